@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// The folder that holds the running program, with a trailing separator.
+// Command files named without a path and the communications plug-ins are looked up there.
+std::string ProgramFolder();
+
+// The current working folder, with a trailing separator.
+std::string CurrentFolder();
+
+// The native path separator.
+constexpr char kPathSeparator = '/';
+
+}  // namespace platform
