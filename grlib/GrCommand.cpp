@@ -1,0 +1,96 @@
+#include "grlib/GrCommand.h"
+
+#include "grlib/GrErrors.h"
+#include "grlib/GrStrings.h"
+
+#include <cstring>
+
+namespace {
+
+char FoldAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool EqualsIgnoringCase(const std::string& name, const char* word)
+{
+    size_t length = std::strlen(word);
+    if (name.empty() || name.size() != length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (FoldAscii(name[i]) != FoldAscii(word[i]))
+            return false;
+    return true;
+}
+
+constexpr size_t kGrowthStep = 50;
+
+}  // namespace
+
+void GrCommand::Initialize(int nameId, int shortNameId, GrCommandHandler handler, bool flag)
+{
+    m_nameId = nameId;
+    m_name = nameId != 0 ? GrLoadString(nameId) : std::string();
+    m_shortName = shortNameId != 0 ? GrLoadString(shortNameId) : std::string();
+    m_handler = handler;
+    m_flag = flag;
+}
+
+bool GrCommand::Matches(const char* word) const
+{
+    return word && (EqualsIgnoringCase(m_name, word) || EqualsIgnoringCase(m_shortName, word));
+}
+
+int GrCommand::Call(CMainFrame& frame) const
+{
+    return m_handler ? m_handler(frame) : GrError::UnknownCommand;
+}
+
+GrCommandTable::GrCommandTable()
+{
+    m_commands.reserve(kGrowthStep);
+}
+
+bool GrCommandTable::Add(const GrCommand& command, bool atFront)
+{
+    if (atFront)
+        m_commands.insert(m_commands.begin(), command);
+    else
+        m_commands.push_back(command);
+    return true;
+}
+
+bool GrCommandTable::Add(const GrCommandDescription* rows)
+{
+    for (const GrCommandDescription* row = rows; row && row->nameId != 0; ++row) {
+        GrCommand command;
+        command.Initialize(row->nameId, row->shortNameId, row->handler, row->flag);
+        Add(command, row->atFront);
+    }
+    return true;
+}
+
+int GrCommandTable::Find(const char* word) const
+{
+    if (!word || *word == '\0')
+        return -1;
+    for (size_t i = 0; i < m_commands.size(); ++i)
+        if (m_commands[i].Matches(word))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int GrCommandTable::FindId(int nameId) const
+{
+    for (size_t i = 0; i < m_commands.size(); ++i)
+        if (m_commands[i].HasId(nameId))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int GrCommandTable::Invoke(int index, CMainFrame& frame) const
+{
+    if (index < 0 || index >= Count())
+        return GrError::UnknownCommand;
+    return m_commands[static_cast<size_t>(index)].Call(frame);
+}

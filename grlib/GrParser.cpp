@@ -1,0 +1,161 @@
+#include "grlib/GrParser.h"
+
+#include <cstring>
+
+const char* const GrParser::s_white = " \t\r\n";
+
+namespace {
+
+bool IsWhite(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool IsDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+void GrParser::EatWhite()
+{
+    while (IsWhite(*m_pos))
+        ++m_pos;
+}
+
+std::string GrParser::GetToken(const char* delimiters)
+{
+    EatWhite();
+    size_t length = std::strcspn(m_pos, delimiters ? delimiters : s_white);
+    std::string token(m_pos, length);
+    m_pos += length;
+    return token;
+}
+
+std::string GrParser::GetQuotedToken()
+{
+    EatWhite();
+    if (*m_pos != '"')
+        return GetToken();
+    ++m_pos;
+    const char* start = m_pos;
+    while (*m_pos != '\0' && *m_pos != '"')
+        ++m_pos;
+    std::string token(start, static_cast<size_t>(m_pos - start));
+    if (*m_pos == '"')
+        ++m_pos;
+    return token;
+}
+
+char GrParser::GetChar()
+{
+    char c = *m_pos;
+    if (c != '\0')
+        ++m_pos;
+    return c;
+}
+
+bool GrParser::GetChar(char c)
+{
+    // A NUL never matches: consuming it would run past the end of the text.
+    if (c == '\0' || *m_pos != c)
+        return false;
+    ++m_pos;
+    return true;
+}
+
+int GrParser::GetUINT(unsigned* value, int radix, bool leadingDigitRequired)
+{
+    EatWhite();
+    const char* restorePoint = m_pos;
+    bool hexSeen = false;
+    bool startsWithDecimalDigit = false;
+
+    if (*m_pos == '$') {
+        ++m_pos;
+        radix = 16;
+        leadingDigitRequired = false;
+        hexSeen = true;
+    } else if (m_pos[0] == '0' && (m_pos[1] == 'x' || m_pos[1] == 'X')) {
+        m_pos += 2;
+        radix = 16;
+        leadingDigitRequired = false;
+        hexSeen = true;
+    }
+
+    if (!IsDecimalDigit(*m_pos) && !(radix > 10 && !leadingDigitRequired)) {
+        m_pos = restorePoint;
+        return 0;
+    }
+
+    const char* firstDigit = m_pos;
+    int count = 0;
+    unsigned result = 0;
+    for (;;) {
+        char c = *m_pos;
+        unsigned digit = 0;
+        if (IsDecimalDigit(c)) {
+            digit = static_cast<unsigned>(c - '0');
+            if (count == 0)
+                startsWithDecimalDigit = true;
+        } else if (c >= 'A' && c <= 'F') {
+            digit = static_cast<unsigned>(c - 'A' + 10);
+            hexSeen = true;
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<unsigned>(c - 'a' + 10);
+            hexSeen = true;
+        } else if (c == '.' && count > 0) {
+            if (radix == 10) {
+                ++m_pos;
+                break;
+            }
+            radix = 10;  // the suffix decides the radix: read the digits again
+            m_pos = firstDigit;
+            count = 0;
+            result = 0;
+            continue;
+        } else if ((c == 'h' || c == 'H') && count > 0) {
+            if (radix == 16) {
+                ++m_pos;
+                break;
+            }
+            radix = 16;
+            m_pos = firstDigit;
+            count = 0;
+            result = 0;
+            continue;
+        } else {
+            break;
+        }
+        // Digits are not checked against the radix ("19" in radix 8 is 17); overflow wraps.
+        result = result * static_cast<unsigned>(radix) + digit;
+        ++count;
+        ++m_pos;
+    }
+
+    int outcome = count;
+    if (hexSeen && radix == 10)
+        outcome = startsWithDecimalDigit ? -26 : 0;
+    if (outcome <= 0) {
+        m_pos = restorePoint;
+        return outcome;
+    }
+    *value = result;
+    return outcome;
+}
+
+int GrParser::GetInteger(int* value, int radix, bool leadingDigitRequired)
+{
+    EatWhite();
+    const char* beforeSign = m_pos;
+    bool negative = GetChar('-');
+    unsigned magnitude = 0;
+    int outcome = GetUINT(&magnitude, radix, leadingDigitRequired);
+    if (outcome <= 0) {
+        m_pos = beforeSign;
+        return outcome;
+    }
+    *value = static_cast<int>(negative ? 0u - magnitude : magnitude);
+    return outcome + (negative ? 1 : 0);
+}
