@@ -1,0 +1,414 @@
+#include "cdbconv/CdbRecords.h"
+
+#include "cdbconv/CommandFileWriter.h"
+
+#include <cstring>
+#include <ostream>
+#include <string>
+
+namespace {
+
+bool IsPointerMark(char c)
+{
+    return c == '*' || c == '<' || c == '>';
+}
+
+// Anonymous structures are all named "__0..." in every module; the module makes them unique.
+bool IsAnonymousStructName(const SmallString& name)
+{
+    return std::strncmp(name.c_str(), "__0", 3) == 0;
+}
+
+// Unsigned bit fields name an unsigned base type of the field's storage size, which the debugger
+// shows unsigned ("uint" would be an alias, and an alias makes a signed bit field there).
+const char* UnsignedOfSize(int size)
+{
+    if (size <= 1)
+        return "U08";
+    return size == 2 ? "U16" : "U32";
+}
+
+// Declarator marks, in chain order; the base type and the array suffix follow.
+bool AppendDeclarator(char kind, LineCursor& cursor, std::string& marks, std::string& arraySuffix,
+                      std::ostream& messages)
+{
+    switch (kind) {
+    case 'A': {
+        long count = 0;
+        cursor.Number(10, count);   // also eats the letter that ends the count ("10d")
+        arraySuffix += "[" + std::to_string(count) + "]";
+        break;
+    }
+    case 'C':
+    case 'X':
+        marks += "*";
+        break;
+    case 'D':
+    case 'I':
+    case 'P':
+        marks += "<*";
+        break;
+    case 'G':
+        marks += ">*";
+        break;
+    case 'F':
+        break;
+    default:
+        messages << "Unknown type declarator " << kind << '\n';
+        return false;
+    }
+    cursor.Expect(',');
+    return true;
+}
+
+struct ChainResult {
+    std::string typeName;
+    std::string structName;
+};
+
+// Parses the type chain "{size}item,item...)" at the cursor, which stands on the "{".
+bool ParseTypeChain(LineCursor& cursor, const SmallString& currentFile, int& size, ChainResult& result,
+                    std::ostream& messages)
+{
+    long chainSize = 0;
+    if (!cursor.Expect('{') || cursor.Number(10, chainSize) != '}')
+        return false;
+    size = static_cast<int>(chainSize);
+
+    std::string marks, arraySuffix, base;
+    for (;;) {
+        char itemClass = cursor.Next();
+        if (itemClass == ')' || itemClass == 0)
+            break;
+        if (itemClass == ',')
+            continue;
+        if (itemClass == ':') {
+            // sdcc 4.x writes _Bool with an empty specifier: only ":" and the sign letter.
+            cursor.Next();
+            base = "U08";
+            if (cursor.Next() != ',')
+                break;
+            continue;
+        }
+        char kind = cursor.Next();
+        if (itemClass == 'D') {
+            if (!AppendDeclarator(kind, cursor, marks, arraySuffix, messages))
+                return false;
+            continue;
+        }
+
+        long bitStart = 0, bitCount = 0;
+        SmallString structName;
+        char ended;   // the character after the specifier's own text, already consumed
+        switch (kind) {
+        case 'B':
+            if (cursor.Number(10, bitStart) != '$') {
+                messages << "Bad Bitfield\n";
+                return false;
+            }
+            ended = cursor.Number(10, bitCount);
+            break;
+        case 'T':
+            ended = cursor.Token(":),", structName);
+            break;
+        case 'C': case 'S': case 'F': case 'I': case 'L': case 'V': case 'X':
+            ended = cursor.Next();
+            break;
+        default:
+            messages << "Unknown type specifier " << kind << '\n';
+            return false;
+        }
+        bool isUnsigned = false;
+        if (ended == ':') {
+            isUnsigned = cursor.Next() == 'U';
+            ended = cursor.Next();
+        }
+
+        switch (kind) {
+        case 'B':
+            base = (isUnsigned ? std::string(UnsignedOfSize(size)) : std::string("int")) + ":"
+                   + std::to_string(bitCount) + "@" + std::to_string(bitStart);
+            break;
+        case 'C':
+        case 'S':
+            base = isUnsigned ? "U08" : "S08";
+            break;
+        case 'F':
+            base = "float";
+            break;
+        case 'I':
+            base = isUnsigned ? "U16" : "S16";
+            break;
+        case 'L':
+            base = isUnsigned ? "U32" : "S32";
+            break;
+        case 'T':
+            if (IsAnonymousStructName(structName))
+                base = currentFile.str() + structName.str();
+            else
+                base = structName.str();
+            result.structName = base;
+            break;
+        case 'V':
+            base = "X08";
+            break;
+        case 'X':
+            base = "B08";
+            break;
+        }
+        if (ended == ')' || ended == 0)
+            break;
+    }
+    result.typeName = marks + base + arraySuffix;
+    return true;
+}
+
+// The structure of that name defined in that module.
+CdbTypeRecord* FindStructure(CommandFileWriter& writer, const SmallString& name, const SmallString& module)
+{
+    CdbTypeRecord* found = nullptr;
+    writer.Types().ForEachNamed(name.str(), [&](CdbTypeRecord& t) {
+        if (!found && t.prefix == module)
+            found = &t;
+    });
+    return found;
+}
+
+} // namespace
+
+char ReadLevel(LineCursor& cursor, int& level, int& sublevel)
+{
+    long value = 0;
+    char ended = cursor.Number(10, value);
+    level = static_cast<int>(value);
+    sublevel = -1;
+    if (ended == '_') {
+        ended = cursor.Number(10, value);
+        sublevel = static_cast<int>(value);
+    }
+    return ended;
+}
+
+bool CdbRecord::Matches(const char* name_, char scope_, const char* prefix_, int block_, int level_,
+                        int sublevel_) const
+{
+    return scope == scope_ && block == block_ && level == level_
+           && (sublevel < 0 || sublevel_ < 0 || sublevel == sublevel_) && name.Equals(name_)
+           && prefix.Equals(prefix_);
+}
+
+bool CdbRecord::Emit(CommandFileWriter&)
+{
+    return true;
+}
+
+bool CdbSymbolRecord::Parse(LineCursor& cursor, const SmallString& currentFile, std::ostream& messages)
+{
+    scope = cursor.Next();
+    cursor.Token("$", prefix);
+    cursor.Token("$", name);
+    ReadLevel(cursor, level, sublevel);
+    long value = 0;
+    cursor.Number(10, value);   // block, ended by "("
+    block = static_cast<int>(value);
+
+    ChainResult chain;
+    if (!ParseTypeChain(cursor, currentFile, size, chain, messages)) {
+        messages << "Failed definition of symbol " << name.str() << '\n';
+        return false;
+    }
+    typeName.Assign(chain.typeName.c_str());
+    if (scope == 'S' && !chain.structName.empty())
+        structTypeName.Assign(chain.structName.c_str());
+
+    cursor.Next();
+    space = cursor.Next();
+    cursor.Next();
+    cursor.Number(10, value);
+    onStack = value != 0;
+    cursor.Number(10, value);
+    address = static_cast<int>(value);
+    if (space == 'R')
+        registers.Assign(cursor.Rest());
+    return true;
+}
+
+bool CdbSymbolRecord::EmbedsStructure() const
+{
+    return !structTypeName.IsEmpty() && !IsPointerMark(typeName.c_str()[0]);
+}
+
+bool CdbSymbolRecord::Emit(CommandFileWriter& writer)
+{
+    return EmitSymbolLine(writer);
+}
+
+bool CdbSymbolRecord::EmitSymbolLine(CommandFileWriter& writer)
+{
+    if (space == 'R') {
+        // A register variable has no memory address; its registers change meaning with the code.
+        std::string regs = registers.str();
+        if (regs.size() >= 2 && regs.front() == '[' && regs.back() == ']')
+            regs = regs.substr(1, regs.size() - 2);
+        writer.WriteLine("REM " + name.str() + " is held in registers " + regs);
+        return true;
+    }
+
+    const char* keyword;
+    switch (scope) {
+    case 'F':
+        // A file-scope static must not land in a function still open from an earlier local.
+        writer.SetFunction("");
+        writer.SetFile(prefix.c_str());
+        keyword = "DEFS ";
+        break;
+    case 'G':
+        keyword = "DEF ";
+        break;
+    case 'L': {
+        // sdcc 4.x scopes locals as "module.function"; older files give the function alone, whose
+        // module comes from its function record. The file goes first so that FUNC continues the
+        // function in its own file.
+        std::string scopeText = prefix.str();
+        std::string function = scopeText;
+        size_t dot = scopeText.rfind('.');
+        if (dot != std::string::npos) {
+            writer.SetFile(scopeText.substr(0, dot).c_str());
+            function = scopeText.substr(dot + 1);
+        } else {
+            bool found = false;
+            writer.Functions().ForEachNamed(function, [&](const CdbFunctionRecord& f) {
+                if (!found) {
+                    found = true;
+                    writer.SetFile(f.FileName().c_str());
+                }
+            });
+        }
+        writer.SetFunction(function.c_str());
+        keyword = "DEFS ";
+        break;
+    }
+    default:
+        writer.Messages() << "Unknown symbol scope " << scope << '\n';
+        return false;
+    }
+
+    std::string location;
+    if (onStack) {
+        if (address < 0)
+            location = "bp-" + HexNumber(static_cast<unsigned long>(-static_cast<long>(address)));
+        else
+            location = "bp+" + HexNumber(static_cast<unsigned long>(address));
+    } else {
+        location = SpaceAddress(space, address);
+    }
+    writer.WriteLine(keyword + name.str() + " " + location + " %" + typeName.str());
+    return true;
+}
+
+bool CdbFunctionRecord::Emit(CommandFileWriter& writer)
+{
+    writer.SetFunction("");
+    const char* keyword;
+    if (scope == 'F') {
+        keyword = "SFUNC ";
+    } else if (scope == 'G') {
+        keyword = "FUNC ";
+    } else {
+        writer.Messages() << "Bad function scope " << scope << '\n';
+        return false;
+    }
+    writer.SetFile(FileName().c_str());
+    writer.WriteLine(keyword + name.str() + " C:" + HexNumber(static_cast<unsigned>(address)));
+    writer.WriteLine("ENDF C:" + HexNumber(static_cast<unsigned>(endAddress)));
+    return EmitSymbolLine(writer);
+}
+
+bool CdbModuleRecord::Emit(CommandFileWriter& writer)
+{
+    writer.SetFile(fileName.c_str());
+    return true;
+}
+
+CdbTypeRecord::CdbTypeRecord() : members(std::make_unique<RecordList<CdbSymbolRecord>>()) {}
+
+CdbTypeRecord::~CdbTypeRecord() = default;
+
+bool CdbTypeRecord::Parse(LineCursor& cursor, std::ostream& messages)
+{
+    scope = cursor.Next();
+    cursor.Token("$", prefix);
+    cursor.Token("[", name);
+    if (IsAnonymousStructName(name)) {
+        SmallString unique(prefix);
+        unique.Append(name);
+        name = unique;
+    }
+    while (cursor.Expect('(')) {
+        long offset = 0;
+        cursor.Expect('{');
+        cursor.Number(10, offset);
+        cursor.Next();   // "S:"
+        cursor.Next();
+        auto member = std::make_unique<CdbSymbolRecord>();
+        if (!member->Parse(cursor, prefix, messages)) {
+            messages << "Failed definition of structure " << name.str() << '\n';
+            return false;
+        }
+        member->address = static_cast<int>(offset);
+        if (member->address + member->size > size)
+            size = member->address + member->size;
+        members->Append(std::move(member));
+        cursor.Expect(')');
+    }
+    return true;
+}
+
+bool CdbTypeRecord::Emit(CommandFileWriter& writer)
+{
+    if (emitState != EmitState::NotEmitted)
+        return true;
+    emitState = EmitState::Entered;
+
+    // Structures held by value must be known before this one; a pointer may refer to a structure
+    // defined later, or to one that refers back.
+    for (size_t i = 0; i < members->Count(); ++i) {
+        CdbSymbolRecord& member = members->At(i);
+        if (member.structTypeName.IsEmpty())
+            continue;
+        CdbTypeRecord* inner = FindStructure(writer, member.structTypeName, prefix);
+        if (!inner) {
+            writer.Messages() << "Undefined datatype " << member.structTypeName.str() << " in struct "
+                              << name.str() << '\n';
+            return false;
+        }
+        if (!member.EmbedsStructure())
+            continue;
+        if (inner->emitState == EmitState::Entered) {
+            writer.Messages() << "Recursive datatype " << inner->name.str() << " in struct " << name.str()
+                              << '\n';
+            return false;
+        }
+        if (!inner->Emit(writer))
+            return false;
+    }
+
+    writer.WriteLine("STRUCT 0 " + name.str());
+    emitState = EmitState::Written;
+    for (size_t i = 0; i < members->Count(); ++i) {
+        const CdbSymbolRecord& member = members->At(i);
+        std::string type = member.typeName.str();
+        if (!member.structTypeName.IsEmpty() && !member.EmbedsStructure()) {
+            const CdbTypeRecord* target = FindStructure(writer, member.structTypeName, prefix);
+            if (target && target->emitState != EmitState::Written) {
+                // The debugger cannot name a structure before its STRUCT line: point to void instead.
+                size_t marks = type.find_first_not_of("*<>");
+                type = type.substr(0, marks) + "void" + type.substr(marks + member.structTypeName.Length());
+            }
+        }
+        writer.WriteLine("DEFT " + HexNumber(static_cast<unsigned>(member.address)) + " " + member.name.str()
+                         + " %" + type);
+    }
+    writer.WriteLine("ENDS " + HexNumber(static_cast<unsigned>(size)));
+    return true;
+}

@@ -1,0 +1,140 @@
+#include "cdbconv/CommandFileWriter.h"
+
+#include <cstdio>
+
+namespace {
+
+// SDCC address spaces and the 8051 target's memory pages: 0 internal RAM, b bit, c code,
+// d external data, f SFR. The external stack (A) and paged external data (P) live in external data,
+// the internal stack (B) and indirectly addressed RAM (G) in internal RAM. Register space (R) has no
+// address and is handled by the symbol writer.
+struct SpacePage {
+    char space;
+    const char* page;
+};
+constexpr SpacePage kSpacePages[] = {
+    {'A', "d"}, {'B', "0"}, {'C', "c"}, {'D', "c"}, {'E', "0"}, {'F', "d"},
+    {'G', "0"}, {'H', "b"}, {'I', "f"}, {'J', "b"}, {'K', "c"}, {'P', "d"},
+};
+constexpr const char* kOtherSpacePage = "c";
+
+constexpr const char* kHeaderLines[] = {
+    "LASTFILELOADED", "RADIX 10", "MSBFIRST 0", "CASE 2", "SMALLPOINTERSIZE 1", "POINTERSIZE 2",
+    "LARGEPOINTERSIZE 3",
+};
+
+} // namespace
+
+std::string HexNumber(unsigned long value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", value);
+    return text;
+}
+
+const char* PageOfSpace(char space)
+{
+    for (const SpacePage& row : kSpacePages)
+        if (row.space == space)
+            return row.page;
+    return kOtherSpacePage;
+}
+
+std::string SpaceAddress(char space, int address)
+{
+    return std::string(PageOfSpace(space)) + ":" + HexNumber(static_cast<unsigned>(address));
+}
+
+bool CommandFileWriter::Open(const char* name)
+{
+    m_file.open(name, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!m_file.is_open())
+        return false;
+    m_out = &m_file;
+    WriteHeader();
+    return true;
+}
+
+void CommandFileWriter::Attach(std::ostream& out)
+{
+    m_out = &out;
+    WriteHeader();
+}
+
+void CommandFileWriter::WriteHeader()
+{
+    for (const char* line : kHeaderLines)
+        WriteLine(line);
+}
+
+void CommandFileWriter::SetFile(const char* name)
+{
+    if (m_currentFile.Equals(name))
+        return;
+    if (!m_currentFile.IsEmpty()) {
+        SetFunction("");
+        WriteLine("ENDFILE");
+    }
+    m_currentFile.Assign(name);
+    if (!m_currentFile.IsEmpty())
+        WriteLine("FILE " + m_currentFile.str());
+}
+
+void CommandFileWriter::SetFunction(const char* name)
+{
+    if (m_currentFunction.Equals(name))
+        return;
+    if (!m_currentFunction.IsEmpty())
+        WriteLine("ENDF");
+    m_currentFunction.Assign(name);
+    if (!m_currentFunction.IsEmpty())
+        WriteLine("FUNC " + m_currentFunction.str());
+}
+
+bool CommandFileWriter::WriteSections()
+{
+    bool ok = true;
+    auto emitAll = [&ok, this](auto& list) {
+        for (size_t i = 0; ok && i < list.Count(); ++i)
+            ok = list.At(i).Emit(*this);
+    };
+
+    WriteLine("REM Modules");
+    emitAll(m_modules);
+    if (!ok)
+        return false;
+    WriteLine("REM Structures");
+    emitAll(m_types);
+    if (!ok)
+        return false;
+
+    if (m_stackRelative) {
+        const CdbSymbolRecord* bp = m_symbols.FindFirst("bp", 'G', "", 0, 0);
+        if (bp) {
+            WriteLine("DEFREG bp 0:" + HexNumber(static_cast<unsigned>(bp->address)) + " 1");
+        } else {
+            m_messages << "Error: you have used stack-relative symbols, but have not defined bp.\n"
+                       << "  You must compile the library module _bp.c with --debug\n"
+                       << "  Either add _bp.c to your build, or place _bp.cdb in the library\n"
+                       << "  directory with _bp.rel.\n";
+        }
+    }
+
+    WriteLine("REM Functions");
+    emitAll(m_functions);
+    if (!ok)
+        return false;
+    WriteLine("REM Symbols");
+    emitAll(m_symbols);
+    return ok;
+}
+
+void CommandFileWriter::Close()
+{
+    SetFunction("");
+    SetFile("");
+    *m_out << "MODE 2";
+    m_out->flush();
+    if (m_file.is_open())
+        m_file.close();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The current position in one line of a debug file.
+#include "cdbconv/SmallString.h"
+
+class LineCursor {
+public:
+    explicit LineCursor(const char* text) : m_pos(text) {}
+
+    // The next character, advancing; at the end of the text 0, without moving.
+    char Next();
+    char Peek() const { return *m_pos; }
+    // Advances and answers true only when c is the next character.
+    bool Expect(char c);
+    // Reads a number in the base, then moves past one more character, the delimiter, which it returns
+    // (0 at the end of the text). No digits give the value 0.
+    char Number(int base, long& value);
+    // The text up to the first character of delimiters goes to token; moves past that delimiter and
+    // returns it. With no delimiter left the token is the rest of the line and 0 is returned.
+    char Token(const char* delimiters, SmallString& token);
+    const char* Rest() const { return m_pos; }
+    bool AtEnd() const { return *m_pos == 0; }
+
+private:
+    const char* m_pos;
+};
