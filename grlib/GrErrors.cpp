@@ -35,13 +35,16 @@ int GrErrorStringId(int code)
 
 bool GrErrorHasText(int code)
 {
+    // Strings 3001 and 3002 frame other messages; they are not the texts of -1 and -2.
+    if (code == -1 || code == -2)
+        return false;
     return GrHasString(GrErrorStringId(code));
 }
 
 std::string GrErrorMessage(int code, std::string_view messageArgument)
 {
     std::optional<std::string_view> text = GrFindString(GrErrorStringId(code));
-    if (text)
+    if (text && GrErrorHasText(code))
         return ReplaceAll(*text, "%s", messageArgument);
     char number[16];
     auto result = std::to_chars(number, std::end(number), code);
