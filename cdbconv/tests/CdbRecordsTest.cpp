@@ -1,0 +1,243 @@
+// Records and type chains of SDCC debug files, in both the older form and the form of sdcc 4.x.
+#include "cdbconv/CdbRecords.h"
+#include "cdbconv/LineCursor.h"
+#include "cdbconv/SmallString.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct SymbolCase {
+    const char* name;
+    const char* fields;   // the record after "S:"
+    char scope;
+    const char* prefix;
+    const char* symbolName;
+    int level;
+    int sublevel;
+    int block;
+    int size;
+    const char* typeName;
+    char space;
+    bool onStack;
+    int address;
+};
+
+const SymbolCase kSymbolCases[] = {
+    {"unsigned global", "G$count$0$0({2}SI:U),E,0,0", 'G', "", "count", 0, -1, 0, 2, "U16", 'E', false, 0},
+    {"generic pointer on the stack", "Lmain$p$1$1({3}DG,SC:U),B,1,-4", 'L', "main", "p", 1, -1, 1, 3, ">*U08",
+     'B', true, -4},
+    {"array of signed chars", "G$buf$0$0({10}DA10d,SC:S),F,0,0", 'G', "", "buf", 0, -1, 0, 10, "S08[10]", 'F',
+     false, 0},
+    {"array of ints", "G$t$0$0({20}DA10d,SI:S),F,0,0", 'G', "", "t", 0, -1, 0, 20, "S16[10]", 'F', false, 0},
+    {"two dimensions", "G$m$0$0({12}DA2d,DA3d,SI:S),E,0,0", 'G', "", "m", 0, -1, 0, 12, "S16[2][3]", 'E', false,
+     0},
+    {"code pointer", "G$c$0$0({2}DC,SC:U),E,0,0", 'G', "", "c", 0, -1, 0, 2, "*U08", 'E', false, 0},
+    {"data pointer", "G$d$0$0({1}DD,SC:U),E,0,0", 'G', "", "d", 0, -1, 0, 1, "<*U08", 'E', false, 0},
+    {"idata pointer", "G$i$0$0({1}DI,SL:S),E,0,0", 'G', "", "i", 0, -1, 0, 1, "<*S32", 'E', false, 0},
+    {"pdata pointer", "G$p$0$0({1}DP,SF:S),E,0,0", 'G', "", "p", 0, -1, 0, 1, "<*float", 'E', false, 0},
+    {"xdata pointer", "G$x$0$0({2}DX,SL:U),E,0,0", 'G', "", "x", 0, -1, 0, 2, "*U32", 'E', false, 0},
+    {"function pointer", "G$fp$0_0$0({2}DC,DF,SI:S),E,0,0", 'G', "", "fp", 0, 0, 0, 2, "*S16", 'E', false, 0},
+    {"void function", "G$main$0_0$0({2}DF,SV:S),C,0,0", 'G', "", "main", 0, 0, 0, 2, "X08", 'C', false, 0},
+    {"sbit", "G$P1_0$0_0$0({1}SX:U),J,0,0", 'G', "", "P1_0", 0, 0, 0, 1, "B08", 'J', false, 0},
+    {"bit variable", "G$ready$0_0$0({1}SB0$1:U),H,0,0", 'G', "", "ready", 0, 0, 0, 1, "U08:1@0", 'H', false, 0},
+    {"_Bool with an empty specifier", "G$bb$0_0$0({1}:S),E,0,0", 'G', "", "bb", 0, 0, 0, 1, "U08", 'E', false, 0},
+    {"structure", "G$head$0_0$0({5}STnode:S),E,0,0", 'G', "", "head", 0, 0, 0, 5, "node", 'E', false, 0},
+    {"anonymous structure takes the file", "G$a$0$0({3}ST__00010000:S),E,0,0", 'G', "", "a", 0, -1, 0, 3,
+     "mainmod__00010000", 'E', false, 0},
+    {"level and sublevel", "Lmain.reent$a$1_2$4({2}SI:S),B,1,3", 'L', "main.reent", "a", 1, 2, 4, 2, "S16", 'B',
+     true, 3},
+    {"register variable", "La.f$c$1_0$4({2}SI:S),R,0,0,[r6,r7]", 'L', "a.f", "c", 1, 0, 4, 2, "S16", 'R', false,
+     0},
+    {"declarators only", "G$q$0$0({3}DG),E,0,0", 'G', "", "q", 0, -1, 0, 3, ">*", 'E', false, 0},
+};
+
+TEST(CdbSymbolRecord, ParsesFieldsAndTypeChain)
+{
+    for (const SymbolCase& c : kSymbolCases) {
+        SCOPED_TRACE(c.name);
+        CdbSymbolRecord record;
+        LineCursor cursor(c.fields);
+        std::ostringstream messages;
+        ASSERT_TRUE(record.Parse(cursor, SmallString("mainmod"), messages));
+        EXPECT_EQ(messages.str(), "");
+        EXPECT_EQ(record.scope, c.scope);
+        EXPECT_EQ(record.prefix.str(), c.prefix);
+        EXPECT_EQ(record.name.str(), c.symbolName);
+        EXPECT_EQ(record.level, c.level);
+        EXPECT_EQ(record.sublevel, c.sublevel);
+        EXPECT_EQ(record.block, c.block);
+        EXPECT_EQ(record.size, c.size);
+        EXPECT_EQ(record.typeName.str(), c.typeName);
+        EXPECT_EQ(record.space, c.space);
+        EXPECT_EQ(record.onStack, c.onStack);
+        EXPECT_EQ(record.address, c.address);
+    }
+}
+
+TEST(CdbSymbolRecord, KeepsTheRegistersOfARegisterVariable)
+{
+    CdbSymbolRecord record;
+    LineCursor cursor("La.f$c$1_0$4({2}SI:S),R,0,0,[r6,r7]");
+    std::ostringstream messages;
+    ASSERT_TRUE(record.Parse(cursor, SmallString(""), messages));
+    EXPECT_EQ(record.registers.str(), "[r6,r7]");
+}
+
+struct BitFieldCase {
+    const char* name;
+    const char* chain;
+    const char* typeName;
+};
+
+const BitFieldCase kBitFieldCases[] = {
+    // Unsigned fields name an unsigned base of the field's storage size so that the debugger keeps
+    // them unsigned; signed ones keep "int".
+    {"unsigned in one byte", "S:S$f$0$0({1}SB3$2:U),Z,0,0", "U08:2@3"},
+    {"unsigned in two bytes", "S:S$f$0$0({2}SB0$12:U),Z,0,0", "U16:12@0"},
+    {"unsigned in four bytes", "S:S$f$0$0({4}SB4$20:U),Z,0,0", "U32:20@4"},
+    {"signed", "S:S$f$0$0({1}SB0$5:S),Z,0,0", "int:5@0"},
+};
+
+TEST(CdbSymbolRecord, WritesBitFieldsWithTheirSignedness)
+{
+    for (const BitFieldCase& c : kBitFieldCases) {
+        SCOPED_TRACE(c.name);
+        CdbSymbolRecord record;
+        LineCursor cursor(c.chain + 2);
+        std::ostringstream messages;
+        ASSERT_TRUE(record.Parse(cursor, SmallString(""), messages));
+        EXPECT_EQ(record.typeName.str(), c.typeName);
+    }
+}
+
+struct FailingChainCase {
+    const char* name;
+    const char* fields;
+    const char* messages;
+};
+
+const FailingChainCase kFailingChains[] = {
+    {"unknown declarator", "G$x$0$0({2}DQ,SI:S),E,0,0", "Unknown type declarator Q\nFailed definition of symbol x\n"},
+    {"unknown specifier", "G$x$0$0({2}SZ:S),E,0,0", "Unknown type specifier Z\nFailed definition of symbol x\n"},
+    {"bit field without $", "G$x$0$0({1}SB3:U),E,0,0", "Bad Bitfield\nFailed definition of symbol x\n"},
+    {"no type chain", "G$x$0$0", "Failed definition of symbol x\n"},
+};
+
+TEST(CdbSymbolRecord, FailsWithTheChainsMessage)
+{
+    for (const FailingChainCase& c : kFailingChains) {
+        SCOPED_TRACE(c.name);
+        CdbSymbolRecord record;
+        LineCursor cursor(c.fields);
+        std::ostringstream messages;
+        EXPECT_FALSE(record.Parse(cursor, SmallString(""), messages));
+        EXPECT_EQ(messages.str(), c.messages);
+    }
+}
+
+TEST(CdbSymbolRecord, StructureMembersRecordTheirStructureType)
+{
+    CdbTypeRecord type;
+    LineCursor cursor("Fa$pair[({0}S:S$n$0_0$0({5}STnode:S),Z,0,0)({5}S:S$p$0_0$0({3}DG,STpair:S),Z,0,0)"
+                      "({8}S:S$v$0_0$0({4}SL:S),Z,0,0)]");
+    std::ostringstream messages;
+    ASSERT_TRUE(type.Parse(cursor, messages));
+    EXPECT_EQ(type.name.str(), "pair");
+    EXPECT_EQ(type.prefix.str(), "a");
+    EXPECT_EQ(type.size, 12);
+    ASSERT_EQ(type.members->Count(), 3u);
+    EXPECT_EQ(type.members->At(0).structTypeName.str(), "node");
+    EXPECT_TRUE(type.members->At(0).EmbedsStructure());
+    EXPECT_EQ(type.members->At(1).structTypeName.str(), "pair");
+    EXPECT_FALSE(type.members->At(1).EmbedsStructure());
+    EXPECT_EQ(type.members->At(1).typeName.str(), ">*pair");
+    EXPECT_EQ(type.members->At(1).address, 5);
+    EXPECT_TRUE(type.members->At(2).structTypeName.IsEmpty());
+}
+
+TEST(CdbTypeRecord, UnionSizeIsItsLargestMember)
+{
+    CdbTypeRecord type;
+    LineCursor cursor("Fm$__00020000[({0}S:S$i$0$0({2}SI:S),Z,0,0)({0}S:S$c$0$0({4}DA4d,SC:U),Z,0,0)]");
+    std::ostringstream messages;
+    ASSERT_TRUE(type.Parse(cursor, messages));
+    EXPECT_EQ(type.name.str(), "m__00020000");
+    EXPECT_EQ(type.size, 4);
+}
+
+TEST(CdbTypeRecord, ABadMemberFailsTheStructure)
+{
+    CdbTypeRecord type;
+    LineCursor cursor("Fm$s[({0}S:S$i$0$0({2}SW:S),Z,0,0)]");
+    std::ostringstream messages;
+    EXPECT_FALSE(type.Parse(cursor, messages));
+    EXPECT_EQ(messages.str(),
+              "Unknown type specifier W\nFailed definition of symbol i\nFailed definition of structure s\n");
+}
+
+struct MatchCase {
+    const char* name;
+    int sublevelOfRecord;
+    int sublevelAsked;
+    bool matches;
+};
+
+const MatchCase kMatchCases[] = {
+    {"both without sublevel", -1, -1, true},
+    {"link record without sublevel", 0, -1, true},
+    {"same sublevel", 2, 2, true},
+    {"other sublevel", 1, 2, false},
+};
+
+TEST(CdbRecord, MatchesKeysWithOrWithoutSublevel)
+{
+    for (const MatchCase& c : kMatchCases) {
+        SCOPED_TRACE(c.name);
+        CdbSymbolRecord record;
+        record.name.Assign("x");
+        record.scope = 'L';
+        record.prefix.Assign("m.f");
+        record.level = 1;
+        record.block = 3;
+        record.sublevel = c.sublevelOfRecord;
+        EXPECT_EQ(record.Matches("x", 'L', "m.f", 3, 1, c.sublevelAsked), c.matches);
+        EXPECT_FALSE(record.Matches("x", 'L', "m.f", 4, 1, c.sublevelAsked));
+        EXPECT_FALSE(record.Matches("x", 'G', "m.f", 3, 1, c.sublevelAsked));
+        EXPECT_FALSE(record.Matches("y", 'L', "m.f", 3, 1, c.sublevelAsked));
+    }
+}
+
+TEST(LineCursor, NumbersTokensAndTheEnd)
+{
+    LineCursor cursor("12$ab:cd");
+    long value = 0;
+    EXPECT_EQ(cursor.Number(10, value), '$');
+    EXPECT_EQ(value, 12);
+    SmallString token;
+    EXPECT_EQ(cursor.Token(":", token), ':');
+    EXPECT_EQ(token.str(), "ab");
+    EXPECT_EQ(cursor.Token("$", token), 0);
+    EXPECT_EQ(token.str(), "cd");
+    EXPECT_EQ(cursor.Next(), 0);
+    EXPECT_EQ(cursor.Next(), 0);
+    EXPECT_FALSE(cursor.Expect(0));
+}
+
+TEST(SmallString, LeftKeepsWithinBounds)
+{
+    SmallString text("module");
+    EXPECT_EQ(text.Left(0).str(), "");
+    EXPECT_EQ(text.Left(-3).str(), "");
+    EXPECT_EQ(text.Left(3).str(), "mod");
+    EXPECT_EQ(text.Left(6).str(), "module");
+    EXPECT_EQ(text.Left(40).str(), "module");
+    SmallString part;
+    part.AssignFirst("abc", 10);
+    EXPECT_EQ(part.str(), "abc");
+}
+
+} // namespace
