@@ -32,6 +32,9 @@ public:
     };
 
     SimulatedBoard();
+    // Its clock refers to its own time.
+    SimulatedBoard(const SimulatedBoard&) = delete;
+    SimulatedBoard& operator=(const SimulatedBoard&) = delete;
 
     int Open(uint16_t base) override;
     void Close() override { m_isOpen = false; }
