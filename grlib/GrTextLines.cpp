@@ -1,0 +1,212 @@
+#include "grlib/GrTextLines.h"
+
+#include "grlib/GrHelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTerminalTabStop = 8;  // PutChar's tab stop, whatever the display tab size
+constexpr size_t kGrowthStep = 200;
+
+bool IsIdentifierChar(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+}  // namespace
+
+void GrTextLines::SetLimits(int maxLines, int lineWidth)
+{
+    m_maxLines = std::max(maxLines, 0);
+    m_lineWidth = std::max(lineWidth, 0);
+    Clear();
+}
+
+void GrTextLines::Clear()
+{
+    m_lines.clear();
+    m_lines.reserve(kGrowthStep);
+    m_currentLine = -1;
+    m_column = 0;
+    m_textWidth = m_lineWidth;
+}
+
+void GrTextLines::NewLine(int at)
+{
+    m_column = 0;
+    int index = at >= 0 ? at : m_currentLine + 1;
+    if (m_maxLines > 0 && index >= m_maxLines) {
+        index = m_maxLines - 1;
+        if (!m_lines.empty())
+            m_lines.erase(m_lines.begin());
+    }
+    if (static_cast<size_t>(index) > m_lines.size())
+        m_lines.resize(static_cast<size_t>(index));  // a line far past the end: the gap is empty lines
+    if (m_lines.size() == m_lines.capacity())
+        m_lines.reserve(m_lines.size() + kGrowthStep);
+    m_lines.insert(m_lines.begin() + index, std::string());
+    m_currentLine = index;
+}
+
+void GrTextLines::SetTabSize(int size)
+{
+    if (size >= 1 && size <= 79)
+        m_tabSize = size;
+}
+
+std::string GrTextLines::GetLine(int index) const
+{
+    if (index < 0 || index >= GetLineCount())
+        return std::string();
+    return m_lines[static_cast<size_t>(index)];
+}
+
+void GrTextLines::Append(const std::string& text)
+{
+    if (m_currentLine < 0 || m_currentLine >= GetLineCount())
+        NewLine(m_currentLine < 0 ? 0 : -1);
+    std::string* line = &m_lines[static_cast<size_t>(m_currentLine)];
+    // A piece longer than the width on an empty line stays there: a new line would leave a blank one.
+    if (m_lineWidth > 0 && !line->empty() && line->size() + text.size() > static_cast<size_t>(m_lineWidth)) {
+        NewLine(-1);
+        line = &m_lines[static_cast<size_t>(m_currentLine)];
+    }
+    *line += text;
+    if (m_lineWidth == 0)
+        m_textWidth = std::max(m_textWidth, static_cast<int>(line->size()));
+}
+
+void GrTextLines::Print(const char* text)
+{
+    for (const char* p = text; p && *p; ++p)
+        PutChar(*p);
+}
+
+void GrTextLines::PutChar(char c)
+{
+    unsigned char byte = static_cast<unsigned char>(c);
+    switch (byte) {
+    case 7:
+        if (m_bell)
+            m_bell();
+        return;
+    case 8:
+    case 127:
+        if (m_currentLine < 0 || m_currentLine >= GetLineCount())
+            return;
+        if (std::string& line = m_lines[static_cast<size_t>(m_currentLine)]; !line.empty())
+            line.pop_back();
+        if (m_column > 0)
+            --m_column;
+        return;
+    case 13:
+        return;  // lines end with LF only, so CR LF gives one new line
+    case 9: {
+        // Counted before writing: a blank that wraps resets the column, and counting to the stop afresh
+        // would never end with a line width below 8.
+        int blanks = kTerminalTabStop - m_column % kTerminalTabStop;
+        for (int i = 0; i < blanks; ++i)
+            PutChar(' ');
+        return;
+    }
+    case 10:
+        NewLine(-1);
+        return;
+    default:
+        break;
+    }
+    if (!GrIsPrintable(byte))
+        return;
+    if (m_lineWidth > 0 && m_column >= m_lineWidth)
+        NewLine(-1);
+    Append(std::string(1, c));
+    ++m_column;
+}
+
+void GrTextLines::PutHex(unsigned char byte, int wrapWidth)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    if (wrapWidth > 0 && m_currentLine >= 0 && m_currentLine < GetLineCount() &&
+        m_lines[static_cast<size_t>(m_currentLine)].size() + 3 > static_cast<size_t>(wrapWidth))
+        NewLine(-1);
+    Append(std::string{kDigits[byte >> 4], kDigits[byte & 0x0F], ' '});
+}
+
+char GrTextLines::CharAt(const std::string& line, int column) const
+{
+    int j = 0;
+    for (char c : line) {
+        if (c == '\t') {
+            int next = (j / m_tabSize + 1) * m_tabSize;
+            // Earlier cells did not hold `column`, so below `next` it is inside this tab (a negative
+            // column too).
+            if (column < next)
+                return ' ';
+            j = next;
+        } else if (GrIsPrintable(static_cast<unsigned char>(c))) {
+            if (column == j)
+                return c;
+            ++j;
+        }
+    }
+    return 0;
+}
+
+char GrTextLines::CharAt(int lineIndex, int column) const
+{
+    if (lineIndex < 0 || lineIndex >= GetLineCount())
+        return 0;
+    return CharAt(m_lines[static_cast<size_t>(lineIndex)], column);
+}
+
+int GrTextLines::GetRangeText(std::string& text, int firstLine, int firstColumn, int lastLine, int lastColumn) const
+{
+    text.clear();
+    bool severalLines = firstLine != lastLine;
+    for (int index = firstLine; index <= lastLine; ++index) {
+        int from = index == firstLine ? firstColumn : 0;
+        bool toEnd = index != lastLine;
+        const std::string& line =
+            index >= 0 && index < GetLineCount() ? m_lines[static_cast<size_t>(index)] : std::string();
+        int j = 0;
+        for (char c : line) {
+            if (c == '\t') {
+                int next = (j / m_tabSize + 1) * m_tabSize;
+                for (; j < next; ++j)
+                    if (j >= from && (toEnd || j < lastColumn))
+                        text += ' ';
+            } else if (GrIsPrintable(static_cast<unsigned char>(c))) {
+                if (j >= from && (toEnd || j < lastColumn))
+                    text += c;
+                ++j;
+            }
+        }
+        if (severalLines)
+            text += "\r\n";
+    }
+    return static_cast<int>(text.size());
+}
+
+void GrTextLines::GetWordAt(int line, int& column, int& endColumn) const
+{
+    endColumn = column;
+    while (IsIdentifierChar(CharAt(line, endColumn)))
+        ++endColumn;
+    if (!IsIdentifierChar(CharAt(line, column)))
+        return;
+    while (column > 0 && IsIdentifierChar(CharAt(line, column - 1)))
+        --column;
+}
+
+std::string GrTextLines::ExpandTabs(const char* text) const
+{
+    std::string out;
+    for (const char* p = text; p && *p; ++p) {
+        if (*p == '\t')
+            out.append(static_cast<size_t>(m_tabSize - static_cast<int>(out.size()) % m_tabSize), ' ');
+        else
+            out += *p;
+    }
+    return out;
+}
