@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "debugger/target/DDataInfo.h"
+#include "debugger/target/DTargetInfo.h"
+
+class CMainFrame;
+
+// What the dispatch side needs of the application, the target model and its tables. The debugger's
+// application implements it over its model; BasicAppServices stands alone (dummy target, empty
+// tables) for headless runs and tests.
+class AppServices {
+public:
+    virtual ~AppServices() = default;
+
+    virtual DTargetInfo& TargetInfo() = 0;
+    virtual DDataInfo& DataInfo() = 0;
+
+    // The interface's status report into `out`: 0 or the interface's error.
+    virtual int GetTargetStatus(DTargetInfo& out) = 0;
+    // Assembles one line at `address`: the byte count written, or an error.
+    virtual int Assemble(const std::string& line, const MappedAddress& address) = 0;
+    // Defines the named integer type ("int", "short", "long") of `byteCount` bytes: 0 or an error.
+    virtual int DefineIntegerType(const std::string& name, int byteCount) = 0;
+    // Sets the one temporary breakpoint: 0 or an error.
+    virtual int SetTemporaryBreakpoint(const MappedAddress& address) = 0;
+    // Write the tables as command lines through CMainFrame::Record: 0 or an error.
+    virtual int RecordSymbols(CMainFrame& frame) = 0;
+    virtual int RecordBreakpoints(CMainFrame& frame) = 0;
+    virtual int RecordWatches(CMainFrame& frame) = 0;
+    // LOAD, PLAY or VIEW by the file's type; its commands show their own errors.
+    virtual void OpenFile(CMainFrame& frame, const std::string& path) = 0;
+
+    // The version text VERSION prints.
+    virtual std::string BoilerPlate() = 0;
+    // Folders searched for command files, each with a trailing separator.
+    virtual std::string StartupFolder() = 0;
+    virtual std::string ProgramFolder() = 0;
+    // The "Run Until main" option.
+    virtual bool RunUntilMain() = 0;
+    // The program file loaded last: full path and modification time.
+    virtual void LastFileLoaded(std::string& path, int64_t& time) = 0;
+    virtual void SetLastFileLoaded(const std::string& path, int64_t time) = 0;
+};
+
+// The application's services with no target model behind them: the dummy target's status, no
+// assembler, no type, symbol, breakpoint or watch tables (recording them writes nothing).
+class BasicAppServices : public AppServices {
+public:
+    BasicAppServices();
+
+    DTargetInfo& TargetInfo() override { return m_targetInfo; }
+    DDataInfo& DataInfo() override { return m_dataInfo; }
+    int GetTargetStatus(DTargetInfo& out) override;
+    int Assemble(const std::string& line, const MappedAddress& address) override;
+    int DefineIntegerType(const std::string& name, int byteCount) override;
+    int SetTemporaryBreakpoint(const MappedAddress& address) override;
+    int RecordSymbols(CMainFrame&) override { return 0; }
+    int RecordBreakpoints(CMainFrame&) override { return 0; }
+    int RecordWatches(CMainFrame&) override { return 0; }
+    void OpenFile(CMainFrame& frame, const std::string& path) override;
+    std::string BoilerPlate() override;
+    std::string StartupFolder() override { return m_startupFolder; }
+    std::string ProgramFolder() override { return m_programFolder; }
+    bool RunUntilMain() override { return m_runUntilMain; }
+    void LastFileLoaded(std::string& path, int64_t& time) override;
+    void SetLastFileLoaded(const std::string& path, int64_t time) override;
+
+    void SetStartupFolder(const std::string& folder) { m_startupFolder = folder; }
+    void SetProgramFolder(const std::string& folder) { m_programFolder = folder; }
+    void SetRunUntilMain(bool on) { m_runUntilMain = on; }
+
+private:
+    DTargetInfo m_targetInfo;
+    DDataInfo m_dataInfo;
+    std::string m_startupFolder;
+    std::string m_programFolder;
+    bool m_runUntilMain = false;
+    std::string m_lastFileLoaded;
+    int64_t m_lastFileLoadedTime = 0;
+};

@@ -1,0 +1,114 @@
+#include "debugger/app/BuiltInCommands.h"
+
+#include <iterator>
+
+#include "grlib/GrErrors.h"
+#include "grlib/GrStrings.h"
+
+namespace {
+
+using namespace StrId;
+constexpr GrCommandHandler Later = CmdNotYetAvailable;
+
+// Columns: name id, short-name id (0: none), handler, flag, at-front flag.
+// Lookup takes the first row whose name or short name matches, so the order is part of the language:
+// BREAK is HALT's short name and must not find BREAKPOINT; REG is a row of its own.
+constexpr GrCommandDescription kBuiltInCommands[] = {
+    {Line, 0, Later, false, false},
+    {Define, DefineShort, Later, false, false},
+    {DefBase, DefBaseShort, Later, false, false},
+    {DefScoped, DefScopedShort, Later, false, false},
+    {File, 0, Later, false, false},
+    {Function, FunctionShort, Later, false, false},
+    {EndFile, 0, Later, false, false},
+    {EndFunction, EndFunctionShort, Later, false, false},
+    {StaticFunction, StaticFunctionShort, Later, false, false},
+    {DefType, DefTypeShort, Later, false, false},
+    {Struct, StructShort, Later, false, false},
+    {EndStruct, EndStructShort, Later, false, false},
+    {Enum, 0, Later, false, false},
+    {EndEnum, 0, Later, false, false},
+    {EnumVal, 0, Later, false, false},
+    {Assemble, AssembleShort, CmdAssemble, false, false},
+    {AutoGenerate, AutoGenerateShort, Later, false, false},
+    {Breakpoint, BreakpointShort, Later, false, false},
+    {Brk, 0, Later, false, false},
+    {Capture, CaptureShort, CmdCapture, false, false},
+    {Call, CallShort, Later, false, false},
+    {CallSkip, 0, Later, false, false},
+    {Case, 0, Later, false, false},
+    {Checksum, ChecksumShort, Later, false, false},
+    {ClearSymbols, 0, Later, false, false},
+    {ClearLineInfo, ClearLineInfoShort, Later, false, false},
+    {Copy, 0, Later, false, false},
+    {Custom, 0, Later, false, false},
+    {Delay, 0, CmdDelay, false, false},
+    {DefReg, 0, Later, false, false},
+    {Dtr, 0, Later, false, false},
+    {Dump, DumpShort, Later, false, false},
+    {Echo, 0, CmdEcho, false, false},
+    {Edit, EditShort, Later, false, false},
+    {Ex1, 0, Later, false, false},
+    {Ex2, 0, Later, false, false},
+    {FCall, FCallShort, Later, false, false},
+    {Fill, 0, Later, false, false},
+    {FramePointer, 0, CmdFramePointer, false, false},
+    {Find, FindShort, Later, false, false},
+    {Go, GoShort, Later, false, false},
+    {Halt, HaltShort, Later, false, false},
+    {In, InShort, Later, false, false},
+    {IntSize, 0, CmdIntSize, false, false},
+    {IStep, IStepShort, Later, false, false},
+    {LastFileLoaded, 0, CmdLastFileLoaded, false, false},
+    {LargePointerSize, 0, CmdLargePointerSize, false, false},
+    {LeadingDigit, 0, CmdLeadingDigit, false, false},
+    {Load, LoadShort, Later, false, false},
+    {LongSize, 0, CmdLongSize, false, false},
+    {Mem, MemShort, Later, false, false},
+    {Mode, 0, Later, false, false},
+    {Open, 0, CmdOpen, false, false},
+    {Out, OutShort, Later, false, false},
+    {PointerSize, 0, CmdPointerSize, false, false},
+    {Play, 0, CmdPlay, false, false},
+    {Quit, QuitShort, CmdQuit, false, false},
+    {Radix, 0, CmdRadix, false, false},
+    {Rem, RemShort, CmdRem, false, false},
+    {Record, RecordShort, CmdRecord, false, false},
+    {Register, RegisterShort, Later, false, false},
+    {Reg, 0, Later, false, false},
+    {Reset, 0, Later, false, false},
+    {Rts, 0, Later, false, false},
+    {S2Format, 0, CmdS2Format, false, false},
+    {Save, 0, Later, false, false},
+    {Scope, 0, Later, false, false},
+    {ShortSize, 0, CmdShortSize, false, false},
+    {SmallPointerSize, 0, CmdSmallPointerSize, false, false},
+    {Source, SourceShort, Later, false, false},
+    {StateText, 0, Later, false, false},
+    {Step, StepShort, Later, false, false},
+    {Next, NextShort, Later, false, false},
+    {Stop, 0, CmdStop, false, false},
+    {Symbol, SymbolShort, Later, false, false},
+    {Time, 0, CmdTime, false, false},
+    {Unasm, UnasmShort, Later, false, false},
+    {Value, ValueShort, Later, false, false},
+    {Version, VersionShort, CmdVersion, false, false},
+    {View, ViewShort, Later, false, false},
+    {Wait, 0, CmdWait, false, false},
+    {WaitForStop, WaitForStopShort, Later, false, false},
+    {Watch, WatchShort, Later, false, false},
+    {0, 0, nullptr, false, false},
+};
+static_assert(std::size(kBuiltInCommands) == kBuiltInCommandCount + 1);
+
+}  // namespace
+
+const GrCommandDescription* BuiltInCommandRows()
+{
+    return kBuiltInCommands;
+}
+
+int CmdNotYetAvailable(CMainFrame&)
+{
+    return GrError::NotSupported;
+}

@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "debugger/app/DParser.h"
+#include "debugger/app/DebrixDocument.h"
+#include "debugger/target/MappedAddress.h"
+#include "grlib/GrCommand.h"
+#include "grlib/GrCommandFileStack.h"
+#include "platform/Clock.h"
+
+class AppServices;
+class FrameUi;
+
+// The dispatch side of the debugger's main frame: interprets command lines from every source,
+// shows errors, plays, records and captures. It uses windows only through FrameUi.
+class CMainFrame {
+public:
+    // Nesting limit of command files.
+    static constexpr int kCommandFileDepth = 4;
+
+    CMainFrame(FrameUi& ui, AppServices& app, platform::Clock& clock);
+    ~CMainFrame();
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Interprets one line and returns its result; a failure has already been shown when this returns.
+    int InterpretCommand(const char* line);
+    // The line is the command's name (string `commandId`), then a blank and `arguments`.
+    int InterpretCommand(int commandId);
+    int InterpretCommand(int commandId, const char* arguments);
+    // A line the user gave (command bar, menu, Alt+F key, dropped file): recorded when `record`,
+    // then interpreted. A play it asks for while files are playing waits until they have ended.
+    int UserCommand(const char* line, bool record);
+
+    void ErrorBox(int code, const char* command);
+    // Plays the file named by the first (quoted) token; the rest are its parameters. 0 once the file
+    // was opened, whatever its lines did; -10 (name in MessageArgument), -20 or -9 otherwise.
+    int Play(const char* text, bool quiet);
+
+    bool Record(const std::string& line);
+    bool IsRecording() const { return m_recordFile != nullptr; }
+    int OpenRecord(DParser& parser);
+    void CloseRecord();
+    bool Capture(const std::string& text);
+    bool IsCapturing() const { return m_captureFile != nullptr; }
+    int OpenCapture(DParser& parser);
+    void CloseCapture();
+
+    // Clears breakpoints, watches, symbols and line information when `path` (empty: the current
+    // command file) is not the program file loaded last, or has changed since.
+    int LastFileLoaded(const char* path);
+    // Runs to "main" when the option is on and the symbol exists; true when GO was issued.
+    bool ExecuteUntilMain();
+
+    DParser& CommandParser() { return m_commandParser; }
+    std::string& MessageArgument() { return m_messageArgument; }
+    std::string& ErrorContext() { return m_errorContext; }
+    GrCommandTable& CommandTable() { return m_commandTable; }
+    GrCommandFileStack& CommandFiles() { return m_commandFiles; }
+    // Pause after each command-file line, in ms.
+    uint32_t Delay() const { return m_delayMs; }
+    void SetDelay(uint32_t delayMs) { m_delayMs = delayMs; }
+
+    GrTextLines& DataText() { return m_document.DataText(); }
+    GrTextLines& OutputText() { return m_document.OutputText(); }
+    DebrixDocument& Document() { return m_document; }
+    void UpdateViews(int hint, const void* changed);
+
+    FrameUi& Ui() { return m_ui; }
+    AppServices& App() { return m_app; }
+    platform::Clock& Clock() { return m_clock; }
+
+    // Where the next ASSEMBLE instruction goes.
+    MappedAddress& AssembleAddress() { return m_assembleAddress; }
+    // Tick of the previous TIME, 0 before the first.
+    uint64_t& LastTimeTick() { return m_lastTimeTick; }
+
+    // Play requests that arrived from the user while files were playing, run when they end.
+    size_t QueuedPlayCount() const { return m_queuedPlays.size(); }
+    // True when a play request now must wait (see UserCommand).
+    bool MustQueuePlay() const;
+    void QueuePlay(const std::string& line);
+
+private:
+    int Dispatch(const std::string& line);
+    int CheckLoadedFile(const std::string& fullPath, int64_t time);
+    void RunQueuedPlays();
+
+    FrameUi& m_ui;
+    AppServices& m_app;
+    platform::Clock& m_clock;
+    DebrixDocument m_document;
+
+    DParser m_commandParser;
+    std::string m_messageArgument;
+    std::string m_errorContext;
+    GrCommandTable m_commandTable;
+    GrCommandFileStack m_commandFiles;
+    uint32_t m_delayMs = 0;
+    FileHandle m_recordFile;
+    FileHandle m_captureFile;
+    MappedAddress m_assembleAddress;
+    uint64_t m_lastTimeTick = 0;
+
+    // Where the line being interpreted came from: a user's act, or a line of a command file.
+    enum class Origin { User, CommandFile };
+    Origin m_origin = Origin::User;
+    std::deque<std::string> m_queuedPlays;
+};

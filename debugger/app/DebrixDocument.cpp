@@ -1,0 +1,7 @@
+#include "debugger/app/DebrixDocument.h"
+
+DebrixDocument::DebrixDocument()
+{
+    m_data.SetLimits(kDataLines, kDataWidth);
+    m_output.SetLimits(kOutputLines, kOutputWidth);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "grlib/GrTextLines.h"
+
+// The text behind the Data and Output panes. The frame owns one; the panes draw it.
+class DebrixDocument {
+public:
+    // Limits of the stores as the panes show them: lines kept, and width in characters.
+    static constexpr int kDataLines = 1000;
+    static constexpr int kDataWidth = 300;
+    static constexpr int kOutputLines = 1000;
+    static constexpr int kOutputWidth = 80;
+
+    DebrixDocument();
+
+    GrTextLines& DataText() { return m_data; }
+    GrTextLines& OutputText() { return m_output; }
+
+private:
+    GrTextLines m_data;
+    GrTextLines m_output;
+};

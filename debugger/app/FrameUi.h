@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "grlib/CLongOperation.h"
+
+class MappedAddress;
+
+// Everything the dispatch side asks of windows. The Qt main window implements it; a headless frame
+// runs command files with no window; tests record what was asked. Progress and cancel of long
+// operations come through the GrProgressUi part, which the frame installs for CLongOperation.
+class FrameUi : public GrProgressUi {
+public:
+    enum class FileDialogKind { Open, Save };
+    struct FileDialogRequest {
+        // The remembered file-dialog specification: "PlaySpec", "CaptureSpec", ...
+        std::string specName;
+        // The dialog's title: the command's name.
+        std::string title;
+        FileDialogKind kind = FileDialogKind::Open;
+    };
+
+    virtual ~FrameUi() = default;
+
+    // A message box with the error icon and an OK button.
+    virtual void ErrorMessage(const std::string& text) = 0;
+    // A question box with Yes and No; true for Yes.
+    virtual bool AskYesNo(const std::string& question) = 0;
+    // The file dialog of a command given without a file; false when cancelled, else the chosen path.
+    virtual bool AskFileName(const FileDialogRequest& request, std::string& path) = 0;
+    // Asks the main window to close once the current command has returned (never at once).
+    virtual void RequestClose() = 0;
+    virtual void SetStatusText(const std::string& text) = 0;
+    // The document changed: `changed` is the store or model part that did (null: everything);
+    // hint 0 brings its pane to the front, hint 1 refreshes quietly.
+    virtual void UpdateViews(int hint, const void* changed) = 0;
+    // Repaint the main window now, before a long command starts.
+    virtual void RepaintNow() = 0;
+    // The application's recent-file list.
+    virtual void AddRecentFile(const std::string& path) = 0;
+
+    // Dialogs of commands given without arguments.
+    // "Assemble Into Memory" at `address`; true on OK with the dialog's final address in `address`.
+    virtual bool RunAssembleDialog(MappedAddress& address) = 0;
+    // "Record Commands": issues RECORD itself when the user confirms.
+    virtual void RunRecordDialog() = 0;
+
+    // Queues `message` to run on the user-interface thread. Safe from any thread; never runs it
+    // inside this call, even on the user-interface thread.
+    virtual void PostMessage(std::function<void()> message) = 0;
+};
