@@ -1,6 +1,8 @@
 #include "platform/DynamicLibrary.h"
 
 #include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -93,6 +95,23 @@ void DynamicLibrary::Close()
         dlclose(m_handle);
     m_handle = nullptr;
     m_path.clear();
+}
+
+std::string BinaryPathOf(const void* address)
+{
+    Dl_info info{};
+    link_map* module = nullptr;
+    if (dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0 || module == nullptr)
+        return {};
+    // The program itself has no name in the loader's list (the loader reports the name it was started by).
+    if (module->l_name == nullptr || module->l_name[0] == '\0') {
+        std::error_code error;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        return error ? std::string() : program.string();
+    }
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::canonical(module->l_name, error);
+    return error ? std::string(module->l_name) : path.string();
 }
 
 bool IsPluginFileName(std::string_view fileName)

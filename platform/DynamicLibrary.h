@@ -48,6 +48,10 @@ private:
     mutable std::string m_lastError;
 };
 
+// The file of the loaded binary (program or shared library) that holds 'address', as a full path; empty when
+// no loaded binary holds it. Lets a library name its own file, e.g. to compare its stamp with a plug-in's.
+std::string BinaryPathOf(const void* address);
+
 // A plug-in file name: starts with "DCom" and ends with ".so", letters compared without case.
 bool IsPluginFileName(std::string_view fileName);
 

@@ -99,6 +99,18 @@ TEST(DynamicLibrary, LoadsAPluginCallsItsExportsAndUnloadsIt)
     EXPECT_FALSE(IsMapped(path));
 }
 
+TEST(DynamicLibrary, NamesTheBinaryThatHoldsAnAddress)
+{
+    const std::string path = PluginPath("DComTestUnstamped");
+    DynamicLibrary library;
+    ASSERT_EQ(library.Open(path), kLibraryLoaded) << library.LastError();
+    EXPECT_EQ(BinaryPathOf(library.Symbol("TestPluginSum")), fs::canonical(path).string());
+
+    static const int kInThisProgram = 0;
+    EXPECT_EQ(BinaryPathOf(&kInThisProgram), fs::read_symlink("/proc/self/exe").string());
+    EXPECT_EQ(BinaryPathOf(nullptr), "");
+}
+
 TEST(DynamicLibrary, ReportsFilesThatDoNotLoad)
 {
     TempFolder folder;

@@ -3,6 +3,7 @@
 #include "platform/tests/PtyPair.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -258,7 +259,7 @@ TEST(GrSerial, FailsEveryTransferWhileClosed)
 
 TEST(GrSerial, RefusesPortsThatAreNotSerialDevices)
 {
-    const std::filesystem::path plainFile = std::filesystem::temp_directory_path() / "GrSerialTest-plain-file";
+    const std::filesystem::path plainFile = std::filesystem::temp_directory_path() / ("GrSerialTest-plain-file-" + std::to_string(getpid()));
     std::ofstream(plainFile) << "not a device\n";
     struct BadPort {
         const char* name;
