@@ -149,10 +149,11 @@ TEST_F(GrSerialOverPty, IsUsedExclusively)
 
 TEST_F(GrSerialOverPty, AcceptsAnyBaudRateTheDriverKeeps)
 {
+    // One port object for all: each Open first closes the port it holds, which would otherwise lock it out.
+    GrSerial port;
     const int rates[] = {110, 9600, 31250, 115200, 250000, 1000000};
     for (int rate : rates) {
         SCOPED_TRACE(rate);
-        GrSerial port;
         ASSERT_EQ(OpenPort(port, rate), 0);
         EXPECT_EQ(port.BaudRate(), rate);
         EXPECT_EQ(port.DriverBaudRate(), rate);
