@@ -50,15 +50,19 @@ bool ApplyLinkRecord(LineCursor& cursor, CommandFileWriter& writer)
         writer.Functions().ForEachNamed(name.str(), [&](CdbFunctionRecord& f) {
             if (!f.Matches(name.c_str(), scope, prefix.c_str(), block, level, sublevel))
                 return;
-            if (kind == 'X')
+            if (kind == 'X') {
                 f.endAddress = address;
-            else
+            } else {
                 f.address = address;
+                f.isLinked = true;
+            }
         });
         if (kind != 'X') {
             writer.Symbols().ForEachNamed(name.str(), [&](CdbSymbolRecord& s) {
-                if (s.Matches(name.c_str(), scope, prefix.c_str(), block, level, sublevel))
+                if (s.Matches(name.c_str(), scope, prefix.c_str(), block, level, sublevel)) {
                     s.address = address;
+                    s.isLinked = true;
+                }
             });
         }
         return true;

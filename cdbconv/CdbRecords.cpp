@@ -293,6 +293,12 @@ bool CdbSymbolRecord::EmitSymbolLine(CommandFileWriter& writer)
         return false;
     }
 
+    if (!onStack && !isLinked) {
+        // No link record placed it (sdcc leaves some optimised-away locals and bit variables so):
+        // address 0 would show another object's memory.
+        writer.WriteLine("REM " + name.str() + " has no address");
+        return true;
+    }
     std::string location;
     if (onStack) {
         if (address < 0)

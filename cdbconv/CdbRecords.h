@@ -46,6 +46,7 @@ public:
     char space = 0;               // SDCC address space letter
     bool onStack = false;
     int address = 0;              // address, stack offset, or a member's byte offset
+    bool isLinked = false;        // a link record gave the address
     SmallString registers;        // space R: sdcc's register list, such as "[r6,r7]"
 };
 

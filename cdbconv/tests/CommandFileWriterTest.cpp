@@ -85,7 +85,7 @@ const SymbolLineCase kSymbolLines[] = {
     {"sbit", "S:G$t$0$0({1}SX:U),J,0,0\nL:G$t$0$0:92", "DEF t b:0x92 %B08"},
     {"unknown space as code", "S:G$t$0$0({1}SC:U),Z,0,0\nL:G$t$0$0:5", "DEF t c:0x5 %U08"},
     {"register variable", "S:G$t$0$0({2}SI:S),R,0,0,[r6,r7]", "REM t is held in registers r6,r7"},
-    {"never linked", "S:G$t$0$0({2}SI:S),E,0,0", "DEF t 0:0x0 %S16"},
+    {"never linked", "S:G$t$0$0({2}SI:S),E,0,0", "REM t has no address"},
 };
 
 TEST(CommandFileWriter, WritesSymbolLocationsOnTheTargetsPages)
@@ -140,9 +140,11 @@ TEST(CommandFileWriter, LocalsAreWrittenUnderTheirOwnModule)
     // Both forms: sdcc 4.x scopes a local "module.function"; the older form names the function only.
     const char* kInputs[] = {
         "M:a\nF:G$fa$0_0$0({2}DF,SI:S),C,0,0,0,0,0\nM:b\nF:Fb$fb$0_0$0({2}DF,SI:S),C,0,0,0,0,0\n"
-        "S:La.fa$x$1_0$1({2}SI:S),E,0,0\nS:Lb.fb$y$1_0$1({2}SI:S),E,0,0\nS:La.fa$z$1_0$1({2}SI:S),E,0,0\n",
+        "S:La.fa$x$1_0$1({2}SI:S),E,0,0\nS:Lb.fb$y$1_0$1({2}SI:S),E,0,0\nS:La.fa$z$1_0$1({2}SI:S),E,0,0\n"
+        "L:La.fa$x$1_0$1:20\nL:Lb.fb$y$1_0$1:22\nL:La.fa$z$1_0$1:24\n",
         "M:a\nF:G$fa$0$0({2}DF,SI:S),C,0,0,0,0,0\nM:b\nF:Fb$fb$0$0({2}DF,SI:S),C,0,0,0,0,0\n"
-        "S:Lfa$x$1$1({2}SI:S),E,0,0\nS:Lfb$y$1$1({2}SI:S),E,0,0\nS:Lfa$z$1$1({2}SI:S),E,0,0\n",
+        "S:Lfa$x$1$1({2}SI:S),E,0,0\nS:Lfb$y$1$1({2}SI:S),E,0,0\nS:Lfa$z$1$1({2}SI:S),E,0,0\n"
+        "L:Lfa$x$1$1:20\nL:Lfb$y$1$1:22\nL:Lfa$z$1$1:24\n",
     };
     for (const char* input : kInputs) {
         SCOPED_TRACE(input);
@@ -152,8 +154,8 @@ TEST(CommandFileWriter, LocalsAreWrittenUnderTheirOwnModule)
         int symbols = FindLine(lines, "REM Symbols");
         std::vector<std::string> section(lines.begin() + symbols + 1, lines.end());
         const std::vector<std::string> expected = {
-            "ENDFILE", "FILE a", "FUNC fa", "DEFS x 0:0x0 %S16", "ENDF", "ENDFILE", "FILE b", "FUNC fb",
-            "DEFS y 0:0x0 %S16", "ENDF", "ENDFILE", "FILE a", "FUNC fa", "DEFS z 0:0x0 %S16",
+            "ENDFILE", "FILE a", "FUNC fa", "DEFS x 0:0x20 %S16", "ENDF", "ENDFILE", "FILE b", "FUNC fb",
+            "DEFS y 0:0x22 %S16", "ENDF", "ENDFILE", "FILE a", "FUNC fa", "DEFS z 0:0x24 %S16",
             "LOAD test.ihx", "ENDF", "ENDFILE", "MODE 2",
         };
         EXPECT_EQ(section, expected);
@@ -163,12 +165,12 @@ TEST(CommandFileWriter, LocalsAreWrittenUnderTheirOwnModule)
 TEST(CommandFileWriter, FileStaticsCloseAnOpenFunction)
 {
     Conversion c = Convert("M:a\nF:G$f$0$0({2}DF,SI:S),C,0,0,0,0,0\nS:Lf$x$1$1({2}SI:S),E,0,0\n"
-                           "S:Fa$s$0$0({2}SI:S),E,0,0\n");
+                           "S:Fa$s$0$0({2}SI:S),E,0,0\nL:Lf$x$1$1:30\nL:Fa$s$0$0:32\n");
     std::vector<std::string> lines = Lines(c.output);
-    int x = FindLine(lines, "DEFS x 0:0x0 %S16");
+    int x = FindLine(lines, "DEFS x 0:0x30 %S16");
     ASSERT_GT(x, 0);
     EXPECT_EQ(lines[x + 1], "ENDF");
-    EXPECT_EQ(lines[x + 2], "DEFS s 0:0x0 %S16");
+    EXPECT_EQ(lines[x + 2], "DEFS s 0:0x32 %S16");
 }
 
 TEST(CommandFileWriter, LinkRecordsReachEveryRecordOfTheirKey)

@@ -35,6 +35,7 @@ __idata int deep;
 __pdata unsigned char paged;
 __bit ready;
 __sbit __at (0x91) LED;
+__data unsigned char counter;
 __data unsigned char * __data cursor;
 __xdata char * __idata outbox;
 __code char * codeptr;
@@ -60,7 +61,7 @@ void main(void)
     reg16.whole = 0x1234;
     ready = 1;
     LED = 0;
-    cursor = &chain.value;
+    cursor = &counter;
     outbox = (__xdata char *)samples;
     codeptr = (__code char *)banner;
     anyptr = &deep;
