@@ -47,7 +47,7 @@ bool ApplyLinkRecord(LineCursor& cursor, CommandFileWriter& writer)
         int address = static_cast<int>(value);
         // Every record of the key gets the address: sdcc repeats a global's key in each module that
         // declares it extern, and the function record shares its key with its symbol record.
-        writer.Functions().ForEachNamed(name.str(), [&](CdbFunctionRecord& f) {
+        writer.Functions().ForEachKeyed(name.str(), prefix.str(), [&](CdbFunctionRecord& f) {
             if (!f.Matches(name.c_str(), scope, prefix.c_str(), block, level, sublevel))
                 return;
             if (kind == 'X') {
@@ -58,7 +58,7 @@ bool ApplyLinkRecord(LineCursor& cursor, CommandFileWriter& writer)
             }
         });
         if (kind != 'X') {
-            writer.Symbols().ForEachNamed(name.str(), [&](CdbSymbolRecord& s) {
+            writer.Symbols().ForEachKeyed(name.str(), prefix.str(), [&](CdbSymbolRecord& s) {
                 if (s.Matches(name.c_str(), scope, prefix.c_str(), block, level, sublevel)) {
                     s.address = address;
                     s.isLinked = true;

@@ -98,17 +98,29 @@ public:
         m_records.push_back(std::move(record));
         Record& added = *m_records.back();
         m_byName[added.name.str()].push_back(&added);
+        m_byKey[Key(added.name.str(), added.prefix.str())].push_back(&added);
         return added;
     }
     Record* FindFirst(const char* name, char scope, const char* prefix, int block, int level,
                       int sublevel = -1) const
     {
         Record* found = nullptr;
-        ForEachNamed(name, [&](Record& record) {
+        ForEachKeyed(name, prefix, [&](Record& record) {
             if (!found && record.Matches(name, scope, prefix, block, level, sublevel))
                 found = &record;
         });
         return found;
+    }
+    // Visits the records of that name and prefix in file order. Common local names ("i") occur in
+    // many functions, so link records look up by both.
+    template <class Visitor>
+    void ForEachKeyed(const std::string& name, const std::string& prefix, Visitor&& visit) const
+    {
+        auto it = m_byKey.find(Key(name, prefix));
+        if (it == m_byKey.end())
+            return;
+        for (Record* record : it->second)
+            visit(*record);
     }
     // Visits the records of that name in file order.
     template <class Visitor>
@@ -129,14 +141,18 @@ public:
     void DeleteAll()
     {
         m_byName.clear();
+        m_byKey.clear();
         m_records.clear();
     }
     size_t Count() const { return m_records.size(); }
     Record& At(size_t index) const { return *m_records[index]; }
 
 private:
+    static std::string Key(const std::string& name, const std::string& prefix) { return name + '$' + prefix; }
+
     std::vector<std::unique_ptr<Record>> m_records;
     std::unordered_map<std::string, std::vector<Record*>> m_byName;
+    std::unordered_map<std::string, std::vector<Record*>> m_byKey;   // name "$" prefix: "$" ends both
 };
 
 // Reads a level written as "level" or "level_sublevel" and returns the character after it.
