@@ -1,0 +1,220 @@
+#include "debugger/app/DParser.h"
+
+#include <gtest/gtest.h>
+
+#include "FrameFakes.h"
+#include "debugger/app/DParserLookup.h"
+#include "grlib/GrErrors.h"
+
+namespace {
+
+// Types of the fake tables: 10 names 11 (an array of 2-byte integers), 12 is a structure with member
+// b (type 13) at offset 4.
+constexpr int kIntArrayName = 10;
+constexpr int kIntArray = 11;
+constexpr int kStructure = 12;
+constexpr int kMember = 13;
+
+TypedValue At(uint32_t address, int type = 0)
+{
+    TypedValue value;
+    value.value.Set(0, address);
+    value.typeIndex = type;
+    return value;
+}
+
+class DParserTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_lookup.registers = {{"SP", 0x40}, {"R3", 0x07}};
+        TypedValue spPlus2;
+        spPlus2.registerIndex = 0;
+        spPlus2.value.Set(0, 2);
+        m_lookup.symbols = {{"ADD", At(0x1234)},         {"L", spPlus2},
+                            {"arr", At(0x100, kIntArrayName)}, {"s", At(0x200, kStructure)},
+                            {"x", At(0x300)},             {"s.b", At(0x999)}};
+        m_lookup.types = {{kIntArrayName, {DParserLookup::TypeKind::Named, kIntArray, 0}},
+                          {kIntArray, {DParserLookup::TypeKind::Array, 1, 2}},
+                          {kStructure, {DParserLookup::TypeKind::Structure, 0, 0}}};
+        m_lookup.members = {{kStructure, "b", kMember, 4}};
+        SetCurrentParserLookup(&m_lookup);
+    }
+    void TearDown() override
+    {
+        SetCurrentParserLookup(nullptr);
+        MappedAddress::SetMappedRange(0, 0);
+    }
+    FakeParserLookup m_lookup;
+};
+
+// Address expressions read with GetMappedAddress in radix 16 without the leading-digit rule.
+TEST_F(DParserTest, AddressExpressions)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int style;
+        int result;
+        uint32_t address;
+        const char* rest;  // what is left for the next argument
+    };
+    const Case cases[] = {
+        {"sum of hex numbers", "10+10", 0, 0, 0x20, ""},
+        {"trailing point is decimal", "10.+1", 0, 0, 11, ""},
+        {"strictly left to right", "2+3*4", 0, 0, 0x14, ""},
+        {"wraps in 16 bits", "8-9", 0, 0, 0xFFFF, ""},
+        {"and, or, divide", "FF&0F|100/2", 0, 0, 0x87, ""},
+        {"divide by zero is refused", "10/0", 0, GrError::IllegalValue, 0, nullptr},
+        {"blank ends the expression", "1234 5678", 0, 0, 0x1234, "5678"},
+        {"comma is no operator", "1234,5678", 0, GrError::UnknownOperator, 0, nullptr},
+        {"negative number", "-1", 0, 0, 0xFFFF, ""},
+        {"page outside the window goes", "3:100", 0, 0, 0x100, ""},
+        {"trailing CR is no argument", "100\r", 0, 0, 0x100, ""},
+        {"hex word is a number", "ADD", 0, 0, 0xADD, ""},
+        {"apostrophe makes it a symbol", "'ADD", 0, 0, 0x1234, ""},
+        {"register-relative symbol resolves", "L", 0, 0, 0x42, ""},
+        {"register contents", "{SP}+1", 0, 0, 0x41, ""},
+        {"register name alone", "r3", 0, 0, 0x07, ""},
+        {"unknown register in braces", "{XYZ}", 0, GrError::NoSuchSymbol, 0, nullptr},
+        {"register variable refused", "&R3", 0, GrError::IllegalRegisterVariable, 0, nullptr},
+        {"no such register after &", "&XYZ", 0, GrError::NoSuchRegister, 0, nullptr},
+        {"array index is decimal", "arr[10]", 0, 0, 0x114, ""},
+        {"empty array index", "arr[]", 0, GrError::IllegalDigit, 0, nullptr},
+        {"member under C style", "s.b", 2, 0, 0x204, ""},
+        {"no such member", "s.zz", 2, GrError::NotAStructureMember, 0, nullptr},
+        {"full stop after a plain type", "x.b", 2, GrError::UnknownOperator, 0, nullptr},
+        {"full stop belongs to the name", "s.b", 0, 0, 0x999, ""},
+        {"hash makes one name", "a+b#c", 0, GrError::NoSuchSymbol, 0, nullptr},
+        {"unknown symbol", "nosuch", 0, GrError::NoSuchSymbol, 0, nullptr},
+        {"operand missing after operator", "5+", 0, GrError::OperandMissing, 0, nullptr},
+        {"empty text", "", 0, GrError::OperandMissing, 0, nullptr},
+        {"illegal digit", "1F.", 0, GrError::IllegalDigit, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_lookup.style = c.style;
+        DParser parser(c.text, false);
+        MappedAddress address;
+        ASSERT_EQ(parser.GetMappedAddress(&address), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(address.Address(), c.address);
+            EXPECT_STREQ(parser.String(), c.rest);
+        }
+    }
+}
+
+TEST_F(DParserTest, PageSurvivesOnlyInsideTheWindow)
+{
+    MappedAddress::SetMappedRange(0x8000, 0xFFFF);
+    DParser inside("3:9000", false);
+    MappedAddress address;
+    ASSERT_EQ(inside.GetMappedAddress(&address), 0);
+    EXPECT_EQ(address.Page(), 3u);
+    DParser outside("3:100", false);
+    ASSERT_EQ(outside.GetMappedAddress(&address), 0);
+    EXPECT_EQ(address.Page(), 0u);
+}
+
+TEST_F(DParserTest, TypedValuesKeepRegistersWithoutAddressOnly)
+{
+    TypedValue value;
+    DParser symbol("L", false);
+    ASSERT_EQ(symbol.GetTypedValue(&value, false), 0);
+    EXPECT_EQ(value.registerIndex, 0);
+    EXPECT_EQ(value.value.Address(), 2u);
+
+    DParser variable("&R3", false);
+    ASSERT_EQ(variable.GetTypedValue(&value, false), 0);
+    EXPECT_TRUE(value.isRegisterVariable);
+    EXPECT_EQ(value.registerIndex, 1);
+
+    DParser offset("&R3+1", false);
+    EXPECT_EQ(offset.GetTypedValue(&value, false), GrError::IllegalRegisterVariable);
+
+    // The member's type comes with the address.
+    m_lookup.style = 2;
+    DParser member("s.b", false);
+    ASSERT_EQ(member.GetTypedValue(&value, false), 0);
+    EXPECT_EQ(value.typeIndex, kMember);
+}
+
+TEST_F(DParserTest, LeadingDigitRuleMakesHexWordsNames)
+{
+    DParser parser("ADD", true);
+    MappedAddress address;
+    ASSERT_EQ(parser.GetMappedAddress(&address), 0);
+    EXPECT_EQ(address.Address(), 0x1234u);
+}
+
+TEST_F(DParserTest, NumbersAndBooleans)
+{
+    struct Case { const char* name; const char* text; int result; bool value; };
+    const Case booleans[] = {
+        {"one", "1", 0, true},
+        {"zero", "0", 0, false},
+        {"two", "2", GrError::IllegalDigit, false},
+        {"empty", "", GrError::OperandMissing, false},
+    };
+    for (const Case& c : booleans) {
+        SCOPED_TRACE(c.name);
+        DParser parser(c.text, false);
+        bool value = !c.value;
+        ASSERT_EQ(parser.GetBoolean(&value), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+    DParser numbers("12 -5 1F", false);
+    unsigned u = 0;
+    int i = 0;
+    ASSERT_EQ(numbers.GetUINT(&u, 10), 0);
+    EXPECT_EQ(u, 12u);
+    ASSERT_EQ(numbers.GetInteger(&i, 10), 0);
+    EXPECT_EQ(i, -5);
+    EXPECT_EQ(numbers.GetUINT(&u, 10), GrError::IllegalDigit);
+    // Radix 0 is the entry radix: 16 without a data info.
+    ASSERT_EQ(numbers.GetUINT(&u, 0), 0);
+    EXPECT_EQ(u, 0x1Fu);
+}
+
+TEST_F(DParserTest, SymbolNames)
+{
+    struct Case { const char* name; const char* text; int style; int result; };
+    const Case cases[] = {
+        {"plain name", "abc_1", 0, 0},
+        {"scoped name with a path", "c:\\src\\main#x", 0, 0},
+        {"digit first", "9abc", 0, GrError::IllegalSymbolName},
+        {"path in the name part", "a:b", 0, GrError::IllegalSymbolName},
+        {"dot under C style", "a.b", 2, GrError::IllegalSymbolName},
+        {"dot under other styles", "a.b", 0, 0},
+        {"missing", "", 0, GrError::SymbolNameMissing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_lookup.style = c.style;
+        DParser parser(c.text, false);
+        std::string name;
+        ASSERT_EQ(parser.GetValidSymbolName(name), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(name, c.text);
+        } else {
+            EXPECT_STREQ(parser.String(), c.text);
+        }
+    }
+}
+
+TEST_F(DParserTest, OpenFileNamesTheFileItCannotOpen)
+{
+    std::string argument;
+    std::string name;
+    FileHandle file;
+    DParser empty("   ", false);
+    EXPECT_EQ(empty.OpenFile(file, "r", name, argument), GrError::NoFileSpecified);
+    DParser missing("\"/nonexistent dir/x.dbr\" rest", false);
+    EXPECT_EQ(missing.OpenFile(file, "r", name, argument), GrError::CannotOpenFile);
+    EXPECT_EQ(argument, "/nonexistent dir/x.dbr");
+    EXPECT_EQ(GrErrorMessage(GrError::CannotOpenFile, argument).rfind("Cannot open file /nonexistent dir/x.dbr.", 0), 0u);
+}
+
+}  // namespace
