@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/ParallelPortPpdev.h"
 #include "platform/SimulatedBoard.h"
