@@ -1,0 +1,56 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "front51/DSimCore.h"
+
+// Helpers shared by the simulator's tests: a recording client, an Intel-hex reader, and the outside tools
+// (sdcc to build programs, s51 to compare against).
+namespace sim51test {
+
+// The communications side as the simulator sees it, with a console ring of a chosen size.
+class RecordingClient : public DSimCoreClient {
+public:
+    explicit RecordingClient(std::size_t ringCapacity = 16384) : m_capacity(ringCapacity) {}
+
+    bool IsRunning() const override { return m_running.load(); }
+    void PostCommMessage(unsigned kind, long value) override;
+    unsigned RunTimeMs() const override { return 0; }
+    bool TrySaveTTYByte(char byte) override;
+    void ShowMessage(const std::string& text) override;
+
+    void SetRunning(bool running) { m_running.store(running); }
+    // Takes every byte now in the ring (the consumer side).
+    std::string DrainTTY();
+    std::vector<std::pair<unsigned, long>> Messages();
+    int CountMessages(unsigned kind);
+    std::vector<std::string> ShownMessages();
+
+private:
+    std::atomic<bool> m_running{false};
+    std::size_t m_capacity;
+    std::mutex m_mutex;
+    std::string m_ring;   // guarded by m_mutex
+    std::vector<std::pair<unsigned, long>> m_messages;
+    std::vector<std::string> m_shown;
+};
+
+// Bytes of an Intel-hex file by address; false when the file is missing or a record is malformed.
+bool ReadIntelHex(const std::string& path, std::map<unsigned, std::uint8_t>& bytes);
+
+bool ToolExists(const char* tool);
+// Compiles one C file with `sdcc -mmcs51` into `outputDir`; the path of the .ihx, or "" on failure.
+std::string CompileWithSdcc(const std::string& source, const std::string& outputDir);
+// The address of a linker symbol (such as "_finish") from the .map beside an .ihx; -1 when not found.
+long MapSymbol(const std::string& ihxPath, const std::string& symbol);
+// A fresh temporary folder for one test.
+std::string MakeTempFolder(const std::string& name);
+// Runs s51 (8052 model) on a command script, with an optional program and UART output file; its stdout.
+std::string RunS51(const std::string& script, const std::string& program = "", const std::string& uartOut = "");
+std::string ReadFile(const std::string& path);
+
+}  // namespace sim51test
