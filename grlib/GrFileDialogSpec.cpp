@@ -1,6 +1,7 @@
 #include "grlib/GrFileDialogSpec.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "grlib/GrHelpers.h"
 #include "grlib/GrRegistryManager.h"
@@ -109,13 +110,41 @@ std::string GrFileNameCheck::Message() const
     return GrFormat(GrLoadString(messageId), {name});
 }
 
+std::string GrFindFileAnyExtensionCase(const std::string& path)
+{
+    if (GrFileExists("", path))
+        return path;
+    std::string folder;
+    std::string extension;
+    const std::string name = GrSplitPath(path, folder, extension);
+    if (extension.empty())
+        return {};
+    std::error_code error;
+    const std::filesystem::path searched = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+    for (std::filesystem::directory_iterator it(searched, error), end; !error && it != end; it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        std::string entryFolder;
+        std::string entryExtension;
+        if (GrSplitPath(entry, entryFolder, entryExtension) == name && SamePathText(entryExtension, extension) &&
+            it->is_regular_file(error))
+            return folder + entry;
+    }
+    return {};
+}
+
 GrFileNameCheck GrCheckFileNameOnOk(bool isOpen, const std::string& enteredName,
                                     const std::string& filterPatterns, const GrFileExistsTest& exists)
 {
     // The name buffer of the dialog holds 260 bytes with the final NUL.
     constexpr std::size_t kMaxNameLength = 259;
-    auto fileExists = [&exists](const std::string& path) {
-        return exists ? exists(path) : GrFileExists("", path);
+    // The name of the existing file that `path` stands for; empty when there is none.
+    auto findFile = [&exists, isOpen](const std::string& path) -> std::string {
+        if (exists)
+            return exists(path) ? path : std::string();
+        if (isOpen)
+            return GrFindFileAnyExtensionCase(path);
+        // Saving "out.MOT" beside "out.mot" on a case-sensitive file system overwrites nothing.
+        return GrFileExists("", path) ? path : std::string();
     };
 
     GrFileNameCheck check;
@@ -134,14 +163,21 @@ GrFileNameCheck GrCheckFileNameOnOk(bool isOpen, const std::string& enteredName,
             if (enteredName.size() + patternExtension.size() > kMaxNameLength)
                 continue;
             const std::string candidate = enteredName + patternExtension;
-            if (!isOpen || fileExists(candidate)) {
+            if (!isOpen) {
                 check.name = candidate;
+                break;
+            }
+            if (std::string found = findFile(candidate); !found.empty()) {
+                check.name = found;
                 break;
             }
         }
     }
 
-    const bool nameExists = fileExists(check.name);
+    const std::string found = findFile(check.name);
+    const bool nameExists = !found.empty();
+    if (isOpen && nameExists)
+        check.name = found;
     if (isOpen && !nameExists) {
         check.verdict = GrFileNameCheck::Verdict::Missing;
         check.messageId = 3010;

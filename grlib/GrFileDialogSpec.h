@@ -53,13 +53,19 @@ struct GrFileNameCheck {
     std::string Message() const;
 };
 
+// The existing file that `path` names, its extension compared without regard to ASCII case (a
+// case-sensitive file system holds "blink.ihx" where the filter says "*.IHX"); the exact name
+// wins. Empty when there is none.
+std::string GrFindFileAnyExtensionCase(const std::string& path);
+
 // The rules of OK in a file dialog. A name that does not begin with a double quote and has no
 // extension gets one from `filterPatterns` (the chosen filter's patterns, separated by ";" or
 // "|"): a pattern's part from its last '.', without a final '*' ("*.*" gives "."). A save dialog
 // takes the first; an open dialog the first under which the file exists, else none. Extensions
 // are appended only while the name stays within 259 characters (the dialog's 260-byte buffer).
 // Then an open dialog refuses a missing file and a save dialog asks before overwriting.
-// Without `exists` the file system is asked.
+// Without `exists` the file system is asked; an open dialog then takes the file's real name when
+// only its extension differs in case (GrFindFileAnyExtensionCase).
 GrFileNameCheck GrCheckFileNameOnOk(bool isOpen, const std::string& enteredName,
                                     const std::string& filterPatterns, const GrFileExistsTest& exists = {});
 

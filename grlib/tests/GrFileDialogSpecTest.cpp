@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -221,7 +222,7 @@ protected:
                    ("grfiledialog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_folder);
-        for (const char* name : {"prog.S19", "out.MOT"})
+        for (const char* name : {"prog.S19", "out.MOT", "blink.ihx"})
             std::ofstream(m_folder / name) << "S9030000FC\n";
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
@@ -256,6 +257,13 @@ TEST_F(GrFileNameOkTest, ExtensionFromTheFilterAndExistenceRules)
          Verdict::Missing, 3010},
         {"patterns without '.' give nothing", false, In("x"), "Makefile|README", In("x"), Verdict::Accept, 0},
         {"'|' separates patterns too", true, In("prog"), "*.HEX|*.S19", In("prog.S19"), Verdict::Accept, 0},
+        {"open finds a lower-case extension under *.IHX", true, In("blink"), hex, In("blink.ihx"), Verdict::Accept,
+         0},
+        {"open of a typed extension in other case", true, In("blink.IHX"), hex, In("blink.ihx"), Verdict::Accept,
+         0},
+        {"save beside a lower-case file overwrites nothing", false, In("blink"), "*.IHX", In("blink.IHX"),
+         Verdict::Accept, 0},
+        {"the base name must match exactly", true, In("BLINK"), hex, In("BLINK"), Verdict::Missing, 3010},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,6 +272,28 @@ TEST_F(GrFileNameOkTest, ExtensionFromTheFilterAndExistenceRules)
         EXPECT_EQ(check.verdict, c.verdict);
         EXPECT_EQ(check.messageId, c.messageId);
     }
+}
+
+// An Intel hex file as the 8051 compiler writes it: lower-case ".ihx" under the filter "*.IHX".
+TEST_F(GrFileNameOkTest, CompilerOutputIsFoundAndMatched)
+{
+    if (std::system("sdcc --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "sdcc is not installed (Debian package sdcc)";
+    std::ofstream(m_folder / "led.c") << "void main(void) { for (;;) ; }\n";
+    const std::string command = "cd '" + m_folder.string() + "' && sdcc -mmcs51 led.c >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(std::filesystem::exists(m_folder / "led.ihx"));
+
+    GrMemoryProfileStore store;
+    GrProfileStore::SetCurrent(&store);
+    GrFileDialogSpec load;
+    load.Load("LoadSpec", 129, 2);
+    GrProfileStore::SetCurrent(nullptr);
+    const GrFileFilter hex = load.Setup(true, 0).filters.front();
+    const GrFileNameCheck check = GrCheckFileNameOnOk(true, In("led"), hex.patternText);
+    EXPECT_EQ(check.verdict, GrFileNameCheck::Verdict::Accept);
+    EXPECT_EQ(check.name, In("led.ihx"));
+    EXPECT_TRUE(load.MatchesFilter(check.name));
 }
 
 TEST(GrFileNameOk, MessagesNameTheFile)
