@@ -1,6 +1,7 @@
 #include "debugger/app/AppServices.h"
 
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DParserLookup.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrHelpers.h"
 #include "grlib/GrStrings.h"
@@ -11,6 +12,14 @@ BasicAppServices::BasicAppServices()
       m_startupFolder(platform::CurrentFolder()),
       m_programFolder(platform::ProgramFolder())
 {
+    // Parsers read the entry radix and the leading-digit rule from the current data info.
+    SetCurrentDataInfo(&m_dataInfo);
+}
+
+BasicAppServices::~BasicAppServices()
+{
+    if (CurrentDataInfo() == &m_dataInfo)
+        SetCurrentDataInfo(nullptr);
 }
 
 int BasicAppServices::GetTargetStatus(DTargetInfo& out)

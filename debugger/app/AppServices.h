@@ -48,7 +48,9 @@ public:
 // assembler, no type, symbol, breakpoint or watch tables (recording them writes nothing).
 class BasicAppServices : public AppServices {
 public:
+    // Becomes the current data info of the parsers while it lives.
     BasicAppServices();
+    ~BasicAppServices() override;
 
     DTargetInfo& TargetInfo() override { return m_targetInfo; }
     DDataInfo& DataInfo() override { return m_dataInfo; }

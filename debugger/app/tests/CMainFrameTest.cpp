@@ -141,6 +141,11 @@ TEST_F(DispatchTest, SettingsCommandsChangeTheDataConventions)
     DDataInfo& info = m_app->DataInfo();
     EXPECT_EQ(m_frame->InterpretCommand("RADIX 10."), 0);
     EXPECT_EQ(info.Radix(), 10);
+    // The entry radix now reads numbers given in the default radix.
+    DParser parser("12", false);
+    unsigned value = 0;
+    ASSERT_EQ(parser.GetUINT(&value, 0), 0);
+    EXPECT_EQ(value, 12u);
     EXPECT_EQ(m_frame->InterpretCommand("LEADINGDIGIT 1"), 0);
     EXPECT_TRUE(info.LeadingDigitRequired());
     EXPECT_EQ(m_frame->InterpretCommand("SMALLPOINTERSIZE 1"), 0);
