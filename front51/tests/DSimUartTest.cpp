@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "front51/DSimUart.h"
+
+namespace {
+
+class RecordingHost : public DSimPeripheralHost {
+public:
+    void SendTTYByte(char byte) override { output.push_back(byte); }
+    void ClaimOutput(DSimPeripheral* peripheral) override { owner = peripheral; }
+    std::string output;
+    DSimPeripheral* owner = nullptr;
+};
+
+constexpr unsigned kScon = 0x98, kSbuf = 0x99;
+
+struct UartFixture {
+    UartFixture() : uart(host, 0, kScon, 0x01, kSbuf, kScon, 0x02, kSbuf)
+    {
+        uart.Attach();
+        uart.Reset();
+    }
+    RecordingHost host;
+    DSimUart uart;
+};
+
+TEST(DSimUart, AttachClaimsTheOutputAndDestructionReleasesIt)
+{
+    RecordingHost host;
+    {
+        DSimUart uart(host, 0, kScon, 1, kSbuf, kScon, 2, kSbuf);
+        EXPECT_TRUE(uart.Attach());
+        EXPECT_EQ(host.owner, &uart);
+    }
+    EXPECT_EQ(host.owner, nullptr);
+}
+
+TEST(DSimUart, TransmittedByteShowsTxNotReadyOnceThenReady)
+{
+    UartFixture f;
+    EXPECT_EQ(f.uart.ReadHook(0, kScon), 0x02);   // ready after reset
+    f.uart.WriteHook(0, kSbuf, 0x41);
+    EXPECT_EQ(f.host.output, "A");
+    EXPECT_EQ(f.uart.ReadHook(0, kScon), 0x00);
+    EXPECT_EQ(f.uart.ReadHook(0, kScon), 0x02);
+    EXPECT_EQ(f.uart.ReadHook(0, kSbuf), 0x00);   // the receive register: nothing received
+}
+
+TEST(DSimUart, StatusWritesChangeNothing)
+{
+    UartFixture f;
+    f.uart.KeyHit('k');
+    f.uart.WriteHook(0, kScon, 0x00);   // CLR RI, CLR TI as a program does it
+    EXPECT_EQ(f.uart.ReadHook(0, kScon), 0x03);
+}
+
+TEST(DSimUart, SecondKeyOverwritesAnUnreadOne)
+{
+    UartFixture f;
+    f.uart.KeyHit('a');
+    f.uart.KeyHit('b');
+    EXPECT_EQ(f.uart.ReadHook(0, kScon) & 0x01, 0x01);
+    EXPECT_EQ(f.uart.ReadHook(0, kSbuf), 'b');
+    EXPECT_EQ(f.uart.ReadHook(0, kScon) & 0x01, 0x00);
+    EXPECT_EQ(f.uart.ReadHook(0, kSbuf), 0);
+}
+
+TEST(DSimUart, SeparateRegistersAndOtherPages)
+{
+    RecordingHost host;
+    // Rx status 0xC0 bit 4, Rx data 0xC1, Tx status 0xC2 bit 0, Tx data 0xC3.
+    DSimUart uart(host, 0, 0xC0, 0x10, 0xC1, 0xC2, 0x01, 0xC3);
+    uart.Reset();
+    uart.KeyHit('x');
+    EXPECT_EQ(uart.ReadHook(0, 0xC0), 0x10);
+    EXPECT_EQ(uart.ReadHook(0, 0xC2), 0x01);   // Tx status does not show Rx bits of another register
+    uart.WriteHook(0, 0xC3, 'y');
+    EXPECT_EQ(uart.ReadHook(0, 0xC3), 'y');    // the last transmitted byte
+    EXPECT_EQ(uart.ReadHook(3, 0xC0), 0);      // another page
+    uart.WriteHook(3, 0xC3, 'z');
+    EXPECT_EQ(host.output, "y");
+}
+
+}  // namespace
