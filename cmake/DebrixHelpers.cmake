@@ -12,8 +12,12 @@ function(debrix_add_tests)
         DEBRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         DEBRIX_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
         DEBRIX_TEST_DATA_DIR="${ARG_DIR}/data")
-    set(labels ${ARG_LABELS})
+    # Qt windows under test draw offscreen; an empty label list must not shift the property pairs.
+    set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(ARG_LABELS)
+        list(APPEND properties LABELS "${ARG_LABELS}")
+    endif()
     gtest_discover_tests(${ARG_NAME}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ${properties})
 endfunction()
