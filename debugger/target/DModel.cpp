@@ -1,0 +1,68 @@
+#include "debugger/target/DModel.h"
+
+#include "debugger/app/DParserLookup.h"
+#include "debugger/target/DModelParserLookup.h"
+
+DModel* DModel::s_pTheModel = nullptr;
+
+namespace {
+// Owns the current model; s_pTheModel points into it.
+std::unique_ptr<DModel>& TheModel()
+{
+    static std::unique_ptr<DModel> model;
+    return model;
+}
+}  // namespace
+
+DModel& DModel::Build(std::unique_ptr<DTargetInfo> targetInfo, std::unique_ptr<DDataInfo> dataInfo,
+                      std::unique_ptr<DTargetRegs> registers)
+{
+    Kill();
+    TheModel().reset(new DModel(std::move(targetInfo), std::move(dataInfo), std::move(registers)));
+    return *TheModel();
+}
+
+DModel::DModel(std::unique_ptr<DTargetInfo> targetInfo, std::unique_ptr<DDataInfo> dataInfo,
+               std::unique_ptr<DTargetRegs> registers)
+    : m_processorType(targetInfo->ProcessorType()),
+      m_targetInfo(std::move(targetInfo)),
+      m_dataInfo(std::move(dataInfo)),
+      m_registers(std::move(registers)),
+      m_parserLookup(std::make_unique<DModelParserLookup>(*m_registers))
+{
+    SetCurrentDataInfo(m_dataInfo.get());
+    SetCurrentParserLookup(m_parserLookup.get());
+    s_pTheModel = this;
+}
+
+DModel::~DModel()
+{
+    // The parsers must not keep what is deleted here.
+    if (CurrentDataInfo() == m_dataInfo.get())
+        SetCurrentDataInfo(nullptr);
+    if (&CurrentParserLookup() == m_parserLookup.get())
+        SetCurrentParserLookup(nullptr);
+    if (s_pTheModel == this)
+        s_pTheModel = nullptr;
+    m_targetInfo.reset();
+    m_dataInfo.reset();
+    m_registers.reset();
+}
+
+void DModel::Kill()
+{
+    TheModel().reset();
+    s_pTheModel = nullptr;
+}
+
+void DModel::SetCommInterface(DComm* comm)
+{
+    s_pTheModel->m_comm = comm;
+}
+
+unsigned DModel::DefaultPage() const
+{
+    MappedAddress at;
+    m_registers->GetExeAddress(at);
+    return at.Page();
+}

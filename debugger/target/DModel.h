@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+
+#include "debugger/target/DDataInfo.h"
+#include "debugger/target/DTargetInfo.h"
+#include "debugger/target/DTargetRegs.h"
+
+class DComm;
+class DModelParserLookup;
+
+// The one target model of a running debugger: the front end's description of the target, its data
+// conventions and register set, and the communications interface in use, reached by every command,
+// pane, reader and interface through the static accessors.
+//
+// Still to come in the model, each created and owned here when its issue lands: the front end's
+// assembler and disassembler (handed over like the register set), and the source manager, symbol,
+// type and breakpoint tables (created by the constructor, deleted after the register set).
+//
+// While a model exists the argument parsers see its registers and its data conventions.
+class DModel {
+public:
+    // Builds the model from the front end's objects, which it takes over; copies the processor type;
+    // no interface yet. The new model becomes the current one; a model that existed is killed first.
+    static DModel& Build(std::unique_ptr<DTargetInfo> targetInfo, std::unique_ptr<DDataInfo> dataInfo,
+                         std::unique_ptr<DTargetRegs> registers);
+    // Deletes what it owns (target info, data info, registers, in this order), never the interface.
+    ~DModel();
+    DModel(const DModel&) = delete;
+    DModel& operator=(const DModel&) = delete;
+
+    // Deletes the current model; nothing when there is none, so it may be called twice.
+    static void Kill();
+    static bool GoodModel() { return s_pTheModel != nullptr; }
+    // Replaces the pointer only: whoever replaces an interface destroys the old one.
+    static void SetCommInterface(DComm* comm);
+    // True once an interface is installed in a current model.
+    static bool HasCommInterface() { return s_pTheModel != nullptr && s_pTheModel->m_comm != nullptr; }
+
+    // The accessors check nothing: only while GoodModel(), and TargetComm only once installed.
+    static DModel& Model() { return *s_pTheModel; }
+    static DTargetRegs& Registers() { return *s_pTheModel->m_registers; }
+    static DComm& TargetComm() { return *s_pTheModel->m_comm; }
+    static DDataInfo& DataInfo() { return *s_pTheModel->m_dataInfo; }
+    static DTargetInfo& TargetInfo() { return *s_pTheModel->m_targetInfo; }
+
+    int ProcessorType() const { return m_processorType; }
+    // The page of the current execution address: for addresses given without one.
+    unsigned DefaultPage() const;
+
+protected:
+    static DModel* s_pTheModel;
+
+private:
+    DModel(std::unique_ptr<DTargetInfo> targetInfo, std::unique_ptr<DDataInfo> dataInfo,
+           std::unique_ptr<DTargetRegs> registers);
+
+    int m_processorType;
+    std::unique_ptr<DTargetInfo> m_targetInfo;
+    std::unique_ptr<DDataInfo> m_dataInfo;
+    std::unique_ptr<DTargetRegs> m_registers;
+    DComm* m_comm = nullptr;
+    std::unique_ptr<DModelParserLookup> m_parserLookup;
+};
