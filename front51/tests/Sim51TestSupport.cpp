@@ -166,12 +166,11 @@ std::string RunS51(const std::string& script, const std::string& program, const 
     const std::string folder = MakeTempFolder("s51");
     const std::string scriptPath = folder + "/commands.txt";
     const std::string outputPath = folder + "/output.txt";
-    std::ofstream(scriptPath) << script << "quit\n";
+    // A program named on the command line would load only after the command file ran.
+    std::ofstream(scriptPath) << (program.empty() ? "" : "file \"" + program + "\"\n") << script << "quit\n";
     std::string command = "s51 -b -t 8052";
     if (!uartOut.empty())
         command += " -S uart=0,out='" + uartOut + "'";
-    if (!program.empty())
-        command += " '" + program + "'";
     // Commands from a file are echoed whole-line before their output, which keeps the output parseable.
     command += " -C '" + scriptPath + "' </dev/null >'" + outputPath + "' 2>/dev/null";
     std::system(command.c_str());
