@@ -1,5 +1,8 @@
 #include "debugger/app/BuiltInCommands.h"
 
+#include "debugger/app/MemoryCommands.h"
+#include "debugger/app/RegisterCommands.h"
+
 #include <iterator>
 
 #include "grlib/GrErrors.h"
@@ -37,21 +40,21 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {Call, CallShort, Later, false, false},
     {CallSkip, 0, Later, false, false},
     {Case, 0, Later, false, false},
-    {Checksum, ChecksumShort, Later, false, false},
+    {Checksum, ChecksumShort, CmdChecksum, false, false},
     {ClearSymbols, 0, Later, false, false},
     {ClearLineInfo, ClearLineInfoShort, Later, false, false},
-    {Copy, 0, Later, false, false},
+    {Copy, 0, CmdCopy, false, false},
     {Custom, 0, Later, false, false},
     {Delay, 0, CmdDelay, false, false},
-    {DefReg, 0, Later, false, false},
+    {DefReg, 0, CmdDefReg, false, false},
     {Dtr, 0, Later, false, false},
-    {Dump, DumpShort, Later, false, false},
+    {Dump, DumpShort, CmdDump, false, false},
     {Echo, 0, CmdEcho, false, false},
     {Edit, EditShort, Later, false, false},
     {Ex1, 0, Later, false, false},
     {Ex2, 0, Later, false, false},
     {FCall, FCallShort, Later, false, false},
-    {Fill, 0, Later, false, false},
+    {Fill, 0, CmdFill, false, false},
     {FramePointer, 0, CmdFramePointer, false, false},
     {Find, FindShort, Later, false, false},
     {Go, GoShort, Later, false, false},
@@ -74,8 +77,8 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {Radix, 0, CmdRadix, false, false},
     {Rem, RemShort, CmdRem, false, false},
     {Record, RecordShort, CmdRecord, false, false},
-    {Register, RegisterShort, Later, false, false},
-    {Reg, 0, Later, false, false},
+    {Register, RegisterShort, CmdRegister, false, false},
+    {Reg, 0, CmdRegister, false, false},
     {Reset, 0, Later, false, false},
     {Rts, 0, Later, false, false},
     {S2Format, 0, CmdS2Format, false, false},
@@ -84,7 +87,7 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {ShortSize, 0, CmdShortSize, false, false},
     {SmallPointerSize, 0, CmdSmallPointerSize, false, false},
     {Source, SourceShort, Later, false, false},
-    {StateText, 0, Later, false, false},
+    {StateText, 0, CmdStateText, false, false},
     {Step, StepShort, Later, false, false},
     {Next, NextShort, Later, false, false},
     {Stop, 0, CmdStop, false, false},

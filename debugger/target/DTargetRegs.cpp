@@ -316,6 +316,14 @@ void DTargetRegs::InitializeTargetStateStrings(int firstId, int lastId)
     }
 }
 
+void DTargetRegs::FixPermanentRegisters(int lastPermanentIndex)
+{
+    if (m_permanentFixed)
+        return;
+    m_permanentFixed = true;
+    m_lastPermanentIndex = lastPermanentIndex;
+}
+
 void DTargetRegs::NotifyViews() const
 {
     if (m_viewsChanged)

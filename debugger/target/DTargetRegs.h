@@ -123,10 +123,14 @@ public:
     void SetTargetStateString(int state, const char* text);
     void InitializeTargetStateStrings(int firstId, int lastId);
 
-    // Registers at or below this index are the front end's and cannot be deleted; -1 until the first
-    // user-defined register is added.
+    // Until the first user-defined register is added every register is permanent (the front end's,
+    // never deleted by DEFREG); from then on those at or below the last permanent index are.
+    bool IsPermanent(int index) const { return !m_permanentFixed || index <= m_lastPermanentIndex; }
+    bool PermanentFixed() const { return m_permanentFixed; }
     int LastPermanentIndex() const { return m_lastPermanentIndex; }
-    void SetLastPermanentIndex(int index) { m_lastPermanentIndex = index; }
+    // Fixed once; later calls change nothing. A separate flag, not the index -1, marks "not yet":
+    // a set whose first user register is its register 0 has no permanent register at all.
+    void FixPermanentRegisters(int lastPermanentIndex);
 
     int RawBlockSize() const { return m_rawBlockSize; }
     const uint8_t* RawBlock() const { return m_block.get(); }
@@ -151,5 +155,6 @@ protected:
 
 private:
     int m_lastPermanentIndex = -1;
+    bool m_permanentFixed = false;
     std::function<void(const DTargetRegs&)> m_viewsChanged;
 };

@@ -1,0 +1,90 @@
+#include "debugger/app/CDebrixApp.h"
+
+#include "debugger/app/CMainFrame.h"
+#include "debugger/app/FrameUi.h"
+#include "debugger/target/DFakeComm.h"
+#include "debugger/target/DModel.h"
+#include "grlib/GrCommand.h"
+#include "grlib/GrErrors.h"
+#include "grlib/GrStrings.h"
+
+CDebrixApp::~CDebrixApp()
+{
+    Shutdown();
+}
+
+int CDebrixApp::AddTargetCommands(GrCommandTable&)
+{
+    return 0;
+}
+
+std::string CDebrixApp::DefaultDCommName()
+{
+    return GrLoadString(StrId::DummyTargetName);
+}
+
+std::unique_ptr<DComm> CDebrixApp::MakeDefaultDComm()
+{
+    return std::make_unique<DFakeComm>(DModel::Model().ProcessorType());
+}
+
+int CDebrixApp::BuildTargetModel()
+{
+    if (int rc = MakeTargetModel(); rc != 0)
+        return rc;
+    // A factory that reports success must have built the model.
+    return DModel::GoodModel() ? 0 : GrError::FatalError;
+}
+
+int CDebrixApp::CreateDefaultInterface()
+{
+    if (!DModel::GoodModel())
+        return GrError::FatalError;
+    if (m_comm)
+        m_comm->Close();
+    DModel::SetCommInterface(nullptr);
+    m_comm = MakeDefaultDComm();
+    if (!m_comm)
+        return GrError::CannotInitComms;
+    DModel::SetCommInterface(m_comm.get());
+    return 0;
+}
+
+void CDebrixApp::AttachFrame(CMainFrame& frame)
+{
+    AddTargetCommands(frame.CommandTable());
+    if (DModel::GoodModel())
+        DModel::Registers().SetViewsChanged([&frame](const DTargetRegs& registers) { frame.UpdateViews(1, &registers); });
+}
+
+int CDebrixApp::OpenAndSynchronise(CMainFrame& frame, bool quiet)
+{
+    if (!m_comm || !DModel::GoodModel())
+        return GrError::CannotInitComms;
+    if (int rc = m_comm->Open(frame.Ui()); rc != 0)
+        return rc;
+    if (!quiet) {
+        if (int rc = frame.InterpretCommand(StrId::Version); rc != 0)
+            return rc;
+        return frame.InterpretCommand(StrId::Register);
+    }
+    DTargetInfo reported = DModel::TargetInfo();
+    if (int rc = m_comm->GetTargetStatus(reported); rc != 0)
+        return rc;
+    DModel::TargetInfo().SetInfo(reported);
+    if (reported.ProcessorType() != DModel::Model().ProcessorType())
+        return GrError::WrongTargetType;
+    return DModel::Registers().Read(true);
+}
+
+void CDebrixApp::Shutdown()
+{
+    if (m_comm)
+        m_comm->Close();
+    if (DModel::GoodModel()) {
+        DModel::Registers().SetViewsChanged(nullptr);
+        DModel::SetCommInterface(nullptr);
+    }
+    DModel::Kill();
+    m_comm.reset();
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class DComm;
+class GrCommandTable;
+
+// The engine side of the debugger's application: the four hooks through which a front end makes the
+// library a debugger for its processor, and the start-up and shut-down steps that use them. The
+// program's application object derives from it (or owns one).
+class CDebrixApp {
+public:
+    CDebrixApp() = default;
+    virtual ~CDebrixApp();
+    CDebrixApp(const CDebrixApp&) = delete;
+    CDebrixApp& operator=(const CDebrixApp&) = delete;
+
+    // The front end's own commands, appended after the built-in rows (which win on equal names).
+    // The result is not examined.
+    virtual int AddTargetCommands(GrCommandTable& table);
+    // The name of the default interface: "Dummy Target (memory simulation only)".
+    virtual std::string DefaultDCommName();
+    // A new, not yet opened interface for the model's processor type: the dummy target.
+    virtual std::unique_ptr<DComm> MakeDefaultDComm();
+    // Builds the target model (DModel::Build); 0, or a code that ends start-up.
+    virtual int MakeTargetModel() = 0;
+
+    // Start-up, in this order: the model, the interface, the frame's commands, the open interface.
+    // Each returns 0 or the code that ends start-up.
+    int BuildTargetModel();
+    int CreateDefaultInterface();
+    // Adds the front end's commands and routes register changes to the frame's views.
+    void AttachFrame(CMainFrame& frame);
+    // Opens the interface on the frame's window and synchronises with the target: its status goes
+    // into the model and the registers are read. Quiet leaves the panes alone; otherwise VERSION and
+    // REGISTER run as commands. 0 or the first error.
+    int OpenAndSynchronise(CMainFrame& frame, bool quiet);
+    // Closes the interface, deletes the model with all it owns, then the interface. Safe to repeat.
+    void Shutdown();
+
+    DComm* Interface() { return m_comm.get(); }
+
+private:
+    std::unique_ptr<DComm> m_comm;
+};

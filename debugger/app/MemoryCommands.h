@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class CMainFrame;
+class MappedAddress;
+
+// Memory commands: DUMP (D), COPY, FILL, CHECKSUM (CHECK).
+int CmdDump(CMainFrame& frame);
+int CmdCopy(CMainFrame& frame);
+int CmdFill(CMainFrame& frame);
+int CmdChecksum(CMainFrame& frame);
+
+// The 65 characters after the address of a DUMP line: 16 hex slots of three characters, a blank, and
+// the bytes as characters ('.' for the unprintable). `count` is 1 to 16; the rest stays blank.
+std::string FormatDumpLine(const uint8_t* bytes, int count);
+
+// Where the next DUMP without arguments starts, and its length.
+MappedAddress& DumpAddress();
+uint32_t& DumpLength();
+
+// Bytes that COPY, FILL and CHECKSUM move per request: the target's buffer less 8, within 1..256.
+int MemoryPieceSize();

@@ -1,0 +1,78 @@
+#include "debugger/app/ModelAppServices.h"
+
+#include "debugger/app/CMainFrame.h"
+#include "debugger/target/DComm.h"
+#include "debugger/target/DModel.h"
+#include "grlib/GrErrors.h"
+#include "grlib/GrHelpers.h"
+#include "grlib/GrStrings.h"
+#include "platform/ProgramFolder.h"
+
+ModelAppServices::ModelAppServices()
+    : m_startupFolder(platform::CurrentFolder()), m_programFolder(platform::ProgramFolder())
+{
+}
+
+DTargetInfo& ModelAppServices::TargetInfo()
+{
+    return DModel::TargetInfo();
+}
+
+DDataInfo& ModelAppServices::DataInfo()
+{
+    return DModel::DataInfo();
+}
+
+int ModelAppServices::GetTargetStatus(DTargetInfo& out)
+{
+    if (!DModel::HasCommInterface())
+        return GrError::CannotInitComms;
+    return DModel::TargetComm().GetTargetStatus(out);
+}
+
+int ModelAppServices::Assemble(const std::string&, const MappedAddress&)
+{
+    return GrError::NotSupported;
+}
+
+int ModelAppServices::DefineIntegerType(const std::string&, int)
+{
+    return GrError::NotSupported;
+}
+
+int ModelAppServices::SetTemporaryBreakpoint(const MappedAddress&)
+{
+    return GrError::NotSupported;
+}
+
+void ModelAppServices::OpenFile(CMainFrame& frame, const std::string& path)
+{
+    std::string directory;
+    std::string extension;
+    GrSplitPath(path, directory, extension);
+    std::string folded;
+    for (const char c : extension)
+        folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (folded == ".DBR")
+        frame.InterpretCommand(StrId::Play, ("\"" + path + "\"").c_str());
+    else
+        frame.ErrorBox(GrError::UnknownFileFormat, nullptr);
+}
+
+std::string ModelAppServices::BoilerPlate()
+{
+    return "Debrix " + std::to_string(DEBRIX_VERSION_MAJOR) + "." + std::to_string(DEBRIX_VERSION_MINOR) + "." +
+           std::to_string(DEBRIX_VERSION_PATCH) + "\r\n";
+}
+
+void ModelAppServices::LastFileLoaded(std::string& path, int64_t& time)
+{
+    path = m_lastFileLoaded;
+    time = m_lastFileLoadedTime;
+}
+
+void ModelAppServices::SetLastFileLoaded(const std::string& path, int64_t time)
+{
+    m_lastFileLoaded = path;
+    m_lastFileLoadedTime = time;
+}
