@@ -542,17 +542,21 @@ int DSim51Cpu::ExecuteInstruction()
 {
     m_batchEnd = DSimBatchEnd::Completed;
     ExecuteOne();
+    ++m_instructions;
     return 0;
 }
 
 DSimBatchEnd DSim51Cpu::ExecuteBatch(int maxCount)
 {
     m_batchEnd = DSimBatchEnd::Completed;
-    for (int i = 0; i < maxCount; ++i) {
+    int executed = 0;
+    while (executed < maxCount) {
         ExecuteOne();
+        ++executed;
         if (m_batchEnd != DSimBatchEnd::Completed)
             break;
     }
+    m_instructions += static_cast<unsigned>(executed);
     return m_batchEnd;
 }
 

@@ -72,6 +72,8 @@ public:
     void SetA(std::uint8_t value);
     // Machine cycles executed since construction.
     std::uint64_t Cycles() const { return m_cycles; }
+    // Instructions executed since construction.
+    std::uint64_t Instructions() const { return m_instructions; }
 
     // Length in bytes and machine cycles of each opcode.
     static unsigned InstructionLength(std::uint8_t opcode);
@@ -122,4 +124,5 @@ private:
     std::array<HookPair, 128> m_sfrHooks{};
     DSimBatchEnd m_batchEnd = DSimBatchEnd::Completed;
     std::uint64_t m_cycles = 0;
+    std::uint64_t m_instructions = 0;
 };
