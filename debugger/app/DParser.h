@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "debugger/app/TypedValue.h"
+#include "debugger/symbols/TypedValue.h"
 #include "debugger/target/MappedAddress.h"
 #include "grlib/GrParser.h"
 

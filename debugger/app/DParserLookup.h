@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "debugger/app/TypedValue.h"
+#include "debugger/symbols/TypedValue.h"
 
 class DDataInfo;
 
