@@ -2,8 +2,9 @@
 #include <memory>
 #include <string>
 
+#include "debugger/target/DComm.h"
+
 class CMainFrame;
-class DComm;
 class GrCommandTable;
 
 // The engine side of the debugger's application: the four hooks through which a front end makes the
