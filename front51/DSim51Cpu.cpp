@@ -604,6 +604,7 @@ int DSim51Cpu::PutRegisterBlock(const unsigned char* block, int size)
         Reg(n) = block[8 + n];
     Psw() = block[2];
     // The caller's R0-R7 now show the bank that the new PSW selects, so a change of RB shows that bank.
+    // The block is the register set's own writable storage, passed as const by the interface's contract.
     auto* shown = const_cast<unsigned char*>(block);
     for (unsigned n = 0; n < 8; ++n)
         shown[8 + n] = Reg(n);

@@ -14,3 +14,23 @@ struct DSim51Settings {
 
     bool operator==(const DSim51Settings&) const = default;
 };
+
+// Columns: profile key, the Boolean or the Integer member it loads and stores (the other is null).
+// Rows in the order in which the settings are loaded and stored.
+struct DSim51SettingRow {
+    const char* key;
+    bool DSim51Settings::*boolean;
+    unsigned DSim51Settings::*integer;
+};
+
+inline constexpr const char* kDSim51SettingsSection = "Target\\DComSim51";
+inline constexpr DSim51SettingRow kDSim51SettingRows[] = {
+    {"Use SimUart", &DSim51Settings::useSimUart, nullptr},
+    {"Tx Status Address", nullptr, &DSim51Settings::txStatusAddress},
+    {"Tx Status Mask", nullptr, &DSim51Settings::txStatusMask},
+    {"Tx Data Address", nullptr, &DSim51Settings::txDataAddress},
+    {"Rx Status Address", nullptr, &DSim51Settings::rxStatusAddress},
+    {"Rx Status Mask", nullptr, &DSim51Settings::rxStatusMask},
+    {"Rx Data Address", nullptr, &DSim51Settings::rxDataAddress},
+    {"Use Multiple Address Spaces", &DSim51Settings::useMultipleAddressSpaces, nullptr},
+};

@@ -15,6 +15,7 @@ using sim51test::RecordingClient;
 using namespace std::chrono_literals;
 
 constexpr unsigned kStopped = 0;
+constexpr unsigned kRunTime = 1;
 
 // Polls until `condition` holds; false after `limit` (a safety net, not a measure of speed).
 template <class Condition> bool WaitUntil(Condition condition, std::chrono::seconds limit = 20s)
@@ -90,6 +91,22 @@ TEST(DSimCoreThreads, BreakpointEndsTheRunWithOneStopMessage)
     ASSERT_EQ(simulator.Core().ReadRegisters(block, 19), 0);
     EXPECT_EQ(block[16], 4);   // PC on the breakpoint byte
     EXPECT_EQ(block[0], 1);
+    EXPECT_EQ(client.CountMessages(kRunTime), 0) << "a run shorter than a second reports no run time";
+    client.SetRunning(false);
+}
+
+TEST(DSimCoreThreads, LongRunReportsItsRunningTime)
+{
+    RecordingClient client;
+    DSim51Simulator simulator(client);
+    ASSERT_EQ(simulator.Open(DSim51Settings{}), 0);
+    Load(simulator, {0x80, 0xFE});   // SJMP $
+    client.SetRunning(true);
+    ASSERT_EQ(simulator.Core().Run(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return client.CountMessages(kRunTime) >= 1; }));
+    EXPECT_EQ(client.CountMessages(kStopped), 0);
+    simulator.Core().Stop();
+    EXPECT_TRUE(WaitUntil([&] { return client.CountMessages(kStopped) == 1; }));
     client.SetRunning(false);
 }
 
