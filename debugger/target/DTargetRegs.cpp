@@ -181,7 +181,8 @@ int DTargetRegs::PushAddress(const MappedAddress&, bool)
 
 int DTargetRegs::Read(bool fromTarget)
 {
-    if (int rc = Initialize(); rc != 0)
+    // The base's allocation only: a front end's Initialize also adds its registers.
+    if (int rc = DTargetRegs::Initialize(); rc != 0)
         return rc;
     int rc = 0;
     if (fromTarget)
@@ -196,7 +197,8 @@ int DTargetRegs::Read(bool fromTarget)
 
 int DTargetRegs::UpdateAfterRun()
 {
-    if (int rc = Initialize(); rc != 0)
+    // The base's allocation only: a front end's Initialize also adds its registers.
+    if (int rc = DTargetRegs::Initialize(); rc != 0)
         return rc;
     if (!DModel::HasCommInterface())
         return GrError::CannotInitComms;
@@ -207,7 +209,8 @@ int DTargetRegs::UpdateAfterRun()
 
 int DTargetRegs::Write()
 {
-    if (int rc = Initialize(); rc != 0)
+    // The base's allocation only: a front end's Initialize also adds its registers.
+    if (int rc = DTargetRegs::Initialize(); rc != 0)
         return rc;
     if (!DModel::HasCommInterface())
         return GrError::CannotInitComms;

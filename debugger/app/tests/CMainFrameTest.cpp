@@ -108,8 +108,9 @@ TEST_F(DispatchTest, LinesRunTheirHandlerAndShowOneBoxPerFailure)
         {"CR alone", "\r", 0, nullptr},
         {"comment", "REM anything 1 2 3", 0, nullptr},
         {"semicolon comment", "; D 100", 0, nullptr},
-        {"command of a later issue", "d 100", GrError::NotSupported,
-         "Function is not supported by target or communications protocol.\r\n\r\nCommand was:\r\nd 100"},
+        {"memory command without a target", "d 100", GrError::CannotInitComms,
+         "Cannot initialize target communications. This may mean that the port does not exist, or is in use by "
+         "another application.\r\n\r\nCommand was:\r\nd 100"},
         {"radix 8", "RADIX 8", GrError::IllegalValue, "Illegal value\r\n\r\nCommand was:\r\nRADIX 8"},
         {"radix with CR LF end", "RADIX 10\r\n", 0, nullptr},
         {"leading digit 2", "LEADINGDIGIT 2", GrError::IllegalDigit, nullptr},
