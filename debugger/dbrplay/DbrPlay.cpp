@@ -82,8 +82,9 @@ int main(int argc, char** argv)
     HeadlessFrameUi ui(
         [](const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); },
         [&errorBoxes](const std::string& text) {
+            // Each box's text arrives ended by a line break.
             ++errorBoxes;
-            std::fprintf(stderr, "%s\n", text.c_str());
+            std::fwrite(text.data(), 1, text.size(), stderr);
         });
 
     LibraryApp app;

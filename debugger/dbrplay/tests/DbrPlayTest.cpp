@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "<missing>";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs dbrplay with the arguments (already quoted as the shell needs them).
+RunResult RunDbrplay(const std::string& arguments)
+{
+    const fs::path folder = fs::temp_directory_path() / "dbrplay_test";
+    fs::create_directories(folder);
+    const fs::path out = folder / "stdout.txt";
+    const fs::path err = folder / "stderr.txt";
+    const std::string command = "\"" DEBRIX_BIN_DIR "/dbrplay\" " + arguments + " >\"" + out.string() + "\" 2>\"" +
+                                err.string() + "\"";
+    const int raw = std::system(command.c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return {status, ReadFile(out), ReadFile(err)};
+}
+
+std::string DataFile(const char* name)
+{
+    return std::string(DEBRIX_TEST_DATA_DIR) + "/" + name;
+}
+
+TEST(DbrPlay, PlaysAFileOnTheDummyTargetWithPanesOnStandardOutput)
+{
+    const fs::path capture = fs::temp_directory_path() / "dbrplay_test_capture.txt";
+    fs::remove(capture);
+    const RunResult run = RunDbrplay("\"" + DataFile("memory.dbr") + "\" \"" + capture.string() + "\"");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, ReadFile(DataFile("memory.stdout")));
+    EXPECT_EQ(ReadFile(capture), ReadFile(DataFile("memory.capture")));
+    fs::remove(capture);
+}
+
+TEST(DbrPlay, FailingLineShowsItsBoxOnStandardErrorAndEndsTheFile)
+{
+    const RunResult run = RunDbrplay("\"" + DataFile("failing.dbr") + "\"");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Operand missing\r\n\r\nLine 2  in " + DataFile("failing.dbr") +
+                           "\r\n\r\nCommand was:\r\nFILL 1000\n");
+}
+
+TEST(DbrPlay, MissingFileIsAFailureNamingTheFile)
+{
+    const RunResult run = RunDbrplay("/nonexistent/none.dbr");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("/nonexistent/none.dbr"), std::string::npos);
+}
+
+TEST(DbrPlay, UsageErrorsEndWithStatusTwo)
+{
+    struct Case {
+        const char* name;
+        const char* arguments;
+        const char* errorText;
+    };
+    const Case cases[] = {
+        {"no file", "", "usage: dbrplay"},
+        {"front end without a name", "--front", "usage: dbrplay"},
+        {"8051 front end not in this build", "--front 8051 x.dbr", "front end \"8051\" is not available"},
+        {"unknown option", "-x x.dbr", "usage: dbrplay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = RunDbrplay(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.errorText), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
