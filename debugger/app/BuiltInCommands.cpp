@@ -1,4 +1,5 @@
 #include "debugger/app/BuiltInCommands.h"
+#include "debugger/app/CallSkipCommand.h"
 
 #include "debugger/app/MemoryCommands.h"
 #include "debugger/app/RegisterCommands.h"
@@ -38,7 +39,7 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {Brk, 0, Later, false, false},
     {Capture, CaptureShort, CmdCapture, false, false},
     {Call, CallShort, Later, false, false},
-    {CallSkip, 0, Later, false, false},
+    {CallSkip, 0, CmdCallSkip, false, false},
     {Case, 0, Later, false, false},
     {Checksum, ChecksumShort, CmdChecksum, false, false},
     {ClearSymbols, 0, Later, false, false},
