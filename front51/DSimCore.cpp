@@ -16,12 +16,18 @@ constexpr int kAfterStopWaitMs = 10;
 constexpr int kOutputRetryMs = 10;
 // The clock is read once per this many batches: a run-time report is due at most once a second.
 constexpr unsigned kBatchesPerClockCheck = 256;
+constexpr int kLockSpinAttempts = 4000;
 
 }  // namespace
 
 DSimCore::UiLock::UiLock(DSimCore& core) : m_core(core)
 {
     m_core.m_uiWaiting.fetch_add(1);
+    // A batch holds the lock for well under a microsecond: trying a while is cheaper than sleeping on it.
+    for (int attempt = 0; attempt < kLockSpinAttempts; ++attempt) {
+        if (m_core.m_lock.try_lock())
+            return;
+    }
     m_core.m_lock.lock();
 }
 
