@@ -3,6 +3,8 @@
 
 #include "debugger/app/MemoryCommands.h"
 #include "debugger/app/RegisterCommands.h"
+#include "debugger/app/SymbolCommands.h"
+#include "debugger/app/TypeCommands.h"
 
 #include <iterator>
 
@@ -19,30 +21,30 @@ constexpr GrCommandHandler Later = CmdNotYetAvailable;
 // BREAK is HALT's short name and must not find BREAKPOINT; REG is a row of its own.
 constexpr GrCommandDescription kBuiltInCommands[] = {
     {Line, 0, Later, false, false},
-    {Define, DefineShort, Later, false, false},
-    {DefBase, DefBaseShort, Later, false, false},
-    {DefScoped, DefScopedShort, Later, false, false},
+    {Define, DefineShort, CmdDefine, false, false},
+    {DefBase, DefBaseShort, CmdDefBase, false, false},
+    {DefScoped, DefScopedShort, CmdDefScoped, false, false},
     {File, 0, Later, false, false},
     {Function, FunctionShort, Later, false, false},
     {EndFile, 0, Later, false, false},
     {EndFunction, EndFunctionShort, Later, false, false},
     {StaticFunction, StaticFunctionShort, Later, false, false},
-    {DefType, DefTypeShort, Later, false, false},
-    {Struct, StructShort, Later, false, false},
-    {EndStruct, EndStructShort, Later, false, false},
-    {Enum, 0, Later, false, false},
-    {EndEnum, 0, Later, false, false},
-    {EnumVal, 0, Later, false, false},
+    {DefType, DefTypeShort, CmdDefType, false, false},
+    {Struct, StructShort, CmdStruct, false, false},
+    {EndStruct, EndStructShort, CmdEndStruct, false, false},
+    {Enum, 0, CmdEnum, false, false},
+    {EndEnum, 0, CmdEndEnum, false, false},
+    {EnumVal, 0, CmdEnumVal, false, false},
     {Assemble, AssembleShort, CmdAssemble, false, false},
-    {AutoGenerate, AutoGenerateShort, Later, false, false},
+    {AutoGenerate, AutoGenerateShort, CmdAutoGenerate, false, false},
     {Breakpoint, BreakpointShort, Later, false, false},
     {Brk, 0, Later, false, false},
     {Capture, CaptureShort, CmdCapture, false, false},
     {Call, CallShort, Later, false, false},
     {CallSkip, 0, CmdCallSkip, false, false},
-    {Case, 0, Later, false, false},
+    {Case, 0, CmdCase, false, false},
     {Checksum, ChecksumShort, CmdChecksum, false, false},
-    {ClearSymbols, 0, Later, false, false},
+    {ClearSymbols, 0, CmdClearSymbols, false, false},
     {ClearLineInfo, ClearLineInfoShort, Later, false, false},
     {Copy, 0, CmdCopy, false, false},
     {Custom, 0, Later, false, false},
@@ -92,10 +94,10 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {Step, StepShort, Later, false, false},
     {Next, NextShort, Later, false, false},
     {Stop, 0, CmdStop, false, false},
-    {Symbol, SymbolShort, Later, false, false},
+    {Symbol, SymbolShort, CmdSymbol, false, false},
     {Time, 0, CmdTime, false, false},
     {Unasm, UnasmShort, Later, false, false},
-    {Value, ValueShort, Later, false, false},
+    {Value, ValueShort, CmdValue, false, false},
     {Version, VersionShort, CmdVersion, false, false},
     {View, ViewShort, Later, false, false},
     {Wait, 0, CmdWait, false, false},
