@@ -4,51 +4,32 @@
 
 #include "front51/DSimMemory.h"
 #include "front51/DSimPeripheral.h"
+#include "front51/OpcodeTable51.h"
 
 namespace {
 
 constexpr int kWrongSize = -104;
 
-// Instruction bytes and machine cycles of the 8051 opcodes, as the data book's opcode map:
-// row = high nibble, column = low nibble. 0xA5 is the breakpoint byte of this simulator.
-constexpr std::uint8_t kLengths[16][16] = {
-    // 0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F
-    {1, 2, 3, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 0x: NOP AJMP LJMP RR INC
-    {3, 2, 3, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 1x: JBC ACALL LCALL RRC DEC
-    {3, 2, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 2x: JB AJMP RET RL ADD
-    {3, 2, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 3x: JNB ACALL RETI RLC ADDC
-    {2, 2, 2, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 4x: JC AJMP ORL
-    {2, 2, 2, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 5x: JNC ACALL ANL
-    {2, 2, 2, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 6x: JZ AJMP XRL
-    {2, 2, 2, 1, 2, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},  // 7x: JNZ ACALL ORL C JMP MOV #data
-    {2, 2, 2, 1, 1, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},  // 8x: SJMP AJMP ANL C MOVC DIV MOV direct
-    {3, 2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 9x: MOV DPTR ACALL MOV bit MOVC SUBB
-    {2, 2, 2, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},  // Ax: ORL C AJMP MOV C INC DPTR MUL (A5) MOV
-    {2, 2, 2, 1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},  // Bx: ANL C ACALL CPL CJNE
-    {2, 2, 2, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // Cx: PUSH AJMP CLR SWAP XCH
-    {2, 2, 2, 1, 1, 3, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2},  // Dx: POP ACALL SETB DA DJNZ XCHD
-    {1, 2, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // Ex: MOVX AJMP CLR A MOV A
-    {1, 2, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // Fx: MOVX ACALL CPL A MOV
-};
-constexpr std::uint8_t kCycles[16][16] = {
-    // 0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F
-    {1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 0x
-    {2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 1x
-    {2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 2x
-    {2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 3x
-    {2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 4x
-    {2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 5x
-    {2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 6x
-    {2, 2, 2, 2, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 7x
-    {2, 2, 2, 2, 4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},  // 8x
-    {2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 9x
-    {2, 2, 1, 2, 4, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},  // Ax
-    {2, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},  // Bx
-    {2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // Cx
-    {2, 2, 1, 1, 1, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2},  // Dx
-    {2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // Ex
-    {2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // Fx
-};
+// Machine cycles by opcode, from the one opcode table that the disassembler and assembler read too;
+// a compact copy for the execution loop.
+constexpr std::array<std::uint8_t, 256> MakeCycles()
+{
+    std::array<std::uint8_t, 256> cycles{};
+    for (unsigned op = 0; op < 256; ++op)
+        cycles[op] = OpcodeTable51[op].cycles;
+    return cycles;
+}
+constexpr std::array<std::uint8_t, 256> kCycles = MakeCycles();
+
+constexpr bool RowsInOpcodeOrder()
+{
+    for (unsigned op = 0; op < 256; ++op) {
+        if (OpcodeTable51[op].opcode != op)
+            return false;
+    }
+    return true;
+}
+static_assert(RowsInOpcodeOrder(), "the execution loop indexes the opcode table by opcode");
 
 // 1 where the byte has an odd number of one bits: the P flag that follows A.
 constexpr std::array<std::uint8_t, 256> MakeParity()
@@ -70,12 +51,12 @@ template <unsigned> inline constexpr bool kNoRoutine = false;
 
 unsigned DSim51Cpu::InstructionLength(std::uint8_t opcode)
 {
-    return kLengths[opcode >> 4][opcode & 0x0F];
+    return OpcodeTable51[opcode].length;
 }
 
 unsigned DSim51Cpu::InstructionCycles(std::uint8_t opcode)
 {
-    return kCycles[opcode >> 4][opcode & 0x0F];
+    return kCycles[opcode];
 }
 
 DSim51Cpu::DSim51Cpu(DSimMemory& memory) : m_memory(memory) {}
@@ -534,7 +515,7 @@ const std::array<DSim51Cpu::Routine, 256> DSim51Cpu::kRoutines = MakeRoutines(st
 inline void DSim51Cpu::ExecuteOne()
 {
     const std::uint8_t opcode = m_code[m_pc++];
-    m_cycles += kCycles[opcode >> 4][opcode & 0x0F];
+    m_cycles += kCycles[opcode];
     kRoutines[opcode](*this);
 }
 
