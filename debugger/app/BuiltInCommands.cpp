@@ -1,5 +1,6 @@
 #include "debugger/app/BuiltInCommands.h"
 #include "debugger/app/CallSkipCommand.h"
+#include "debugger/app/LoadSaveCommands.h"
 
 #include "debugger/app/MemoryCommands.h"
 #include "debugger/app/RegisterCommands.h"
@@ -68,7 +69,7 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {LastFileLoaded, 0, CmdLastFileLoaded, false, false},
     {LargePointerSize, 0, CmdLargePointerSize, false, false},
     {LeadingDigit, 0, CmdLeadingDigit, false, false},
-    {Load, LoadShort, Later, false, false},
+    {Load, LoadShort, CmdLoad, false, false},
     {LongSize, 0, CmdLongSize, false, false},
     {Mem, MemShort, Later, false, false},
     {Mode, 0, Later, false, false},
@@ -85,7 +86,7 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {Reset, 0, Later, false, false},
     {Rts, 0, Later, false, false},
     {S2Format, 0, CmdS2Format, false, false},
-    {Save, 0, Later, false, false},
+    {Save, 0, CmdSave, false, false},
     {Scope, 0, Later, false, false},
     {ShortSize, 0, CmdShortSize, false, false},
     {SmallPointerSize, 0, CmdSmallPointerSize, false, false},
