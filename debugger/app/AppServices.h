@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "debugger/app/DebuggerFileDialogs.h"
 #include "debugger/target/DDataInfo.h"
 #include "debugger/target/DTargetInfo.h"
 
@@ -13,6 +14,9 @@ class CMainFrame;
 class AppServices {
 public:
     virtual ~AppServices() = default;
+
+    // The application's file-dialog memories.
+    DebuggerFileDialogs& FileDialogs() { return m_fileDialogs; }
 
     virtual DTargetInfo& TargetInfo() = 0;
     virtual DDataInfo& DataInfo() = 0;
@@ -42,6 +46,9 @@ public:
     // The program file loaded last: full path and modification time.
     virtual void LastFileLoaded(std::string& path, int64_t& time) = 0;
     virtual void SetLastFileLoaded(const std::string& path, int64_t time) = 0;
+
+private:
+    DebuggerFileDialogs m_fileDialogs;
 };
 
 // The application's services with no target model behind them: the dummy target's status, no

@@ -142,7 +142,8 @@ int CMainFrame::Play(const char* text, bool quiet)
     DParser parser(text ? text : "");
     parser.EatWhite();
     if (parser.IsEmpty()) {
-        FrameUi::FileDialogRequest request{"PlaySpec", GrLoadString(StrId::Play), FrameUi::FileDialogKind::Open};
+        FrameUi::FileDialogRequest request{"PlaySpec", GrLoadString(StrId::Play), FrameUi::FileDialogKind::Open,
+                                           &m_app.FileDialogs().Spec("PlaySpec")};
         std::string path;
         if (m_ui.AskFileName(request, path)) {
             m_ui.RepaintNow();
@@ -232,7 +233,10 @@ int CMainFrame::OpenRecord(DParser& parser)
 {
     CloseRecord();
     std::string name;
-    return parser.OpenFile(m_recordFile, "w", name, *this);
+    if (int rc = parser.OpenFile(m_recordFile, "w", name, *this); rc < 0)
+        return rc;
+    m_app.FileDialogs().Spec("RecordSpec").SetPathName(name);
+    return 0;
 }
 
 void CMainFrame::CloseRecord()
@@ -252,7 +256,10 @@ int CMainFrame::OpenCapture(DParser& parser)
 {
     CloseCapture();
     std::string name;
-    return parser.OpenFile(m_captureFile, "w", name, *this);
+    if (int rc = parser.OpenFile(m_captureFile, "w", name, *this); rc < 0)
+        return rc;
+    m_app.FileDialogs().Spec("CaptureSpec").SetPathName(name);
+    return 0;
 }
 
 void CMainFrame::CloseCapture()

@@ -17,7 +17,8 @@ std::string Quoted(const std::string& path)
 // Runs the file dialog and issues `commandId` with the chosen file; nothing when cancelled.
 void AskAndIssue(CMainFrame& frame, const char* specName, int commandId, FrameUi::FileDialogKind kind)
 {
-    const FrameUi::FileDialogRequest request{specName, GrLoadString(commandId), kind};
+    const FrameUi::FileDialogRequest request{specName, GrLoadString(commandId), kind,
+                                             &frame.App().FileDialogs().Spec(specName)};
     std::string path;
     if (frame.Ui().AskFileName(request, path))
         frame.InterpretCommand(commandId, Quoted(path).c_str());

@@ -4,6 +4,7 @@
 
 #include "grlib/CLongOperation.h"
 
+class GrFileDialogSpec;
 class MappedAddress;
 
 // Everything the dispatch side asks of windows. The Qt main window implements it; a headless frame
@@ -18,6 +19,8 @@ public:
         // The dialog's title: the command's name.
         std::string title;
         FileDialogKind kind = FileDialogKind::Open;
+        // The memory the dialog starts from and updates on OK (null: none).
+        GrFileDialogSpec* spec = nullptr;
     };
 
     virtual ~FrameUi() = default;
@@ -26,7 +29,9 @@ public:
     virtual void ErrorMessage(const std::string& text) = 0;
     // A question box with Yes and No; true for Yes.
     virtual bool AskYesNo(const std::string& question) = 0;
-    // The file dialog of a command given without a file; false when cancelled, else the chosen path.
+    // The file dialog of a command given without a file, started from `request.spec`; on OK the
+    // window records the choice in the spec (GrFileDialogSpec::Finish) and returns the chosen path.
+    // False when cancelled.
     virtual bool AskFileName(const FileDialogRequest& request, std::string& path) = 0;
     // Asks the main window to close once the current command has returned (never at once).
     virtual void RequestClose() = 0;

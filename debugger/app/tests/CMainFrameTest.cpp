@@ -441,3 +441,46 @@ TEST_F(DispatchTest, AssembleWithoutAnAssemblerIsNotSupported)
 }
 
 }  // namespace
+
+TEST_F(DispatchTest, FilesGivenOrChosenAreRememberedForTheNextDialog)
+{
+    // A name on the command line becomes the memory's last file, as a full path.
+    EXPECT_EQ(m_frame->InterpretCommand("CAPTURE cap1.txt"), 0);
+    EXPECT_EQ(m_app->FileDialogs().Spec("CaptureSpec").PathName(), Path("cwd", "cap1.txt"));
+    EXPECT_EQ(m_frame->InterpretCommand("RECORD \"rec 1.dbr\""), 0);
+    EXPECT_EQ(m_app->FileDialogs().Spec("RecordSpec").PathName(), Path("cwd", "rec 1.dbr"));
+    EXPECT_EQ(m_app->FileDialogs().Spec("RecordSpec").QuotedPathName(), "\"" + Path("cwd", "rec 1.dbr") + "\"");
+
+    // A file that cannot be opened is not remembered.
+    EXPECT_EQ(m_frame->InterpretCommand("CAPTURE"), 0);
+    EXPECT_NE(m_frame->InterpretCommand("CAPTURE nofolder/x.txt"), 0);
+    EXPECT_EQ(m_app->FileDialogs().Spec("CaptureSpec").PathName(), Path("cwd", "cap1.txt"));
+
+    // The dialog of a command without a file starts from that command's memory.
+    WriteFile("cwd", "picked.dbr", "ECHO picked\n");
+    m_ui.fileDialogAnswer = Path("cwd", "picked.dbr");
+    EXPECT_EQ(m_frame->InterpretCommand("PLAY"), 0);
+    ASSERT_EQ(m_ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(m_ui.fileDialogs[0].spec, &m_app->FileDialogs().Spec("PlaySpec"));
+    EXPECT_EQ(m_app->FileDialogs().Spec("PlaySpec").PathName(), Path("cwd", "picked.dbr"));
+}
+
+TEST(DebuggerFileDialogs, OnlyFourMemoriesAreWrittenAtExit)
+{
+    GrMemoryProfileStore profile;
+    GrProfileStore::SetCurrent(&profile);
+    {
+        DebuggerFileDialogs dialogs;
+        for (const GrFileDialogSpecRow& row : kDebuggerFileDialogSpecs)
+            dialogs.Spec(row.section).SetPathName(std::string("/tmp/") + row.section + ".x");
+        dialogs.SaveAtExit();
+    }
+    DebuggerFileDialogs reloaded;
+    for (const GrFileDialogSpecRow& row : kDebuggerFileDialogSpecs) {
+        SCOPED_TRACE(row.section);
+        const bool kept = std::string(row.section) != "SaveSpec" && std::string(row.section) != "RecordSpec";
+        EXPECT_EQ(reloaded.Spec(row.section).PathName(), kept ? std::string("/tmp/") + row.section + ".x" : "");
+        EXPECT_EQ(reloaded.Spec(row.section).FilterIndex(), row.defaultFilterIndex);
+    }
+    GrProfileStore::SetCurrent(nullptr);
+}

@@ -6,6 +6,7 @@
 
 #include "debugger/app/DParserLookup.h"
 #include "debugger/app/FrameUi.h"
+#include "grlib/GrFileDialogSpec.h"
 #include "platform/Clock.h"
 
 // A FrameUi that records what the dispatcher asked of windows.
@@ -39,7 +40,11 @@ public:
     {
         fileDialogs.push_back(request);
         path = fileDialogAnswer;
-        return !path.empty();
+        if (path.empty())
+            return false;
+        if (request.spec)
+            request.spec->Finish(true, path, request.spec->FilterIndex(), "");
+        return true;
     }
     void RequestClose() override { ++closeRequests; }
     void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
