@@ -71,13 +71,18 @@ void DTypedBuffer::Descend(int offset, int type, bool isMember, bool toLast)
     }
 }
 
+// A refused move leaves the cursor on the element where it stood.
 int DTypedBuffer::Move(bool forward)
 {
+    const std::vector<Step> before = m_path;
     while (!m_path.empty()) {
         Step& step = m_path.back();
         const TypeRecord* record = m_types.GetType(step.type);
-        if (record == nullptr || record->typeClass == DTypeTable::EnumValue || record->typeClass > DTypeTable::UnsignedBits)
+        if (record == nullptr || record->typeClass == DTypeTable::EnumValue ||
+            record->typeClass > DTypeTable::UnsignedBits) {
+            m_path = before;
             return GrError::NoSuchDataType;
+        }
         if (record->typeClass == DTypeTable::Array) {
             const TypeRecord* element = m_types.GetType(record->index);
             const int next = step.element + (forward ? 1 : -1);
@@ -100,8 +105,10 @@ int DTypedBuffer::Move(bool forward)
                 return 0;
             }
         }
-        if (Depth() == 0)
+        if (Depth() == 0) {
+            m_path = before;
             return forward ? GrError::NotFoundForward : GrError::NotFoundBackward;
+        }
         m_path.pop_back();
     }
     return GrError::NoSuchDataType;

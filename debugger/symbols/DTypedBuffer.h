@@ -51,7 +51,8 @@ public:
     // ".member", "[index]" for each step from the outside: .m[3].
     std::string ElementPath() const;
 
-    // 0, -30 past the last element, -31 before the first, -120 on a type that cannot be walked.
+    // 0, -30 past the last element, -31 before the first, -120 on a type that cannot be walked; a
+    // refused move leaves the cursor where it was. Stepping back enters an element at its last scalar.
     int NextElement();
     int PreviousElement();
 
