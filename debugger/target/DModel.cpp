@@ -1,6 +1,7 @@
 #include "debugger/target/DModel.h"
 
 #include "debugger/app/DParserLookup.h"
+#include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DModelParserLookup.h"
 
 DModel* DModel::s_pTheModel = nullptr;
@@ -28,6 +29,7 @@ DModel::DModel(std::unique_ptr<DTargetInfo> targetInfo, std::unique_ptr<DDataInf
       m_targetInfo(std::move(targetInfo)),
       m_dataInfo(std::move(dataInfo)),
       m_registers(std::move(registers)),
+      m_sourceManager(std::make_unique<DSourceManager>()),
       m_parserLookup(std::make_unique<DModelParserLookup>(*m_registers))
 {
     SetCurrentDataInfo(m_dataInfo.get());
@@ -47,6 +49,7 @@ DModel::~DModel()
     m_targetInfo.reset();
     m_dataInfo.reset();
     m_registers.reset();
+    m_sourceManager.reset();
 }
 
 void DModel::Kill()

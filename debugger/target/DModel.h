@@ -7,13 +7,14 @@
 
 class DComm;
 class DModelParserLookup;
+class DSourceManager;
 
 // The one target model of a running debugger: the front end's description of the target, its data
 // conventions and register set, and the communications interface in use, reached by every command,
 // pane, reader and interface through the static accessors.
 //
 // Still to come in the model, each created and owned here when its issue lands: the front end's
-// assembler and disassembler (handed over like the register set), and the source manager, symbol,
+// assembler and disassembler (handed over like the register set), and the symbol,
 // type and breakpoint tables (created by the constructor, deleted after the register set).
 //
 // While a model exists the argument parsers see its registers and its data conventions.
@@ -42,6 +43,7 @@ public:
     static DComm& TargetComm() { return *s_pTheModel->m_comm; }
     static DDataInfo& DataInfo() { return *s_pTheModel->m_dataInfo; }
     static DTargetInfo& TargetInfo() { return *s_pTheModel->m_targetInfo; }
+    static DSourceManager& SourceManager() { return *s_pTheModel->m_sourceManager; }
 
     int ProcessorType() const { return m_processorType; }
     // The page of the current execution address: for addresses given without one.
@@ -59,5 +61,6 @@ private:
     std::unique_ptr<DDataInfo> m_dataInfo;
     std::unique_ptr<DTargetRegs> m_registers;
     DComm* m_comm = nullptr;
+    std::unique_ptr<DSourceManager> m_sourceManager;
     std::unique_ptr<DModelParserLookup> m_parserLookup;
 };
