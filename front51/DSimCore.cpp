@@ -269,7 +269,8 @@ void DSimCore::WorkerLoop()
     while (m_workerFlag.load()) {
         if (m_client.IsRunning()) {
             std::unique_lock<std::mutex> lock(m_lock);
-            if (!FlushHeldOutput()) {
+            if (!m_heldOutput.empty() && !FlushHeldOutput()) {
+                // The ring is still full: wait for the consumer's room notice before the CPU goes on.
                 lock.unlock();
                 WaitForWake(kOutputRetryMs);
                 continue;
