@@ -1,8 +1,10 @@
 #include "debugger/symbols/ProgramInfo.h"
 
 #include "debugger/app/DParser.h"
+#include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/symbols/DTypeTable.h"
+#include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 
 namespace {
@@ -72,7 +74,36 @@ private:
     static DTypeTable& Types() { return *CurrentTypeTable(); }
 };
 
+// The source manager of the running debugger's model.
+class ModelSourceInfo : public DSourceInfoSink {
+public:
+    int BeginFile(const std::string& path, bool hasAddress, const MappedAddress& address) override
+    {
+        return Manager().BeginFile(path.c_str(), hasAddress, address);
+    }
+    int EndFile(bool hasAddress, const MappedAddress& address) override { return Manager().EndFile(hasAddress, address); }
+    int FindFile(const std::string& path) override { return Manager().FindFile(path.c_str()); }
+    int CurrentFile() override { return Manager().CurrentFile(); }
+    int SetCurrentFile(int index) override { return Manager().SetCurrentFile(index); }
+    int BeginFunction(const std::string& name, bool global, bool hasAddress, const MappedAddress& address) override
+    {
+        return Manager().BeginFunction(name.c_str(), global, hasAddress, address);
+    }
+    int EndFunction(bool hasAddress, const MappedAddress& address) override
+    {
+        return Manager().EndFunction(hasAddress, address);
+    }
+    int CurrentFunction() override { return Manager().CurrentFunction(); }
+    int AddLine(int lineNumber, const MappedAddress& address) override { return Manager().AddLine(lineNumber, address); }
+    // The source pane is not part of the engine yet; the windows refresh it from the registers.
+    void ShowExecutionAddress() override {}
+
+private:
+    static DSourceManager& Manager() { return DModel::SourceManager(); }
+};
+
 NoSymbolInfo s_noSymbolInfo;
+ModelSourceInfo s_modelSourceInfo;
 TablesSymbolInfo s_tablesSymbolInfo;
 NoSourceInfo s_noSourceInfo;
 DSymbolInfoSink* s_symbolInfo = nullptr;
@@ -91,7 +122,9 @@ DSymbolInfoSink& CurrentSymbolInfo()
 
 DSourceInfoSink& CurrentSourceInfo()
 {
-    return s_sourceInfo ? *s_sourceInfo : s_noSourceInfo;
+    if (s_sourceInfo)
+        return *s_sourceInfo;
+    return DModel::GoodModel() ? static_cast<DSourceInfoSink&>(s_modelSourceInfo) : s_noSourceInfo;
 }
 
 void SetCurrentSymbolInfo(DSymbolInfoSink* sink)

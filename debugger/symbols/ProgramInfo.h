@@ -58,8 +58,8 @@ public:
 };
 
 // The sinks the readers write to: the one installed, else the symbol and type tables of the running
-// debugger when they are installed. With neither every definition is refused with -136, so a file's
-// debug information is never dropped without a word.
+// debugger when they are installed and the source manager of its model. With neither every
+// definition is refused with -136, so a file's debug information is never dropped without a word.
 DSymbolInfoSink& CurrentSymbolInfo();
 DSourceInfoSink& CurrentSourceInfo();
 void SetCurrentSymbolInfo(DSymbolInfoSink* sink);
