@@ -1,5 +1,6 @@
 #include "debugger/app/BuiltInCommands.h"
 #include "debugger/app/CallSkipCommand.h"
+#include "debugger/app/LineCommands.h"
 #include "debugger/app/LoadSaveCommands.h"
 
 #include "debugger/app/MemoryCommands.h"
@@ -21,15 +22,15 @@ constexpr GrCommandHandler Later = CmdNotYetAvailable;
 // Lookup takes the first row whose name or short name matches, so the order is part of the language:
 // BREAK is HALT's short name and must not find BREAKPOINT; REG is a row of its own.
 constexpr GrCommandDescription kBuiltInCommands[] = {
-    {Line, 0, Later, false, false},
+    {Line, 0, CmdLine, false, false},
     {Define, DefineShort, CmdDefine, false, false},
     {DefBase, DefBaseShort, CmdDefBase, false, false},
     {DefScoped, DefScopedShort, CmdDefScoped, false, false},
-    {File, 0, Later, false, false},
-    {Function, FunctionShort, Later, false, false},
-    {EndFile, 0, Later, false, false},
-    {EndFunction, EndFunctionShort, Later, false, false},
-    {StaticFunction, StaticFunctionShort, Later, false, false},
+    {File, 0, CmdFile, false, false},
+    {Function, FunctionShort, CmdFunction, false, false},
+    {EndFile, 0, CmdEndFile, false, false},
+    {EndFunction, EndFunctionShort, CmdEndFunction, false, false},
+    {StaticFunction, StaticFunctionShort, CmdStaticFunction, false, false},
     {DefType, DefTypeShort, CmdDefType, false, false},
     {Struct, StructShort, CmdStruct, false, false},
     {EndStruct, EndStructShort, CmdEndStruct, false, false},
@@ -46,7 +47,7 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {Case, 0, CmdCase, false, false},
     {Checksum, ChecksumShort, CmdChecksum, false, false},
     {ClearSymbols, 0, CmdClearSymbols, false, false},
-    {ClearLineInfo, ClearLineInfoShort, Later, false, false},
+    {ClearLineInfo, ClearLineInfoShort, CmdClearLineInfo, false, false},
     {Copy, 0, CmdCopy, false, false},
     {Custom, 0, Later, false, false},
     {Delay, 0, CmdDelay, false, false},
@@ -87,7 +88,7 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {Rts, 0, Later, false, false},
     {S2Format, 0, CmdS2Format, false, false},
     {Save, 0, CmdSave, false, false},
-    {Scope, 0, Later, false, false},
+    {Scope, 0, CmdScope, false, false},
     {ShortSize, 0, CmdShortSize, false, false},
     {SmallPointerSize, 0, CmdSmallPointerSize, false, false},
     {Source, SourceShort, Later, false, false},

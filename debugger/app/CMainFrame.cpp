@@ -39,6 +39,7 @@ CMainFrame::CMainFrame(FrameUi& ui, AppServices& app, platform::Clock& clock)
 {
     m_commandTable.Add(BuiltInCommandRows());
     CLongOperation::SetUi(&m_ui);
+    m_document.SourceText().SetFrame(this);
 }
 
 CMainFrame::~CMainFrame()

@@ -65,6 +65,7 @@ public:
 
     GrTextLines& DataText() { return m_document.DataText(); }
     GrTextLines& OutputText() { return m_document.OutputText(); }
+    DSourceLines& SourceText() { return m_document.SourceText(); }
     DebrixDocument& Document() { return m_document; }
     void UpdateViews(int hint, const void* changed);
 

@@ -49,6 +49,15 @@ public:
     virtual bool RunAssembleDialog(MappedAddress& address) = 0;
     // "Record Commands": issues RECORD itself when the user confirms.
     virtual void RunRecordDialog() = 0;
+    // The scope dialog (FILE, FUNCTION and SCOPE without arguments); a frame without windows has none.
+    virtual void RunScopeDialog() {}
+
+    // Panes that LINE n positions. True when the file-view pane has the keyboard focus.
+    virtual bool IsFilePaneActive() { return false; }
+    // Scrolls the file-view or the source pane so that store line `lineIndex` (from 0) is the top line,
+    // horizontal position unchanged; a frame without windows has no pane to move.
+    virtual void ScrollFilePane(int /*lineIndex*/) {}
+    virtual void ScrollSourcePane(int /*lineIndex*/) {}
 
     // Queues `message` to run on the user-interface thread. Safe from any thread; never runs it
     // inside this call, even on the user-interface thread.

@@ -1,6 +1,8 @@
 #include "debugger/app/ModelAppServices.h"
 
 #include "debugger/app/CMainFrame.h"
+#include "debugger/symbols/DSourceManager.h"
+#include "debugger/symbols/DSymbolTable.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
@@ -75,4 +77,17 @@ void ModelAppServices::SetLastFileLoaded(const std::string& path, int64_t time)
 {
     m_lastFileLoaded = path;
     m_lastFileLoadedTime = time;
+}
+
+int ModelAppServices::RecordSymbols(CMainFrame& frame)
+{
+    DSourceManager& sources = DModel::SourceManager();
+    DSymbolTable* symbols = CurrentSymbolTable();
+    // A symbol table that reads its scopes from the source manager writes the line information first
+    // itself; otherwise it is written here, before the symbols that name its files and functions.
+    if (!symbols || &symbols->Scopes() != &sources) {
+        if (int rc = sources.RecordCommands(frame); rc < 0)
+            return rc;
+    }
+    return symbols ? symbols->RecordCommands(frame) : 0;
 }

@@ -75,6 +75,11 @@ std::string Quoted(const std::string& text)
 
 }  // namespace
 
+DSourceManager* CurrentSourceManager()
+{
+    return DModel::GoodModel() ? &DModel::SourceManager() : nullptr;
+}
+
 DSourceManager::DSourceManager() : m_fileBase(0, 0) {}
 
 // The vectors go with the manager; the symbol table and the windows may already be gone at exit, so

@@ -166,3 +166,6 @@ private:
     mutable int m_nextLineHint = 0;
     std::function<void()> m_fileListChanged;
 };
+
+// The target model's source manager; null while there is no model.
+DSourceManager* CurrentSourceManager();
