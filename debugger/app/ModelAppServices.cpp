@@ -3,6 +3,7 @@
 #include "debugger/app/CMainFrame.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolTable.h"
+#include "debugger/target/DBreakTable.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
@@ -42,9 +43,19 @@ int ModelAppServices::DefineIntegerType(const std::string&, int)
     return GrError::NotSupported;
 }
 
-int ModelAppServices::SetTemporaryBreakpoint(const MappedAddress&)
+int ModelAppServices::SetTemporaryBreakpoint(const MappedAddress& address)
 {
-    return GrError::NotSupported;
+    if (!DModel::GoodModel() || !DModel::HasCommInterface())
+        return GrError::CannotInitComms;
+    std::string messageArgument;
+    return DModel::BreakTable().SetTemporary(address, messageArgument);
+}
+
+int ModelAppServices::RecordBreakpoints(CMainFrame& frame)
+{
+    if (!DModel::GoodModel())
+        return 0;
+    return DModel::BreakTable().RecordCommands(frame);
 }
 
 void ModelAppServices::OpenFile(CMainFrame& frame, const std::string& path)

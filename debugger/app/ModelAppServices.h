@@ -21,7 +21,8 @@ public:
     int SetTemporaryBreakpoint(const MappedAddress& address) override;
     // The line information, then the symbols of the current symbol table (when there is one).
     int RecordSymbols(CMainFrame& frame) override;
-    int RecordBreakpoints(CMainFrame&) override { return 0; }
+    // The model's breakpoint table.
+    int RecordBreakpoints(CMainFrame& frame) override;
     int RecordWatches(CMainFrame&) override { return 0; }
     // Command files are played; program files need the loaders (-17 until they exist).
     void OpenFile(CMainFrame& frame, const std::string& path) override;

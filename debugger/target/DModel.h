@@ -5,6 +5,7 @@
 #include "debugger/target/DTargetInfo.h"
 #include "debugger/target/DTargetRegs.h"
 
+class DBreakTable;
 class DComm;
 class DModelParserLookup;
 class DSourceManager;
@@ -43,6 +44,8 @@ public:
     static DComm& TargetComm() { return *s_pTheModel->m_comm; }
     static DDataInfo& DataInfo() { return *s_pTheModel->m_dataInfo; }
     static DTargetInfo& TargetInfo() { return *s_pTheModel->m_targetInfo; }
+    // The user's breakpoints and the temporary one; created with the model.
+    static DBreakTable& BreakTable() { return *s_pTheModel->m_breakTable; }
     static DSourceManager& SourceManager() { return *s_pTheModel->m_sourceManager; }
 
     int ProcessorType() const { return m_processorType; }
@@ -63,4 +66,5 @@ private:
     DComm* m_comm = nullptr;
     std::unique_ptr<DSourceManager> m_sourceManager;
     std::unique_ptr<DModelParserLookup> m_parserLookup;
+    std::unique_ptr<DBreakTable> m_breakTable;
 };
