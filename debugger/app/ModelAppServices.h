@@ -5,8 +5,7 @@
 #include "debugger/app/AppServices.h"
 
 // The application's services over the target model: its target description and data conventions,
-// and the installed interface's status. The assembler and the type and breakpoint tables are not
-// part of the model yet: those services answer -136, and recording the tables writes nothing.
+// and the installed interface's status, and the model's tables.
 class ModelAppServices : public AppServices {
 public:
     ModelAppServices();
@@ -19,10 +18,8 @@ public:
     int Assemble(const std::string& line, const MappedAddress& address) override;
     int DefineIntegerType(const std::string& name, int byteCount) override;
     int SetTemporaryBreakpoint(const MappedAddress& address) override;
-    // The line information, then the symbols of the current symbol table (when there is one).
-    int RecordSymbols(CMainFrame& frame) override;
-    // The model's breakpoint table.
-    int RecordBreakpoints(CMainFrame& frame) override;
+    int RecordSymbols(CMainFrame&) override { return 0; }
+    int RecordBreakpoints(CMainFrame&) override { return 0; }
     int RecordWatches(CMainFrame&) override { return 0; }
     // Command files are played; program files need the loaders (-17 until they exist).
     void OpenFile(CMainFrame& frame, const std::string& path) override;

@@ -481,7 +481,20 @@ std::vector<std::string> DSymbolTable::RecordLines() const
     m_scopes->AppendRecordLines(lines);
     const std::string radix = GrLoadString(StrId::Radix);
     lines.push_back(radix + " 16");
-    for (const SymbolRecord& symbol : m_symbols) {
+    // A definition goes before the symbols of its address, so each run of one address is written
+    // oldest first to play back in the same order.
+    std::vector<int> order;
+    for (int first = 0; first < Count();) {
+        int end = first + 1;
+        while (end < Count() && CompareKeys(KeyOf(m_symbols[static_cast<size_t>(end)].value.value),
+                                            KeyOf(m_symbols[static_cast<size_t>(first)].value.value)) == 0)
+            ++end;
+        for (int i = end - 1; i >= first; --i)
+            order.push_back(i);
+        first = end;
+    }
+    for (const int index : order) {
+        const SymbolRecord& symbol = m_symbols[static_cast<size_t>(index)];
         const TypedValue& v = symbol.value;
         const int command = v.scopeKind == TypedValue::kGlobal ? StrId::Define
                             : v.scopeKind == TypedValue::kBase ? StrId::DefBase

@@ -1,8 +1,10 @@
 #include "debugger/target/DModel.h"
 
 #include "debugger/app/DParserLookup.h"
-#include "debugger/target/DBreakTable.h"
 #include "debugger/symbols/DSourceManager.h"
+#include "debugger/symbols/DSymbolParserLookup.h"
+#include "debugger/symbols/DSymbolTable.h"
+#include "debugger/symbols/DTypeTable.h"
 #include "debugger/target/DModelParserLookup.h"
 
 DModel* DModel::s_pTheModel = nullptr;
@@ -31,11 +33,17 @@ DModel::DModel(std::unique_ptr<DTargetInfo> targetInfo, std::unique_ptr<DDataInf
       m_dataInfo(std::move(dataInfo)),
       m_registers(std::move(registers)),
       m_sourceManager(std::make_unique<DSourceManager>()),
-      m_parserLookup(std::make_unique<DModelParserLookup>(*m_registers)),
-      m_breakTable(std::make_unique<DBreakTable>())
+      m_parserLookup(std::make_unique<DModelParserLookup>(*m_registers))
 {
     SetCurrentDataInfo(m_dataInfo.get());
-    SetCurrentParserLookup(m_parserLookup.get());
+    m_typeTable = std::make_unique<DTypeTable>(*m_dataInfo);
+    m_symbolTable = std::make_unique<DSymbolTable>(*m_dataInfo, *m_typeTable);
+    m_symbolTable->SetRegisters(m_registers.get());
+    m_symbolTable->SetSourceScopes(m_sourceManager.get());
+    m_symbolLookup = std::make_unique<DSymbolParserLookup>(*m_symbolTable, *m_typeTable, m_parserLookup.get());
+    SetCurrentTypeTable(m_typeTable.get());
+    SetCurrentSymbolTable(m_symbolTable.get());
+    SetCurrentParserLookup(m_symbolLookup.get());
     s_pTheModel = this;
 }
 
@@ -46,6 +54,12 @@ DModel::~DModel()
         SetCurrentDataInfo(nullptr);
     if (&CurrentParserLookup() == m_parserLookup.get())
         SetCurrentParserLookup(nullptr);
+    if (&CurrentParserLookup() == m_symbolLookup.get())
+        SetCurrentParserLookup(nullptr);
+    if (CurrentSymbolTable() == m_symbolTable.get())
+        SetCurrentSymbolTable(nullptr);
+    if (CurrentTypeTable() == m_typeTable.get())
+        SetCurrentTypeTable(nullptr);
     if (s_pTheModel == this)
         s_pTheModel = nullptr;
     m_targetInfo.reset();

@@ -5,18 +5,20 @@
 #include "debugger/target/DTargetInfo.h"
 #include "debugger/target/DTargetRegs.h"
 
-class DBreakTable;
 class DComm;
 class DModelParserLookup;
 class DSourceManager;
+class DSymbolParserLookup;
+class DSymbolTable;
+class DTypeTable;
 
 // The one target model of a running debugger: the front end's description of the target, its data
 // conventions and register set, and the communications interface in use, reached by every command,
 // pane, reader and interface through the static accessors.
 //
 // Still to come in the model, each created and owned here when its issue lands: the front end's
-// assembler and disassembler (handed over like the register set), and the symbol,
-// type and breakpoint tables (created by the constructor, deleted after the register set).
+// assembler and disassembler (handed over like the register set), and the breakpoint table
+// (created by the constructor, deleted after the register set).
 //
 // While a model exists the argument parsers see its registers and its data conventions.
 class DModel {
@@ -44,9 +46,10 @@ public:
     static DComm& TargetComm() { return *s_pTheModel->m_comm; }
     static DDataInfo& DataInfo() { return *s_pTheModel->m_dataInfo; }
     static DTargetInfo& TargetInfo() { return *s_pTheModel->m_targetInfo; }
-    // The user's breakpoints and the temporary one; created with the model.
-    static DBreakTable& BreakTable() { return *s_pTheModel->m_breakTable; }
     static DSourceManager& SourceManager() { return *s_pTheModel->m_sourceManager; }
+    // The program's symbols and the data types; created with the model, never emptied by it.
+    static DSymbolTable& SymbolTable() { return *s_pTheModel->m_symbolTable; }
+    static DTypeTable& TypeTable() { return *s_pTheModel->m_typeTable; }
 
     int ProcessorType() const { return m_processorType; }
     // The page of the current execution address: for addresses given without one.
@@ -66,5 +69,9 @@ private:
     DComm* m_comm = nullptr;
     std::unique_ptr<DSourceManager> m_sourceManager;
     std::unique_ptr<DModelParserLookup> m_parserLookup;
-    std::unique_ptr<DBreakTable> m_breakTable;
+    // The symbol table refers to the type table: the types go last.
+    std::unique_ptr<DTypeTable> m_typeTable;
+    std::unique_ptr<DSymbolTable> m_symbolTable;
+    // Expressions see the symbols and types, and the registers through m_parserLookup.
+    std::unique_ptr<DSymbolParserLookup> m_symbolLookup;
 };

@@ -4,6 +4,12 @@
 
 #include "FrameFakes.h"
 #include "debugger/app/DParserLookup.h"
+#include "debugger/symbols/DSymbolParserLookup.h"
+#include "debugger/symbols/DSymbolTable.h"
+#include "debugger/symbols/DTypeTable.h"
+#include "debugger/target/DDataInfo.h"
+#include "debugger/target/DModelParserLookup.h"
+#include "debugger/target/DTargetRegs.h"
 #include "grlib/GrErrors.h"
 
 namespace {
@@ -48,50 +54,51 @@ protected:
     FakeParserLookup m_lookup;
 };
 
+struct AddressCase {
+    const char* name;
+    const char* text;
+    int style;
+    int result;
+    uint32_t address;
+    const char* rest;  // what is left for the next argument
+};
+const AddressCase kAddressCases[] = {
+    {"sum of hex numbers", "10+10", 0, 0, 0x20, ""},
+    {"trailing point is decimal", "10.+1", 0, 0, 11, ""},
+    {"strictly left to right", "2+3*4", 0, 0, 0x14, ""},
+    {"wraps in 16 bits", "8-9", 0, 0, 0xFFFF, ""},
+    {"and, or, divide", "FF&0F|100/2", 0, 0, 0x87, ""},
+    {"divide by zero is refused", "10/0", 0, GrError::IllegalValue, 0, nullptr},
+    {"blank ends the expression", "1234 5678", 0, 0, 0x1234, "5678"},
+    {"comma is no operator", "1234,5678", 0, GrError::UnknownOperator, 0, nullptr},
+    {"negative number", "-1", 0, 0, 0xFFFF, ""},
+    {"page outside the window goes", "3:100", 0, 0, 0x100, ""},
+    {"trailing CR is no argument", "100\r", 0, 0, 0x100, ""},
+    {"hex word is a number", "ADD", 0, 0, 0xADD, ""},
+    {"apostrophe makes it a symbol", "'ADD", 0, 0, 0x1234, ""},
+    {"register-relative symbol resolves", "L", 0, 0, 0x42, ""},
+    {"register contents", "{SP}+1", 0, 0, 0x41, ""},
+    {"register name alone", "r3", 0, 0, 0x07, ""},
+    {"unknown register in braces", "{XYZ}", 0, GrError::NoSuchSymbol, 0, nullptr},
+    {"register variable refused", "&R3", 0, GrError::IllegalRegisterVariable, 0, nullptr},
+    {"no such register after &", "&XYZ", 0, GrError::NoSuchRegister, 0, nullptr},
+    {"array index is decimal", "arr[10]", 0, 0, 0x114, ""},
+    {"empty array index", "arr[]", 0, GrError::IllegalDigit, 0, nullptr},
+    {"member under C style", "s.b", 2, 0, 0x204, ""},
+    {"no such member", "s.zz", 2, GrError::NotAStructureMember, 0, nullptr},
+    {"full stop after a plain type", "x.b", 2, GrError::UnknownOperator, 0, nullptr},
+    {"full stop belongs to the name", "s.b", 0, 0, 0x999, ""},
+    {"hash makes one name", "a+b#c", 0, GrError::NoSuchSymbol, 0, nullptr},
+    {"unknown symbol", "nosuch", 0, GrError::NoSuchSymbol, 0, nullptr},
+    {"operand missing after operator", "5+", 0, GrError::OperandMissing, 0, nullptr},
+    {"empty text", "", 0, GrError::OperandMissing, 0, nullptr},
+    {"illegal digit", "1F.", 0, GrError::IllegalDigit, 0, nullptr},
+};
+
 // Address expressions read with GetMappedAddress in radix 16 without the leading-digit rule.
 TEST_F(DParserTest, AddressExpressions)
 {
-    struct Case {
-        const char* name;
-        const char* text;
-        int style;
-        int result;
-        uint32_t address;
-        const char* rest;  // what is left for the next argument
-    };
-    const Case cases[] = {
-        {"sum of hex numbers", "10+10", 0, 0, 0x20, ""},
-        {"trailing point is decimal", "10.+1", 0, 0, 11, ""},
-        {"strictly left to right", "2+3*4", 0, 0, 0x14, ""},
-        {"wraps in 16 bits", "8-9", 0, 0, 0xFFFF, ""},
-        {"and, or, divide", "FF&0F|100/2", 0, 0, 0x87, ""},
-        {"divide by zero is refused", "10/0", 0, GrError::IllegalValue, 0, nullptr},
-        {"blank ends the expression", "1234 5678", 0, 0, 0x1234, "5678"},
-        {"comma is no operator", "1234,5678", 0, GrError::UnknownOperator, 0, nullptr},
-        {"negative number", "-1", 0, 0, 0xFFFF, ""},
-        {"page outside the window goes", "3:100", 0, 0, 0x100, ""},
-        {"trailing CR is no argument", "100\r", 0, 0, 0x100, ""},
-        {"hex word is a number", "ADD", 0, 0, 0xADD, ""},
-        {"apostrophe makes it a symbol", "'ADD", 0, 0, 0x1234, ""},
-        {"register-relative symbol resolves", "L", 0, 0, 0x42, ""},
-        {"register contents", "{SP}+1", 0, 0, 0x41, ""},
-        {"register name alone", "r3", 0, 0, 0x07, ""},
-        {"unknown register in braces", "{XYZ}", 0, GrError::NoSuchSymbol, 0, nullptr},
-        {"register variable refused", "&R3", 0, GrError::IllegalRegisterVariable, 0, nullptr},
-        {"no such register after &", "&XYZ", 0, GrError::NoSuchRegister, 0, nullptr},
-        {"array index is decimal", "arr[10]", 0, 0, 0x114, ""},
-        {"empty array index", "arr[]", 0, GrError::IllegalDigit, 0, nullptr},
-        {"member under C style", "s.b", 2, 0, 0x204, ""},
-        {"no such member", "s.zz", 2, GrError::NotAStructureMember, 0, nullptr},
-        {"full stop after a plain type", "x.b", 2, GrError::UnknownOperator, 0, nullptr},
-        {"full stop belongs to the name", "s.b", 0, 0, 0x999, ""},
-        {"hash makes one name", "a+b#c", 0, GrError::NoSuchSymbol, 0, nullptr},
-        {"unknown symbol", "nosuch", 0, GrError::NoSuchSymbol, 0, nullptr},
-        {"operand missing after operator", "5+", 0, GrError::OperandMissing, 0, nullptr},
-        {"empty text", "", 0, GrError::OperandMissing, 0, nullptr},
-        {"illegal digit", "1F.", 0, GrError::IllegalDigit, 0, nullptr},
-    };
-    for (const Case& c : cases) {
+    for (const AddressCase& c : kAddressCases) {
         SCOPED_TRACE(c.name);
         m_lookup.style = c.style;
         DParser parser(c.text, false);
@@ -215,6 +222,73 @@ TEST_F(DParserTest, OpenFileNamesTheFileItCannotOpen)
     EXPECT_EQ(missing.OpenFile(file, "r", name, argument), GrError::CannotOpenFile);
     EXPECT_EQ(argument, "/nonexistent dir/x.dbr");
     EXPECT_EQ(GrErrorMessage(GrError::CannotOpenFile, argument).rfind("Cannot open file /nonexistent dir/x.dbr.", 0), 0u);
+}
+
+// The same symbols, registers and types as the fakes, held by the real tables.
+class DParserRealTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_registers.Initialize(), 0);
+        m_registers.Add(std::make_unique<DTargetRegister>("SP", 0, 0xFF, true, true));
+        m_registers.Add(std::make_unique<DTargetRegister>("R3", 1, 0xFF, true, true));
+        m_registers.PutRegVal(0, 0x40, false);
+        m_registers.PutRegVal(1, 0x07, false);
+        m_symbols.SetRegisters(&m_registers);
+        m_symbols.SetSymbolStyle(1);
+
+        const int intArray = m_types.MakeArray(16, DTypeTable::S16);
+        const int intArrayName = m_types.AddNamed("intarray", 0, intArray);
+        m_types.BeginStruct("S", 0, 0);
+        m_types.AddNamed("b", 4, DTypeTable::U16);
+        const int structure = m_types.EndStruct("", 6);
+        TypedValue spPlus2;
+        spPlus2.registerIndex = 0;
+        spPlus2.value.Set(0, 2);
+        ASSERT_EQ(m_symbols.Define("ADD", false, true, At(0x1234)), 0);
+        ASSERT_EQ(m_symbols.Define("L", false, true, spPlus2), 0);
+        ASSERT_EQ(m_symbols.Define("arr", true, true, At(0x100, intArrayName)), 0);
+        ASSERT_EQ(m_symbols.Define("s", true, true, At(0x200, structure)), 0);
+        ASSERT_EQ(m_symbols.Define("x", false, true, At(0x300)), 0);
+        ASSERT_EQ(m_symbols.Define("s.b", false, true, At(0x999)), 0);
+        SetCurrentParserLookup(&m_lookup);
+    }
+    void TearDown() override { SetCurrentParserLookup(nullptr); }
+
+    DDataInfo m_info{false, "SP", false};
+    DTypeTable m_types{m_info};
+    DSymbolTable m_symbols{m_info, m_types};
+    DTargetRegs m_registers{4};
+    DModelParserLookup m_registerLookup{m_registers};
+    DSymbolParserLookup m_lookup{m_symbols, m_types, &m_registerLookup};
+};
+
+TEST_F(DParserRealTablesTest, AddressExpressions)
+{
+    for (const AddressCase& c : kAddressCases) {
+        SCOPED_TRACE(c.name);
+        m_symbols.SetSymbolStyle(c.style == 0 ? 1 : c.style);
+        DParser parser(c.text, false);
+        MappedAddress address;
+        ASSERT_EQ(parser.GetMappedAddress(&address), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(address.Address(), c.address);
+            EXPECT_STREQ(parser.String(), c.rest);
+        }
+    }
+}
+
+TEST_F(DParserRealTablesTest, MembersAndElementsTakeOffsets)
+{
+    m_symbols.SetSymbolStyle(2);
+    TypedValue value;
+    DParser member("s.b+2", false);
+    ASSERT_EQ(member.GetTypedValue(&value, false), 0);
+    EXPECT_EQ(value.value.Address(), 0x206u);
+    DParser element("arr[1]+2", false);
+    ASSERT_EQ(element.GetTypedValue(&value, false), 0);
+    EXPECT_EQ(value.value.Address(), 0x104u);
+    EXPECT_EQ(m_types.ResolveNamed(value.typeIndex), DTypeTable::S16);
 }
 
 }  // namespace
