@@ -2,6 +2,9 @@
 
 #include "debugger/app/CMainFrame.h"
 #include "debugger/app/TypeCommands.h"
+#include "debugger/symbols/DSourceManager.h"
+#include "debugger/symbols/DSymbolTable.h"
+#include "debugger/target/DBreakTable.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
@@ -43,9 +46,19 @@ int ModelAppServices::DefineIntegerType(const std::string& name, int byteCount)
     return ::DefineIntegerType(DModel::TypeTable(), name.c_str(), byteCount);
 }
 
-int ModelAppServices::SetTemporaryBreakpoint(const MappedAddress&)
+int ModelAppServices::SetTemporaryBreakpoint(const MappedAddress& address)
 {
-    return GrError::NotSupported;
+    if (!DModel::GoodModel() || !DModel::HasCommInterface())
+        return GrError::CannotInitComms;
+    std::string messageArgument;
+    return DModel::BreakTable().SetTemporary(address, messageArgument);
+}
+
+int ModelAppServices::RecordBreakpoints(CMainFrame& frame)
+{
+    if (!DModel::GoodModel())
+        return 0;
+    return DModel::BreakTable().RecordCommands(frame);
 }
 
 void ModelAppServices::OpenFile(CMainFrame& frame, const std::string& path)
@@ -78,4 +91,17 @@ void ModelAppServices::SetLastFileLoaded(const std::string& path, int64_t time)
 {
     m_lastFileLoaded = path;
     m_lastFileLoadedTime = time;
+}
+
+int ModelAppServices::RecordSymbols(CMainFrame& frame)
+{
+    DSourceManager& sources = DModel::SourceManager();
+    DSymbolTable* symbols = CurrentSymbolTable();
+    // A symbol table that reads its scopes from the source manager writes the line information first
+    // itself; otherwise it is written here, before the symbols that name its files and functions.
+    if (!symbols || &symbols->Scopes() != &sources) {
+        if (int rc = sources.RecordCommands(frame); rc < 0)
+            return rc;
+    }
+    return symbols ? symbols->RecordCommands(frame) : 0;
 }

@@ -18,8 +18,10 @@ public:
     int Assemble(const std::string& line, const MappedAddress& address) override;
     int DefineIntegerType(const std::string& name, int byteCount) override;
     int SetTemporaryBreakpoint(const MappedAddress& address) override;
-    int RecordSymbols(CMainFrame&) override { return 0; }
-    int RecordBreakpoints(CMainFrame&) override { return 0; }
+    // The line information, then the symbols of the current symbol table (when there is one).
+    int RecordSymbols(CMainFrame& frame) override;
+    // The model's breakpoint table.
+    int RecordBreakpoints(CMainFrame& frame) override;
     int RecordWatches(CMainFrame&) override { return 0; }
     // Command files are played; program files need the loaders (-17 until they exist).
     void OpenFile(CMainFrame& frame, const std::string& path) override;

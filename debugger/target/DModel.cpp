@@ -1,6 +1,7 @@
 #include "debugger/target/DModel.h"
 
 #include "debugger/app/DParserLookup.h"
+#include "debugger/target/DBreakTable.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolParserLookup.h"
 #include "debugger/symbols/DSymbolTable.h"
@@ -33,7 +34,8 @@ DModel::DModel(std::unique_ptr<DTargetInfo> targetInfo, std::unique_ptr<DDataInf
       m_dataInfo(std::move(dataInfo)),
       m_registers(std::move(registers)),
       m_sourceManager(std::make_unique<DSourceManager>()),
-      m_parserLookup(std::make_unique<DModelParserLookup>(*m_registers))
+      m_parserLookup(std::make_unique<DModelParserLookup>(*m_registers)),
+      m_breakTable(std::make_unique<DBreakTable>())
 {
     SetCurrentDataInfo(m_dataInfo.get());
     m_typeTable = std::make_unique<DTypeTable>(*m_dataInfo);

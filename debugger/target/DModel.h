@@ -5,6 +5,7 @@
 #include "debugger/target/DTargetInfo.h"
 #include "debugger/target/DTargetRegs.h"
 
+class DBreakTable;
 class DComm;
 class DModelParserLookup;
 class DSourceManager;
@@ -17,8 +18,7 @@ class DTypeTable;
 // pane, reader and interface through the static accessors.
 //
 // Still to come in the model, each created and owned here when its issue lands: the front end's
-// assembler and disassembler (handed over like the register set), and the breakpoint table
-// (created by the constructor, deleted after the register set).
+// assembler and disassembler (handed over like the register set).
 //
 // While a model exists the argument parsers see its registers and its data conventions.
 class DModel {
@@ -46,6 +46,8 @@ public:
     static DComm& TargetComm() { return *s_pTheModel->m_comm; }
     static DDataInfo& DataInfo() { return *s_pTheModel->m_dataInfo; }
     static DTargetInfo& TargetInfo() { return *s_pTheModel->m_targetInfo; }
+    // The user's breakpoints and the temporary one; created with the model.
+    static DBreakTable& BreakTable() { return *s_pTheModel->m_breakTable; }
     static DSourceManager& SourceManager() { return *s_pTheModel->m_sourceManager; }
     // The program's symbols and the data types; created with the model, never emptied by it.
     static DSymbolTable& SymbolTable() { return *s_pTheModel->m_symbolTable; }
@@ -74,4 +76,5 @@ private:
     std::unique_ptr<DSymbolTable> m_symbolTable;
     // Expressions see the symbols and types, and the registers through m_parserLookup.
     std::unique_ptr<DSymbolParserLookup> m_symbolLookup;
+    std::unique_ptr<DBreakTable> m_breakTable;
 };
