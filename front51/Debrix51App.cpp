@@ -5,6 +5,7 @@
 #include "debugger/target/DModel.h"
 #include "front51/DAssembler51.h"
 #include "front51/DDisassembler51.h"
+#include "front51/DSim51Comm.h"
 #include "front51/DTargetRegs51.h"
 #include "grlib/GrCommand.h"
 #include "grlib/GrStrings.h"
@@ -38,6 +39,11 @@ int CDebrix51App::MakeTargetModel()
 std::string CDebrix51App::DefaultDCommName()
 {
     return "8051 Simulator";
+}
+
+std::unique_ptr<DComm> CDebrix51App::MakeDefaultDComm()
+{
+    return std::make_unique<DSim51Comm>(DModel::Model().ProcessorType());
 }
 
 int CDebrix51App::AddTargetCommands(GrCommandTable& table)

@@ -19,6 +19,8 @@ public:
     int MakeTargetModel() override;
     // "8051 Simulator".
     std::string DefaultDCommName() override;
+    // The simulated 8051.
+    std::unique_ptr<DComm> MakeDefaultDComm() override;
     // Appends MSBFIRST after the built-in commands. 0.
     int AddTargetCommands(GrCommandTable& table) override;
 
