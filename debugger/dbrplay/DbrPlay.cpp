@@ -2,6 +2,7 @@
 // goes to standard output (colour bytes dropped), each error box's full text to standard error.
 // Exit status: 0 the file ran to its end, 1 a line failed (or the file could not be played), 2 usage.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "debugger/target/DModel.h"
 #include "debugger/target/DTargetInfo.h"
 #include "debugger/target/DTargetRegs.h"
+#include "front51/Debrix51App.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrProfileStore.h"
 #include "grlib/GrStrings.h"
@@ -59,16 +61,21 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     size_t next = 0;
+    bool front8051 = false;
     if (next < args.size() && args[next] == "--front") {
         if (next + 1 >= args.size()) {
             Usage();
             return kExitUsage;
         }
-        // The 8051 front end plugs in here once it is part of the suite; until then asking for it is
-        // refused as a usage error rather than silently playing on the dummy target.
-        std::fprintf(stderr, "dbrplay: front end \"%s\" is not available; without --front the dummy target is used\n",
-                     args[next + 1].c_str());
-        return kExitUsage;
+        // Only the 8051 front end exists; another name is refused rather than silently playing on
+        // the dummy target.
+        if (args[next + 1] != "8051") {
+            std::fprintf(stderr, "dbrplay: front end \"%s\" is not available; without --front the dummy target is used\n",
+                         args[next + 1].c_str());
+            return kExitUsage;
+        }
+        front8051 = true;
+        next += 2;
     }
     if (next >= args.size() || args[next].empty() || args[next][0] == '-') {
         Usage();
@@ -87,7 +94,13 @@ int main(int argc, char** argv)
             std::fwrite(text.data(), 1, text.size(), stderr);
         });
 
-    LibraryApp app;
+    // The 8051 front end brings its target model and the simulated 8051 as the default interface.
+    std::unique_ptr<CDebrixApp> application;
+    if (front8051)
+        application = std::make_unique<CDebrix51App>();
+    else
+        application = std::make_unique<LibraryApp>();
+    CDebrixApp& app = *application;
     if (int rc = app.BuildTargetModel(); rc != 0) {
         std::fprintf(stderr, "%s\n", GrErrorMessage(rc, "").c_str());
         return kExitFailed;

@@ -83,7 +83,7 @@ TEST(DbrPlay, UsageErrorsEndWithStatusTwo)
     const Case cases[] = {
         {"no file", "", "usage: dbrplay"},
         {"front end without a name", "--front", "usage: dbrplay"},
-        {"8051 front end not in this build", "--front 8051 x.dbr", "front end \"8051\" is not available"},
+        {"front end that does not exist", "--front 6502 x.dbr", "front end \"6502\" is not available"},
         {"unknown option", "-x x.dbr", "usage: dbrplay"},
     };
     for (const Case& c : cases) {
