@@ -294,6 +294,9 @@ void DSimCore::WorkerLoop()
                 waitMs = kAfterStopWaitMs;
             }
         } else {
+            // A run that the interface ended by itself (HALT, RESET) needs no stop report: one kept for
+            // later would end the next step or run the moment it starts.
+            wasExecuting = false;
             waitMs = kIdleWaitMs;
         }
         if (waitMs == 0) {
