@@ -372,6 +372,10 @@ int DIeee695Loader::ReadExpressionGroup(uint32_t& value, bool& empty, int depth,
     closed = false;
     for (;;) {
         const int byte = ReadByte();
+        // The end of the file ends the outermost expression like the next record would; the
+        // reader meets the end again at the next record.
+        if (byte == kEndOfFile && depth == 0)
+            break;
         if (byte < 0)
             return byte;
         if (IsRecordCode(byte)) {
@@ -693,6 +697,8 @@ int DIeee695Loader::OnLoadData()
                 data.push_back(static_cast<uint8_t>(byte));
             }
             const int next = ReadByte();
+            if (next == kEndOfFile)
+                break;  // the data is whole; the reader meets the end again at the next record
             if (next < 0)
                 return next;
             if (IsRecordCode(next)) {
