@@ -43,11 +43,36 @@ int CDebrixApp::CreateDefaultInterface()
     if (m_comm)
         m_comm->Close();
     DModel::SetCommInterface(nullptr);
-    m_comm = MakeDefaultDComm();
+    m_comm = DCommHandle(MakeDefaultDComm().release(), DCommDestroyer{});
+    m_choice = DCommChoice{};
     if (!m_comm)
         return GrError::CannotInitComms;
     DModel::SetCommInterface(m_comm.get());
     return 0;
+}
+
+int CDebrixApp::CreateChosenInterface(const DCommMessageSink& showMessage)
+{
+    if (!DModel::GoodModel())
+        return GrError::FatalError;
+    if (m_comm)
+        m_comm->Close();
+    DModel::SetCommInterface(nullptr);
+    m_comm.reset();
+    SetDefaultDCommMaker([this] { return MakeDefaultDComm(); });
+    bool everChosen = false;
+    m_choice = ReadDCommChoice(everChosen);
+    m_comm = BindDComm(m_choice, DModel::Model().ProcessorType(), showMessage);
+    if (!m_comm)
+        return GrError::CannotInitComms;
+    DModel::SetCommInterface(m_comm.get());
+    return 0;
+}
+
+int CDebrixApp::ChangeInterface(const DCommChoice& wanted, FrameUi& ui, const DCommMessageSink& showMessage)
+{
+    SetDefaultDCommMaker([this] { return MakeDefaultDComm(); });
+    return ChangeDComm(m_comm, m_choice, wanted, ui, showMessage);
 }
 
 void CDebrixApp::AttachFrame(CMainFrame& frame)
@@ -87,4 +112,5 @@ void CDebrixApp::Shutdown()
     }
     DModel::Kill();
     m_comm.reset();
+    SetDefaultDCommMaker(nullptr);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "debugger/target/DComm.h"
+#include "debugger/target/DCommBinding.h"
 
 class CMainFrame;
 class GrCommandTable;
@@ -31,6 +32,12 @@ public:
     // Each returns 0 or the code that ends start-up.
     int BuildTargetModel();
     int CreateDefaultInterface();
+    // Instead of the default: the interface chosen in the profile section "Target", by the binding
+    // rules (messages 2071, 2050, 2013 through `showMessage`, then the default interface).
+    int CreateChosenInterface(const DCommMessageSink& showMessage);
+    // The Target Communications dialog's OK: the interface of `wanted` replaces the current one and
+    // is opened (-131 while the target runs).
+    int ChangeInterface(const DCommChoice& wanted, FrameUi& ui, const DCommMessageSink& showMessage);
     // Adds the front end's commands and routes register changes to the frame's views.
     void AttachFrame(CMainFrame& frame);
     // Opens the interface on the frame's window and synchronises with the target: its status goes
@@ -43,5 +50,7 @@ public:
     DComm* Interface() { return m_comm.get(); }
 
 private:
-    std::unique_ptr<DComm> m_comm;
+    // Destroyed through DComm::Destroy, which frees a plug-in's library after the interface.
+    DCommHandle m_comm;
+    DCommChoice m_choice;
 };

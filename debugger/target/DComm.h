@@ -116,6 +116,12 @@ protected:
     virtual int SetTargetBytes(BreakPointTableEntry* entries, int count, bool insert);
 
 public:
+    // An interface of the front end (empty name) or of the plug-in library `dllName`, for the
+    // model's processor type; null when none results. Owned by the caller, who deletes it only
+    // through Destroy, which then frees its library (DCommFactory.cpp).
+    static DComm* Make(const char* dllName, int index);
+    static void Destroy(DComm* comm, const char* dllName);
+
     bool IsRunning() const { return m_running.load(); }
     DCommCallback* CurrentCallback() const { return m_pCallback; }
     bool CommOK() const { return Validate(false) == 0; }

@@ -1,0 +1,167 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "debugger/target/DComm.h"
+#include "platform/GrSerial.h"
+#include "plugins/serial/DSerialSettings.h"
+
+// One packet as it travels in either direction: command byte, length byte n, n data bytes, checksum
+// (the 8-bit sum of all n + 3 bytes is 0).
+struct DSerialPacket {
+    static constexpr int kMaxBytes = 258;
+    std::array<uint8_t, kMaxBytes> bytes{};
+
+    uint8_t Command() const { return bytes[0]; }
+    int DataLength() const { return bytes[1]; }
+    const uint8_t* Data() const { return bytes.data() + 2; }
+    uint8_t* Data() { return bytes.data() + 2; }
+    // Command, length, data and checksum.
+    int TotalLength() const { return DataLength() + 3; }
+};
+
+// Command bytes of the monitor protocol; a reply repeats its request's command.
+namespace SerialCommand {
+inline constexpr uint8_t Status = 0xFF;
+inline constexpr uint8_t ReadMemory = 0xFE;
+inline constexpr uint8_t WriteMemory = 0xFD;
+inline constexpr uint8_t ReadRegisters = 0xFC;
+inline constexpr uint8_t WriteRegisters = 0xFB;
+inline constexpr uint8_t Run = 0xFA;  // also the stop packet that ends a run
+inline constexpr uint8_t SetTargetBytes = 0xF9;
+inline constexpr uint8_t ReadPort = 0xF8;
+inline constexpr uint8_t WritePort = 0xF7;
+inline constexpr uint8_t Reset = 0xF6;
+inline constexpr uint8_t Step = 0xF5;  // also the stop packet that ends a step
+inline constexpr uint8_t Stop = 0xF4;
+inline constexpr uint8_t NotSupported = 0xF0;  // the reply to a request the target does not know
+inline constexpr uint8_t First = 0xF0;         // bytes below start no packet: console output
+}  // namespace SerialCommand
+
+// The communications interface to a monitor program in the target over a serial line: framed
+// requests and replies, stop packets at the end of runs and steps, console output while running.
+//
+// Threads: a receive thread reads the port, assembles packets and hands them to the user-interface
+// thread through a queue of communications messages (kinds CM_ECHO .. CM_ERROR, CM_RUN_TIME). A
+// request waits for its reply on that queue alone, so no other posted work runs inside a request;
+// each queued message also posts a frame message that hands it to ProcessMessage when no request
+// took it first.
+class DSerialComm : public DComm {
+public:
+    // Packet data never reaches these lengths: a monitor takes a length byte of 0xFE or 0xFF right
+    // after a packet's first byte for the start of a new packet.
+    static constexpr int kMaxPacketData = 0xFD;
+
+    explicit DSerialComm(int processorType);
+    ~DSerialComm() override;
+
+    int Open(FrameUi& ui) override;
+    int Close() override;
+    std::unique_ptr<DCommSettingsPage> CreateSettingsPage() override;
+    int EndSettingsPage(std::unique_ptr<DCommSettingsPage>& page, int status) override;
+    void ProcessMessage(unsigned kind, long value) override;
+    int SetDTR(bool on) override;
+    int SetRTS(bool on) override;
+    int SetBreak(bool on) override;
+    int GetTargetStatus(DTargetInfo& info) override;
+    int ReadMemory(const MappedAddress& address, uint8_t* destination, int count) override;
+    int WriteMemory(const MappedAddress& address, const uint8_t* source, int count) override;
+    int ReadRegisters(uint8_t* block, int size) override;
+    int WriteRegisters(const uint8_t* block, int size) override;
+    int ReadPort(unsigned port, uint8_t* value) override;
+    int WritePort(unsigned port, uint8_t value) override;
+    int RunTarget(DCommCallback& callback) override;
+    int SendKeyHit(char key) override;
+    int FinishRunTarget(uint8_t* block, int size) override;
+    int StepOneInstruction(DCommCallback& callback) override;
+    int StopTarget() override;
+    int ResetTarget(CMainFrame& frame) override;
+    int SendCustom(uint8_t code, const uint8_t* output, int outputLength, uint8_t* reply, int& replyLength) override;
+
+    // Loads (false) or stores (true) the settings in the profile.
+    void RegistryData(bool store) { m_settings.RegistryData(store); }
+    const DSerialSettings& Settings() const { return m_settings; }
+
+    // How long ResetTarget waits after the target took the reset, in ms.
+    static constexpr uint32_t kResetSettleMs = 1000;
+    // How long Open waits for the line to settle, in ms.
+    static constexpr uint32_t kOpenSettleMs = 200;
+
+protected:
+    int SetTargetBytes(BreakPointTableEntry* entries, int count, bool insert) override;
+
+private:
+    // One message from the receive thread. A packet message carries its packet, so the receive thread
+    // never writes a buffer that the user-interface thread reads.
+    struct Received {
+        unsigned kind = 0;
+        long value = 0;
+        unsigned generation = 0;
+        DSerialPacket packet;
+    };
+
+    // Request framing and transactions (user-interface thread).
+    void StartRequest(uint8_t command);
+    void Append(uint8_t byte);
+    int Transact(int retries, bool waitForReply);
+    int SendPacket();
+    int WaitForReply();
+    int WaitForEcho(uint8_t sent);
+    // Takes the next message of the current generation; false when none came before `deadlineMs`.
+    bool TakeReceived(Received& message, uint64_t deadlineMs);
+    // A stop packet that came while running, during a request for something else.
+    void RememberStop(const DSerialPacket& packet);
+    void ReportRememberedStop();
+    void DrainReceived();
+    void DropQueued();
+    // The longest a request waits for one message before it counts as no response, in ms.
+    uint64_t ReplyWaitLimitMs() const;
+    int SetTargetBytesBatch(BreakPointTableEntry* entries, int count, int& done);
+
+    // Receive thread.
+    void ReceiveLoop();
+    void ReceiveByte(uint8_t byte);
+    void ResetAssembler();
+    void Post(unsigned kind, long value, const DSerialPacket* packet = nullptr);
+
+    DSerialSettings m_settings;
+    platform::GrSerial m_port;
+
+    DSerialPacket m_request;
+    int m_requestLength = 0;  // bytes of m_request so far, without the checksum
+    DSerialPacket m_reply;    // the last reply a request took
+    DSerialPacket m_stop;     // the last stop packet, for FinishRunTarget
+    bool m_stopRemembered = false;
+
+    // Written by the user-interface thread, read by the receive thread.
+    std::atomic<bool> m_threadRun{false};
+    std::atomic<int> m_expectedEcho{-1};
+    std::atomic<uint64_t> m_transactionStartMs{0};
+    std::atomic<bool> m_showTraffic{false};
+    // Counted up by each attempt while stopped: the receive thread then starts a new packet, and
+    // messages made before it are stale.
+    std::atomic<unsigned> m_generation{0};
+    std::thread m_thread;
+
+    // Receive-thread state: the packet being assembled.
+    DSerialPacket m_assembling;
+    int m_expectedLength = 3;
+    int m_receivedCount = 0;
+    unsigned m_sum = 0;
+    bool m_isStopPacket = false;
+    unsigned m_assemblerGeneration = 0;
+
+    // Guarded by m_queueLock: the receive thread appends, the user-interface thread takes.
+    std::mutex m_queueLock;
+    std::condition_variable m_queueChanged;
+    std::deque<Received> m_queue;
+
+    // Frame messages posted but not yet run hold a weak reference: once this goes they do nothing.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
