@@ -129,7 +129,8 @@ int DSourceLines::ShowAddress(const MappedAddress& address, int lineCount)
     DSourceManager* manager = CurrentSourceManager();
     const int file = manager ? manager->FileContaining(address) : -1;
     bool loaded = false;
-    if (file >= 0) {
+    // Disassembly only means no source lines in the store, even inside a file.
+    if (file >= 0 && m_preferredMode != kDisassemblyOnly) {
         m_mode = m_preferredMode;
         if (file == m_shownFile) {
             RemoveDisassembly();
@@ -141,7 +142,8 @@ int DSourceLines::ShowAddress(const MappedAddress& address, int lineCount)
     }
     if (!loaded) {
         m_mode = kDisassemblyOnly;
-        if (manager)
+        // Code outside every file has no scope file; inside one the scope stays.
+        if (manager && file < 0)
             manager->SetCurrentFile(-1);
         Clear();
     } else {
@@ -412,8 +414,10 @@ void DSourceLines::RemoveDisassembly()
     for (size_t line = 0; line < m_records.size(); ++line) {
         if (m_records[line].kind == SourceLineRecord::kDisassembly)
             continue;
-        lines[kept] = std::move(lines[line]);
-        m_records[kept] = m_records[line];
+        if (kept != line) {
+            lines[kept] = std::move(lines[line]);
+            m_records[kept] = m_records[line];
+        }
         ++kept;
     }
     lines.resize(kept);
