@@ -37,6 +37,9 @@ void BreakpointListLayout::Exchange(bool storing)
 {
     BreakpointListLayout& layout = Current();
     GrRegistryManager registry(kSection, storing);
+    // Once registered, later openings keep what this run changed instead of loading it again.
+    if (!storing)
+        registry.CallAtClose(StoreAtExit);
     registry.BeginKey("columns");
     for (int& chars : layout.columnChars)
         registry.Integer(chars);
@@ -48,8 +51,6 @@ void BreakpointListLayout::Exchange(bool storing)
     registry.Integer("Y Postion", layout.y);
     registry.Integer("Width", layout.width);
     registry.Integer("Height", layout.height);
-    if (!storing)
-        registry.CallAtClose(StoreAtExit);
 }
 
 BreakpointListLayout& BreakpointListLayout::Current()
