@@ -10,6 +10,7 @@
 #include "debugger/app/CMainFrame.h"
 #include "debugger/app/HeadlessFrameUi.h"
 #include "debugger/app/ModelAppServices.h"
+#include "debugger/target/DCommBinding.h"
 #include "debugger/target/DDataInfo.h"
 #include "debugger/target/DModel.h"
 #include "debugger/target/DTargetInfo.h"
@@ -44,7 +45,39 @@ public:
 
 void Usage()
 {
-    std::fputs("usage: dbrplay [--front 8051] FILE [PARAMETERS...]\n", stderr);
+    std::fputs("usage: dbrplay [--front 8051] [--interface DLL[:INDEX]] [--setting SECTION\\KEY=VALUE]... FILE "
+               "[PARAMETERS...]\n",
+               stderr);
+}
+
+// "--setting Target\DComSerial\Port=/dev/ttyUSB0": a profile value, stored as text (a text holding a
+// whole number reads as that number). False when the text has no section, key or "=".
+bool StoreSetting(GrProfileStore& profile, const std::string& text)
+{
+    const size_t equals = text.find('=');
+    const size_t keyStart = text.find_last_of("\\/", equals);
+    if (equals == std::string::npos || keyStart == std::string::npos || keyStart == 0 || keyStart + 1 >= equals)
+        return false;
+    profile.WriteString(text.substr(0, keyStart), text.substr(keyStart + 1, equals - keyStart - 1),
+                        text.substr(equals + 1));
+    return true;
+}
+
+// "--interface DComSerial.so:0": the plug-in interface chosen in the profile, as the Target
+// Communications dialog stores it. An empty library name chooses the default interface.
+bool StoreInterfaceChoice(const std::string& text)
+{
+    DCommChoice choice;
+    const size_t colon = text.rfind(':');
+    choice.dllName = text.substr(0, colon);
+    if (colon != std::string::npos) {
+        const std::string index = text.substr(colon + 1);
+        if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos || index.size() > 3)
+            return false;
+        choice.index = std::stoi(index);
+    }
+    WriteDCommChoice(choice);
+    return true;
 }
 
 // A parameter holding a blank travels quoted, so the command file sees it as one.
@@ -62,28 +95,35 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     size_t next = 0;
     bool front8051 = false;
-    if (next < args.size() && args[next] == "--front") {
+    GrMemoryProfileStore profile;
+    GrProfileStore::SetCurrent(&profile);
+    // Options, each with one value, in any order before the file.
+    for (; next < args.size() && args[next].rfind("--", 0) == 0; next += 2) {
         if (next + 1 >= args.size()) {
             Usage();
             return kExitUsage;
         }
-        // Only the 8051 front end exists; another name is refused rather than silently playing on
-        // the dummy target.
-        if (args[next + 1] != "8051") {
-            std::fprintf(stderr, "dbrplay: front end \"%s\" is not available; without --front the dummy target is used\n",
-                         args[next + 1].c_str());
+        const std::string& value = args[next + 1];
+        if (args[next] == "--front") {
+            // Only the 8051 front end exists; another name is refused rather than silently playing on
+            // the dummy target.
+            if (value != "8051") {
+                std::fprintf(stderr,
+                             "dbrplay: front end \"%s\" is not available; without --front the dummy target is used\n",
+                             value.c_str());
+                return kExitUsage;
+            }
+            front8051 = true;
+        } else if (!(args[next] == "--interface" && StoreInterfaceChoice(value)) &&
+                   !(args[next] == "--setting" && StoreSetting(profile, value))) {
+            Usage();
             return kExitUsage;
         }
-        front8051 = true;
-        next += 2;
     }
     if (next >= args.size() || args[next].empty() || args[next][0] == '-') {
         Usage();
         return kExitUsage;
     }
-
-    GrMemoryProfileStore profile;
-    GrProfileStore::SetCurrent(&profile);
 
     int errorBoxes = 0;
     HeadlessFrameUi ui(
@@ -105,7 +145,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", GrErrorMessage(rc, "").c_str());
         return kExitFailed;
     }
-    if (int rc = app.CreateDefaultInterface(); rc != 0) {
+    // The interface chosen in the profile (--interface), else the default one; a plug-in that cannot
+    // serve shows its message box and the default takes its place.
+    if (int rc = app.CreateChosenInterface([&ui](const std::string& text) { ui.ErrorMessage(text); }); rc != 0) {
         std::fprintf(stderr, "%s\n", GrErrorMessage(rc, "").c_str());
         return kExitFailed;
     }

@@ -1,0 +1,114 @@
+// The debugger end to end over the serial plug-in: dbrplay, with the plug-in chosen through the
+// profile, talks to the test monitor across a pseudo-terminal pair.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "plugins/serial/tests/TestMonitor.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using serial_test::Bytes;
+using serial_test::TestMonitor;
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SerialEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_line.IsOpen()) << "no pseudo-terminal available";
+        m_folder = fs::temp_directory_path() / ("dcomserial_e2e_" + std::to_string(::getpid()));
+        fs::create_directories(m_folder);
+        m_monitor.Start();
+    }
+    void TearDown() override
+    {
+        m_monitor.Stop();
+        fs::remove_all(m_folder);
+    }
+
+    // Plays `commands` with the 8051 front end and the serial plug-in on the test line.
+    RunResult Play(const std::string& commands, const std::string& interface = "DComSerial.so:0")
+    {
+        const fs::path file = m_folder / "commands.dbr";
+        std::ofstream(file, std::ios::binary) << commands;
+        const fs::path out = m_folder / "stdout.txt";
+        const fs::path err = m_folder / "stderr.txt";
+        const std::string command = "\"" DEBRIX_BIN_DIR "/dbrplay\" --front 8051 --interface " + interface +
+                                    " --setting 'Target\\DComSerial\\Port=" + m_line.SlaveName() +
+                                    "' --setting 'Target\\DComSerial\\Timeout msec=300' \"" + file.string() +
+                                    "\" >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+    }
+
+    platform::testing::PtyPair m_line;
+    TestMonitor m_monitor{m_line};
+    fs::path m_folder;
+};
+
+TEST_F(SerialEndToEndTest, MemoryRegistersAndStatusComeFromTheMonitor)
+{
+    {
+        std::lock_guard lock(m_monitor.Lock());
+        for (int i = 0; i < 8; ++i)
+            m_monitor.memory[static_cast<size_t>(0x1004 + i)] = static_cast<uint8_t>(0x61 + i);
+    }
+    const RunResult run = Play("VERSION\nFILL 1000 4 5A\nDUMP 1000 C\nREGISTER\nREGISTER A 55\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Test Monitor\n- Can communicate while target is running\n- Has Reset message\n"
+                           "- Has SingleStep message\nTarget type 8051.  Target buffer 16 bytes\n"
+                           "Breakpoint instruction: A5\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("1000  5A 5A 5A 5A 61 62 63 64 65 66 67 68"), std::string::npos) << run.out;
+    {
+        std::lock_guard lock(m_monitor.Lock());
+        EXPECT_EQ(m_monitor.memory[0x1000], 0x5A);
+        EXPECT_EQ(m_monitor.memory[0x1003], 0x5A);
+        EXPECT_EQ(m_monitor.memory[0x1004], 0x61);
+    }
+    // Synchronising asked for the status and the registers first.
+    const std::vector<Bytes> requests = m_monitor.Requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0], (Bytes{0xFF, 0x00, 0x01}));
+    EXPECT_EQ(requests[1], (Bytes{0xFC, 0x00, 0x04}));
+    // A register written goes out in the whole block read from the monitor (A is byte 6).
+    Bytes block(TestMonitor::kRegisterBlockSize);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<uint8_t>(0x10 + i);
+    block[6] = 0x55;
+    EXPECT_EQ(requests.back(), serial_test::Frame(0xFB, block));
+    std::lock_guard lock(m_monitor.Lock());
+    EXPECT_EQ(m_monitor.registers, block);
+}
+
+TEST_F(SerialEndToEndTest, APluginThatCannotServeLeavesTheDefaultInterfaceWithItsMessage)
+{
+    const RunResult run = Play("ECHO played\n", "DComNoSuchPlugin.so:0");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "DComNoSuchPlugin.so not found, or no version information available.\r\n\r\n\n");
+    EXPECT_EQ(run.out, "played\n");
+    EXPECT_EQ(m_monitor.RequestCount(), 0);
+}
+
+}  // namespace
