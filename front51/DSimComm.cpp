@@ -38,6 +38,7 @@ int DSimComm::Open(FrameUi& ui)
 int DSimComm::Close()
 {
     StopSimulator();
+    m_stopOwed.store(false);
     if (IsRunning())
         SetNotRunning();
     m_open = false;
@@ -110,8 +111,11 @@ int DSimComm::RunTarget(DCommCallback& callback)
         return rc;
     // The CPU executes before the run counts as running: the worker, seeing the run with execution
     // not yet set, would take it for a run that has just ended and report a stop.
-    if (int rc = Core().Run(); rc != 0)
+    m_stopOwed.store(true);
+    if (int rc = Core().Run(); rc != 0) {
+        m_stopOwed.store(false);
         return rc;
+    }
     DComm::RunTarget(callback);
     // The worker may have looked before the run started and gone to its long idle wait: wake it.
     Core().NotifyTTYRoom();
@@ -142,8 +146,10 @@ int DSimComm::StepOneInstruction(DCommCallback& callback)
         return rc;
     // Execution left over from a run that was ended from outside must not go on in the worker.
     Core().Stop();
+    m_stopOwed.store(true);
     DComm::RunTarget(callback);
     if (int rc = Core().Step(); rc != 0) {
+        m_stopOwed.store(false);
         SetNotRunning();
         return rc;
     }
@@ -154,7 +160,13 @@ int DSimComm::StopTarget()
 {
     if (int rc = Validate(false); rc != 0)
         return rc;
-    return Core().Stop();
+    if (int rc = Core().Stop(); rc != 0)
+        return rc;
+    // The worker reports a stop only when it has executed the run; a run stopped before that would
+    // never end. Whichever comes first reports it.
+    if (IsRunning())
+        ReportStop();
+    return 0;
 }
 
 int DSimComm::ResetTarget(CMainFrame& frame)
@@ -164,6 +176,7 @@ int DSimComm::ResetTarget(CMainFrame& frame)
     frame.Ui().SetWaitCursor(true);
     // A reset ends execution: the worker must not run on from the reset state by itself.
     Core().Stop();
+    m_stopOwed.store(false);
     const int rc = Core().Reset();
     frame.Ui().SetWaitCursor(false);
     return rc;
@@ -176,6 +189,22 @@ bool DSimComm::TrySaveTTYByte(char byte)
         return false;
     SaveTTY_Byte(byte);
     return true;
+}
+
+bool DSimComm::ReportStop()
+{
+    if (!m_stopOwed.exchange(false))
+        return false;
+    PostMessageA(CM_STOPPED, 0);
+    return true;
+}
+
+void DSimComm::Client::PostCommMessage(unsigned kind, long value)
+{
+    if (kind == CM_STOPPED)
+        m_comm.ReportStop();
+    else
+        m_comm.PostMessageA(kind, value);
 }
 
 unsigned DSimComm::Client::RunTimeMs() const

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -71,7 +72,7 @@ private:
     public:
         explicit Client(DSimComm& comm) : m_comm(comm) {}
         bool IsRunning() const override { return m_comm.IsRunning(); }
-        void PostCommMessage(unsigned kind, long value) override { m_comm.PostMessageA(kind, value); }
+        void PostCommMessage(unsigned kind, long value) override;
         unsigned RunTimeMs() const override;
         bool TrySaveTTYByte(char byte) override { return m_comm.TrySaveTTYByte(byte); }
         void ShowMessage(const std::string& text) override;
@@ -84,6 +85,13 @@ private:
     // calls it under its lock only, so there is one producer at a time.
     bool TrySaveTTYByte(char byte);
 
+    // Posts the stop report when the run in progress is still owed one; true when it did.
+    bool ReportStop();
+
     platform::Clock& m_clock;
+    // Set when a run or step starts, cleared by the one stop report it gets: a stop that the worker
+    // and StopTarget both see is reported once, and a run stopped before the worker ever executed
+    // it is still reported.
+    std::atomic<bool> m_stopOwed{false};
     Client m_client{*this};
 };
