@@ -204,3 +204,44 @@ TEST_F(LineCommands, RecordedLineInformationPlaysBack)
 }
 
 }  // namespace
+
+// Banked code: a FILE base on page 1 gives its LINE addresses that page, and RECORD keeps the pages.
+class BankedLineCommands : public SourceFixture {
+protected:
+    void SetUp() override
+    {
+        MappedAddress::SetMappedRange(0x8000, 0xFFFF);
+        SourceFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        SourceFixture::TearDown();
+        MappedAddress::SetMappedRange(0, 0);
+    }
+};
+
+TEST_F(BankedLineCommands, PagesSurviveLineEntryAndRecording)
+{
+    for (const char* line : {"FILE bank1.c 1:8000", "FUNCTION isr 1:8000", "LINE 2 10", "LINE 3 20",
+                             "ENDFUNCTION 1:8040", "ENDFILE", "FILE common.c 100", "LINE 8 4", "ENDFILE 1FF"}) {
+        ASSERT_EQ(Run(line), 0) << line;
+    }
+    LineNumberRecord found;
+    ASSERT_EQ(Sources().FindLine(MappedAddress(1, 0x8010), found), 0);
+    EXPECT_EQ(found.lineNumber, 2);
+    ASSERT_EQ(Sources().FindLine(MappedAddress(1, 0x8020), found), 0);
+    EXPECT_EQ(found.lineNumber, 3);
+    // The same address in another bank is no line of this file.
+    EXPECT_EQ(Sources().FindLine(MappedAddress(2, 0x8010), found), GrError::NoSuchLine);
+    ASSERT_EQ(Sources().FindLine(MappedAddress(0, 0x104), found), 0);
+    EXPECT_EQ(found.lineNumber, 8);
+
+    const std::string before = Sources().LineInfoText();
+    const std::string record = (folder / "banked.dbr").generic_string();
+    ASSERT_EQ(Run("RECORD \"" + record + "\" S"), 0);
+    frame->CloseRecord();
+    ASSERT_EQ(Run("CLEARLINEINFO Y"), 0);
+    ASSERT_EQ(Run("PLAY \"" + record + "\""), 0);
+    EXPECT_TRUE(ui.errorBoxes.empty()) << ui.errorBoxes.front() << "\n" << ReadFile(record);
+    EXPECT_EQ(Sources().LineInfoText(), before) << ReadFile(record);
+}
