@@ -4,6 +4,7 @@
 #include "debugger/app/TypeCommands.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolTable.h"
+#include "debugger/target/DAssembler.h"
 #include "debugger/target/DBreakTable.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
@@ -34,9 +35,12 @@ int ModelAppServices::GetTargetStatus(DTargetInfo& out)
     return DModel::TargetComm().GetTargetStatus(out);
 }
 
-int ModelAppServices::Assemble(const std::string&, const MappedAddress&)
+int ModelAppServices::Assemble(const std::string& line, const MappedAddress& address)
 {
-    return GrError::NotSupported;
+    DAssembler* assembler = CurrentAssembler();
+    if (assembler == nullptr)
+        return GrError::NotSupported;
+    return assembler->Assemble(line.c_str(), address);
 }
 
 int ModelAppServices::DefineIntegerType(const std::string& name, int byteCount)

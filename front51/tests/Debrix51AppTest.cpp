@@ -60,3 +60,30 @@ TEST(CDebrix51App, MsbFirstSetsTheByteOrderAfterTheBuiltInCommands)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CDebrix51App, AssembleAndCallSkipReachTheFrontEndThroughTheDispatcher)
+{
+    Front51Model model;
+    HeadlessFrameUi ui([](const std::string&) {}, [](const std::string&) {});
+    platform::SystemClock clock;
+    ModelAppServices services;
+    CMainFrame frame(ui, services, clock);
+    model.app.AttachFrame(frame);
+
+    EXPECT_EQ(frame.InterpretCommand("ASSEMBLE 1000 MOV A,#12"), 0);
+    EXPECT_EQ(frame.InterpretCommand("ASM 1002 LCALL 2000"), 0);
+    EXPECT_EQ(frame.InterpretCommand("ASM 1005 SETB EA"), 0);
+    EXPECT_EQ(model.comm.Get(0, 0x1000, 7), (std::vector<uint8_t>{0x74, 0x12, 0x12, 0x20, 0x00, 0xD2, 0xAF}));
+    EXPECT_EQ(frame.InterpretCommand("ASM 1007 MOV A,#100"), GrError::BadArgument);
+    EXPECT_EQ(frame.AssembleAddress().Address(), 0x1007u);
+
+    // Two data bytes follow each call of 2000: stepping over the call skips them.
+    EXPECT_EQ(frame.InterpretCommand("CALLSKIP 2000 2"), 0);
+    DDisassembler& dis = *CurrentDisassembler();
+    ASSERT_EQ(dis.DisLine(DIS_STEP_OVER, MappedAddress(0, 0x1002)), 5);
+    EXPECT_EQ(dis.NextAddress().Address(), 0x1007u);
+}
+
+}  // namespace
