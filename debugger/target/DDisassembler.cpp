@@ -5,6 +5,7 @@
 
 #include "debugger/app/CMainFrame.h"
 #include "debugger/app/DParser.h"
+#include "debugger/symbols/DSymbolTable.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
@@ -166,6 +167,8 @@ bool DDisassembler::RelToBase(const MappedAddress& address, int style)
     bool exact = false;
     if (m_names)
         exact = m_names->SymbolicAddress(text, address, style);
+    else if (DModel::GoodModel())
+        exact = DModel::SymbolTable().SymbolicAddress(text, address, style);
     else
         text = NumericAddressText(address, style);
     // A byte number that begins with a letter (EA, C0) would read back as a name, or not at all under
@@ -180,6 +183,8 @@ void DDisassembler::AutoGenerate(const MappedAddress& address)
 {
     if (m_names)
         m_names->AutoGenerate(address);
+    else if (DModel::GoodModel())
+        DModel::SymbolTable().AutoGenerate(address);
 }
 
 void DDisassembler::DefineCallSkip(const std::string& name, int count)

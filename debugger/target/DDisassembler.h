@@ -66,7 +66,8 @@ public:
     bool SimulatedExecution() const { return m_simulatedExecution; }
     int Error() const { return m_error; }
 
-    // Who names addresses; null shows them as numbers. Not owned.
+    // Who names addresses instead of the model's symbol table (tests); null: the symbol table, or
+    // numbers while there is no model. Not owned.
     void SetAddressNames(DAddressNames* names) { m_names = names; }
 
     // count >= 0 sets the routine's post-byte count; a negative count removes the routine.

@@ -14,6 +14,8 @@
 #include "front51/DDisassembler51.h"
 #include "front51/DTargetRegs51.h"
 #include "front51/OpcodeTable51.h"
+#include "debugger/symbols/DSymbolTable.h"
+#include "debugger/target/DAssembler.h"
 
 using front51test::Front51Model;
 
@@ -146,6 +148,23 @@ TEST(DDisassembler51, SeparateAddressSpacesShowBitsAndDataPointersThroughTheirPa
     ASSERT_EQ(names.pages.size(), 2u);
     EXPECT_EQ(names.pages[1], 13u);
     Dis().SetAddressNames(nullptr);
+}
+
+TEST(DDisassembler51, AutomaticLabelsNameTargetsAndAssembleBack)
+{
+    Front51Model model;
+    DModel::SymbolTable().SetAutoGenerate(true);
+    model.comm.Put(0, 0x1000, {0x12, 0x12, 0x34, 0x80, 0xFE});
+    EXPECT_EQ(Disassemble(0x1000).operands, "L1234");
+    EXPECT_EQ(Disassemble(0x1003).operands, "L1003");
+
+    model.comm.Put(0, 0x1000, {0, 0, 0});
+    ASSERT_EQ(CurrentAssembler()->Assemble("LCALL L1234", MappedAddress(0, 0x1000)), 3);
+    EXPECT_EQ(model.comm.Get(0, 0x1000, 3), (std::vector<uint8_t>{0x12, 0x12, 0x34}));
+    // With automatic labels off an unnamed target shows as its number.
+    DModel::SymbolTable().SetAutoGenerate(false);
+    model.comm.Put(0, 0x1010, {0x02, 0x12, 0x36});
+    EXPECT_EQ(Disassemble(0x1010).operands, "1236");
 }
 
 struct StepCase {
