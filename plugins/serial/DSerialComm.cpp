@@ -70,6 +70,7 @@ int DSerialComm::Open(FrameUi& ui)
     ResetAssembler();
     m_expectedEcho.store(-1);
     m_transactionStartMs.store(0);
+    m_receiveTimeoutMs = m_settings.timeoutMs;
     m_threadRun.store(true);
     m_thread = std::thread([this] { ReceiveLoop(); });
     m_open = true;
@@ -507,7 +508,7 @@ uint64_t DSerialComm::ReplyWaitLimitMs() const
 {
     // The receive thread reports a silent line after about one timeout; this limit only ends a wait
     // that a line full of noise would otherwise keep open.
-    return 3 * static_cast<uint64_t>(std::max(m_settings.timeoutMs, platform::kMinReadTimeoutMs)) + 1000;
+    return 3 * static_cast<uint64_t>(std::max(m_receiveTimeoutMs, platform::kMinReadTimeoutMs)) + 1000;
 }
 
 int DSerialComm::Transact(int retries, bool waitForReply)
@@ -795,7 +796,7 @@ void DSerialComm::ReceiveLoop()
             if (IsRunning()) {
                 ResetAssembler();
                 Post(CM_RUN_TIME, static_cast<long>(elapsed));
-            } else if (elapsed * 10 > static_cast<uint64_t>(m_settings.timeoutMs) * 9) {
+            } else if (elapsed * 10 > static_cast<uint64_t>(std::max(m_receiveTimeoutMs, 0)) * 9) {
                 error = GrError::NoResponse;
             }
         }
@@ -805,7 +806,7 @@ void DSerialComm::ReceiveLoop()
             if (received < 0) {
                 // A failing line fails at once again: do not spin on it.
                 platform::TheSystemClock().SleepMs(
-                    static_cast<uint32_t>(std::clamp(m_settings.timeoutMs, platform::kMinReadTimeoutMs, 200)));
+                    static_cast<uint32_t>(std::clamp(m_receiveTimeoutMs, platform::kMinReadTimeoutMs, 200)));
             }
         }
     }

@@ -149,6 +149,8 @@ private:
     std::atomic<unsigned> m_generation{0};
     std::thread m_thread;
 
+    // The read timeout of the open port, in ms; set before the receive thread starts.
+    int m_receiveTimeoutMs = 1000;
     // Receive-thread state: the packet being assembled.
     DSerialPacket m_assembling;
     int m_expectedLength = 3;

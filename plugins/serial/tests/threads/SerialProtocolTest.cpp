@@ -493,3 +493,33 @@ TEST_F(SerialProtocolTest, PortRequestsFallBackToMemoryWhenTheTargetHasNoPorts)
 }
 
 }  // namespace
+
+namespace {
+
+std::string HexBytes(const Bytes& bytes)
+{
+    std::string text;
+    char hex[8];
+    for (uint8_t b : bytes) {
+        std::snprintf(hex, sizeof hex, " %02X", b);
+        text += hex;
+    }
+    return text;
+}
+
+TEST_F(SerialProtocolTest, TrafficDisplayShowsBothDirections)
+{
+    SetMonitorStatus(TestMonitor::StatusRecord(4, 16, 0, {0, 0, 0, 0}, {0xA5}, "T"));
+    ASSERT_EQ(m_comm.Open(m_ui), 0);
+    m_comm.SetShow(true);
+    ASSERT_EQ(m_comm.GetTargetStatus(m_info), 0);
+    ASSERT_NE(m_comm.TrafficLog(), nullptr);
+    Bytes reply;
+    {
+        std::lock_guard lock(m_monitor.Lock());
+        reply = Frame(0xFF, m_monitor.status);
+    }
+    EXPECT_EQ(m_comm.TrafficLog()->Text(), "\r\nTx:  FF 00 01\r\nRx: " + HexBytes(reply));
+}
+
+}  // namespace
