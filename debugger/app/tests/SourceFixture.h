@@ -33,9 +33,9 @@ public:
 
 // A tiny instruction set: 00 NOP (1 byte), 01 b LDI #b (2 bytes), 02 hi lo JMP hi lo (3 bytes),
 // FF is refused by the decoder (-27); anything else is "???" of 1 byte.
-class TinyDisassembler : public DDisassembler {
+class LineStoreDisassembler : public DDisassembler {
 public:
-    TinyDisassembler() : DDisassembler(3) {}
+    LineStoreDisassembler() : DDisassembler(3) {}
 
 protected:
     const char* OpCodeMnemonic(int opcode) override
@@ -74,7 +74,7 @@ protected:
     std::unique_ptr<DFakeComm> comm;
     std::unique_ptr<ModelAppServices> services;
     std::unique_ptr<CMainFrame> frame;
-    TinyDisassembler disassembler;
+    LineStoreDisassembler disassembler;
     std::filesystem::path folder;
 
     void SetUp() override
