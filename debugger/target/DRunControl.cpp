@@ -5,6 +5,7 @@
 #include <string>
 
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DSourceLines.h"
 #include "debugger/app/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DBreakTable.h"
@@ -22,12 +23,6 @@ constexpr int kStateBreakpoint = 1;
 
 bool s_callInProgress = false;
 MappedAddress s_callReturnPC;
-
-std::function<bool()>& SourceModeQuery()
-{
-    static std::function<bool()> query;
-    return query;
-}
 
 MappedAddress ExecutionAddress()
 {
@@ -240,7 +235,7 @@ int DStepCallback::AfterStep(DComm&, bool go)
     // on instruction by instruction, and only finished steps count towards a repeat count.
     bool stepDone = false;
     if (state != 0) {
-        if (!IsSourceMode() || SourceLineStartsAt(ExecutionAddress()))
+        if (!m_pFrame || !IsSourceMode(*m_pFrame) || SourceLineStartsAt(ExecutionAddress()))
             state = 1;
         stepDone = state == 1;
     }
@@ -376,13 +371,7 @@ bool RestoreAfterCall()
     return true;
 }
 
-void SetSourceModeQuery(std::function<bool()> isSourceMode)
+bool IsSourceMode(CMainFrame& frame)
 {
-    SourceModeQuery() = std::move(isSourceMode);
-}
-
-bool IsSourceMode()
-{
-    const auto& query = SourceModeQuery();
-    return query && query();
+    return frame.SourceText().GetMode() == DSourceLines::kSourceOnly;
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "debugger/target/BreakPointTableEntry.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/MappedAddress.h"
@@ -93,7 +91,6 @@ bool CallInProgress();
 // goes back to where it was before the call and the call ends; true then.
 bool RestoreAfterCall();
 
-// Whether the source pane shows source lines: then STEP and NEXT go on instruction by instruction
-// until a source line begins. The source pane installs it; none means another display mode.
-void SetSourceModeQuery(std::function<bool()> isSourceMode);
-bool IsSourceMode();
+// Whether the frame's source pane shows source lines only: then STEP and NEXT go on instruction by
+// instruction until a source line begins.
+bool IsSourceMode(CMainFrame& frame);

@@ -1,5 +1,8 @@
 #include "RunControlFixture.h"
 
+#include <cstdio>
+
+#include "debugger/app/DSourceLines.h"
 #include "debugger/app/RunCommands.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "grlib/GrErrors.h"
@@ -59,11 +62,18 @@ TEST_F(RunCommands, StepInSourceModeStopsAtTheNextLine)
 {
     // Line 10 spans three instructions, line 11 begins at 0x103.
     Load(0x100, {NOP, NOP, NOP, NOP, HALT});
+    const std::string path = ::testing::TempDir() + "runctl_main.c";
+    std::string text;
+    for (int line = 1; line <= 12; ++line)
+        text += "x = " + std::to_string(line) + ";\n";
+    WriteTextFile(path, text);
     DSourceManager& source = DModel::SourceManager();
-    ASSERT_EQ(source.BeginFile("main.c", true, MappedAddress(0, 0x100)), 0);
+    ASSERT_EQ(source.BeginFile(path.c_str(), true, MappedAddress(0, 0x100)), 0);
     ASSERT_EQ(source.AddLine(10, MappedAddress(0, 0x100)), 0);
     ASSERT_EQ(source.AddLine(11, MappedAddress(0, 0x103)), 0);
-    SetSourceModeQuery([] { return true; });
+    // The source pane shows the file, source lines only.
+    frame->SourceText().ShowAddress(MappedAddress(0, 0x100), 20);
+    ASSERT_EQ(frame->SourceText().GetMode(), DSourceLines::kSourceOnly);
     SetPC(0x100);
     EXPECT_EQ(Run("STEP"), 0);
     Pump();
@@ -73,11 +83,13 @@ TEST_F(RunCommands, StepInSourceModeStopsAtTheNextLine)
     EXPECT_TRUE(MemoryClean());
 
     // Outside source mode the same step is one instruction.
-    SetSourceModeQuery(nullptr);
+    frame->SourceText().SetPreferredMode(DSourceLines::kDisassemblyOnly, 0, 20);
+    ASSERT_EQ(frame->SourceText().GetMode(), DSourceLines::kDisassemblyOnly);
     SetPC(0x100);
     EXPECT_EQ(Run("STEP"), 0);
     Pump();
     EXPECT_EQ(PC(), 0x101u);
+    std::remove(path.c_str());
 }
 
 TEST_F(RunCommands, StepIntoFollowsACallAndNextRunsOverIt)

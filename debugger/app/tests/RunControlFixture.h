@@ -330,7 +330,6 @@ protected:
         TheStepCallback().Clear();
         TheGoCallback().Clear();
         CancelCall();
-        SetSourceModeQuery(nullptr);
         SetCurrentDisassembler(nullptr);
         frame.reset();
         DModel::Kill();
