@@ -502,11 +502,12 @@ std::vector<std::string> DSymbolTable::RecordLines() const
         std::string line = GrLoadString(command) + " " + QualifiedName(symbol) + " ";
         const std::string registerName =
             v.HasRegister() && m_registers ? m_registers->GetRegName(v.registerIndex) : std::string();
-        // A register variable plays back only as &R3; an offset from a register as SP+0002.
+        // A register variable plays back only as &R3; an offset from a register as {SP}+0002, the
+        // braces because a register such as A or B would otherwise read back as a number.
         if (v.isRegisterVariable)
             line += "&" + registerName;
         else if (v.HasRegister())
-            line += registerName + "+" + v.value.String(false);
+            line += "{" + registerName + "}+" + v.value.String(false);
         else
             line += v.value.String(false);
         if (v.typeIndex != 0) {

@@ -231,7 +231,7 @@ TEST_F(SymbolCommandsTest, RecordThenPlayGivesAnEqualTable)
     ASSERT_EQ(m_symbols->RecordCommands(*m_frame), 0);
     ASSERT_EQ(Run("STOP"), 0);
     const std::string text = ReadTextFile(path);
-    for (const char* line : {"RADIX 16\n", "DEFINE #sp2 SP+0002\n", "DEFINE #r3 &R3\n", "DEFBASE #b 1000\n",
+    for (const char* line : {"RADIX 16\n", "DEFINE #sp2 {SP}+0002\n", "DEFINE #r3 &R3\n", "DEFBASE #b 1000\n",
                              "DEFSCOPED main#main#loc 0040 %S16\n", "DEFSCOPED main#stat 0050\n",
                              "DEFINE #ptr 3100 %*point\n", "DEFINE #near 3300 %<*U08\n",
                              "DEFINE #arr 3200 %U16[3]\n", "DEFINE #anon 4000\n"})
