@@ -800,8 +800,12 @@ std::string DTypeTable::ValueText(const uint8_t* bytes, int available, int type)
     if (record == nullptr)
         return GrLoadString(2033);
     const int needed = ScalarBytes(resolved);
-    if (needed > 0 && (bytes == nullptr || needed > available))
-        return "??";  // the element does not lie inside the bytes at hand
+    const bool isScalarClass = record->typeClass == Primitive || record->typeClass == Pointer ||
+                               record->typeClass == Enum || record->typeClass == SignedBits ||
+                               record->typeClass == UnsignedBits;
+    // A scalar of no known width, or one that does not lie inside the bytes at hand, is not read.
+    if (isScalarClass && (needed == 0 || bytes == nullptr || needed > available))
+        return "??";
     const bool radix10 = m_dataInfo.Radix() == 10;
 
     int code = -1;

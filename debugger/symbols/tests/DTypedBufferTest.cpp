@@ -186,6 +186,13 @@ TEST_F(TypedValueTest, BitFieldsAndEnumerations)
     EXPECT_EQ(m_types.ValueText(value.data(), 2, colour), "red");
     EXPECT_EQ(Parse("blue", value, colour), GrError::NoSuchSymbol);
 
+    // An enumeration or bit field of no integer width reads nothing.
+    m_types.BeginEnum("huge", 0, ParseType("U32[2]"));
+    const int huge = m_types.EndEnum("");
+    std::vector<uint8_t> eight(8, 0);
+    EXPECT_EQ(m_types.ValueText(eight.data(), 8, huge), "??");
+    EXPECT_EQ(Parse("1", eight, huge), GrError::NoSuchDataType);
+
     // An enumeration of three bytes reads three bytes, no more.
     m_types.BeginEnum("wide", 0, DTypeTable::U24);
     m_types.AddEnumValue("far", -1);
