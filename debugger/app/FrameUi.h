@@ -51,6 +51,8 @@ public:
     virtual void RunRecordDialog() = 0;
     // The scope dialog (FILE, FUNCTION and SCOPE without arguments); a frame without windows has none.
     virtual void RunScopeDialog() {}
+    // The Symbols dialog (DEFINE, DEFBASE, DEFSCOPED and SYMBOL without arguments); none without windows.
+    virtual void RunSymbolsDialog() {}
 
     // Panes that LINE n positions. True when the file-view pane has the keyboard focus.
     virtual bool IsFilePaneActive() { return false; }

@@ -1,6 +1,6 @@
 // Symbols: DEFINE, DEFBASE, DEFSCOPED, VALUE, SYMBOL, CLEARSYMBOLS, CASE, AUTOGENERATE.
 // They work on the current symbol table (without one: -136). Given no argument, the definition
-// commands and SYMBOL would open the Symbols dialog, which the frame does not offer yet: -136 too.
+// commands and SYMBOL open the Symbols dialog.
 #include "debugger/app/SymbolCommands.h"
 #include "debugger/app/FrameUi.h"
 
@@ -45,8 +45,10 @@ int DefineSymbol(CMainFrame& frame, DefinitionScope scope)
     if (symbols == nullptr)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
-    if (NoMoreArguments(parser))
-        return GrError::NotSupported;  // the Symbols dialog
+    if (NoMoreArguments(parser)) {
+        frame.Ui().RunSymbolsDialog();
+        return 0;
+    }
 
     const bool isDelete = parser.GetChar('-');
     const char* nameStart = parser.String();
@@ -145,8 +147,10 @@ int CmdSymbol(CMainFrame& frame)
     if (symbols == nullptr)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
-    if (NoMoreArguments(parser))
-        return GrError::NotSupported;  // the Symbols dialog
+    if (NoMoreArguments(parser)) {
+        frame.Ui().RunSymbolsDialog();
+        return 0;
+    }
     const std::string expression = ExpressionText(parser);
     TypedValue value;
     if (int rc = parser.GetTypedValue(&value, false); rc < 0)

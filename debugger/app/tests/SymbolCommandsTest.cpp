@@ -34,6 +34,13 @@ public:
     }
 };
 
+// Counts the Symbols dialogs the commands open.
+class SymbolsDialogUi : public RecordingFrameUi {
+public:
+    int symbolsDialogs = 0;
+    void RunSymbolsDialog() override { ++symbolsDialogs; }
+};
+
 class SymbolCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,7 +99,7 @@ protected:
     }
 
     GrMemoryProfileStore m_profile;
-    RecordingFrameUi m_ui;
+    SymbolsDialogUi m_ui;
     FakeClock m_clock;
     std::unique_ptr<BasicAppServices> m_app;
     std::unique_ptr<CMainFrame> m_frame;
@@ -118,8 +125,6 @@ TEST_F(SymbolCommandsTest, ResultsOfSingleCommands)
         {"illegal name", "DEFINE 9x 100", GrError::IllegalSymbolName},
         {"register variable with offset", "DEFINE v &R3+1", GrError::IllegalRegisterVariable},
         {"bad type", "DEFINE y 100 %U08[2", GrError::IllegalDigit},
-        {"no Symbols dialog without a window", "DEFINE", GrError::NotSupported},
-        {"no Symbols dialog for SYMBOL", "SYMBOL", GrError::NotSupported},
         {"style above 2", "CASE 3", GrError::ValueTooLarge},
         {"style missing", "CASE", GrError::OperandMissing},
         {"automatic labels take 0 or 1", "AUTOGEN 2", GrError::IllegalDigit},
@@ -138,6 +143,14 @@ TEST_F(SymbolCommandsTest, ResultsOfSingleCommands)
         EXPECT_EQ(Run(c.line), c.result);
         m_ui.errorBoxes.clear();
     }
+}
+
+TEST_F(SymbolCommandsTest, WithoutArgumentsTheSymbolsDialogOpens)
+{
+    for (const char* line : {"DEFINE", "DEFB", "DEFSCOPED \r\n", "SYMBOL"})
+        EXPECT_EQ(Run(line), 0) << line;
+    EXPECT_EQ(m_ui.symbolsDialogs, 4);
+    EXPECT_EQ(m_symbols->Count(), 0);
 }
 
 TEST_F(SymbolCommandsTest, ValueAndSymbolTexts)
