@@ -1,5 +1,7 @@
 #include "debugger/symbols/DSymbolTable.h"
 
+#include <algorithm>
+
 #include "debugger/app/CMainFrame.h"
 #include "debugger/symbols/DTypeTable.h"
 #include "debugger/target/DDataInfo.h"
@@ -295,13 +297,23 @@ int DSymbolTable::Define(const std::string& fullName, bool hasType, bool hasValu
     int position = 0;
     FindPosition(value, kInsertPosition, &position);
     m_symbols.insert(m_symbols.begin() + position, SymbolRecord(name, value));
-    m_searchHint = 0;
     return 0;
 }
 
 bool DSymbolTable::FindPosition(const TypedValue& value, int mode, int* index) const
 {
     const AddressKey key = KeyOf(value.value);
+    if (mode == kInsertPosition) {
+        // Before the first symbol of that address: the table is sorted, so a binary search finds it.
+        const auto at = std::lower_bound(m_symbols.begin(), m_symbols.end(), key,
+                                         [](const SymbolRecord& s, const AddressKey& k) {
+                                             return CompareKeys(KeyOf(s.value.value), k) < 0;
+                                         });
+        const int position = static_cast<int>(at - m_symbols.begin());
+        *index = position;
+        m_searchHint = position < Count() ? position : (Count() > 0 ? Count() - 1 : 0);
+        return position < Count() && CompareKeys(KeyOf(at->value.value), key) == 0;
+    }
     const int valueFile =
         value.scopeKind == TypedValue::kFunction ? m_scopes->FunctionFile(value.scopeIndex) : value.scopeIndex;
     const bool wantsBase = !value.HasRegister();
@@ -324,11 +336,6 @@ bool DSymbolTable::FindPosition(const TypedValue& value, int mode, int* index) c
         if (order > 0)
             break;
         if (order == 0) {
-            if (mode == kInsertPosition) {
-                *index = stop;
-                m_searchHint = stop;
-                return true;
-            }
             if (v.scopeKind == value.scopeKind && v.scopeIndex == value.scopeIndex &&
                 v.registerIndex == value.registerIndex) {
                 *index = stop;
@@ -346,11 +353,6 @@ bool DSymbolTable::FindPosition(const TypedValue& value, int mode, int* index) c
         }
         if (wantsBase && v.scopeKind == TypedValue::kBase && !v.HasRegister() && k.page == key.page)
             baseCandidate = stop;
-    }
-    if (mode == kInsertPosition) {
-        *index = stop;
-        m_searchHint = stop < Count() ? stop : (Count() > 0 ? Count() - 1 : 0);
-        return false;
     }
     // The hint skipped the symbols before it: the base symbol that covers the address may be there.
     if (wantsBase && baseCandidate < 0) {
