@@ -35,7 +35,7 @@ public:
             bytes.push_back(Page(page)[(address + static_cast<uint32_t>(i)) & 0xFFFF]);
         return bytes;
     }
-    // Every write, as (page, address) of each byte written.
+    // Every byte written, as (page, address) before wrapping: a stack write past 0xFF shows as 0x100.
     std::vector<std::pair<uint32_t, uint32_t>> written;
     int writeCalls = 0;
 
@@ -54,7 +54,6 @@ public:
         ++writeCalls;
         std::vector<uint8_t>& memory = Page(address.Page());
         for (int i = 0; i < count; ++i) {
-            // A write that runs past the end of the address space is a fault of the caller.
             written.emplace_back(address.Page(), address.Address() + static_cast<uint32_t>(i));
             memory[(address.Address() + static_cast<uint32_t>(i)) & 0xFFFF] = source[i];
         }
