@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LoaderSupport.h"
+#include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DbgReader.h"
 #include "debugger/symbols/ProgramFile.h"
 #include "debugger/symbols/ProgramFiles.h"
@@ -94,6 +95,26 @@ TEST_F(DbgReaderTest, DefinesTypesSymbolsAndLinesAndLoadsTheCompanionFile)
     ASSERT_NE(reg, nullptr);
     EXPECT_TRUE(reg->value.isRegisterVariable);
     EXPECT_EQ(reg->value.registerIndex, DModel::Registers().GetRegIndex("R3"));
+}
+
+TEST_F(DbgReaderTest, TheModelsSourceManagerReceivesFilesFunctionsAndLines)
+{
+    SetCurrentSourceInfo(nullptr);
+    const std::string path = WriteFile("prog.dbg", kProgramDbg);
+    WriteFile("prog.s19", "S9030000FC\r\n");
+    ASSERT_EQ(Run("LOAD \"" + path + "\""), 0) << (ui.errorBoxes.empty() ? "" : ui.errorBoxes[0]);
+    DSourceManager& manager = DModel::SourceManager();
+    const int file = manager.FindFile("main.c");
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(manager.FullPath(file), "/src/main.c");
+    EXPECT_LT(manager.FindFile("main.h"), 0);
+    EXPECT_GE(manager.FindFunction("main", file), 0);
+    ASSERT_EQ(manager.LineCount(), 2);
+    LineNumberRecord line;
+    ASSERT_TRUE(manager.GetLine(1, line));
+    EXPECT_EQ(line.lineNumber, 12);
+    EXPECT_EQ(line.address.Address(), 0x1008u);
+    EXPECT_EQ(line.file, file);
 }
 
 TEST_F(DbgReaderTest, CompanionFileByProcessorFamily)
