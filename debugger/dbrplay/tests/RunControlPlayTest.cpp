@@ -1,0 +1,71 @@
+// Breakpoints and run control end to end: dbrplay plays a command file on the simulated 8051, whose
+// worker thread reports each stop through the posted message that the headless frame pumps.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadWholeFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct PlayResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+PlayResult Play51(const std::string& file)
+{
+    const fs::path folder = fs::temp_directory_path() / "dbrplay_runcontrol_test";
+    fs::create_directories(folder);
+    const fs::path out = folder / "stdout.txt";
+    const fs::path err = folder / "stderr.txt";
+    const std::string command = "\"" DEBRIX_BIN_DIR "/dbrplay\" --front 8051 \"" + file + "\" >\"" + out.string() +
+                                "\" 2>\"" + err.string() + "\"";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(out), ReadWholeFile(err)};
+}
+
+// The addresses of the "Value of PC is" lines, in order.
+std::vector<std::string> ProgramCounters(const std::string& text)
+{
+    std::vector<std::string> values;
+    const std::string marker = "Value of PC is  C:";
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+        values.push_back(text.substr(at + marker.size(), 4));
+    return values;
+}
+
+TEST(RunControlPlay, StepsRunsAndCallsOnTheSimulated8051)
+{
+    const PlayResult run = Play51(std::string(DEBRIX_TEST_DATA_DIR) + "/runcontrol51.dbr");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> expected = {
+        "0003",  // NEXT over the call
+        "0031",  // STEP 0 2: into the routine, then its second instruction
+        "0031",  // GO to the breakpoint at the RET
+        "0031",  // GO from that breakpoint: a step first, then round again to it
+        "0003",  // CALL 30 returned to the call address: the PC is back where it was
+        "0040",  // HALT in the endless loop
+    };
+    EXPECT_EQ(ProgramCounters(run.out), expected);
+    // No breakpoint byte is left in the program; the call address keeps the placed instruction.
+    EXPECT_NE(run.out.find(" C:0030  04 22 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" C:0080  A5 "), std::string::npos) << run.out;
+}
+
+}  // namespace
