@@ -31,6 +31,9 @@ constexpr uint8_t kFlagTalkWhileRunning = 0x40;
 constexpr uint8_t kFlagReset = 0x20;
 constexpr uint8_t kFlagSingleStep = 0x10;
 
+// How often a request's attempt ends the receive thread's read while it waits for a clean line, in ms.
+constexpr int kCleanPollMs = 5;
+
 // Bytes one breakpoint byte takes in a set-target-bytes request: page, address low, high, byte.
 constexpr int kBytesPerBreakByte = 4;
 
@@ -119,6 +122,9 @@ int DSerialComm::EndSettingsPage(std::unique_ptr<DCommSettingsPage>& page, int s
 void DSerialComm::ProcessMessage(unsigned kind, long value)
 {
     switch (kind) {
+    case CM_SERIAL_RECEIVED:
+        DrainReceived();
+        break;
     case CM_SHOW_HEX:
         ShowDirection(false);
         ShowHex(static_cast<uint8_t>(value));
@@ -526,9 +532,7 @@ int DSerialComm::Transact(int retries, bool waitForReply)
         if (!IsRunning()) {
             // Whatever came before this attempt (a late reply to an earlier one) is not its reply.
             // While running the line carries console output, which stays.
-            m_generation.fetch_add(1);
-            m_port.Flush();
-            DropQueued();
+            StartCleanAttempt();
         }
         m_showTraffic.store(ReadyToShow());
         ShowDirection(true);
@@ -584,6 +588,22 @@ int DSerialComm::SendPacket()
         }
     }
     return 0;
+}
+
+void DSerialComm::StartCleanAttempt()
+{
+    const unsigned generation = m_generation.fetch_add(1) + 1;
+    // The receive thread empties the line's input and starts a new packet when it sees the new
+    // count; only then does the request go out. Its pending read is ended until it has seen it.
+    const uint64_t deadline = NowMs() + ReplyWaitLimitMs();
+    std::unique_lock lock(m_queueLock);
+    while (m_cleanGeneration != generation && NowMs() < deadline) {
+        lock.unlock();
+        m_port.SynchronizeRead();
+        lock.lock();
+        m_queueChanged.wait_for(lock, std::chrono::milliseconds(kCleanPollMs));
+    }
+    m_queue.clear();
 }
 
 bool DSerialComm::TakeReceived(Received& message, uint64_t deadlineMs)
@@ -706,13 +726,7 @@ void DSerialComm::ReportRememberedStop()
         std::lock_guard lock(m_queueLock);
         m_queue.push_back(message);
     }
-    if (m_pUi != nullptr) {
-        std::weak_ptr<int> alive = m_alive;
-        m_pUi->PostMessage([alive, this] {
-            if (alive.lock())
-                DrainReceived();
-        });
-    }
+    PostMessageA(CM_SERIAL_RECEIVED, 0);
 }
 
 void DSerialComm::DrainReceived()
@@ -753,11 +767,7 @@ void DSerialComm::Post(unsigned kind, long value, const DSerialPacket* packet)
         m_queue.push_back(message);
     }
     m_queueChanged.notify_all();
-    std::weak_ptr<int> alive = m_alive;
-    m_pUi->PostMessage([alive, this] {
-        if (alive.lock())
-            DrainReceived();
-    });
+    PostMessageA(CM_SERIAL_RECEIVED, 0);
 }
 
 void DSerialComm::ResetAssembler()
@@ -773,16 +783,22 @@ void DSerialComm::ReceiveLoop()
     uint8_t buffer[256];
     m_assemblerGeneration = m_generation.load();
     while (m_threadRun.load()) {
-        const unsigned generationBefore = m_generation.load();
+        const unsigned generation = m_generation.load();
+        if (generation != m_assemblerGeneration) {
+            // A request's attempt waits for this: whatever the line holds now came before it.
+            m_port.Flush();
+            ResetAssembler();
+            m_assemblerGeneration = generation;
+            {
+                std::lock_guard lock(m_queueLock);
+                m_cleanGeneration = generation;
+            }
+            m_queueChanged.notify_all();
+        }
         const int received = m_port.Receive(buffer, sizeof buffer);
         if (!m_threadRun.load())
             break;
-        const unsigned generation = m_generation.load();
-        if (generation != m_assemblerGeneration) {
-            ResetAssembler();
-            m_assemblerGeneration = generation;
-        }
-        if (generation != generationBefore)
+        if (m_generation.load() != m_assemblerGeneration)
             continue;  // read before the request's attempt began: stale
         if (received > 0) {
             for (int i = 0; i < received; ++i)

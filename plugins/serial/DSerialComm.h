@@ -44,14 +44,19 @@ inline constexpr uint8_t NotSupported = 0xF0;  // the reply to a request the tar
 inline constexpr uint8_t First = 0xF0;         // bytes below start no packet: console output
 }  // namespace SerialCommand
 
+// The receive thread's messages wait in the interface's own queue; this message hands them to
+// ProcessMessage. It goes through DComm::PostMessageA, whose posted code lives in the debugger
+// library: a frame may still hold it after this plug-in's library is freed.
+inline constexpr unsigned CM_SERIAL_RECEIVED = 15;
+
 // The communications interface to a monitor program in the target over a serial line: framed
 // requests and replies, stop packets at the end of runs and steps, console output while running.
 //
 // Threads: a receive thread reads the port, assembles packets and hands them to the user-interface
 // thread through a queue of communications messages (kinds CM_ECHO .. CM_ERROR, CM_RUN_TIME). A
 // request waits for its reply on that queue alone, so no other posted work runs inside a request;
-// each queued message also posts a frame message that hands it to ProcessMessage when no request
-// took it first.
+// each queued message also posts CM_SERIAL_RECEIVED, which hands it to ProcessMessage when no
+// request took it first.
 class DSerialComm : public DComm {
 public:
     // Packet data never reaches these lengths: a monitor takes a length byte of 0xFE or 0xFF right
@@ -113,6 +118,9 @@ private:
     int SendPacket();
     int WaitForReply();
     int WaitForEcho(uint8_t sent);
+    // Counts a new generation and waits until the receive thread has emptied the line's input for
+    // it; drops the messages made before.
+    void StartCleanAttempt();
     // Takes the next message of the current generation; false when none came before `deadlineMs`.
     bool TakeReceived(Received& message, uint64_t deadlineMs);
     // A stop packet that came while running, during a request for something else.
@@ -163,7 +171,7 @@ private:
     std::mutex m_queueLock;
     std::condition_variable m_queueChanged;
     std::deque<Received> m_queue;
+    // The generation for which the receive thread last emptied the line's input.
+    unsigned m_cleanGeneration = 0;
 
-    // Frame messages posted but not yet run hold a weak reference: once this goes they do nothing.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

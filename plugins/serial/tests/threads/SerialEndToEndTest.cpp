@@ -112,3 +112,33 @@ TEST_F(SerialEndToEndTest, APluginThatCannotServeLeavesTheDefaultInterfaceWithIt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SerialEndToEndTest, ATargetThatStopsAnsweringFailsTheLineAndTheRunEndsCleanly)
+{
+    m_monitor.SetAnswer([this](const Bytes& request, int number) {
+        return number < 2 ? m_monitor.DefaultAnswer(request) : Bytes{};
+    });
+    const RunResult run = Play("VERSION\nECHO never\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("No response from target\r\n\r\nLine 1  in ", 0), 0u) << run.err;
+    EXPECT_EQ(run.out.find("never"), std::string::npos);
+    EXPECT_EQ(m_monitor.RequestCount(), 6);  // status and registers, then four status attempts
+}
+
+}  // namespace
+
+namespace {
+
+// Messages the receive thread posted may still wait in the frame when the plug-in's library goes.
+TEST_F(SerialEndToEndTest, ASilentTargetFailsTheStartAndTheProgramEndsCleanly)
+{
+    m_monitor.SetAnswer([](const Bytes&, int) { return Bytes{}; });
+    const RunResult run = Play("ECHO never\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "No response from target\n");
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
