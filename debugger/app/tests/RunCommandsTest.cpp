@@ -132,6 +132,74 @@ TEST_F(RunCommands, ConditionalBranchGetsABreakpointOnBothWays)
     }
 }
 
+TEST_F(RunCommands, StepBreakpointsMustNotOverlapOrCoverTheInstruction)
+{
+    struct Case {
+        const char* name;
+        uint8_t displacement;  // of the branch at 100; the next instruction is at 102
+        int result;
+    };
+    // With a three-byte breakpoint instruction.
+    const Case cases[] = {
+        {"far enough", 0x10, 0},
+        {"same as the next address", 0x00, 0},
+        {"alternate just above", 0x01, GrError::OverlapsPreviousBreakpoint},
+        {"alternate just below", 0xFF, GrError::OverlapsNextBreakpoint},
+        {"alternate covers the branch", 0xFD, GrError::OverlapsPcInstruction},
+    };
+    comm->SetBreakLength(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(0x100, {BR, c.displacement, NOP, NOP, NOP});
+        SetPC(0x100);
+        comm->runs = 0;
+        EXPECT_EQ(Run("STEP"), c.result);
+        Pump();
+        EXPECT_EQ(comm->runs, c.result == 0 ? 1 : 0);
+        EXPECT_TRUE(Idle());
+        EXPECT_TRUE(MemoryClean());
+    }
+}
+
+TEST_F(RunCommands, StepCarriedOutByTheDisassemblerRunsNothing)
+{
+    Load(0x100, {SELF, SELF, SELF, NOP});
+    comm->state = kStateBreakpoint;  // as after an earlier step: repeating goes on from there
+    SetPC(0x100);
+    EXPECT_EQ(Run("STEP 0 2"), 0);
+    Pump();
+    EXPECT_EQ(PC(), 0x102u);
+    EXPECT_EQ(comm->runs, 0);
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(RunCommands, ErrorAfterTheStopIsShownInABox)
+{
+    Load(0x100, {NOP, NOP, NOP});
+    ASSERT_EQ(Run("B 102"), 0);
+    SetPC(0x100);
+    ASSERT_EQ(Run("GO"), 0);
+    // The breakpoint's bytes cannot be put back: the command has returned, the stop reports it.
+    comm->ignoreWriteAt = 0x102;
+    Pump();
+    EXPECT_TRUE(Idle());
+    ASSERT_EQ(ui.errorBoxes.size(), 1u);
+    EXPECT_NE(ui.errorBoxes[0].find("at address 0102."), std::string::npos) << ui.errorBoxes[0];
+}
+
+TEST_F(RunCommands, BreakpointsInARunningTargetThatCannotTalkStay)
+{
+    Load(0x100, {NOP, JMP, 0x01, 0x00});
+    ASSERT_EQ(Run("B 300"), 0);
+    SetPC(0x100);
+    ASSERT_EQ(Run("GO"), 0);
+    EXPECT_EQ(Run("B - 300"), GrError::TargetRunning);
+    EXPECT_EQ(Run("B -"), GrError::TargetRunning);
+    EXPECT_EQ(DModel::BreakTable().Count(), 1);
+    EXPECT_EQ(Run("HALT"), 0);
+    EXPECT_TRUE(MemoryClean());
+}
+
 TEST_F(RunCommands, StepWithACountRepeatsThatManyTimes)
 {
     Load(0x100, {NOP, NOP, NOP, NOP, NOP, HALT});

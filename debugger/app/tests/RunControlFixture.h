@@ -19,10 +19,11 @@
 
 // A made-up processor small enough to write programs for by hand. Opcodes (addresses high byte first):
 //   00 NOP; 01 hh ll CALL; 02 hh ll JMP; 03 dd branch by dd when the target's flag is set;
-//   04 RET; FF halt (stops the target, not at a breakpoint). The breakpoint instruction is A5 (or
+//   04 RET; 06 a step the disassembler carries out itself (the program counter moves on by one);
+//   FF halt (stops the target, not at a breakpoint). The breakpoint instruction is A5 (or
 //   A5 A5 A5 for a three-byte one).
 namespace tiny {
-constexpr uint8_t NOP = 0x00, CALL = 0x01, JMP = 0x02, BR = 0x03, RET = 0x04, HALT = 0xFF, BRK = 0xA5;
+constexpr uint8_t NOP = 0x00, CALL = 0x01, JMP = 0x02, BR = 0x03, RET = 0x04, SELF = 0x06, HALT = 0xFF, BRK = 0xA5;
 constexpr int kStateBreakpoint = 1;
 constexpr int kStateHalted = 2;
 }  // namespace tiny
@@ -256,6 +257,13 @@ protected:
         case tiny::RET:
             if (m_mode != DIS_DISPLAY && !m_comm.stack.empty())
                 m_locptr = MappedAddress(0, m_comm.stack.back());
+            break;
+        case tiny::SELF:
+            if (m_mode != DIS_DISPLAY) {
+                DTargetRegs& registers = DModel::Registers();
+                registers.PutRegVal(registers.GetPcRegIndex(), m_start.Address() + 1, true);
+                m_simulatedExecution = true;
+            }
             break;
         default: break;
         }
