@@ -1,5 +1,6 @@
 #include "debugger/symbols/DSourceManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -357,31 +358,20 @@ int DSourceManager::AddLine(int lineNumber, const MappedAddress& address)
 int DSourceManager::LocateLine(const MappedAddress& address, int* index) const
 {
     const MappedAddress at = Normalized(address);
-    const int count = LineCount();
-    // The hint is only a head start: every record before a record at or below the address is too.
-    int position = 0;
-    if (m_lineHint >= 0 && m_lineHint < count) {
-        const MappedAddress& hinted = m_lines[static_cast<size_t>(m_lineHint)].address;
-        if (hinted.Page() < at.Page() || (hinted.Page() == at.Page() && hinted.Address() <= at.Address()))
-            position = m_lineHint;
-    }
-    int candidate = -1;
-    for (; position < count; ++position) {
-        const MappedAddress& line = m_lines[static_cast<size_t>(position)].address;
-        if (line.Page() > at.Page() || (line.Page() == at.Page() && line.Address() > at.Address()))
-            break;
-        if (line.Page() == at.Page())
-            candidate = position;
-    }
-    if (candidate < 0) {
-        if (index)
-            *index = position - 1;
-        return static_cast<int>(MappedAddress::Mask());
-    }
-    m_lineHint = candidate;
+    // The first record of a higher page, or of the same page with a higher address.
+    const auto above = std::upper_bound(m_lines.begin(), m_lines.end(), at,
+                                        [](const MappedAddress& key, const LineNumberRecord& line) {
+                                            if (key.Page() != line.address.Page())
+                                                return key.Page() < line.address.Page();
+                                            return key.Address() < line.address.Address();
+                                        });
+    const int before = static_cast<int>(above - m_lines.begin()) - 1;
     if (index)
-        *index = candidate;
-    const MappedAddress& found = m_lines[static_cast<size_t>(candidate)].address;
+        *index = before;
+    // The record before is the line only when it lies on the address's own page.
+    if (before < 0 || m_lines[static_cast<size_t>(before)].address.Page() != at.Page())
+        return static_cast<int>(MappedAddress::Mask());
+    const MappedAddress& found = m_lines[static_cast<size_t>(before)].address;
     return static_cast<int>(MappedAddress::Mask(at.Address() - found.Address()));
 }
 
@@ -477,7 +467,6 @@ void DSourceManager::Clear()
     m_lines.clear();
     m_currentFile = -1;
     m_currentFunction = -1;
-    m_lineHint = -1;
     m_nextLineHint = 0;
     FileListChanged();
 }

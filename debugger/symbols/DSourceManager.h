@@ -161,8 +161,7 @@ private:
     int m_currentFunction = -1;
     // Ordered by page, then by address; no address twice.
     std::vector<LineNumberRecord> m_lines;
-    // Remembered positions that shorten the two line searches; they never change an answer.
-    mutable int m_lineHint = -1;
+    // Where the last FindNextLine ended: reading a file's lines in order starts each search there.
     mutable int m_nextLineHint = 0;
     std::function<void()> m_fileListChanged;
 };
