@@ -163,6 +163,8 @@ void LoaderFixture::SetUp()
                  .string();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    // LOAD makes the program's folder current; the next test must not start in a removed folder.
+    workingFolder = std::filesystem::current_path().string();
 }
 
 void LoaderFixture::TearDown()
@@ -178,6 +180,7 @@ void LoaderFixture::TearDown()
     MappedAddress::SetMappedRange(0, 0);
     GrProfileStore::SetCurrent(nullptr);
     std::error_code error;
+    std::filesystem::current_path(workingFolder, error);
     std::filesystem::remove_all(folder, error);
 }
 

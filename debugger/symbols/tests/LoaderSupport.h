@@ -127,6 +127,7 @@ protected:
     std::unique_ptr<DSymbolTable> symbols;
     RecordingSourceInfo sources;
     std::string folder;
+    std::string workingFolder;
 
     void SetUp() override;
     void TearDown() override;
