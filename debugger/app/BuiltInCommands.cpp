@@ -8,8 +8,10 @@
 
 #include "debugger/app/MemoryCommands.h"
 #include "debugger/app/RegisterCommands.h"
+#include "debugger/app/SourcePaneCommands.h"
 #include "debugger/app/SymbolCommands.h"
 #include "debugger/app/TypeCommands.h"
+#include "debugger/app/WatchCommand.h"
 
 #include <iterator>
 
@@ -76,7 +78,7 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {Load, LoadShort, CmdLoad, false, false},
     {LongSize, 0, CmdLongSize, false, false},
     {Mem, MemShort, Later, false, false},
-    {Mode, 0, Later, false, false},
+    {Mode, 0, CmdMode, false, false},
     {Open, 0, CmdOpen, false, false},
     {Out, OutShort, CmdOut, false, false},
     {PointerSize, 0, CmdPointerSize, false, false},
@@ -107,7 +109,7 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {View, ViewShort, Later, false, false},
     {Wait, 0, CmdWait, false, false},
     {WaitForStop, WaitForStopShort, CmdWaitForStop, false, false},
-    {Watch, WatchShort, Later, false, false},
+    {Watch, WatchShort, CmdWatch, false, false},
     {0, 0, nullptr, false, false},
 };
 static_assert(std::size(kBuiltInCommands) == kBuiltInCommandCount + 1);

@@ -60,6 +60,10 @@ public:
     // horizontal position unchanged; a frame without windows has no pane to move.
     virtual void ScrollFilePane(int /*lineIndex*/) {}
     virtual void ScrollSourcePane(int /*lineIndex*/) {}
+    // The source pane's top store line and the number of lines it shows, a partial line counted;
+    // MODE converts the store around them. A frame without windows shows the top of a pane of 25 lines.
+    virtual int SourcePaneTopLine() { return 0; }
+    virtual int SourcePaneVisibleLines() { return 25; }
 
     // Queues `message` to run on the user-interface thread. Safe from any thread; never runs it
     // inside this call, even on the user-interface thread.
