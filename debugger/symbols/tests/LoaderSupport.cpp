@@ -149,12 +149,9 @@ void LoaderFixture::SetUp()
     DModel::SetCommInterface(comm.get());
     services = std::make_unique<ModelAppServices>();
     frame = std::make_unique<CMainFrame>(ui, *services, clock);
-    types = std::make_unique<DTypeTable>(DModel::DataInfo());
-    symbols = std::make_unique<DSymbolTable>(DModel::DataInfo(), *types);
-    symbols->SetRegisters(&DModel::Registers());
+    types = &DModel::TypeTable();
+    symbols = &DModel::SymbolTable();
     symbols->SetSymbolStyle(1);
-    SetCurrentTypeTable(types.get());
-    SetCurrentSymbolTable(symbols.get());
     SetCurrentSourceInfo(&sources);
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = (std::filesystem::temp_directory_path() /
@@ -170,10 +167,6 @@ void LoaderFixture::SetUp()
 void LoaderFixture::TearDown()
 {
     SetCurrentSourceInfo(nullptr);
-    SetCurrentSymbolTable(nullptr);
-    SetCurrentTypeTable(nullptr);
-    symbols.reset();
-    types.reset();
     frame.reset();
     DModel::Kill();
     comm.reset();

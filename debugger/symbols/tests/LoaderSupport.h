@@ -113,7 +113,7 @@ public:
     int Initialize() override;
 };
 
-// A model on the recording dummy target with real type and symbol tables, the recording source
+// A model on the recording dummy target with its type and symbol tables, the recording source
 // side, and a frame; files go to a fresh temporary folder.
 class LoaderFixture : public ::testing::Test {
 protected:
@@ -123,8 +123,9 @@ protected:
     std::unique_ptr<RecordingComm> comm;
     std::unique_ptr<ModelAppServices> services;
     std::unique_ptr<CMainFrame> frame;
-    std::unique_ptr<DTypeTable> types;
-    std::unique_ptr<DSymbolTable> symbols;
+    // The model's own tables.
+    DTypeTable* types = nullptr;
+    DSymbolTable* symbols = nullptr;
     RecordingSourceInfo sources;
     std::string folder;
     std::string workingFolder;
