@@ -3,6 +3,7 @@
 // that misbehaves on purpose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -520,6 +521,62 @@ TEST_F(SerialProtocolTest, TrafficDisplayShowsBothDirections)
         reply = Frame(0xFF, m_monitor.status);
     }
     EXPECT_EQ(m_comm.TrafficLog()->Text(), "\r\nTx:  FF 00 01\r\nRx: " + HexBytes(reply));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SerialProtocolTest, BreakpointBytesGoInBatchesAndComeBackAsTheBytesFound)
+{
+    OpenAndReadStatus();  // 16-byte buffer, 1-byte breakpoint: 4 entries per request
+    std::vector<BreakPointTableEntry> entries(6);
+    {
+        std::lock_guard lock(m_monitor.Lock());
+        for (size_t i = 0; i < entries.size(); ++i)
+            m_monitor.memory[0x400 + i * 0x10] = static_cast<uint8_t>(0xC0 + i);
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].address = MappedAddress(0, static_cast<uint32_t>(0x400 + i * 0x10));
+        entries[i].bytes[0] = 0xA5;
+    }
+    const int before = m_monitor.RequestCount();
+    ASSERT_EQ(m_comm.SetBreakpoints(entries.data(), 6, true), 6);
+    EXPECT_EQ(m_monitor.RequestCount(), before + 2);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entries[i].bytes[0], 0xC0 + i);  // kept for the removal
+        std::lock_guard lock(m_monitor.Lock());
+        EXPECT_EQ(m_monitor.memory[0x400 + i * 0x10], 0xA5);
+    }
+    // Removal writes the saved bytes back; a target that answers for fewer entries stops the work there.
+    m_monitor.SetAnswer([this](const Bytes& request, int) {
+        Bytes answer = m_monitor.DefaultAnswer(request);
+        if (request[0] == 0xF9 && request[1] == 16)
+            answer = Frame(0xF9, Bytes(answer.begin() + 2, answer.begin() + 4));  // two of four
+        return answer;
+    });
+    EXPECT_EQ(m_comm.SetBreakpoints(entries.data(), 6, false), 2);
+    std::lock_guard lock(m_monitor.Lock());
+    EXPECT_EQ(m_monitor.memory[0x400], 0xC0);
+    EXPECT_EQ(m_monitor.memory[0x410], 0xC1);
+}
+
+TEST_F(SerialProtocolTest, CustomRequestsCarryTheCallersBytesBothWays)
+{
+    OpenAndReadStatus();
+    m_monitor.SetAnswer([](const Bytes& request, int) {
+        Bytes data(request.begin() + 2, request.end() - 1);
+        std::reverse(data.begin(), data.end());
+        return Frame(request[0], data);
+    });
+    const uint8_t output[] = {1, 2, 3};
+    uint8_t reply[256] = {};
+    int replyLength = -1;
+    ASSERT_EQ(m_comm.SendCustom(0xF2, output, 3, reply, replyLength), 0);
+    EXPECT_EQ(Bytes(reply, reply + replyLength), (Bytes{3, 2, 1}));
+    const Bytes tooLong(17, 0);
+    EXPECT_EQ(m_comm.SendCustom(0xF2, tooLong.data(), 17, reply, replyLength), GrError::ValueTooLarge);
 }
 
 }  // namespace
