@@ -140,6 +140,23 @@ TEST_F(LineCommands, ClearLineInfoAsksUnlessToldYes)
     EXPECT_EQ(Sources().FileCount(), 0);
 }
 
+// A program file other than the one loaded last takes the old program's line information with it.
+TEST_F(LineCommands, AnotherProgramFileClearsTheLineInformation)
+{
+    const std::string first = WriteFile("first.ihx", ":00000001FF\n");
+    const std::string second = WriteFile("second.ihx", ":00000001FF\n");
+    ASSERT_EQ(Run("LASTFILELOADED \"" + first + "\""), 0);
+    ASSERT_EQ(Run("FILE main.c 100"), 0);
+    ASSERT_EQ(Run("LINE 1 0"), 0);
+    // The same file again keeps it.
+    ASSERT_EQ(Run("LASTFILELOADED \"" + first + "\""), 0);
+    EXPECT_EQ(Sources().LineCount(), 1);
+    ASSERT_EQ(Run("LASTFILELOADED \"" + second + "\""), 0);
+    EXPECT_EQ(Sources().FileCount(), 0);
+    EXPECT_EQ(Sources().LineCount(), 0);
+    EXPECT_TRUE(ui.questions.empty());
+}
+
 // The listing of LINE without arguments, byte for byte.
 TEST_F(LineCommands, LineInformationListingEqualsTheGoldenFile)
 {
