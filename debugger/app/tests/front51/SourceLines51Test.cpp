@@ -38,6 +38,7 @@ protected:
         DModel::SetCommInterface(comm.get());
         services = std::make_unique<ModelAppServices>();
         frame = std::make_unique<CMainFrame>(ui, *services, platform::TheSystemClock());
+        ASSERT_EQ(app.AddTargetCommands(frame->CommandTable()), 0);
         source = std::filesystem::temp_directory_path() / "debrix-source51-blink.c";
         std::ofstream(source, std::ios::binary) << "void main(void)\n{\n\tP1 = 0x55;\n\tfor (;;)\n\t\t;\n}\n";
     }
@@ -79,6 +80,41 @@ TEST_F(SourceLines51, MixedModeShowsTheInstructionsOfEachLine)
                      }));
     EXPECT_EQ(store.StatusText(5), "Line 4+ in debrix-source51-blink.c");
     EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The command file the debug-file converter writes for a small program (checked by hand against the
+// converter's rules), played up to its program load: files, functions and lines land in the manager.
+TEST_F(SourceLines51, ConvertedDebugFilePlaysIntoTheSourceManager)
+{
+    std::ifstream in(std::string(DEBRIX_SOURCE_DIR) + "/cdbconv/tests/data/oldformat.expected.dbr");
+    ASSERT_TRUE(in) << "converter test data missing";
+    const std::filesystem::path played = std::filesystem::temp_directory_path() / "debrix-source51-played.dbr";
+    {
+        std::ofstream out(played);
+        for (std::string line; std::getline(in, line) && line.rfind("LOAD ", 0) != 0;)
+            out << line << "\n";
+    }
+    ASSERT_EQ(Run("PLAY \"" + played.generic_string() + "\""), 0);
+    std::filesystem::remove(played);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(DModel::SourceManager().LineInfoText(),
+              "File Information\n"
+              "  0) main.c 0100 to 0120\n"
+              "  1) util.c 01A0 to 01B0\n"
+              "Function Information\n"
+              "  0) main 0100 to 0120 in 0\n"
+              "  1) helper 01A0 to 01B0 in 1\n"
+              "Line Number Information (addr, line#, fileIndex)\n"
+              "  0100 3 0\n"
+              "  010A 4 0\n"
+              "  01A0 7 1\n");
+    SourceFunctionRecord helper;
+    ASSERT_TRUE(DModel::SourceManager().GetFunction(1, helper));
+    EXPECT_FALSE(helper.global);
 }
 
 }  // namespace
