@@ -10,7 +10,8 @@
 #include "grlib/GrErrors.h"
 #include "grlib/GrRegistryManager.h"
 
-using namespace tiny;
+using namespace runcontrol_test;
+using namespace runcontrol_test::tiny;
 
 namespace {
 

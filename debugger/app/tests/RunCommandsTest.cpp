@@ -7,7 +7,8 @@
 #include "debugger/symbols/DSourceManager.h"
 #include "grlib/GrErrors.h"
 
-using namespace tiny;
+using namespace runcontrol_test;
+using namespace runcontrol_test::tiny;
 
 namespace {
 

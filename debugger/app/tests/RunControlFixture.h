@@ -17,6 +17,9 @@
 #include "debugger/target/DRunControl.h"
 #include "grlib/GrProfileStore.h"
 
+// Test-only names, kept apart from those of the other tests linked into the same program.
+namespace runcontrol_test {
+
 // A made-up processor small enough to write programs for by hand. Opcodes (addresses high byte first):
 //   00 NOP; 01 hh ll CALL; 02 hh ll JMP; 03 dd branch by dd when the target's flag is set;
 //   04 RET; 06 a step the disassembler carries out itself (the program counter moves on by one);
@@ -376,3 +379,5 @@ protected:
     // True when no breakpoint byte is left: memory holds the program as loaded.
     bool MemoryClean() const { return comm->memory == image; }
 };
+
+}  // namespace runcontrol_test
