@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -29,7 +30,8 @@ struct RunResult {
 // Runs dbrplay with the arguments (already quoted as the shell needs them).
 RunResult RunDbrplay(const std::string& arguments)
 {
-    const fs::path folder = fs::temp_directory_path() / "dbrplay_test";
+    // One folder per test process: CTest runs the tests of this file side by side.
+    const fs::path folder = fs::temp_directory_path() / ("dbrplay_test_" + std::to_string(getpid()));
     fs::create_directories(folder);
     const fs::path out = folder / "stdout.txt";
     const fs::path err = folder / "stderr.txt";
@@ -47,7 +49,7 @@ std::string DataFile(const char* name)
 
 TEST(DbrPlay, PlaysAFileOnTheDummyTargetWithPanesOnStandardOutput)
 {
-    const fs::path capture = fs::temp_directory_path() / "dbrplay_test_capture.txt";
+    const fs::path capture = fs::temp_directory_path() / ("dbrplay_test_capture_" + std::to_string(getpid()) + ".txt");
     fs::remove(capture);
     const RunResult run = RunDbrplay("\"" + DataFile("memory.dbr") + "\" \"" + capture.string() + "\"");
     EXPECT_EQ(run.status, 0);
