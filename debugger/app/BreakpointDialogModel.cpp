@@ -108,7 +108,7 @@ void BreakpointDialogModel::Fill()
                                              : GrFormat("%i + 0x%04X", {line.lineNumber, distance});
         }
         if (entry.hardware)
-            row.cells[kHardware] = "H";
+            row.cells[kHardware].push_back('H');
         m_rows.push_back(row);
     }
     std::sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
