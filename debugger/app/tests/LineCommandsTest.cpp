@@ -34,6 +34,22 @@ TEST_F(LineCommands, FileAddressIsTheBaseOfLineAddresses)
     EXPECT_EQ(Sources().FullPath(1), "c:\\my src\\util.c");
 }
 
+// Recorded files play back whatever entry radix the user chose: their addresses are hexadecimal.
+TEST_F(LineCommands, AddressesAreHexadecimalUnderEveryEntryRadix)
+{
+    ASSERT_EQ(Run("RADIX 10"), 0);
+    ASSERT_EQ(Run("FILE main.c 100"), 0);
+    ASSERT_EQ(Run("FUNCTION main 100"), 0);
+    ASSERT_EQ(Run("LINE 10 10"), 0);
+    ASSERT_EQ(Run("ENDFUNCTION 11F"), 0);
+    LineNumberRecord line;
+    ASSERT_EQ(Sources().FindLine(MappedAddress(0, 0x110), line), 0);
+    EXPECT_EQ(line.lineNumber, 10);
+    SourceFunctionRecord function;
+    ASSERT_TRUE(Sources().GetFunction(0, function));
+    EXPECT_EQ(function.high, MappedAddress(0, 0x11F));
+}
+
 TEST_F(LineCommands, CommandsReportWhatIsMissing)
 {
     struct ErrorCase {
