@@ -142,3 +142,28 @@ TEST_F(SerialEndToEndTest, ASilentTargetFailsTheStartAndTheProgramEndsCleanly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SerialEndToEndTest, MalformedInterfaceAndSettingOptionsAreUsageErrors)
+{
+    struct Case {
+        const char* name;
+        std::string arguments;
+    };
+    const Case cases[] = {
+        {"index that is no number", "--interface DComSerial.so:x x.dbr"},
+        {"setting without a section", "--setting Port=COM1 x.dbr"},
+        {"setting without a value sign", "--setting Target\\\\DComSerial\\\\Port x.dbr"},
+        {"option without its value", "--interface"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string command = "\"" DEBRIX_BIN_DIR "/dbrplay\" " + c.arguments + " >/dev/null 2>&1";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    }
+    EXPECT_EQ(m_monitor.RequestCount(), 0);
+}
+
+}  // namespace
