@@ -36,7 +36,7 @@ void DLoadOptions::SetBinary(bool on)
     if (!binary)
         offsetText.clear();
     else if (offsetText.empty())
-        offsetText = "0";
+        offsetText.push_back('0');  // not = "0": g++ 12 warns (wrongly) on that assignment
 }
 
 int DLoadOptions::Accept()
@@ -61,9 +61,13 @@ int DLoadOptions::Accept()
 
 std::string DLoadOptions::CommandArguments(const std::string& path) const
 {
-    std::string arguments = "\"" + path + "\"";
-    if (!offsetText.empty())
-        arguments += " " + offsetText;
+    std::string arguments(1, '"');
+    arguments += path;
+    arguments += '"';
+    if (!offsetText.empty()) {
+        arguments += ' ';
+        arguments += offsetText;
+    }
     if (binary)
         arguments += " B";
     return arguments;
