@@ -19,13 +19,22 @@ bool IsAnonymousStructName(const SmallString& name)
     return std::strncmp(name.c_str(), "__0", 3) == 0;
 }
 
-// Unsigned bit fields name an unsigned base type of the field's storage size, which the debugger
-// shows unsigned ("uint" would be an alias, and an alias makes a signed bit field there).
+// Bit fields name a base type of the field's storage size: the debugger reads that many bytes for
+// the field, so a wider base would read past the end of a structure whose last member is a one-byte
+// field. An unsigned base makes an unsigned field there ("uint" would be an alias, and an alias
+// makes a signed field); any other base a signed one.
 const char* UnsignedOfSize(int size)
 {
     if (size <= 1)
         return "U08";
     return size == 2 ? "U16" : "U32";
+}
+
+const char* SignedOfSize(int size)
+{
+    if (size <= 1)
+        return "S08";
+    return size == 2 ? "S16" : "S32";
 }
 
 // Declarator marks, in chain order; the base type and the array suffix follow.
@@ -126,7 +135,7 @@ bool ParseTypeChain(LineCursor& cursor, const SmallString& currentFile, int& siz
 
         switch (kind) {
         case 'B':
-            base = (isUnsigned ? std::string(UnsignedOfSize(size)) : std::string("int")) + ":"
+            base = std::string(isUnsigned ? UnsignedOfSize(size) : SignedOfSize(size)) + ":"
                    + std::to_string(bitCount) + "@" + std::to_string(bitStart);
             break;
         case 'C':

@@ -94,12 +94,13 @@ struct BitFieldCase {
 };
 
 const BitFieldCase kBitFieldCases[] = {
-    // Unsigned fields name an unsigned base of the field's storage size so that the debugger keeps
-    // them unsigned; signed ones keep "int".
+    // Fields name a base of the field's storage size, unsigned or signed as the field is, so that the
+    // debugger reads no byte beyond the field's storage and keeps its signedness.
     {"unsigned in one byte", "S:S$f$0$0({1}SB3$2:U),Z,0,0", "U08:2@3"},
     {"unsigned in two bytes", "S:S$f$0$0({2}SB0$12:U),Z,0,0", "U16:12@0"},
     {"unsigned in four bytes", "S:S$f$0$0({4}SB4$20:U),Z,0,0", "U32:20@4"},
-    {"signed", "S:S$f$0$0({1}SB0$5:S),Z,0,0", "int:5@0"},
+    {"signed in one byte", "S:S$f$0$0({1}SB0$5:S),Z,0,0", "S08:5@0"},
+    {"signed in two bytes", "S:S$f$0$0({2}SB2$9:S),Z,0,0", "S16:9@2"},
 };
 
 TEST(CdbSymbolRecord, WritesBitFieldsWithTheirSignedness)

@@ -222,18 +222,29 @@ TEST_P(DebuggerPlayback, ConvertedFilePlaysAndTheDebuggerKnowsWhatItDefines)
     EXPECT_EQ(asked.err, "");
 
     static const std::regex kValue(R"(^Value of (\S+) is\s+([0-9A-F]+):([0-9A-F]+) hex, (\d+) decimal.*$)");
-    static const std::regex kType(R"(^\s*\d+\)\s+struct\s+0\s+[0-9a-f]+\s+(\d+)\.\s+\d+\.\s+\d+\. (\w+)$)");
+    static const std::regex kType(R"(^\s*\d+\)\s+(\w+)\s+(\d+)\s+([0-9a-f]+)\s+(\d+)\.\s+\d+\.\s+\d+\. ?(\w*)$)");
     static const std::regex kDump(R"(^\s*C:([0-9A-F]+)  ((?:[0-9A-F]{2} )+).*$)");
     std::map<std::string, Location> shown;
     std::map<std::string, unsigned> shownSizes;
     std::map<unsigned, unsigned> shownBytes;
+    std::string structure;   // the structure whose members the type listing shows
     for (const std::string& line : Lines(asked.out)) {
         std::smatch m;
         if (std::regex_match(line, m, kValue)) {
             shown[m[1]] = {Hex(m[2]), Hex(m[3])};
             EXPECT_EQ(std::stoul(m[4]), Hex(m[3])) << line;
         } else if (std::regex_match(line, m, kType)) {
-            shownSizes[m[2]] = static_cast<unsigned>(std::stoul(m[1]));
+            const std::string kind = m[1];
+            const int nest = std::stoi(m[2]);
+            const unsigned size = static_cast<unsigned>(std::stoul(m[4]));
+            if (nest == 0) {
+                structure = kind == "struct" ? m[5].str() : std::string();
+                if (!structure.empty())
+                    shownSizes[structure] = size;
+            } else if (nest == 1 && !structure.empty()) {
+                // A member, bit fields included, reads no byte beyond its structure.
+                EXPECT_LE(Hex(m[3]) + size, shownSizes[structure]) << line;
+            }
         } else if (std::regex_match(line, m, kDump)) {
             unsigned address = Hex(m[1]);
             std::istringstream bytes(m[2]);
