@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,7 +31,8 @@ struct PlayResult {
 
 PlayResult Play51(const std::string& file)
 {
-    const fs::path folder = fs::temp_directory_path() / "dbrplay_runcontrol_test";
+    // One folder per test process: builds tested side by side must not share output files.
+    const fs::path folder = fs::temp_directory_path() / ("dbrplay_runcontrol_test_" + std::to_string(getpid()));
     fs::create_directories(folder);
     const fs::path out = folder / "stdout.txt";
     const fs::path err = folder / "stderr.txt";
