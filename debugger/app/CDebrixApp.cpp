@@ -43,6 +43,7 @@ int CDebrixApp::CreateDefaultInterface()
     if (m_comm)
         m_comm->Close();
     DModel::SetCommInterface(nullptr);
+    SetDefaultDCommMaker([this] { return MakeDefaultDComm(); });
     m_comm = DCommHandle(MakeDefaultDComm().release(), DCommDestroyer{});
     m_choice = DCommChoice{};
     if (!m_comm)
