@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "debugger/app/AppServices.h"
 #include "debugger/app/CMainFrame.h"
 #include "debugger/app/FrameUi.h"
 #include "debugger/app/NativePath.h"
@@ -33,7 +34,8 @@ int CmdLoad(CMainFrame& frame)
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
     if (parser.IsEmpty()) {
-        const FrameUi::FileDialogRequest request{"LoadSpec", GrLoadString(StrId::Load), FrameUi::FileDialogKind::Open};
+        const FrameUi::FileDialogRequest request{"LoadSpec", GrLoadString(StrId::Load), FrameUi::FileDialogKind::Open,
+                                                 &frame.App().FileDialogs().Spec("LoadSpec")};
         std::string path;
         if (frame.Ui().AskFileName(request, path)) {
             frame.Ui().RepaintNow();
@@ -45,6 +47,8 @@ int CmdLoad(CMainFrame& frame)
     std::string name;
     if (int rc = parser.OpenFile(file, "rb", name, frame); rc != 0)
         return rc;
+    // Before the folder changes below, while a relative name still means what the user typed.
+    frame.App().FileDialogs().Spec("LoadSpec").SetPathName(name);
     bool binary = IsBinaryFileName(name);
     MappedAddress offset(MappedAddress::DumbPage(), 0);
     parser.EatWhite();

@@ -297,6 +297,21 @@ TEST_F(HexLoaderTest, LoadWithoutArgumentsAsksForTheFileAndIssuesLoad)
     EXPECT_EQ(Memory(0x40, 1), std::vector<uint8_t>{0x77});
 }
 
+TEST_F(HexLoaderTest, LoadedFileIsRememberedForTheNextLoadDialog)
+{
+    const std::string hex = WriteFile("kept.hex", ":0100100001EE\n");
+    EXPECT_EQ(Run("LOAD \"" + hex + "\""), 0);
+    EXPECT_EQ(services->FileDialogs().Spec("LoadSpec").PathName(), hex);
+    // A file that cannot be opened leaves the memory as it was.
+    EXPECT_EQ(Run("LOAD \"" + Path("none.hex") + "\""), GrError::CannotOpenFile);
+    EXPECT_EQ(services->FileDialogs().Spec("LoadSpec").PathName(), hex);
+    // The dialog of LOAD without a file starts from that memory.
+    ui.fileDialogAnswer = hex;
+    EXPECT_EQ(Run("LOAD"), 0);
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.fileDialogs[0].spec, &services->FileDialogs().Spec("LoadSpec"));
+}
+
 TEST(ProgramFile, LinesLoseOnlyTheirLineEnds)
 {
     const std::string path = testing::TempDir() + "/lines.txt";
