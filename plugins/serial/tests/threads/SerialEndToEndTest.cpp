@@ -2,6 +2,7 @@
 // profile, talks to the test monitor across a pseudo-terminal pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,45 @@ TEST_F(SerialEndToEndTest, MalformedInterfaceAndSettingOptionsAreUsageErrors)
         EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
     }
     EXPECT_EQ(m_monitor.RequestCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// GO to a breakpoint: the monitor runs until it "reaches" the breakpoint and reports the stop with
+// the program counter there (the 8051 register block keeps PC at bytes 16 and 17, high byte first).
+TEST_F(SerialEndToEndTest, GoStopsAtABreakpointThatIsRemovedAgain)
+{
+    {
+        std::lock_guard lock(m_monitor.Lock());
+        m_monitor.memory[0x0123] = 0x74;
+    }
+    m_monitor.SetAnswer([this](const Bytes& request, int) {
+        if (request[0] != 0xFA)
+            return m_monitor.DefaultAnswer(request);
+        Bytes atBreakpoint = m_monitor.registers;
+        atBreakpoint[16] = 0x01;
+        atBreakpoint[17] = 0x23;
+        return serial_test::Frame(0xFA, atBreakpoint);
+    });
+    const RunResult run = Play("BREAKPOINT 123\nGO\nWAITFORSTOP 5\nDUMP 123 1\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "\n0123  74                                               t               \n");
+    const std::vector<Bytes> requests = m_monitor.Requests();
+    const auto run0 = std::find_if(requests.begin(), requests.end(), [](const Bytes& r) { return r[0] == 0xFA; });
+    ASSERT_NE(run0, requests.end());
+    ASSERT_NE(run0, requests.begin());
+    ASSERT_NE(run0 + 1, requests.end());
+    // Inserted just before the run: the breakpoint instruction of the status record at 0123.
+    EXPECT_EQ(*(run0 - 1), (Bytes{0xF9, 0x04, 0x00, 0x23, 0x01, 0xA5, 0x3A}));
+    // Removed after the stop: the byte found there goes back.
+    EXPECT_EQ(*(run0 + 1), (Bytes{0xF9, 0x04, 0x00, 0x23, 0x01, 0x74, 0x6B}));
+    // The registers at the stop came with the stop packet: none are asked for after the run.
+    EXPECT_EQ(std::count_if(run0, requests.end(), [](const Bytes& r) { return r[0] == 0xFC; }), 0);
+    std::lock_guard lock(m_monitor.Lock());
+    EXPECT_EQ(m_monitor.memory[0x0123], 0x74);  // the breakpoint's byte is back
 }
 
 }  // namespace
