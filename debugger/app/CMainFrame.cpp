@@ -7,6 +7,9 @@
 #include "debugger/app/DParserLookup.h"
 #include "debugger/app/FrameUi.h"
 #include "debugger/app/NativePath.h"
+#include "debugger/symbols/DSourceManager.h"
+#include "debugger/target/DModel.h"
+#include "debugger/target/DTargetRegs.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrHelpers.h"
@@ -337,4 +340,20 @@ bool CMainFrame::ExecuteUntilMain()
 void CMainFrame::UpdateViews(int hint, const void* changed)
 {
     m_ui.UpdateViews(hint, changed);
+}
+
+int CMainFrame::RefreshSourceView()
+{
+    if (!DModel::GoodModel())
+        return 0;
+    MappedAddress address;
+    DModel::Registers().GetExeAddress(address);
+    if (DSourceManager* sources = CurrentSourceManager())
+        sources->SetScopeFromAddress(address);
+    const int topLine = SourceText().ShowAddress(address, m_ui.SourcePaneVisibleLines());
+    if (topLine < 0)
+        return topLine;
+    m_ui.ScrollSourcePane(topLine);
+    UpdateViews(1, &SourceText());
+    return 0;
 }

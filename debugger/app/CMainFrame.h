@@ -68,6 +68,9 @@ public:
     DSourceLines& SourceText() { return m_document.SourceText(); }
     DebrixDocument& Document() { return m_document; }
     void UpdateViews(int hint, const void* changed);
+    // After a stop: the file and function holding the execution address become the scope, and the
+    // source pane shows that address. 0, or the source store's error (the pane is then unchanged).
+    int RefreshSourceView();
 
     FrameUi& Ui() { return m_ui; }
     AppServices& App() { return m_app; }

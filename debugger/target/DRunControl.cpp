@@ -287,7 +287,9 @@ void DStepCallback::EndRun(int error)
     frame.UpdateViews(1, &frame.OutputText());
     if (!callUndone)
         frame.UpdateViews(1, &DModel::Registers());
-    // The source pane moves to the execution address; memory and watch panes show the stop.
+    // The scope follows the execution address and the source pane shows it; memory and watch
+    // panes show the stop. A source store that cannot show the address leaves the pane as it was.
+    frame.RefreshSourceView();
     frame.UpdateViews(1, nullptr);
     if (error != 0)
         frame.ErrorBox(error, nullptr);

@@ -93,6 +93,45 @@ TEST_F(RunCommands, StepInSourceModeStopsAtTheNextLine)
     std::remove(path.c_str());
 }
 
+TEST_F(RunCommands, StopInAnotherFilesFunctionMakesThatFunctionTheScope)
+{
+    // main in runctl_a.c at 100..10F, helper in runctl_b.c at 110..11F; the scope starts in main.
+    Load(0x100, std::vector<uint8_t>(0x1F, NOP));
+    DSourceManager& source = DModel::SourceManager();
+    const std::string fileA = ::testing::TempDir() + "runctl_a.c";
+    const std::string fileB = ::testing::TempDir() + "runctl_b.c";
+    WriteTextFile(fileA, "void main(void) {}\n");
+    WriteTextFile(fileB, "void helper(void) {}\n");
+    ASSERT_EQ(source.BeginFile(fileA.c_str(), true, MappedAddress(0, 0x100)), 0);
+    ASSERT_EQ(source.BeginFunction("main", true, true, MappedAddress(0, 0x100)), 0);
+    ASSERT_EQ(source.AddLine(1, MappedAddress(0, 0x100)), 0);
+    ASSERT_EQ(source.EndFunction(true, MappedAddress(0, 0x10F)), 0);
+    ASSERT_EQ(source.EndFile(true, MappedAddress(0, 0x10F)), 0);
+    ASSERT_EQ(source.BeginFile(fileB.c_str(), true, MappedAddress(0, 0x110)), 0);
+    ASSERT_EQ(source.BeginFunction("helper", true, true, MappedAddress(0, 0x110)), 0);
+    ASSERT_EQ(source.AddLine(1, MappedAddress(0, 0x110)), 0);
+    ASSERT_EQ(source.EndFunction(true, MappedAddress(0, 0x11F)), 0);
+    ASSERT_EQ(source.EndFile(true, MappedAddress(0, 0x11F)), 0);
+    source.SetScopeFromAddress(MappedAddress(0, 0x100));
+    const int mainFunction = source.CurrentFunction();
+    const int fileOfMain = source.CurrentFile();
+    ASSERT_GE(mainFunction, 0);
+
+    ASSERT_EQ(Run("B 114"), 0);
+    SetPC(0x100);
+    EXPECT_EQ(Run("GO"), 0);
+    Pump();
+    ASSERT_EQ(PC(), 0x114u);
+    EXPECT_NE(source.CurrentFile(), fileOfMain);
+    EXPECT_GE(source.CurrentFunction(), 0);
+    EXPECT_NE(source.CurrentFunction(), mainFunction);
+    // The source pane shows the stop in helper's file.
+    EXPECT_NE(frame->SourceText().GetMode(), DSourceLines::kDisassemblyOnly);
+    EXPECT_TRUE(MemoryClean());
+    std::remove(fileA.c_str());
+    std::remove(fileB.c_str());
+}
+
 TEST_F(RunCommands, StepIntoFollowsACallAndNextRunsOverIt)
 {
     struct Case {
