@@ -9,5 +9,13 @@ bin=build/default/bin
 if [ -x "$bin/Debrix51" ]; then
     exec "$bin/Debrix51" "$@"
 fi
-echo "The debugger program Debrix51 is not built yet. Built so far in $bin:"
-ls -1 "$bin" 2>/dev/null || true
+
+# No windows yet: the debugger runs headless. Build a C program with sdcc, turn its debug file into
+# a command file with CDB2DBR, and play a short session on the simulated 8051 with dbrplay.
+demo=build/demo
+mkdir -p "$demo"
+cp scripts/demo/records.c scripts/demo/console.h scripts/demo/demo.dbr "$demo/"
+cd "$demo"
+sdcc -mmcs51 --debug records.c
+"../../$bin/CDB2DBR" records.cdb
+exec "../../$bin/dbrplay" --front 8051 demo.dbr
