@@ -3,19 +3,9 @@
 #include <cstdio>
 
 #include "grlib/GrErrors.h"
+#include "grlib/GrHelpers.h"
 
 namespace {
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // The settings member behind each field, in field order.
 constexpr unsigned DSim51Settings::*kFieldMembers[DSim51SettingsPage::kFieldCount] = {
@@ -50,7 +40,7 @@ bool DSimHexField::TypeChar(char c)
             SetText(m_text.substr(0, m_text.size() - 1));
         return true;
     }
-    if (HexDigitValue(c) < 0 || static_cast<int>(m_text.size()) >= m_digits)
+    if (GrHexDigitValue(c) < 0 || static_cast<int>(m_text.size()) >= m_digits)
         return false;
     SetText(m_text + static_cast<char>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c));
     return true;
@@ -61,7 +51,7 @@ void DSimHexField::SetText(const std::string& text)
     m_text = text.substr(0, static_cast<size_t>(m_digits));
     int value = 0;
     for (char c : m_text) {
-        const int digit = HexDigitValue(c);
+        const int digit = GrHexDigitValue(c);
         if (digit < 0)
             break;
         value = value * 16 + digit;

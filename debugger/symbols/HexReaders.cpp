@@ -15,20 +15,10 @@
 #include "debugger/target/DModel.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
+#include "grlib/GrHelpers.h"
 #include "grlib/GrStrings.h"
 
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // Exactly `digits` hex digits at `pos`.
 bool HexField(const std::string& line, size_t pos, int digits, uint32_t& value)
@@ -37,7 +27,7 @@ bool HexField(const std::string& line, size_t pos, int digits, uint32_t& value)
         return false;
     value = 0;
     for (int i = 0; i < digits; ++i) {
-        const int d = HexDigit(line[pos + static_cast<size_t>(i)]);
+        const int d = GrHexDigitValue(line[pos + static_cast<size_t>(i)]);
         if (d < 0)
             return false;
         value = (value << 4) | static_cast<uint32_t>(d);
@@ -138,8 +128,8 @@ int DHexLoader::WriteBytes(const MappedAddress& at, const char* hexText, int cou
         return 0;
     uint8_t bytes[256];
     for (int i = 0; i < count; ++i) {
-        const int high = HexDigit(hexText[2 * i]);
-        const int low = high < 0 ? -1 : HexDigit(hexText[2 * i + 1]);
+        const int high = GrHexDigitValue(hexText[2 * i]);
+        const int low = high < 0 ? -1 : GrHexDigitValue(hexText[2 * i + 1]);
         if (low < 0)
             return GrError::InconsistentFileData;
         bytes[i] = static_cast<uint8_t>(high << 4 | low);
@@ -246,14 +236,14 @@ int DHexLoader::TekNumber(uint32_t& value)
 {
     if (m_cursor >= m_recordEnd)
         return GrError::InconsistentFileData;
-    int digits = HexDigit(m_line[m_cursor++]);
+    int digits = GrHexDigitValue(m_line[m_cursor++]);
     if (digits < 0)
         return GrError::InconsistentFileData;
     if (digits == 0)
         digits = 16;
     value = 0;
     for (int i = 0; i < digits; ++i) {
-        const int d = m_cursor < m_recordEnd ? HexDigit(m_line[m_cursor]) : -1;
+        const int d = m_cursor < m_recordEnd ? GrHexDigitValue(m_line[m_cursor]) : -1;
         if (d < 0)
             return GrError::InconsistentFileData;
         ++m_cursor;
@@ -266,7 +256,7 @@ int DHexLoader::TekString(std::string& text)
 {
     if (m_cursor >= m_recordEnd)
         return GrError::InconsistentFileData;
-    int length = HexDigit(m_line[m_cursor++]);
+    int length = GrHexDigitValue(m_line[m_cursor++]);
     if (length < 0)
         return GrError::InconsistentFileData;
     if (length == 0)

@@ -14,6 +14,7 @@
 #include "debugger/target/DModel.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
+#include "grlib/GrHelpers.h"
 #include "grlib/GrStrings.h"
 
 namespace {
@@ -54,17 +55,6 @@ bool IsRecordCode(int byte)
 bool IsAsciiLetter(int c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-int HexValue(int c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -233,7 +223,7 @@ int DIeee695Loader::ReadHexDigit(int& digit)
         PushBack(byte);
         return 1;
     }
-    const int value = HexValue(byte);
+    const int value = GrHexDigitValue(byte);
     if (value < 0)
         return 1;  // the byte ends the item and goes
     digit = value;

@@ -6,6 +6,8 @@
 #include <random>
 #include <sstream>
 
+#include "grlib/GrHelpers.h"
+
 namespace sim51test {
 
 void RecordingClient::PostCommMessage(unsigned kind, long value)
@@ -58,21 +60,6 @@ std::vector<std::string> RecordingClient::ShownMessages()
     return m_shown;
 }
 
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
-
 bool ReadIntelHex(const std::string& path, std::map<unsigned, std::uint8_t>& bytes)
 {
     std::ifstream in(path);
@@ -88,8 +75,8 @@ bool ReadIntelHex(const std::string& path, std::map<unsigned, std::uint8_t>& byt
             return false;
         std::vector<unsigned> record;
         for (std::size_t i = 1; i < line.size(); i += 2) {
-            const int high = HexValue(line[i]);
-            const int low = HexValue(line[i + 1]);
+            const int high = GrHexDigitValue(line[i]);
+            const int low = GrHexDigitValue(line[i + 1]);
             if (high < 0 || low < 0)
                 return false;
             record.push_back(static_cast<unsigned>(high * 16 + low));
