@@ -22,6 +22,26 @@ TEST(GrIsPrintable, PrintableRangesOnly)
     }
 }
 
+TEST(GrHexDigitValue, DigitsOfBothCasesAndNothingElse)
+{
+    struct Case {
+        const char* name;
+        int c;
+        int value;
+    };
+    const Case cases[] = {
+        {"zero", '0', 0},           {"nine", '9', 9},          {"upper A", 'A', 10},     {"upper F", 'F', 15},
+        {"lower a", 'a', 10},       {"lower f", 'f', 15},      {"below 0", '/', -1},     {"after 9", ':', -1},
+        {"before A", '@', -1},      {"upper G", 'G', -1},      {"before a", '`', -1},    {"lower g", 'g', -1},
+        {"end of input", -1, -1},   {"signed high byte", static_cast<char>(0xE6), -1}, {"high byte", 0xE6, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GrHexDigitValue(c.c), c.value);
+    }
+    static_assert(GrHexDigitValue('c') == 12, "usable in constant expressions");
+}
+
 struct SplitCase {
     const char* name;
     const char* path;
