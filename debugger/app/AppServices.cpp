@@ -7,10 +7,43 @@
 #include "grlib/GrStrings.h"
 #include "platform/ProgramFolder.h"
 
-BasicAppServices::BasicAppServices()
-    : m_dataInfo(false, "SP", false),
-      m_startupFolder(platform::CurrentFolder()),
-      m_programFolder(platform::ProgramFolder())
+AppServices::AppServices() : m_startupFolder(platform::CurrentFolder()), m_programFolder(platform::ProgramFolder())
+{
+}
+
+void AppServices::OpenFile(CMainFrame& frame, const std::string& path)
+{
+    std::string directory;
+    std::string extension;
+    GrSplitPath(path, directory, extension);
+    std::string folded;
+    for (const char c : extension)
+        folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (folded == ".DBR")
+        frame.InterpretCommand(StrId::Play, ("\"" + path + "\"").c_str());
+    else
+        frame.ErrorBox(GrError::UnknownFileFormat, nullptr);
+}
+
+std::string AppServices::BoilerPlate()
+{
+    return "Debrix " + std::to_string(DEBRIX_VERSION_MAJOR) + "." + std::to_string(DEBRIX_VERSION_MINOR) + "." +
+           std::to_string(DEBRIX_VERSION_PATCH) + "\r\n";
+}
+
+void AppServices::LastFileLoaded(std::string& path, int64_t& time)
+{
+    path = m_lastFileLoaded;
+    time = m_lastFileLoadedTime;
+}
+
+void AppServices::SetLastFileLoaded(const std::string& path, int64_t time)
+{
+    m_lastFileLoaded = path;
+    m_lastFileLoadedTime = time;
+}
+
+BasicAppServices::BasicAppServices() : m_dataInfo(false, "SP", false)
 {
     // Parsers read the entry radix and the leading-digit rule from the current data info.
     SetCurrentDataInfo(&m_dataInfo);
@@ -42,37 +75,4 @@ int BasicAppServices::DefineIntegerType(const std::string&, int)
 int BasicAppServices::SetTemporaryBreakpoint(const MappedAddress&)
 {
     return GrError::NotSupported;
-}
-
-void BasicAppServices::OpenFile(CMainFrame& frame, const std::string& path)
-{
-    // Without program-file loaders only command files can be opened: they are played.
-    std::string directory;
-    std::string extension;
-    GrSplitPath(path, directory, extension);
-    std::string folded;
-    for (const char c : extension)
-        folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (folded == ".DBR")
-        frame.InterpretCommand(StrId::Play, ("\"" + path + "\"").c_str());
-    else
-        frame.ErrorBox(GrError::UnknownFileFormat, nullptr);
-}
-
-std::string BasicAppServices::BoilerPlate()
-{
-    return "Debrix " + std::to_string(DEBRIX_VERSION_MAJOR) + "." + std::to_string(DEBRIX_VERSION_MINOR) + "." +
-           std::to_string(DEBRIX_VERSION_PATCH) + "\r\n";
-}
-
-void BasicAppServices::LastFileLoaded(std::string& path, int64_t& time)
-{
-    path = m_lastFileLoaded;
-    time = m_lastFileLoadedTime;
-}
-
-void BasicAppServices::SetLastFileLoaded(const std::string& path, int64_t time)
-{
-    m_lastFileLoaded = path;
-    m_lastFileLoadedTime = time;
 }

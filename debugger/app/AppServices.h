@@ -10,7 +10,8 @@ class CMainFrame;
 
 // What the dispatch side needs of the application, the target model and its tables. The debugger's
 // application implements it over its model; BasicAppServices stands alone (dummy target, empty
-// tables) for headless runs and tests.
+// tables) for headless runs and tests. Both keep the folders, options and last-file memory held here
+// and open files the same way.
 class AppServices {
 public:
     virtual ~AppServices() = default;
@@ -33,22 +34,36 @@ public:
     virtual int RecordSymbols(CMainFrame& frame) = 0;
     virtual int RecordBreakpoints(CMainFrame& frame) = 0;
     virtual int RecordWatches(CMainFrame& frame) = 0;
-    // LOAD, PLAY or VIEW by the file's type; its commands show their own errors.
-    virtual void OpenFile(CMainFrame& frame, const std::string& path) = 0;
+    // LOAD, PLAY or VIEW by the file's type; its commands show their own errors. Here, without
+    // program-file loaders, only command files open: they are played.
+    virtual void OpenFile(CMainFrame& frame, const std::string& path);
 
     // The version text VERSION prints.
-    virtual std::string BoilerPlate() = 0;
+    virtual std::string BoilerPlate();
     // Folders searched for command files, each with a trailing separator.
-    virtual std::string StartupFolder() = 0;
-    virtual std::string ProgramFolder() = 0;
+    virtual std::string StartupFolder() { return m_startupFolder; }
+    virtual std::string ProgramFolder() { return m_programFolder; }
     // The "Run Until main" option.
-    virtual bool RunUntilMain() = 0;
+    virtual bool RunUntilMain() { return m_runUntilMain; }
     // The program file loaded last: full path and modification time.
-    virtual void LastFileLoaded(std::string& path, int64_t& time) = 0;
-    virtual void SetLastFileLoaded(const std::string& path, int64_t time) = 0;
+    virtual void LastFileLoaded(std::string& path, int64_t& time);
+    virtual void SetLastFileLoaded(const std::string& path, int64_t time);
+
+    void SetStartupFolder(const std::string& folder) { m_startupFolder = folder; }
+    void SetProgramFolder(const std::string& folder) { m_programFolder = folder; }
+    void SetRunUntilMain(bool on) { m_runUntilMain = on; }
+
+protected:
+    // The startup folder is the current folder, the program folder the one of the running program.
+    AppServices();
 
 private:
     DebuggerFileDialogs m_fileDialogs;
+    std::string m_startupFolder;
+    std::string m_programFolder;
+    bool m_runUntilMain = false;
+    std::string m_lastFileLoaded;
+    int64_t m_lastFileLoadedTime = 0;
 };
 
 // The application's services with no target model behind them: the dummy target's status, no
@@ -68,24 +83,8 @@ public:
     int RecordSymbols(CMainFrame&) override { return 0; }
     int RecordBreakpoints(CMainFrame&) override { return 0; }
     int RecordWatches(CMainFrame&) override { return 0; }
-    void OpenFile(CMainFrame& frame, const std::string& path) override;
-    std::string BoilerPlate() override;
-    std::string StartupFolder() override { return m_startupFolder; }
-    std::string ProgramFolder() override { return m_programFolder; }
-    bool RunUntilMain() override { return m_runUntilMain; }
-    void LastFileLoaded(std::string& path, int64_t& time) override;
-    void SetLastFileLoaded(const std::string& path, int64_t time) override;
-
-    void SetStartupFolder(const std::string& folder) { m_startupFolder = folder; }
-    void SetProgramFolder(const std::string& folder) { m_programFolder = folder; }
-    void SetRunUntilMain(bool on) { m_runUntilMain = on; }
 
 private:
     DTargetInfo m_targetInfo;
     DDataInfo m_dataInfo;
-    std::string m_startupFolder;
-    std::string m_programFolder;
-    bool m_runUntilMain = false;
-    std::string m_lastFileLoaded;
-    int64_t m_lastFileLoadedTime = 0;
 };

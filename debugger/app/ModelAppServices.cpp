@@ -9,14 +9,6 @@
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
-#include "grlib/GrHelpers.h"
-#include "grlib/GrStrings.h"
-#include "platform/ProgramFolder.h"
-
-ModelAppServices::ModelAppServices()
-    : m_startupFolder(platform::CurrentFolder()), m_programFolder(platform::ProgramFolder())
-{
-}
 
 DTargetInfo& ModelAppServices::TargetInfo()
 {
@@ -63,38 +55,6 @@ int ModelAppServices::RecordBreakpoints(CMainFrame& frame)
     if (!DModel::GoodModel())
         return 0;
     return DModel::BreakTable().RecordCommands(frame);
-}
-
-void ModelAppServices::OpenFile(CMainFrame& frame, const std::string& path)
-{
-    std::string directory;
-    std::string extension;
-    GrSplitPath(path, directory, extension);
-    std::string folded;
-    for (const char c : extension)
-        folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (folded == ".DBR")
-        frame.InterpretCommand(StrId::Play, ("\"" + path + "\"").c_str());
-    else
-        frame.ErrorBox(GrError::UnknownFileFormat, nullptr);
-}
-
-std::string ModelAppServices::BoilerPlate()
-{
-    return "Debrix " + std::to_string(DEBRIX_VERSION_MAJOR) + "." + std::to_string(DEBRIX_VERSION_MINOR) + "." +
-           std::to_string(DEBRIX_VERSION_PATCH) + "\r\n";
-}
-
-void ModelAppServices::LastFileLoaded(std::string& path, int64_t& time)
-{
-    path = m_lastFileLoaded;
-    time = m_lastFileLoadedTime;
-}
-
-void ModelAppServices::SetLastFileLoaded(const std::string& path, int64_t time)
-{
-    m_lastFileLoaded = path;
-    m_lastFileLoadedTime = time;
 }
 
 int ModelAppServices::RecordSymbols(CMainFrame& frame)
