@@ -1,5 +1,7 @@
 #include "CdbConvTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -67,4 +69,26 @@ void WriteFile(const std::filesystem::path& path, const std::string& text)
 std::string ConverterPath()
 {
     return std::string(DEBRIX_BIN_DIR) + "/CDB2DBR";
+}
+
+bool SdccInstalled()
+{
+    return std::system("command -v sdcc >/dev/null 2>&1") == 0;
+}
+
+void BuildWithSdccAndConvert(const std::filesystem::path& folder, const std::vector<std::string>& sources,
+                             const std::string& flags, ProgramRun& convert)
+{
+    namespace fs = std::filesystem;
+    std::string rels;
+    for (const std::string& source : sources) {
+        fs::copy_file(fs::path(DEBRIX_TEST_DATA_DIR) / source, folder / source);
+        ProgramRun compile = RunIn(folder, "sdcc -mmcs51 --debug " + flags + " -c " + source);
+        ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
+        rels += " " + fs::path(source).replace_extension(".rel").string();
+    }
+    ProgramRun link = RunIn(folder, "sdcc -mmcs51 --debug " + flags + rels + " -o prog.ihx");
+    ASSERT_EQ(link.exitCode, 0) << link.out << link.err;
+    convert = RunIn(folder, Quoted(ConverterPath()) + " prog.cdb");
+    ASSERT_EQ(convert.exitCode, 0) << convert.out;
 }

@@ -2,6 +2,7 @@
 // Helpers of the tests that run CDB2DBR and sdcc as programs.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {
@@ -30,3 +31,11 @@ void WriteFile(const std::filesystem::path& path, const std::string& text);
 std::string ConverterPath();
 // Quotes a path for the shell.
 std::string Quoted(const std::filesystem::path& path);
+
+// True when sdcc can be run (tests that build with it skip otherwise).
+bool SdccInstalled();
+// Compiles `sources` (copied from the test data folder) with `sdcc -mmcs51 --debug` and `flags`, links
+// them into prog.ihx in `folder` and converts prog.cdb. Fails the test (fatally) when a step fails;
+// wrap the call in ASSERT_NO_FATAL_FAILURE. `convert` gets the converter's run.
+void BuildWithSdccAndConvert(const std::filesystem::path& folder, const std::vector<std::string>& sources,
+                             const std::string& flags, ProgramRun& convert);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -171,21 +170,12 @@ class DebuggerPlayback : public ::testing::TestWithParam<Build> {};
 
 TEST_P(DebuggerPlayback, ConvertedFilePlaysAndTheDebuggerKnowsWhatItDefines)
 {
-    if (std::system("command -v sdcc >/dev/null 2>&1") != 0)
+    if (!SdccInstalled())
         GTEST_SKIP() << "sdcc is not installed (Debian package sdcc)";
     const Build& build = GetParam();
     TempFolder folder;
-    std::string rels;
-    for (const std::string& source : build.sources) {
-        fs::copy_file(fs::path(DEBRIX_TEST_DATA_DIR) / source, folder.Path() / source);
-        ProgramRun compile = RunIn(folder.Path(), std::string("sdcc -mmcs51 --debug ") + build.flags + " -c " + source);
-        ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
-        rels += " " + fs::path(source).replace_extension(".rel").string();
-    }
-    ProgramRun link = RunIn(folder.Path(), std::string("sdcc -mmcs51 --debug ") + build.flags + rels + " -o prog.ihx");
-    ASSERT_EQ(link.exitCode, 0) << link.out << link.err;
-    ProgramRun convert = RunIn(folder.Path(), Quoted(ConverterPath()) + " prog.cdb");
-    ASSERT_EQ(convert.exitCode, 0) << convert.out;
+    ProgramRun convert;
+    ASSERT_NO_FATAL_FAILURE(BuildWithSdccAndConvert(folder.Path(), build.sources, build.flags, convert));
 
     // The converted file alone: every line runs, nothing is reported.
     ProgramRun play = RunIn(folder.Path(), Quoted(DbrPlayPath()) + " --front 8051 prog.dbr");

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -124,22 +123,12 @@ class SdccConversion : public ::testing::TestWithParam<Build> {};
 
 TEST_P(SdccConversion, EveryAddressAgreesWithSdccsOwnFiles)
 {
-    if (std::system("command -v sdcc >/dev/null 2>&1") != 0)
+    if (!SdccInstalled())
         GTEST_SKIP() << "sdcc is not installed (Debian package sdcc)";
     const Build& build = GetParam();
     TempFolder folder;
-    std::string rels;
-    for (const std::string& source : build.sources) {
-        fs::copy_file(fs::path(DEBRIX_TEST_DATA_DIR) / source, folder.Path() / source);
-        ProgramRun compile = RunIn(folder.Path(), std::string("sdcc -mmcs51 --debug ") + build.flags + " -c " + source);
-        ASSERT_EQ(compile.exitCode, 0) << compile.out << compile.err;
-        rels += " " + fs::path(source).replace_extension(".rel").string();
-    }
-    ProgramRun link = RunIn(folder.Path(), std::string("sdcc -mmcs51 --debug ") + build.flags + rels + " -o prog.ihx");
-    ASSERT_EQ(link.exitCode, 0) << link.out << link.err;
-
-    ProgramRun convert = RunIn(folder.Path(), Quoted(ConverterPath()) + " prog.cdb");
-    ASSERT_EQ(convert.exitCode, 0) << convert.out;
+    ProgramRun convert;
+    ASSERT_NO_FATAL_FAILURE(BuildWithSdccAndConvert(folder.Path(), build.sources, build.flags, convert));
     EXPECT_EQ(convert.out, "CDB2DBR version 8.0.  Process SDC51 CDB files for Debrix.\n");
 
     const std::map<std::string, unsigned> map = ReadMap(folder.Path() / "prog.map");
