@@ -18,7 +18,6 @@ namespace {
 
 using namespace sim51test;
 
-constexpr unsigned kMarker = 1000001;
 constexpr long kInstructionLimit = 50'000'000;
 
 struct EndState {
@@ -52,33 +51,16 @@ std::string NonEmptyLines(const std::string& text)
 
 EndState RunInS51(const std::string& ihx, long finish)
 {
-    const std::string uartOut = MakeTempFolder("uart") + "/out.txt";
-    std::ostringstream script;
-    script << "fill iram 0 0xff 0\nbreak " << finish << "\nstep " << kInstructionLimit << "\nexpr " << kMarker << "\n";
-    for (const char* name : {"PC", "ACC", "B", "PSW", "SP", "DPL", "DPH"})
-        script << "expr " << name << "\n";
-    for (unsigned address = 0; address < 256; ++address)
-        script << "expr iram[" << address << "]\n";
-    std::istringstream output(RunS51(script.str(), ihx, uartOut));
-    std::vector<unsigned> numbers;
-    std::string line;
-    bool afterMarker = false;
-    while (std::getline(output, line)) {
-        if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const unsigned value = static_cast<unsigned>(std::stoul(line));
-        if (afterMarker)
-            numbers.push_back(value);
-        afterMarker = afterMarker || value == kMarker;
-    }
+    const S51EndState end = RunS51ToFinish(ihx, finish, kInstructionLimit, false);
     EndState state;
-    if (numbers.size() != 7 + 256)
+    if (end.values.empty())
         return state;
+    const std::vector<unsigned>& numbers = end.values;
     state.pc = numbers[0];
     for (size_t i = 0; i < 6; ++i)
         state.sfr[kSfrs[i]] = numbers[1 + i];
     state.iram.assign(numbers.begin() + 7, numbers.end());
-    state.output = NonEmptyLines(ReadFile(uartOut));
+    state.output = NonEmptyLines(end.uart);
     return state;
 }
 
@@ -156,10 +138,11 @@ TEST(Sim51DbrPlay, ProgramsRunWithGoToTheirEndAsInS51)
         GTEST_SKIP() << "sdcc and s51 (packages sdcc, sdcc-ucsim) are needed";
     for (const ProgramCase& c : kPrograms) {
         SCOPED_TRACE(c.name);
-        const std::string folder = MakeTempFolder(std::string("play-") + c.name);
-        const std::string ihx = CompileWithSdcc(std::string(DEBRIX_TEST_DATA_DIR) + "/" + c.name + ".c", folder);
+        const SdccProgram program = BuildSdccProgram(c.name, std::string("play-") + c.name);
+        const std::string& folder = program.folder;
+        const std::string& ihx = program.ihx;
+        const long finish = program.finish;
         ASSERT_FALSE(ihx.empty()) << "sdcc failed";
-        const long finish = MapSymbol(ihx, "_finish");
         ASSERT_GE(finish, 0) << "no _finish in the map";
 
         char breakpoint[32];

@@ -12,7 +12,6 @@ namespace {
 
 using namespace sim51test;
 
-constexpr unsigned kMarker = 1000001;
 constexpr long kInstructionLimit = 50'000'000;
 
 struct FinalState {
@@ -21,46 +20,15 @@ struct FinalState {
     std::string output;
 };
 
-struct Program {
-    std::string ihx;
-    long finish = -1;
-};
-
-Program Build(const std::string& name)
-{
-    const std::string folder = MakeTempFolder(name);
-    Program program;
-    program.ihx = CompileWithSdcc(std::string(DEBRIX_TEST_DATA_DIR) + "/" + name + ".c", folder);
-    if (!program.ihx.empty())
-        program.finish = MapSymbol(program.ihx, "_finish");
-    return program;
-}
+using Program = SdccProgram;
 
 FinalState RunInS51(const Program& program)
 {
-    const std::string uartOut = MakeTempFolder("uart") + "/out.txt";
-    std::ostringstream script;
-    script << "fill iram 0 0xff 0\nfill xram 0 0xffff 0\nbreak " << program.finish << "\nstep " << kInstructionLimit
-           << "\nexpr " << kMarker << "\n";
-    for (const char* name : {"PC", "ACC", "B", "PSW", "SP", "DPL", "DPH"})
-        script << "expr " << name << "\n";
-    for (unsigned address = 0; address < 256; ++address)
-        script << "expr iram[" << address << "]\n";
-    std::istringstream output(RunS51(script.str(), program.ihx, uartOut));
+    const S51EndState end = RunS51ToFinish(program.ihx, program.finish, kInstructionLimit, true);
     FinalState state;
-    std::vector<unsigned> numbers;
-    std::string line;
-    bool afterMarker = false;
-    while (std::getline(output, line)) {
-        if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const unsigned value = std::stoul(line);
-        if (afterMarker)
-            numbers.push_back(value);
-        afterMarker = afterMarker || value == kMarker;
-    }
-    if (numbers.size() != 7 + 256)
+    if (end.values.empty())
         return state;
+    const std::vector<unsigned>& numbers = end.values;
     state.pc = numbers[0];
     state.a = numbers[1];
     state.b = numbers[2];
@@ -69,7 +37,7 @@ FinalState RunInS51(const Program& program)
     state.dpl = numbers[5];
     state.dph = numbers[6];
     state.iram.assign(numbers.begin() + 7, numbers.end());
-    state.output = ReadFile(uartOut);
+    state.output = end.uart;
     return state;
 }
 
@@ -122,7 +90,7 @@ TEST(Sim51Programs, SdccProgramsEndAsInS51)
         GTEST_SKIP() << "sdcc and s51 (packages sdcc, sdcc-ucsim) are needed";
     for (const ProgramCase& c : kPrograms) {
         SCOPED_TRACE(c.name);
-        const Program program = Build(c.name);
+        const Program program = BuildSdccProgram(c.name, c.name);
         ASSERT_FALSE(program.ihx.empty()) << "sdcc failed";
         ASSERT_GE(program.finish, 0) << "no _finish in the map";
         const FinalState s51 = RunInS51(program);

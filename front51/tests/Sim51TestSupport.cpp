@@ -166,4 +166,44 @@ std::string RunS51(const std::string& script, const std::string& program, const 
     return output;
 }
 
+SdccProgram BuildSdccProgram(const std::string& name, const std::string& folderName)
+{
+    SdccProgram program;
+    program.folder = MakeTempFolder(folderName);
+    program.ihx = CompileWithSdcc(std::string(DEBRIX_TEST_DATA_DIR) + "/" + name + ".c", program.folder);
+    if (!program.ihx.empty())
+        program.finish = MapSymbol(program.ihx, "_finish");
+    return program;
+}
+
+S51EndState RunS51ToFinish(const std::string& ihx, long finish, long instructionLimit, bool clearXram)
+{
+    // The values asked for follow a marker number, so that nothing s51 prints before them is taken.
+    constexpr unsigned kMarker = 1000001;
+    const std::string uartOut = MakeTempFolder("uart") + "/out.txt";
+    std::ostringstream script;
+    script << "fill iram 0 0xff 0\n" << (clearXram ? "fill xram 0 0xffff 0\n" : "") << "break " << finish << "\nstep "
+           << instructionLimit << "\nexpr " << kMarker << "\n";
+    for (const char* name : {"PC", "ACC", "B", "PSW", "SP", "DPL", "DPH"})
+        script << "expr " << name << "\n";
+    for (unsigned address = 0; address < 256; ++address)
+        script << "expr iram[" << address << "]\n";
+    std::istringstream output(RunS51(script.str(), ihx, uartOut));
+    S51EndState state;
+    std::string line;
+    bool afterMarker = false;
+    while (std::getline(output, line)) {
+        if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const unsigned value = static_cast<unsigned>(std::stoul(line));
+        if (afterMarker)
+            state.values.push_back(value);
+        afterMarker = afterMarker || value == kMarker;
+    }
+    if (state.values.size() != 7 + 256)
+        state.values.clear();
+    state.uart = ReadFile(uartOut);
+    return state;
+}
+
 }  // namespace sim51test

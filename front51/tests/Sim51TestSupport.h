@@ -53,4 +53,22 @@ std::string MakeTempFolder(const std::string& name);
 std::string RunS51(const std::string& script, const std::string& program = "", const std::string& uartOut = "");
 std::string ReadFile(const std::string& path);
 
+// A program built by sdcc from tests/data/<name>.c into a fresh folder named after `folderName`.
+struct SdccProgram {
+    std::string folder;
+    std::string ihx;    // "" when sdcc failed
+    long finish = -1;   // the address of its `finish` function; -1 when the map lacks it
+};
+SdccProgram BuildSdccProgram(const std::string& name, const std::string& folderName);
+
+// Where s51 stops a program at `finish`: PC, then ACC, B, PSW, SP, DPL, DPH, the 256 bytes of
+// internal RAM, and what the program wrote to the serial line. `values` is empty when s51 did not
+// report them all.
+struct S51EndState {
+    std::vector<unsigned> values;   // PC, the six registers, then internal RAM
+    std::string uart;
+};
+// Internal RAM starts cleared, and external RAM too when `clearXram`; at most `instructionLimit` steps.
+S51EndState RunS51ToFinish(const std::string& ihx, long finish, long instructionLimit, bool clearXram);
+
 }  // namespace sim51test
