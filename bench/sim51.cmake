@@ -25,3 +25,4 @@ endif()
 # The Intel-hex reader and the s51 runner of the simulator's tests.
 target_sources(sim51_bench PRIVATE ${CMAKE_SOURCE_DIR}/front51/tests/Sim51TestSupport.cpp)
 target_include_directories(sim51_bench PRIVATE ${CMAKE_SOURCE_DIR}/front51/tests)
+target_compile_definitions(sim51_bench PRIVATE DEBRIX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/front51/tests/data")
