@@ -14,7 +14,7 @@ class FrameUi : public GrProgressUi {
 public:
     enum class FileDialogKind { Open, Save };
     struct FileDialogRequest {
-        // The remembered file-dialog specification: "PlaySpec", "CaptureSpec", ...
+        // The name of the file-dialog memory: "PlaySpec", "CaptureSpec", ...
         std::string specName;
         // The dialog's title: the command's name.
         std::string title;
