@@ -130,8 +130,13 @@ void DSerialComm::ProcessMessage(unsigned kind, long value)
         ShowHex(static_cast<uint8_t>(value));
         break;
     case CM_PACKET:
-        if (IsRunning() && value == 1 && m_pCallback)
-            m_pCallback->TargetStopped(*this);
+        if (IsRunning() && value == 1 && m_pCallback) {
+            // Console bytes in the ring came before the stop packet; their own notice may still wait
+            // behind this one, and after the stop there is no run to show them.
+            GetTTY_Bytes();
+            if (m_pCallback)
+                m_pCallback->TargetStopped(*this);
+        }
         break;
     case CM_ERROR:
     case CM_ECHO:
@@ -686,6 +691,8 @@ int DSerialComm::WaitForReply()
             }
             if (packet.Command() == command) {
                 m_stop = packet;
+                if (m_pCallback)
+                    GetTTY_Bytes();  // the console output that came before the stop packet
                 if (m_pCallback)
                     m_pCallback->TargetStopped(*this);
                 return 0;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "front51/DSim51Simulator.h"
 #include "front51/tests/Sim51TestSupport.h"
@@ -149,6 +151,37 @@ private:
     std::thread m_bridge;
 };
 
+// The register block at `stopAt` when the program runs alone on a simulated 8051 of the same memory
+// model, from the state the monitor starts user programs in (the CPU's reset state with PC at the base),
+// stopped by the simulator's own breakpoint instruction.
+std::vector<std::uint8_t> RegistersWithoutMonitor(const std::map<unsigned, std::uint8_t>& program, unsigned stopAt)
+{
+    LineClient client;
+    DSim51Simulator simulator(client);
+    DSim51Settings settings;
+    settings.useMultipleAddressSpaces = false;
+    std::vector<std::uint8_t> block(DSim51Cpu::kRegisterBlockSize);
+    if (simulator.Open(settings) != 0)
+        return {};
+    for (const auto& [address, byte] : program)
+        simulator.Core().WriteMemory(DSim51Cpu::kPageCode, address, &byte, 1);
+    const std::uint8_t breakpoint = DSim51Cpu::kBreakpointOpcode;
+    simulator.Core().WriteMemory(DSim51Cpu::kPageCode, stopAt, &breakpoint, 1);
+    simulator.Core().ReadRegisters(block.data(), static_cast<int>(block.size()));
+    block[16] = kUserBase & 0xFF;
+    block[17] = kUserBase >> 8;
+    simulator.Core().WriteRegisters(block.data(), static_cast<int>(block.size()));
+    simulator.Core().Run();
+    // A bound for a program that never reaches the breakpoint, not a measure of speed.
+    for (int i = 0; i < 6000 && simulator.Core().IsExecuting(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (simulator.Core().IsExecuting())
+        return {};
+    simulator.Core().ReadRegisters(block.data(), static_cast<int>(block.size()));
+    simulator.Close();
+    return block;
+}
+
 struct PlayResult {
     int status;
     std::string out;
@@ -236,11 +269,17 @@ TEST(SerialMonitor51, AProgramLoadedThroughTheMonitorRunsToABreakpointAndIsReadB
     // Memory reads through the monitor: the loaded code, with the breakpoint's bytes put back after the stop.
     EXPECT_NE(play.out.find(ImageBytes(program, at, 3)), std::string::npos) << play.out;
     EXPECT_NE(play.out.find(ImageBytes(program, kUserBase, 3)), std::string::npos) << play.out;
-    // A register written after the stop lands in the monitor's copy of the user's registers, the rest of
-    // the block unchanged: the stop's PC (low byte first) still there.
-    EXPECT_EQ(board.Byte(kMonitorRegisters + 6), 0x3C);
-    EXPECT_EQ(board.Byte(kMonitorRegisters + 16), at & 0xFF);
-    EXPECT_EQ(board.Byte(kMonitorRegisters + 17), at >> 8);
+    // The monitor's view of the stopped program (what its stop packet carried) is the state the program
+    // reaches without a monitor: every register saved and the breakpoint call undone. A register written
+    // after the stop (A, byte 6) lands in that copy.
+    std::vector<std::uint8_t> expected = RegistersWithoutMonitor(program, at);
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(DSim51Cpu::kRegisterBlockSize));
+    expected[6] = 0x3C;
+    std::vector<std::uint8_t> kept;
+    for (unsigned i = 0; i < expected.size(); ++i)
+        kept.push_back(board.Byte(kMonitorRegisters + i));
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(kept[16] | (kept[17] << 8), static_cast<int>(at));
     board.Stop();
     std::filesystem::remove_all(folder);
 }
