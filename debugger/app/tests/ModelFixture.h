@@ -48,6 +48,16 @@ public:
     }
 };
 
+// Builds the model of the tests: processor type 4, the small register set, data conventions "SP".
+inline void BuildSmallModel()
+{
+    auto regs = std::make_unique<SmallRegs>();
+    ASSERT_EQ(regs->Initialize(), 0);
+    auto info = std::make_unique<DTargetInfo>();
+    info->SetProcessorType(4);
+    DModel::Build(std::move(info), std::make_unique<DDataInfo>(false, "SP", false), std::move(regs));
+}
+
 // A target model on the dummy target and a frame that records what it asked of windows.
 class ModelFixture : public ::testing::Test {
 protected:
@@ -61,11 +71,7 @@ protected:
     void SetUp() override
     {
         GrProfileStore::SetCurrent(&profile);
-        auto regs = std::make_unique<SmallRegs>();
-        ASSERT_EQ(regs->Initialize(), 0);
-        auto info = std::make_unique<DTargetInfo>();
-        info->SetProcessorType(4);
-        DModel::Build(std::move(info), std::make_unique<DDataInfo>(false, "SP", false), std::move(regs));
+        ASSERT_NO_FATAL_FAILURE(BuildSmallModel());
         comm = std::make_unique<CountingComm>(4);
         ASSERT_EQ(comm->Open(ui), 0);
         DModel::SetCommInterface(comm.get());

@@ -80,11 +80,7 @@ protected:
     void SetUp() override
     {
         GrProfileStore::SetCurrent(&profile);
-        auto regs = std::make_unique<SmallRegs>();
-        ASSERT_EQ(regs->Initialize(), 0);
-        auto info = std::make_unique<DTargetInfo>();
-        info->SetProcessorType(4);
-        DModel::Build(std::move(info), std::make_unique<DDataInfo>(false, "SP", false), std::move(regs));
+        ASSERT_NO_FATAL_FAILURE(BuildSmallModel());
         comm = std::make_unique<DFakeComm>(4);
         ASSERT_EQ(comm->Open(ui), 0);
         DModel::SetCommInterface(comm.get());
