@@ -14,7 +14,8 @@ fi
 # a command file with CDB2DBR, and play a short session on the simulated 8051 with dbrplay.
 demo=build/demo
 mkdir -p "$demo"
-cp scripts/demo/records.c scripts/demo/console.h scripts/demo/demo.dbr "$demo/"
+# The program is the one the simulator's tests run against s51.
+cp front51/tests/data/records.c front51/tests/data/console.h scripts/demo/demo.dbr "$demo/"
 cd "$demo"
 sdcc -mmcs51 --debug records.c
 "../../$bin/CDB2DBR" records.cdb
