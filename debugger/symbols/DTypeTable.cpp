@@ -473,9 +473,16 @@ int DTypeTable::EndStruct(const std::string& name, int size)
         return GrError::NoSuchDataType;
     int index = m_openStructures.back();
     m_openStructures.pop_back();
-    TypeRecord& record = m_records[static_cast<size_t>(index)];
     if (size != 0)
-        record.size = size;
+        m_records[static_cast<size_t>(index)].size = size;
+    return NameClosedDefinition(index, name);
+}
+
+// A structure or enumeration just closed: an unnamed one takes the name; a named one keeps its own
+// and the name becomes an alias of it. Either way a duplicate of an earlier definition merges.
+int DTypeTable::NameClosedDefinition(int index, const std::string& name)
+{
+    TypeRecord& record = m_records[static_cast<size_t>(index)];
     if (!name.empty()) {
         if (record.name.empty()) {
             Rename(name, record);
@@ -534,19 +541,7 @@ int DTypeTable::EndEnum(const std::string& name)
         return GrError::NoSuchDataType;
     int index = m_openEnum;
     m_openEnum = 0;
-    TypeRecord& record = m_records[static_cast<size_t>(index)];
-    if (!name.empty()) {
-        if (record.name.empty()) {
-            Rename(name, record);
-        } else {
-            const int offset = record.offset;
-            index = MergeDuplicate(index);
-            index = AddNamed(name, offset, index);
-            if (index < 0)
-                return index;
-        }
-    }
-    return MergeDuplicate(index);
+    return NameClosedDefinition(index, name);
 }
 
 bool DTypeTable::BelongsToDefinition(int head, int index) const

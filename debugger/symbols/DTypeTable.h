@@ -102,6 +102,7 @@ public:
     int AddEnumValue(const std::string& name, int value);
     int EndEnum(const std::string& name);
     int MergeDuplicate(int index);
+    int NameClosedDefinition(int index, const std::string& name);
     // A type expression at the parser: [%] pointer marks, a base name or (expression), [dimensions],
     // :bits@first. 0 with the index in *type, or an error.
     int ParseType(DParser& parser, int* type);
