@@ -229,7 +229,9 @@ void GrViewMaster::FloatView(int index)
         return;
     DetachBar(tabIndex);
     auto* frame = new GrFloatingFrame(window());
-    const QRect defaultRect(mapToGlobal(QPoint(0, 0)), size());
+    // Where the container is, but never so flat that the pane shows only a few lines.
+    const QSize minimum(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 60, fontMetrics().lineSpacing() * 16);
+    const QRect defaultRect(mapToGlobal(QPoint(0, 0)), size().expandedTo(minimum));
     if (!frame->Create(this, tab.view, GrTextToQt(m_model.Title(tabIndex)), defaultRect)) {
         delete frame;
         AttachBar(tabIndex);

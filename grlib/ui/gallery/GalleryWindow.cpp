@@ -88,10 +88,9 @@ GalleryWindow::GalleryWindow()
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->addWidget(m_sourceView);
     m_splitter->addWidget(m_master);
-    m_splitter->setStretchFactor(0, 3);
-    m_splitter->setStretchFactor(1, 2);
     setCentralWidget(m_splitter);
-    LoadSplitterState(*m_splitter);
+    if (!LoadSplitterState(*m_splitter))
+        m_splitter->setSizes({3 * m_sourceView->LineHeight() * 12, 2 * m_sourceView->LineHeight() * 12});
     statusBar()->showMessage(tr("Ready"));
 }
 
