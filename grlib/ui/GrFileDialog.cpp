@@ -121,8 +121,8 @@ void GrFileDialog::accept()
         return;
     }
     if (HasWildcard(typed)) {
-        // A typed pattern becomes the first filter: the list shows what it matches, and the spec
-        // remembers it.
+        // A typed pattern becomes the first filter: the list shows what it matches, and the
+        // dialog memory keeps it.
         m_customPattern = GrTextFromQt(typed);
         SetFilterList(0);
         edit->clear();

@@ -9,8 +9,9 @@ class GrMessageUi;
 class QComboBox;
 class QLineEdit;
 
-// The file dialog a command opens when it is given no file, set up from a GrFileDialogSpec: the
-// spec's filters (a pattern the user typed before comes first), its folder, file name and filter.
+// The file dialog a command opens when it is given no file, set up from its dialog memory
+// (GrFileDialogSpec): the filters (a pattern the user typed before comes first), the folder, the
+// file name and the chosen filter.
 // OK follows the engine's rules (GrCheckFileNameOnOk): a name without extension takes the chosen
 // filter's, an open dialog refuses a missing file with the engine's message and stays open, a
 // save dialog asks before it overwrites. A typed pattern ("*.abc") filters the list and is
@@ -22,9 +23,10 @@ public:
 
     // After OK: the accepted file's full path.
     const std::string& ChosenPath() const { return m_chosenPath; }
-    // The chosen filter as the spec counts it: 1-based in the filter list, 0 for the typed pattern.
+    // The chosen filter as the dialog memory counts it: 1-based in the filter list, 0 for the
+    // typed pattern.
     int ChosenFilterIndex() const;
-    // The typed pattern, or else the chosen filter's patterns: what the spec remembers.
+    // The typed pattern, or else the chosen filter's patterns: what the dialog memory keeps.
     std::string PatternInEffect() const;
 
     QLineEdit* FileNameEdit() const;

@@ -1,4 +1,4 @@
-// The file dialog a command opens: the spec's rules on OK with real typing, and the boxes it asks
+// The file dialog a command opens: the rules of OK with real typing, and the boxes it asks
 // through (answered by a recording interface, so nothing waits).
 #include <QComboBox>
 #include <QFile>
