@@ -86,6 +86,7 @@ private slots:
 
     void AFreshStartShowsANewDefinition();
     void ColourListsPaintTheirColour();
+    void ASwatchListDrawsTheColourBesideItsName();
     void AddingASectionSelectsItAndEnablesTheWordControls();
     void AddUpdateAndDeleteAWord();
     void DeletingASectionAsksFirst();
@@ -220,6 +221,30 @@ void CVardelDlgQtTest::ColourListsPaintTheirColour()
         QCOMPARE(QColor(image.pixel(centre)).rgb(), rgb);
     }
     QCOMPARE(Find<CColorCombo>("colour_numbers")->toolTip(), QStringLiteral("oliv"));
+}
+
+void CVardelDlgQtTest::ASwatchListDrawsTheColourBesideItsName()
+{
+    CColorCombo list(CColorCombo::Mode::Swatch);
+    QCOMPARE(list.count(), 19);
+    QCOMPARE(list.itemText(5), QStringLiteral("mangenta"));
+    QCOMPARE(list.SelectedNumber(), -1);
+    QCOMPARE(int(list.SelectedColour()), 0);
+    list.SelectColour(4);
+    list.SelectColour(40);
+    QCOMPARE(int(list.SelectedColour()), 4);
+    list.resize(list.sizeHint());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+    const QImage image = list.grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    auto pixel = [&](int x, int y) { return QColor(image.pixel(qRound(x * ratio), qRound(y * ratio))).rgb(); };
+    // The swatch fills the left quarter of the field; the name stands in the rest.
+    QCOMPARE(pixel(field.left() + field.width() / 8, field.center().y()), qRgb(255, 0, 0));
+    QVERIFY(pixel(field.left() + field.width() * 7 / 8, field.center().y()) != qRgb(255, 0, 0));
 }
 
 void CVardelDlgQtTest::AddingASectionSelectsItAndEnablesTheWordControls()
