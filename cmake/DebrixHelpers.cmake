@@ -3,6 +3,8 @@
 function(debrix_add_tests)
     cmake_parse_arguments(ARG "" "NAME;DIR" "LIBS;LABELS" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS ${ARG_DIR}/*Test.cpp ${ARG_DIR}/*Fakes.cpp ${ARG_DIR}/*Support.cpp)
+    # Window tests are QtTest programs of their own (debrix_add_qt_tests).
+    list(FILTER test_sources EXCLUDE REGEX "QtTest\\.cpp$")
     if(NOT test_sources)
         return()
     endif()
@@ -20,4 +22,29 @@ function(debrix_add_tests)
     gtest_discover_tests(${ARG_NAME}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ${properties})
+endfunction()
+
+# debrix_add_qt_tests(DIR <tests folder> LIBS <libs...> [LABELS <labels...>])
+# Builds every *QtTest.cpp of a tests/ folder into its own QtTest program (named after the file) and
+# registers it with CTest. Windows draw offscreen with the label "windows"; the test functions
+# drive them with QtTest's real key and mouse events.
+function(debrix_add_qt_tests)
+    cmake_parse_arguments(ARG "" "DIR" "LIBS;LABELS" ${ARGN})
+    file(GLOB test_sources CONFIGURE_DEPENDS ${ARG_DIR}/*QtTest.cpp)
+    foreach(source IN LISTS test_sources)
+        get_filename_component(name ${source} NAME_WE)
+        add_executable(${name} ${source})
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        target_include_directories(${name} PRIVATE ${ARG_DIR})
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+        target_compile_definitions(${name} PRIVATE
+            DEBRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+            DEBRIX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+        add_test(NAME ${name} COMMAND ${name})
+        set(labels windows ${ARG_LABELS})
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+            LABELS "${labels}"
+            TIMEOUT 120)
+    endforeach()
 endfunction()

@@ -1,0 +1,182 @@
+#include "grlib/ui/GrFileDialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include "grlib/GrConfigFile.h"
+#include "grlib/GrMessageUi.h"
+#include "grlib/ui/GrMessageBoxes.h"
+
+namespace {
+
+// A filter as Qt reads it: the description as it stands, its patterns in the last parentheses
+// (hidden in the list, so "Hex files (*.HEX, MOT, ...)" reads as the list wrote it).
+QString QtFilter(const std::string& description, const std::string& patternText)
+{
+    QString patterns = GrTextToQt(patternText);
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    return GrTextToQt(description) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
+
+bool HasWildcard(const QString& text)
+{
+    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
+}
+
+}  // namespace
+
+GrFileDialog::GrFileDialog(const GrFileDialogSetup& setup, GrMessageUi& messages, QWidget* parent)
+    : QFileDialog(parent), m_messages(messages), m_isOpen(setup.isOpen), m_filters(setup.filters),
+      m_customPattern(setup.customPattern)
+{
+    // Qt's own dialog on every desktop: the rules below need its OK, and tests drive it.
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::DontConfirmOverwrite);
+    setOption(QFileDialog::HideNameFilterDetails);
+    setAcceptMode(setup.isOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);  // existence is OK's business
+    if (!setup.title.empty())
+        setWindowTitle(GrTextToQt(setup.title));
+    if (!setup.initialFolder.empty() && QFileInfo(GrTextToQt(setup.initialFolder)).isDir())
+        setDirectory(GrTextToQt(setup.initialFolder));
+    int position = setup.filterIndex - 1 + (m_customPattern.empty() ? 0 : 1);
+    if (setup.filterIndex == 0)
+        position = 0;
+    SetFilterList(position);
+    if (!setup.fileName.empty())
+        selectFile(GrTextToQt(setup.fileName));
+}
+
+void GrFileDialog::SetFilterList(int selectPosition)
+{
+    QStringList list;
+    if (!m_customPattern.empty())
+        list << QtFilter(m_customPattern, m_customPattern);
+    for (const GrFileFilter& filter : m_filters)
+        list << QtFilter(filter.description, filter.patternText);
+    setNameFilters(list);
+    if (selectPosition >= 0 && selectPosition < list.size())
+        selectNameFilter(list.at(selectPosition));
+}
+
+QLineEdit* GrFileDialog::FileNameEdit() const
+{
+    return findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+QComboBox* GrFileDialog::FilterBox() const
+{
+    return findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+}
+
+int GrFileDialog::SelectedPosition() const
+{
+    // The list's own position: the texts Qt hands back for a filter need not be the ones given.
+    if (const QComboBox* box = FilterBox())
+        return box->currentIndex();
+    return static_cast<int>(nameFilters().indexOf(selectedNameFilter()));
+}
+
+int GrFileDialog::ChosenFilterIndex() const
+{
+    const int position = SelectedPosition();
+    if (!m_customPattern.empty())
+        return position <= 0 ? 0 : position;
+    return position < 0 ? 1 : position + 1;
+}
+
+std::string GrFileDialog::PatternsAt(int position) const
+{
+    if (!m_customPattern.empty()) {
+        if (position <= 0)
+            return m_customPattern;
+        --position;
+    }
+    if (position >= 0 && position < static_cast<int>(m_filters.size()))
+        return m_filters[static_cast<std::size_t>(position)].patternText;
+    return {};
+}
+
+std::string GrFileDialog::PatternInEffect() const
+{
+    return PatternsAt(SelectedPosition());
+}
+
+void GrFileDialog::Refuse()
+{
+    if (QLineEdit* edit = FileNameEdit()) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+}
+
+void GrFileDialog::accept()
+{
+    QLineEdit* edit = FileNameEdit();
+    const QString typed = edit ? edit->text().trimmed() : QString();
+    if (typed.isEmpty()) {
+        QFileDialog::accept();  // a folder chosen in the list opens it
+        return;
+    }
+    if (HasWildcard(typed)) {
+        // A typed pattern becomes the first filter: the list shows what it matches, and the
+        // dialog memory keeps it.
+        m_customPattern = GrTextFromQt(typed);
+        SetFilterList(0);
+        edit->clear();
+        return;
+    }
+    const QString full = QDir::isAbsolutePath(typed) ? typed : directory().absoluteFilePath(typed);
+    if (QFileInfo(full).isDir()) {
+        setDirectory(full);
+        edit->clear();
+        return;
+    }
+    const GrFileNameCheck check = GrCheckFileNameOnOk(m_isOpen, GrTextFromQt(full), PatternInEffect());
+    switch (check.verdict) {
+    case GrFileNameCheck::Verdict::Missing:
+        m_messages.ErrorMessage(check.Message());
+        Refuse();
+        return;
+    case GrFileNameCheck::Verdict::ConfirmOverwrite:
+        if (!m_messages.AskYesNo(check.Message())) {
+            Refuse();
+            return;
+        }
+        break;
+    case GrFileNameCheck::Verdict::Accept:
+        break;
+    }
+    m_chosenPath = check.name;
+    QDialog::accept();  // past QFileDialog's own checks: the rules above decided
+}
+
+bool GrRunFileDialog(GrFileDialogSpec& spec, bool isOpen, unsigned titleId, GrMessageUi& messages,
+                     QWidget* parent, std::string& path)
+{
+    GrFileDialog dialog(spec.Setup(isOpen, titleId), messages, parent);
+    const bool isOk = dialog.exec() == QDialog::Accepted;
+    spec.Finish(isOk, dialog.ChosenPath(), dialog.ChosenFilterIndex(), dialog.PatternInEffect());
+    if (isOk)
+        path = dialog.ChosenPath();
+    return isOk;
+}
+
+void GrFillConfigCombo(QComboBox& combo, const std::string& baseFolder, const std::string& extension,
+                       const std::string& selectName)
+{
+    combo.clear();
+    const GrConfigList list = GrConfigFile::FillList(baseFolder, extension, selectName);
+    for (const GrConfigListEntry& entry : list.entries)
+        combo.addItem(GrTextToQt(entry.title), GrTextToQt(entry.fileName));
+    combo.setCurrentIndex(list.selected);
+}
+
+std::string GrSelectedConfigFile(const QComboBox& combo)
+{
+    if (combo.currentIndex() < 0)
+        return {};
+    return GrTextFromQt(combo.currentData().toString());
+}

@@ -1,0 +1,69 @@
+#include "grlib/ui/GrScreenshotTour.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+QString GrScreenshotTour::RequestedFolder()
+{
+    return qEnvironmentVariable(kFolderVariable);
+}
+
+GrScreenshotTour::GrScreenshotTour(const QString& program, const QString& folder, QObject* parent)
+    : QObject(parent), m_program(program), m_folder(folder)
+{
+}
+
+void GrScreenshotTour::AddStep(Step step)
+{
+    m_steps.push_back(std::move(step));
+}
+
+void GrScreenshotTour::Start()
+{
+    QDir().mkpath(m_folder);
+    QTimer::singleShot(m_settleMs, this, [this] { RunStep(0); });
+}
+
+void GrScreenshotTour::RunStep(std::size_t index)
+{
+    if (index >= m_steps.size()) {
+        Finish();
+        return;
+    }
+    Step& step = m_steps[index];
+    QPointer<QWidget> widget = step.open ? step.open() : nullptr;
+    // Let layouts, deferred resizes and queued paints happen before the grab.
+    QTimer::singleShot(m_settleMs, this, [this, index, widget] {
+        Step& current = m_steps[index];
+        const QString fileName = m_program + QLatin1Char('-') + current.name + QStringLiteral(".png");
+        const QString path = QDir(m_folder).filePath(fileName);
+        bool written = false;
+        if (widget) {
+            QCoreApplication::processEvents();
+            written = widget->grab().save(path, "PNG");
+        }
+        if (written) {
+            QFile index(QDir(m_folder).filePath(QStringLiteral("index.txt")));
+            if (index.open(QIODevice::Append | QIODevice::Text))
+                QTextStream(&index) << fileName << QStringLiteral("  ") << current.description << '\n';
+        } else {
+            ++m_failed;
+            std::fprintf(stderr, "screenshot %s was not written\n", qPrintable(fileName));
+        }
+        if (current.close)
+            current.close();
+        RunStep(index + 1);
+    });
+}
+
+void GrScreenshotTour::Finish()
+{
+    QCoreApplication::exit(m_failed == 0 ? 0 : 1);
+}

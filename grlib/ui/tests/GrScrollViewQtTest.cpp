@@ -1,0 +1,191 @@
+// The scrolling text view as a widget: what it paints, and what real mouse, key and wheel events
+// do to it. The rules themselves are tested headless in GrScrollModelTest.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "grlib/GrFontAndColor.h"
+#include "grlib/GrTextLines.h"
+#include "grlib/ui/GrScrollView.h"
+
+namespace {
+
+void Fill(GrTextLines& store, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            store.NewLine(-1);
+        store.Append("line " + std::to_string(i) + "\tvalue_" + std::to_string(i * 7));
+    }
+}
+
+// The middle of a cell, in viewport pixels.
+QPoint CellCentre(const GrScrollView& view, const GrCell& cell)
+{
+    return view.CellOrigin(cell) + QPoint(static_cast<int>(view.CellWidth() / 2), view.LineHeight() / 2);
+}
+
+// Whether some pixel of the cells [first, last) of a line has `colour`.
+bool CellsHold(const QImage& image, const GrScrollView& view, int line, int first, int last, const QColor& colour)
+{
+    const QPoint from = view.CellOrigin({first, line});
+    const QPoint to = view.CellOrigin({last, line});
+    for (int y = from.y(); y < from.y() + view.LineHeight(); ++y)
+        for (int x = from.x(); x < to.x(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+// A widget that keeps the keys its child leaves.
+class KeyCatcher : public QWidget {
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
+};
+
+}  // namespace
+
+class GrScrollViewQtTest : public QObject {
+    Q_OBJECT
+private slots:
+    void PaintsTheColoursOfTheSwitchBytes();
+    void RightToLeftDragCopiesTheSameText();
+    void CtrlHomeAndEndAndTheWheelScroll();
+    void CopyWorksBesideAWindowShortcut();
+    void UnusedKeysGoToTheParent();
+};
+
+void GrScrollViewQtTest::PaintsTheColoursOfTheSwitchBytes()
+{
+    GrTextLines store;
+    store.Append("\x02HHHH\x01NNNN\x03MMMM");
+    GrFontAndColor colours(3);  // black, red, grey
+    GrScrollView view;
+    view.SetFontAndColor(&colours);
+    view.SetTextLines(&store);
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    view.viewport()->render(&image);
+    QVERIFY(CellsHold(image, view, 0, 0, 4, QColor(255, 0, 0)));
+    QVERIFY(!CellsHold(image, view, 0, 0, 4, QColor(0, 0, 0)));
+    QVERIFY(CellsHold(image, view, 0, 4, 8, QColor(0, 0, 0)));
+    QVERIFY(!CellsHold(image, view, 0, 4, 8, QColor(255, 0, 0)));
+    QVERIFY(CellsHold(image, view, 0, 8, 12, QColor(0x7F, 0x7F, 0x7F)));
+
+    // A selection paints in the desktop's highlight colours.
+    view.SelectAll();
+    view.viewport()->render(&image);
+    QVERIFY(CellsHold(image, view, 0, 0, 12, view.palette().color(QPalette::Highlight)));
+}
+
+void GrScrollViewQtTest::RightToLeftDragCopiesTheSameText()
+{
+    GrTextLines store;
+    Fill(store, 5);
+    GrScrollView view;
+    view.SetTextLines(&store);
+    view.resize(500, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QWidget* viewport = view.viewport();
+
+    auto drag = [&](const GrCell& from, const GrCell& to) {
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, CellCentre(view, from));
+        QTest::mouseMove(viewport, CellCentre(view, {(from.column + to.column) / 2, to.line}));
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, CellCentre(view, to));
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        return QApplication::clipboard()->text();
+    };
+    const QString leftToRight = drag({2, 1}, {12, 3});
+    const QString rightToLeft = drag({12, 3}, {2, 1});
+    QCOMPARE(leftToRight, QStringLiteral("ne 1  value_7\r\nline 2  value_14\r\nline 3  valu\r\n"));
+    QCOMPARE(rightToLeft, leftToRight);
+
+    // A double click takes the identifier under the pointer.
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, CellCentre(view, {10, 2}));
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("value_14"));
+}
+
+void GrScrollViewQtTest::CtrlHomeAndEndAndTheWheelScroll()
+{
+    GrTextLines store;
+    Fill(store, 1000);
+    GrScrollView view;
+    view.SetTextLines(&store);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const int visible = view.Model().VisibleLines();
+    QCOMPARE(visible, (view.viewport()->height() + view.LineHeight()) / view.LineHeight());
+
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view.Model().FirstLine(), 1000 - visible + 1);
+    QCOMPARE(view.verticalScrollBar()->value(), view.Model().FirstLine());
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(view.Model().FirstLine(), 0);
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    QCOMPARE(view.Model().FirstLine(), visible - 1);
+
+    const QPoint centre = view.viewport()->rect().center();
+    QWheelEvent turn(centre, view.viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &turn);
+    QCOMPARE(view.Model().FirstLine(), visible - 1 + QApplication::wheelScrollLines());
+
+    // Moving the bar moves the view.
+    view.verticalScrollBar()->setValue(500);
+    QCOMPARE(view.Model().FirstLine(), 500);
+}
+
+void GrScrollViewQtTest::CopyWorksBesideAWindowShortcut()
+{
+    GrTextLines store;
+    store.Append("copied text");
+    QMainWindow window;
+    QAction* menuCopy = window.addAction(QStringLiteral("Copy"));
+    menuCopy->setShortcut(QKeySequence::Copy);
+    QSignalSpy menuCopies(menuCopy, &QAction::triggered);
+    auto* view = new GrScrollView;
+    view->SetTextLines(&store);
+    window.setCentralWidget(view);
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    view->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("copied text"));
+    QCOMPARE(menuCopies.count(), 0);
+}
+
+void GrScrollViewQtTest::UnusedKeysGoToTheParent()
+{
+    GrTextLines store;
+    Fill(store, 3);
+    KeyCatcher parent;
+    auto* view = new GrScrollView(&parent);
+    view->SetTextLines(&store);
+    view->resize(200, 100);
+    parent.resize(200, 100);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QTest::keyClick(view, Qt::Key_F5);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(parent.keys, QList<int>{Qt::Key_F5});
+}
+
+QTEST_MAIN(GrScrollViewQtTest)
+#include "GrScrollViewQtTest.moc"
