@@ -91,6 +91,16 @@ void CommandFileWriter::SetFunction(const char* name)
         WriteLine("FUNC " + m_currentFunction.str());
 }
 
+const CdbSymbolRecord* CommandFileWriter::FindFramePointerSymbol() const
+{
+    return m_symbols.FindFirst("bp", 'G', "", 0, 0);
+}
+
+bool CommandFileWriter::HasFramePointerSymbol() const
+{
+    return FindFramePointerSymbol() != nullptr;
+}
+
 bool CommandFileWriter::WriteSections()
 {
     bool ok = true;
@@ -108,11 +118,17 @@ bool CommandFileWriter::WriteSections()
     if (!ok)
         return false;
 
+    // The conversion goes on without a frame pointer, so that everything else is defined, but it
+    // has failed: the stack-relative symbols cannot be defined when the file is played.
+    bool framePointerKnown = true;
     if (m_stackRelative) {
-        const CdbSymbolRecord* bp = m_symbols.FindFirst("bp", 'G', "", 0, 0);
+        const CdbSymbolRecord* bp = FindFramePointerSymbol();
         if (bp) {
             WriteLine("DEFREG bp 0:" + HexNumber(static_cast<unsigned>(bp->address)) + " 1");
+        } else if (m_framePointerAddress) {
+            WriteLine("DEFREG bp 0:" + HexNumber(*m_framePointerAddress) + " 1");
         } else {
+            framePointerKnown = false;
             m_messages << "Error: you have used stack-relative symbols, but have not defined bp.\n"
                        << "  You must compile the library module _bp.c with --debug\n"
                        << "  Either add _bp.c to your build, or place _bp.cdb in the library\n"
@@ -126,7 +142,7 @@ bool CommandFileWriter::WriteSections()
         return false;
     WriteLine("REM Symbols");
     emitAll(m_symbols);
-    return ok;
+    return ok && framePointerKnown;
 }
 
 void CommandFileWriter::Close()

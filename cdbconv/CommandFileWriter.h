@@ -4,7 +4,9 @@
 #include "cdbconv/CdbRecords.h"
 #include "cdbconv/SmallString.h"
 
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -19,6 +21,8 @@ public:
     void Attach(std::ostream& out);
     void SetFile(const char* name);
     void SetFunction(const char* name);
+    // Writes the sections. False when a record could not be written, and when stack-relative symbols
+    // have no frame pointer to be relative to (all sections are still written then).
     bool WriteSections();
     // Closes an open function and file, writes "MODE 2" without a line end and closes the file.
     void Close();
@@ -28,6 +32,10 @@ public:
     const SmallString& CurrentFile() const { return m_currentFile; }
     void SetStackRelative() { m_stackRelative = true; }
     bool IsStackRelative() const { return m_stackRelative; }
+    // True when the debug records define the frame pointer "bp".
+    bool HasFramePointerSymbol() const;
+    // The frame pointer's address found elsewhere (the linker map), used when no record defines it.
+    void SetFramePointerAddress(uint32_t address) { m_framePointerAddress = address; }
 
     RecordList<CdbModuleRecord>& Modules() { return m_modules; }
     RecordList<CdbSymbolRecord>& Symbols() { return m_symbols; }
@@ -36,6 +44,7 @@ public:
 
 private:
     void WriteHeader();
+    const CdbSymbolRecord* FindFramePointerSymbol() const;
 
     std::ostream& m_messages;
     std::ofstream m_file;
@@ -43,6 +52,7 @@ private:
     SmallString m_currentFile;
     SmallString m_currentFunction;
     bool m_stackRelative = false;
+    std::optional<uint32_t> m_framePointerAddress;
     RecordList<CdbModuleRecord> m_modules;
     RecordList<CdbSymbolRecord> m_symbols;
     RecordList<CdbFunctionRecord> m_functions;
