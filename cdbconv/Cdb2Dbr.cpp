@@ -89,7 +89,7 @@ int RunCdb2Dbr(int argc, const char* const* argv, std::ostream& out, std::ostrea
         if (writer.WriteSections())
             result = kExitConverted;
     }
-    writer.WriteLine("LOAD " + ReplaceExtension(argument, ".ihx"));
+    writer.Line() << "LOAD " << ReplaceExtension(argument, ".ihx") << kLineEnd;
     writer.Close();
     out.flush();
     return result;

@@ -331,6 +331,53 @@ TEST(CommandFileWriter, ReadsLongLinesCrLfAndALastLineWithoutLineEnd)
     EXPECT_EQ(c.output.find('\r'), std::string::npos);
 }
 
+// The reader takes the file in blocks: a CR LF split between two blocks, a record longer than a
+// block, and records cut by later block ends all arrive whole.
+TEST(CommandFileWriter, RecordsAcrossTheReadersBlocks)
+{
+    std::string cdb = "M:m\r\n";
+    // An assembler line record (ignored) whose CR is the last byte of the first block.
+    const std::string head = "L:A$";
+    const std::string tail = "$1:0\r";
+    cdb += head + std::string(kCdbReadBlockBytes - cdb.size() - head.size() - tail.size(), 'p') + tail;
+    ASSERT_EQ(cdb.size(), kCdbReadBlockBytes);
+    cdb += "\nS:G$first$0$0({1}SC:U),E,0,0\r\nL:G$first$0$0:10\r\n";
+    // A structure of more members than one block holds.
+    const int kMembers = 20000;
+    std::string record = "T:Fm$wide[";
+    for (int i = 0; i < kMembers; ++i)
+        record += "({" + std::to_string(i) + "}S:S$member_with_a_long_name_" + std::to_string(i) + "$0_0$0({1}SC:U),Z,0,0)";
+    record += "]";
+    ASSERT_GT(record.size(), kCdbReadBlockBytes);
+    cdb += record + "\r\n";
+    const int kSymbols = 30000;
+    for (int i = 0; i < kSymbols; ++i) {
+        std::ostringstream records;
+        records << "S:G$s" << i << "$0$0({2}SI:S),E,0,0\r\nL:G$s" << i << "$0$0:" << std::hex << (i % 100) << "\r\n";
+        cdb += records.str();
+    }
+    ASSERT_GT(cdb.size(), 3 * kCdbReadBlockBytes);
+
+    Conversion c = Convert(cdb);
+    EXPECT_TRUE(c.ok);
+    EXPECT_EQ(c.messages, "");
+    EXPECT_EQ(c.output.find('\r'), std::string::npos);
+    std::vector<std::string> lines = Lines(c.output);
+    EXPECT_GT(FindLine(lines, "DEF first 0:0x10 %U08"), 0);
+    const int start = FindLine(lines, "STRUCT 0 wide");
+    ASSERT_GT(start, 0);
+    EXPECT_EQ(lines[start + kMembers], "DEFT 0x4e1f member_with_a_long_name_19999 %U08");
+    EXPECT_EQ(lines[start + kMembers + 1], "ENDS 0x4e20");
+    int at = FindLine(lines, "REM Symbols");
+    for (int i = 0; i < kSymbols; i += 997) {
+        SCOPED_TRACE(i);
+        std::ostringstream expected;
+        expected << "DEF s" << i << " 0:0x" << std::hex << (i % 100) << " %S16";
+        at = FindLine(lines, expected.str(), at);
+        ASSERT_GT(at, 0);
+    }
+}
+
 TEST(CommandFileWriter, PagesOfTheAddressSpaces)
 {
     struct PageRow {
