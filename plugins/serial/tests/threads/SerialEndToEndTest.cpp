@@ -207,3 +207,36 @@ TEST_F(SerialEndToEndTest, GoStopsAtABreakpointThatIsRemovedAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// DUMP against a monitor that answers after the timeout: each row shows its own bytes or the command
+// fails; the rows are never shifted by a reply that belongs to an earlier request.
+TEST_F(SerialEndToEndTest, DumpAgainstASlowMonitorNeverShiftsTheRows)
+{
+    {
+        std::lock_guard lock(m_monitor.Lock());
+        for (int i = 0; i < 0x20; ++i)
+            m_monitor.memory[static_cast<size_t>(0x100 + i)] = static_cast<uint8_t>(0x40 + i);
+    }
+    // The status and register reads of the start are prompt. The first row's first reply comes
+    // 1.5 timeouts late, the reply to its second attempt 1.2 timeouts late: it would arrive while the
+    // second row waits for its own.
+    m_monitor.SetReplyDelays([](int number) { return number == 2 ? 450 : number == 3 ? 360 : 0; });
+    const RunResult run = Play("DUMP 100 20\n");
+    const std::string firstRow = "0100  40 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F";
+    const std::string secondRow = "0110  50 51 52 53 54 55 56 57 58 59 5A 5B 5C 5D 5E 5F";
+    if (run.status == 0) {
+        EXPECT_NE(run.out.find(firstRow), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(secondRow), std::string::npos) << run.out;
+    } else {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind("No response from target", 0), 0u) << run.err;
+    }
+    // No row shows another row's bytes.
+    EXPECT_EQ(run.out.find("0110  40"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("0100  50"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("0110  "), run.out.find(secondRow)) << run.out;
+}
+
+}  // namespace
