@@ -31,7 +31,8 @@ bool ApplyLinkRecord(LineCursor& cursor, CommandFileWriter& writer)
         cursor.Number(10, value);   // block, ended by ":"
         cursor.Number(16, value);
         writer.SetFile(file);
-        writer.Line() << "LINE " << Decimal{lineNumber} << " C:" << Hex{static_cast<unsigned long>(value)} << kLineEnd;
+        writer.Line() << "LINE " << Decimal{lineNumber} << " C:" << Hex{static_cast<unsigned long>(value)}
+                      << kLineEnd;
         return true;
     }
     case 'G':

@@ -103,8 +103,10 @@ public:
         added = std::move(record);
         added.nextWithKey = nullptr;
         added.nextWithName = nullptr;
-        m_byKey.Add(KeyHash(added.name.view(), added.prefix.view()), &added, &CdbRecord::nextWithKey,
-                    [&added](const CdbRecord& first) { return SameKey(first, added.name.view(), added.prefix.view()); });
+        const std::string_view name = added.name.view();
+        const std::string_view prefix = added.prefix.view();
+        m_byKey.Add(KeyHash(name, prefix), &added, &CdbRecord::nextWithKey,
+                    [&](const CdbRecord& first) { return SameKey(first, name, prefix); });
         if (m_byNameBuilt)
             IndexByName(added);
         return added;
@@ -124,11 +126,11 @@ public:
     template <class Visitor>
     void ForEachKeyed(std::string_view name, std::string_view prefix, Visitor&& visit) const
     {
-        const CdbRecord* first = m_byKey.Find(KeyHash(name, prefix), [&](const CdbRecord& record) {
+        CdbRecord* first = m_byKey.Find(KeyHash(name, prefix), [&](const CdbRecord& record) {
             return SameKey(record, name, prefix);
         });
-        for (const CdbRecord* record = first; record != nullptr; record = record->nextWithKey)
-            visit(*static_cast<Record*>(const_cast<CdbRecord*>(record)));
+        for (CdbRecord* record = first; record != nullptr; record = record->nextWithKey)
+            visit(*static_cast<Record*>(record));
     }
     // Visits the records of that name in file order.
     template <class Visitor>
@@ -139,11 +141,11 @@ public:
             for (size_t i = 0; i < m_count; ++i)
                 IndexByName(Slot(i));
         }
-        const CdbRecord* first = m_byName.Find(NameHash(name), [&](const CdbRecord& record) {
+        CdbRecord* first = m_byName.Find(NameHash(name), [&](const CdbRecord& record) {
             return record.name.Equals(name);
         });
-        for (const CdbRecord* record = first; record != nullptr; record = record->nextWithName)
-            visit(*static_cast<Record*>(const_cast<CdbRecord*>(record)));
+        for (CdbRecord* record = first; record != nullptr; record = record->nextWithName)
+            visit(*static_cast<Record*>(record));
     }
     template <class Visitor>
     void Visit(Visitor&& visit) const
@@ -172,8 +174,9 @@ private:
     // records; a slot with no first record is free.
     class ChainIndex {
     public:
+        // The first record of the chain that `same` accepts; null when there is none.
         template <class Same>
-        const CdbRecord* Find(size_t hash, Same&& same) const
+        CdbRecord* Find(size_t hash, Same&& same) const
         {
             if (m_slots.empty())
                 return nullptr;

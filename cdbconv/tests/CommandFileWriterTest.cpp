@@ -346,7 +346,8 @@ TEST(CommandFileWriter, RecordsAcrossTheReadersBlocks)
     const int kMembers = 20000;
     std::string record = "T:Fm$wide[";
     for (int i = 0; i < kMembers; ++i)
-        record += "({" + std::to_string(i) + "}S:S$member_with_a_long_name_" + std::to_string(i) + "$0_0$0({1}SC:U),Z,0,0)";
+        record += "({" + std::to_string(i) + "}S:S$member_with_a_long_name_" + std::to_string(i)
+                  + "$0_0$0({1}SC:U),Z,0,0)";
     record += "]";
     ASSERT_GT(record.size(), kCdbReadBlockBytes);
     cdb += record + "\r\n";

@@ -384,7 +384,8 @@ TEST_F(SerialProtocolTest, RepliesAfterTheTimeoutAreNeverTakenForALaterRequest)
         {"every reply 1.5 timeouts after its request", [](int) { return kTimeoutMs * 3 / 2; }, false, 3},
         {"every reply 1.9 timeouts after its request", [](int) { return kTimeoutMs * 19 / 10; }, false, 3},
         {"the first reply late, then prompt", [](int number) { return number == 0 ? kTimeoutMs * 3 / 2 : 0; }, true, 1},
-        {"the second piece's first reply late", [](int number) { return number == 1 ? kTimeoutMs * 3 / 2 : 0; }, true, 1},
+        {"the second piece's first reply late", [](int number) { return number == 1 ? kTimeoutMs * 3 / 2 : 0; },
+         true, 1},
         {"two late replies, the second one while the next piece waits",
          [](int number) { return number == 0 ? kTimeoutMs * 3 / 2 : number == 1 ? kTimeoutMs * 6 / 5 : 0; }, true, 2},
     };
