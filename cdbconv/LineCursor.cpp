@@ -75,11 +75,17 @@ char LineCursor::Number(int base, long& value)
     unsigned long magnitude = 0;
     bool overflow = false;
     const unsigned long limit = negative ? static_cast<unsigned long>(LONG_MAX) + 1 : LONG_MAX;
+    // A digit may follow while the value is below cutoff, or at it with a digit up to lastDigit.
+    // Divisions by the two constant bases cost no division instruction.
+    const unsigned long radix = base == 16 ? 16 : 10;
+    const unsigned long cutoff = base == 16 ? limit / 16 : limit / 10;
+    const unsigned long lastDigit = base == 16 ? limit % 16 : limit % 10;
     for (int d; (d = DigitValue(*p, base)) >= 0; ++p) {
-        if (magnitude > (limit - static_cast<unsigned long>(d)) / static_cast<unsigned long>(base))
+        const unsigned long digit = static_cast<unsigned long>(d);
+        if (magnitude > cutoff || (magnitude == cutoff && digit > lastDigit))
             overflow = true;
         else
-            magnitude = magnitude * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
+            magnitude = magnitude * radix + digit;
     }
     if (p == digits) {
         value = 0;   // no number: the position stays where it was
