@@ -519,7 +519,8 @@ TEST_F(VardelDlg, UnsavedChangesAreSavedDiscardedOrKept)
 
 TEST_F(VardelDlg, LoadAsksBeforeUnsavedChangesAreLost)
 {
-    WriteTextFile(IniPath("l.ini"), "[MAIN]\nVersion=1\n[SECTIONS]\ncount=1\nsection_1=regs\n[regs]\ncount=1\nregs_1=r0\n");
+    WriteTextFile(IniPath("l.ini"),
+                  "[MAIN]\nVersion=1\n[SECTIONS]\ncount=1\nsection_1=regs\n[regs]\ncount=1\nregs_1=r0\n");
     VardelDlgModel& model = WithOpcodes();
     Choose(model, "opcodes");
     model.controls.word = "nop";

@@ -14,7 +14,8 @@ namespace {
 QColor ColourOf(int number)
 {
     const Rgb rgb = ColourFromNumber(static_cast<std::uint8_t>(number));
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
 }
 
 // One item inside `rect` (already shrunk by its margin): the colour filled and framed in black,

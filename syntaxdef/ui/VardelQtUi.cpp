@@ -69,7 +69,13 @@ QFileDialog* MakeVardelFileDialog(QWidget* parent, const FileDialogRequest& requ
 void VardelQtUi::ShowMessage(const std::string& text, const std::string& title, Icon icon)
 {
     std::unique_ptr<QMessageBox> box(MakeVardelMessageBox(m_parent, text, title, icon));
+    // A file that fails to load reports while the wait cursor is up: the box takes the arrow.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
     box->exec();
+    if (busy)
+        QApplication::restoreOverrideCursor();
 }
 
 std::string VardelQtUi::AskFileName(const FileDialogRequest& request)

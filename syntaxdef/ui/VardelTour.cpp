@@ -49,7 +49,8 @@ void AddVardelTour(GrScreenshotTour& tour, CVardelDlg& dialog)
     tour.AddStep({QStringLiteral("loaded"),
                   QStringLiteral("Vardel with ini/default.ini loaded, section opcodes and its word MOV chosen"),
                   [&dialog]() -> QWidget* {
-                      const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ini/default.ini"));
+                      const QString file =
+                          QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ini/default.ini"));
                       if (!dialog.LoadFile(file.toStdString()))
                           return nullptr;
                       if (!Choose(dialog, "sectionGroups", "opcodes") || !Choose(dialog, "words", "MOV"))

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +28,7 @@
 #include "syntaxdef/ui/CColorCombo.h"
 #include "syntaxdef/ui/CSectionViewDlg.h"
 #include "syntaxdef/ui/CVardelDlg.h"
+#include "syntaxdef/ui/VardelQtUi.h"
 #include "workbench/IdeLexer.h"
 #include "workbench/WorkbenchPaths.h"
 #include "workbench/WorkbenchUi.h"
@@ -98,6 +101,7 @@ private slots:
     void ClosingAsksBeforeUnsavedChangesAreLost();
     void ClosingWithoutChangesAsksNothing();
     void AboutShowsTheProgramsText();
+    void TheProgramsBoxesAndFileDialog();
 
 private:
     template <typename T>
@@ -209,7 +213,8 @@ void CVardelDlgQtTest::AFreshStartShowsANewDefinition()
 void CVardelDlgQtTest::ColourListsPaintTheirColour()
 {
     Choose("colour_numbers", QStringLiteral("oliv"));
-    for (const auto& [name, rgb] : {std::pair{"colour_source", qRgb(0, 255, 0)}, std::pair{"colour_numbers", qRgb(128, 128, 0)}}) {
+    for (const auto& [name, rgb] :
+         {std::pair{"colour_source", qRgb(0, 255, 0)}, std::pair{"colour_numbers", qRgb(128, 128, 0)}}) {
         auto* list = Find<CColorCombo>(name);
         QStyleOptionComboBox option;
         option.initFrom(list);
@@ -353,7 +358,8 @@ void CVardelDlgQtTest::LoadAndSaveKeepTheFilesBytes()
 {
     // Latin-1 bytes, not UTF-8: the edits show them and give the same bytes back.
     const std::string original = "[MAIN]\nVersion=1.00.000\nSpecialChars=\xA7,;\nStringDelimiter=\xB4\n"
-                                 "[SECTIONS]\ncount=1\nsection_1=s\n[s]\ncount=1\nhelp=1\ns_1=gr\xFC\xDF\nsHelp_1=\xE4rger\n";
+                                 "[SECTIONS]\ncount=1\nsection_1=s\n"
+                                 "[s]\ncount=1\nhelp=1\ns_1=gr\xFC\xDF\nsHelp_1=\xE4rger\n";
     WriteFile(Path("latin.ini"), original);
     m_workbench.fileAnswers = {Path("latin.ini").toStdString(), Path("copy.ini").toStdString()};
     Click("loadLexFile");
@@ -485,6 +491,33 @@ void CVardelDlgQtTest::AboutShowsTheProgramsText()
     QTest::keyClick(about, Qt::Key_Return);
     QTRY_VERIFY(!m_dialog->AboutBox());
     QVERIFY(m_dialog->isVisible());
+}
+
+void CVardelDlgQtTest::TheProgramsBoxesAndFileDialog()
+{
+    std::unique_ptr<QMessageBox> unsaved(MakeUnsavedChangesBox(m_dialog.get(), kUnsavedChangesQuestion));
+    QCOMPARE(unsaved->standardButtons(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(unsaved->defaultButton(), unsaved->button(QMessageBox::Save));
+    QCOMPARE(unsaved->escapeButton(), static_cast<QAbstractButton*>(unsaved->button(QMessageBox::Cancel)));
+    QCOMPARE(unsaved->text(), QString::fromLatin1(kUnsavedChangesQuestion));
+    QVERIFY(UnsavedAnswerOf(QMessageBox::Save) == VardelUi::UnsavedAnswer::Save);
+    QVERIFY(UnsavedAnswerOf(QMessageBox::Discard) == VardelUi::UnsavedAnswer::Discard);
+    QVERIFY(UnsavedAnswerOf(QMessageBox::Cancel) == VardelUi::UnsavedAnswer::Cancel);
+
+    std::unique_ptr<QMessageBox> help(
+        MakeVardelMessageBox(m_dialog.get(), "MOV:\t move", "help", WorkbenchUi::Icon::Information));
+    QCOMPARE(help->windowTitle(), QStringLiteral("help"));
+    QCOMPARE(help->icon(), QMessageBox::Information);
+    QCOMPARE(help->text(), QStringLiteral("MOV:\t move"));
+
+    const FileDialogRequest request =
+        MakeFileDialogRequest(FileDialogRequest::Kind::Save, kSaveLexTitle, AppDir(), kLexFileFilter);
+    std::unique_ptr<QFileDialog> files(MakeVardelFileDialog(m_dialog.get(), request));
+    QCOMPARE(files->windowTitle(), QStringLiteral("save Lex"));
+    QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(files->nameFilters(), (QStringList{QStringLiteral("LEX-Files (*.ini)"), QStringLiteral("all Files (*)")}));
+    QCOMPARE(files->defaultSuffix(), QStringLiteral("ini"));
+    QCOMPARE(QDir(files->directory()).canonicalPath(), QDir(m_folder->path()).canonicalPath());
 }
 
 QTEST_MAIN(CVardelDlgQtTest)
