@@ -8,7 +8,7 @@
 
 #include "debugger/app/AppServices.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 #include "grlib/GrProfileStore.h"
 #include "platform/Clock.h"
 

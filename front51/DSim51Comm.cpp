@@ -1,6 +1,6 @@
 #include "front51/DSim51Comm.h"
 
-#include "debugger/target/DTargetInfo.h"
+#include "debugger/core/DTargetInfo.h"
 #include "front51/DSim51SettingsPage.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrRegistryManager.h"

@@ -1,7 +1,7 @@
 #include "debugger/app/AppServices.h"
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/DParserLookup.h"
+#include "debugger/core/DParserLookup.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrHelpers.h"
 #include "grlib/GrStrings.h"

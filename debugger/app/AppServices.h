@@ -3,8 +3,8 @@
 #include <string>
 
 #include "debugger/app/DebuggerFileDialogs.h"
-#include "debugger/target/DDataInfo.h"
-#include "debugger/target/DTargetInfo.h"
+#include "debugger/core/DDataInfo.h"
+#include "debugger/core/DTargetInfo.h"
 
 class CMainFrame;
 

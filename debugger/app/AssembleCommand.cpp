@@ -4,7 +4,7 @@
 #include "debugger/app/AppServices.h"
 #include "debugger/app/BuiltInCommands.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/FrameUi.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 

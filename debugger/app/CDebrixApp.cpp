@@ -1,7 +1,7 @@
 #include "debugger/app/CDebrixApp.h"
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/target/DFakeComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrCommand.h"

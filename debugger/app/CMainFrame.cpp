@@ -4,9 +4,9 @@
 
 #include "debugger/app/AppServices.h"
 #include "debugger/app/BuiltInCommands.h"
-#include "debugger/app/DParserLookup.h"
-#include "debugger/app/FrameUi.h"
-#include "debugger/app/NativePath.h"
+#include "debugger/core/DParserLookup.h"
+#include "debugger/core/FrameUi.h"
+#include "debugger/core/NativePath.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DModel.h"
 #include "debugger/target/DTargetRegs.h"
@@ -356,4 +356,9 @@ int CMainFrame::RefreshSourceView()
     m_ui.ScrollSourcePane(topLine);
     UpdateViews(1, &SourceText());
     return 0;
+}
+
+bool CMainFrame::IsSourceMode()
+{
+    return m_document.SourceText().GetMode() == DSourceLines::kSourceOnly;
 }

@@ -3,9 +3,10 @@
 #include <deque>
 #include <string>
 
-#include "debugger/app/DParser.h"
-#include "debugger/app/DebrixDocument.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/DParser.h"
+#include "debugger/app/CDebrixDoc.h"
+#include "debugger/core/CommandContext.h"
+#include "debugger/core/MappedAddress.h"
 #include "grlib/GrCommand.h"
 #include "grlib/GrCommandFileStack.h"
 #include "platform/Clock.h"
@@ -15,13 +16,13 @@ class FrameUi;
 
 // The dispatch side of the debugger's main frame: interprets command lines from every source,
 // shows errors, plays, records and captures. It uses windows only through FrameUi.
-class CMainFrame {
+class CMainFrame : public CommandContext {
 public:
     // Nesting limit of command files.
     static constexpr int kCommandFileDepth = 4;
 
     CMainFrame(FrameUi& ui, AppServices& app, platform::Clock& clock);
-    ~CMainFrame();
+    ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
 
@@ -34,47 +35,48 @@ public:
     // then interpreted. A play it asks for while files are playing waits until they have ended.
     int UserCommand(const char* line, bool record);
 
-    void ErrorBox(int code, const char* command);
+    void ErrorBox(int code, const char* command) override;
     // Plays the file named by the first (quoted) token; the rest are its parameters. 0 once the file
     // was opened, whatever its lines did; -10 (name in MessageArgument), -20 or -9 otherwise.
     int Play(const char* text, bool quiet);
 
-    bool Record(const std::string& line);
+    bool Record(const std::string& line) override;
     bool IsRecording() const { return m_recordFile != nullptr; }
     int OpenRecord(DParser& parser);
     void CloseRecord();
-    bool Capture(const std::string& text);
-    bool IsCapturing() const { return m_captureFile != nullptr; }
+    bool Capture(const std::string& text) override;
+    bool IsCapturing() const override { return m_captureFile != nullptr; }
     int OpenCapture(DParser& parser);
     void CloseCapture();
 
     // Clears breakpoints, watches, symbols and line information when `path` (empty: the current
     // command file) is not the program file loaded last, or has changed since.
-    int LastFileLoaded(const char* path);
+    int LastFileLoaded(const char* path) override;
     // Runs to "main" when the option is on and the symbol exists; true when GO was issued.
-    bool ExecuteUntilMain();
+    bool ExecuteUntilMain() override;
 
     DParser& CommandParser() { return m_commandParser; }
-    std::string& MessageArgument() { return m_messageArgument; }
-    std::string& ErrorContext() { return m_errorContext; }
+    std::string& MessageArgument() override { return m_messageArgument; }
+    std::string& ErrorContext() override { return m_errorContext; }
     GrCommandTable& CommandTable() { return m_commandTable; }
     GrCommandFileStack& CommandFiles() { return m_commandFiles; }
     // Pause after each command-file line, in ms.
     uint32_t Delay() const { return m_delayMs; }
     void SetDelay(uint32_t delayMs) { m_delayMs = delayMs; }
 
-    GrTextLines& DataText() { return m_document.DataText(); }
-    GrTextLines& OutputText() { return m_document.OutputText(); }
+    GrTextLines& DataText() override { return m_document.DataText(); }
+    GrTextLines& OutputText() override { return m_document.OutputText(); }
     DSourceLines& SourceText() { return m_document.SourceText(); }
-    DebrixDocument& Document() { return m_document; }
-    void UpdateViews(int hint, const void* changed);
+    CDebrixDoc& Document() { return m_document; }
+    void UpdateViews(int hint, const void* changed) override;
     // After a stop: the file and function holding the execution address become the scope, and the
     // source pane shows that address. 0, or the source store's error (the pane is then unchanged).
-    int RefreshSourceView();
+    int RefreshSourceView() override;
+    bool IsSourceMode() override;
 
-    FrameUi& Ui() { return m_ui; }
+    FrameUi& Ui() override { return m_ui; }
     AppServices& App() { return m_app; }
-    platform::Clock& Clock() { return m_clock; }
+    platform::Clock& Clock() override { return m_clock; }
 
     // Where the next ASSEMBLE instruction goes.
     MappedAddress& AssembleAddress() { return m_assembleAddress; }
@@ -95,7 +97,7 @@ private:
     FrameUi& m_ui;
     AppServices& m_app;
     platform::Clock& m_clock;
-    DebrixDocument m_document;
+    CDebrixDoc m_document;
 
     DParser m_commandParser;
     std::string m_messageArgument;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/DParser.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/DParser.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"

@@ -8,7 +8,7 @@
 #include <climits>
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/CLongOperation.h"

@@ -11,8 +11,8 @@
 
 #include "debugger/app/BuiltInCommands.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/CallAddressDialogModel.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/app/DCallAddressDialogModel.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/app/RegisterCommands.h"
 #include "debugger/app/RunDialogs.h"
 #include "debugger/target/DBreakTable.h"

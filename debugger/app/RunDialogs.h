@@ -8,7 +8,7 @@ class DCallAddressDialogModel;
 class RunDialogs {
 public:
     virtual ~RunDialogs() = default;
-    // The modal Breakpoints dialog (BreakpointDialogModel).
+    // The modal Breakpoints dialog (DBreakpointDialogModel).
     virtual void BreakpointList(CMainFrame& frame) = 0;
     // The address dialog titled with string `titleId`; on OK it issues command `commandId` with the
     // entered text. True on OK.

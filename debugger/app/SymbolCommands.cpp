@@ -2,7 +2,7 @@
 // They work on the current symbol table (without one: -136). Given no argument, the definition
 // commands and SYMBOL open the Symbols dialog.
 #include "debugger/app/SymbolCommands.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/FrameUi.h"
 
 #include "debugger/app/CMainFrame.h"
 #include "debugger/symbols/DSymbolTable.h"

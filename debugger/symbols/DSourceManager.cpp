@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "debugger/app/CMainFrame.h"
-#include "debugger/app/FrameUi.h"
-#include "debugger/app/NativePath.h"
+#include "debugger/core/CommandContext.h"
+#include "debugger/core/FrameUi.h"
+#include "debugger/core/NativePath.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrFileDialogSpec.h"
@@ -524,7 +524,7 @@ void DSourceManager::AppendRecordLines(std::vector<std::string>& lines) const
     }
 }
 
-int DSourceManager::RecordCommands(CMainFrame& frame) const
+int DSourceManager::RecordCommands(CommandContext& frame) const
 {
     std::vector<std::string> lines;
     AppendRecordLines(lines);
@@ -555,7 +555,7 @@ std::string DSourceManager::LineInfoText() const
     return text;
 }
 
-int DSourceManager::WriteLineInfo(CMainFrame& frame) const
+int DSourceManager::WriteLineInfo(CommandContext& frame) const
 {
     GrFileDialogSpec spec;
     spec.SetPathName("LineInfo.txt");

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "debugger/symbols/DSymbolTable.h"
-#include "debugger/symbols/TypedValue.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/TypedValue.h"
+#include "debugger/core/MappedAddress.h"
 
-class CMainFrame;
+class CommandContext;
 
 // A source file of the program. Low and high only move outwards; a file that received no address
 // has low above high.
@@ -138,10 +138,10 @@ public:
     // path with blanks or a file named like a function plays back).
     void AppendRecordLines(std::vector<std::string>& lines) const override;
     // AppendRecordLines through the frame's record file; 0.
-    int RecordCommands(CMainFrame& frame) const;
+    int RecordCommands(CommandContext& frame) const;
     // The listing of LINE without arguments: asks for a file name ("LineInfo.txt"); 0 when cancelled
     // or written, -10 with the name in the message argument when the file cannot be created.
-    int WriteLineInfo(CMainFrame& frame) const;
+    int WriteLineInfo(CommandContext& frame) const;
     // The listing's text (lines end with "\n"; the listing file is written with CR LF).
     std::string LineInfoText() const;
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "debugger/symbols/TypedValue.h"
+#include "debugger/core/TypedValue.h"
 
-class CMainFrame;
+class CommandContext;
 class DDataInfo;
 class DTargetRegs;
 class DTypeTable;
@@ -98,7 +98,7 @@ public:
     // The command lines that define the line information and the symbols again.
     std::vector<std::string> RecordLines() const;
     // RecordLines through the frame's record file; 0.
-    int RecordCommands(CMainFrame& frame) const;
+    int RecordCommands(CommandContext& frame) const;
 
     // The value's address with its register's contents added; -147 for a register variable.
     int ResolveAddress(const TypedValue& value, MappedAddress& out) const;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "debugger/app/DParser.h"
-#include "debugger/target/DDataInfo.h"
+#include "debugger/core/DParser.h"
+#include "debugger/core/DDataInfo.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrHelpers.h"
 #include "grlib/GrStrings.h"

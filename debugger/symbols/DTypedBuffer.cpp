@@ -1,6 +1,6 @@
 #include "debugger/symbols/DTypedBuffer.h"
 
-#include "debugger/app/DParser.h"
+#include "debugger/core/DParser.h"
 #include "debugger/symbols/DTypeTable.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"

@@ -10,7 +10,7 @@
 #include "debugger/target/DTrafficLog.h"
 #include "grlib/GrStrings.h"
 
-class CMainFrame;
+class CommandContext;
 class DComm;
 class DTargetInfo;
 class FrameUi;
@@ -99,9 +99,9 @@ public:
     // -136 makes the step logic fall back to a temporary breakpoint.
     virtual int StepOneInstruction(DCommCallback& callback);
     virtual int StopTarget();
-    virtual int ResetTarget(CMainFrame& frame);
+    virtual int ResetTarget(CommandContext& frame);
     // Around the loading of a program file (`path`); implementations must call the base.
-    virtual int Loading(bool starting, const std::string& path, CMainFrame& frame);
+    virtual int Loading(bool starting, const std::string& path, CommandContext& frame);
     // A target-specific request: the code byte and output bytes out, up to 256 reply bytes back.
     virtual int SendCustom(uint8_t code, const uint8_t* output, int outputLength, uint8_t* reply,
                            int& replyLength);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "debugger/target/DTargetInfo.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/DTargetInfo.h"
+#include "debugger/core/MappedAddress.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrParser.h"
 #include "grlib/GrRegistryManager.h"

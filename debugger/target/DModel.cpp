@@ -1,6 +1,6 @@
 #include "debugger/target/DModel.h"
 
-#include "debugger/app/DParserLookup.h"
+#include "debugger/core/DParserLookup.h"
 #include "debugger/target/DBreakTable.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolParserLookup.h"

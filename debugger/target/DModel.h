@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "debugger/target/DDataInfo.h"
-#include "debugger/target/DTargetInfo.h"
+#include "debugger/core/DDataInfo.h"
+#include "debugger/core/DTargetInfo.h"
 #include "debugger/target/DTargetRegs.h"
 
 class DBreakTable;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "debugger/app/CMainFrame.h"
-#include "debugger/app/DSourceLines.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/CommandContext.h"
+#include "platform/Clock.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DBreakTable.h"
 #include "debugger/target/DDisassembler.h"
@@ -104,7 +104,7 @@ bool DStepCallback::IsBusy() const
     return m_busy || (InterfaceReady() && DModel::TargetComm().CurrentCallback() != nullptr);
 }
 
-bool DStepCallback::Begin(CMainFrame& frame, int kind)
+bool DStepCallback::Begin(CommandContext& frame, int kind)
 {
     if (TheStepCallback().IsBusy() || TheGoCallback().IsBusy())
         return false;
@@ -235,7 +235,7 @@ int DStepCallback::AfterStep(DComm&, bool go)
     // on instruction by instruction, and only finished steps count towards a repeat count.
     bool stepDone = false;
     if (state != 0) {
-        if (!m_pFrame || !IsSourceMode(*m_pFrame) || SourceLineStartsAt(ExecutionAddress()))
+        if (!m_pFrame || !m_pFrame->IsSourceMode() || SourceLineStartsAt(ExecutionAddress()))
             state = 1;
         stepDone = state == 1;
     }
@@ -282,7 +282,7 @@ void DStepCallback::EndRun(int error)
     }
     if (!m_pFrame)
         return;
-    CMainFrame& frame = *m_pFrame;
+    CommandContext& frame = *m_pFrame;
     const bool callUndone = RestoreAfterCall();
     frame.UpdateViews(1, &frame.OutputText());
     if (!callUndone)
@@ -371,9 +371,4 @@ bool RestoreAfterCall()
     DModel::Registers().SetExeAddress(s_callReturnPC);
     s_callInProgress = false;
     return true;
-}
-
-bool IsSourceMode(CMainFrame& frame)
-{
-    return frame.SourceText().GetMode() == DSourceLines::kSourceOnly;
 }

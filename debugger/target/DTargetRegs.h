@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/MappedAddress.h"
 
 // One register as a view of the raw register block: the bits under `mask` of the little-endian
 // word at `byteOffset`, its value right-aligned.

@@ -2,7 +2,7 @@
 
 #include "Front51TestSupport.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/app/ModelAppServices.h"
 #include "debugger/target/DAssembler.h"
 #include "debugger/target/DDisassembler.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/target/DModel.h"
-#include "debugger/target/DTargetInfo.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/DTargetInfo.h"
+#include "debugger/core/MappedAddress.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 #include "platform/Clock.h"
@@ -480,7 +480,7 @@ int DSerialComm::StopTarget()
     return Transact(kStandardRetries, true);
 }
 
-int DSerialComm::ResetTarget(CMainFrame&)
+int DSerialComm::ResetTarget(CommandContext&)
 {
     if (!m_hasReset)
         return GrError::NotSupported;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "debugger/app/DParserLookup.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/DParserLookup.h"
+#include "debugger/core/FrameUi.h"
 #include "grlib/GrFileDialogSpec.h"
 #include "platform/Clock.h"
 

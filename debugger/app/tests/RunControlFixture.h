@@ -170,7 +170,7 @@ public:
         PostMessageA(CM_STOPPED, 0);
         return 0;
     }
-    int ResetTarget(CMainFrame&) override
+    int ResetTarget(CommandContext&) override
     {
         pc = 0;
         state = 0;

@@ -5,10 +5,10 @@
 #include <clocale>
 #include <locale>
 
-#include "debugger/app/DParser.h"
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/DParser.h"
+#include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/symbols/DTypeTable.h"
-#include "debugger/target/DDataInfo.h"
+#include "debugger/core/DDataInfo.h"
 #include "debugger/target/DFakeComm.h"
 #include "grlib/GrErrors.h"
 

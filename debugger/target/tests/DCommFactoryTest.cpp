@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/target/DCommBinding.h"
 #include "debugger/target/DCommFactory.h"
 #include "debugger/target/DFakeComm.h"
 #include "debugger/target/DModel.h"
-#include "debugger/target/DTargetCommDialogModel.h"
+#include "debugger/app/DTargetCommDialogModel.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrProfileStore.h"
 #include "grlib/GrStrings.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TargetTestSupport.h"
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 #include "grlib/GrErrors.h"
 
 namespace {

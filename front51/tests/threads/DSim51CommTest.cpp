@@ -12,9 +12,9 @@
 
 #include "debugger/app/AppServices.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
-#include "debugger/target/DTargetInfo.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/core/DTargetInfo.h"
+#include "debugger/core/MappedAddress.h"
 #include "front51/DSim51Comm.h"
 #include "front51/DSim51SettingsPage.h"
 #include "grlib/GrErrors.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/target/DCommFactory.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrProfileStore.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/app/ModelAppServices.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DFakeComm.h"

@@ -1,4 +1,4 @@
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 
 #include <gtest/gtest.h>
 

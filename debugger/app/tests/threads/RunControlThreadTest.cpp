@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/app/ModelAppServices.h"
 #include "debugger/target/DBreakTable.h"
 #include "debugger/target/DComm.h"

@@ -9,8 +9,8 @@
 
 #include "debugger/app/AppServices.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
-#include "debugger/target/DTargetInfo.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/core/DTargetInfo.h"
 #include "grlib/GrProfileStore.h"
 #include "platform/Clock.h"
 #include "plugins/serial/DSerialComm.h"
