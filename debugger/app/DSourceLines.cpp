@@ -7,6 +7,7 @@
 #include "debugger/core/CommandContext.h"
 #include "debugger/core/NativePath.h"
 #include "debugger/symbols/DSourceManager.h"
+#include "debugger/target/DModel.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/target/DDisassembler.h"
 #include "grlib/GrErrors.h"

@@ -1,7 +1,7 @@
 #include "debugger/app/ModelAppServices.h"
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/TypeCommands.h"
+#include "debugger/symbols/DTypeTable.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/target/DAssembler.h"

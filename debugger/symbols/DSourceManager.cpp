@@ -7,7 +7,6 @@
 #include "debugger/core/CommandContext.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/core/NativePath.h"
-#include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrFileDialogSpec.h"
 #include "grlib/GrHelpers.h"
@@ -76,21 +75,11 @@ std::string Quoted(const std::string& text)
 
 }  // namespace
 
-DSourceManager* CurrentSourceManager()
-{
-    return DModel::GoodModel() ? &DModel::SourceManager() : nullptr;
-}
-
 DSourceManager::DSourceManager() : m_fileBase(0, 0) {}
 
 // The vectors go with the manager; the symbol table and the windows may already be gone at exit, so
 // the destructor touches neither.
 DSourceManager::~DSourceManager() = default;
-
-unsigned DSourceManager::DefaultPage()
-{
-    return DModel::GoodModel() ? DModel::Model().DefaultPage() : 0;
-}
 
 void DSourceManager::FileListChanged() const
 {

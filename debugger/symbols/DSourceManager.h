@@ -54,6 +54,9 @@ public:
     DSourceManager(const DSourceManager&) = delete;
     DSourceManager& operator=(const DSourceManager&) = delete;
 
+    // The page of addresses given without one: the model hands its execution page (0 without it).
+    void SetDefaultPage(std::function<unsigned()> defaultPage) { m_defaultPage = std::move(defaultPage); }
+
     // --- Files ---
     // FILE: finds the file by its bare name or appends it, completes a missing directory or extension,
     // makes it current; with an address its low end and the file base address become the address,
@@ -151,8 +154,7 @@ public:
 
 private:
     void FileListChanged() const;
-    // The page for addresses given without one: the execution address's page while a model exists.
-    static unsigned DefaultPage();
+    unsigned DefaultPage() const { return m_defaultPage ? m_defaultPage() : 0; }
 
     std::vector<SourceFileRecord> m_files;
     int m_currentFile = -1;
@@ -164,7 +166,5 @@ private:
     // Where the last FindNextLine ended: reading a file's lines in order starts each search there.
     mutable int m_nextLineHint = 0;
     std::function<void()> m_fileListChanged;
+    std::function<unsigned()> m_defaultPage;
 };
-
-// The target model's source manager; null while there is no model.
-DSourceManager* CurrentSourceManager();

@@ -5,7 +5,7 @@
 #include "debugger/core/CommandContext.h"
 #include "debugger/symbols/DTypeTable.h"
 #include "debugger/core/DDataInfo.h"
-#include "debugger/target/DTargetRegs.h"
+#include "debugger/core/DRegisterValues.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrRegistryManager.h"
 #include "grlib/GrStrings.h"

@@ -6,7 +6,7 @@
 
 class CommandContext;
 class DDataInfo;
-class DTargetRegs;
+class DRegisterValues;
 class DTypeTable;
 
 // What the symbol table needs of the source manager: the current scope, and files and functions by
@@ -57,8 +57,8 @@ public:
     // Null: no line information (no files, no functions).
     void SetSourceScopes(const DSourceScopes* scopes);
     // Register names and contents; null: no registers.
-    void SetRegisters(const DTargetRegs* registers) { m_registers = registers; }
-    const DTargetRegs* Registers() const { return m_registers; }
+    void SetRegisters(const DRegisterValues* registers) { m_registers = registers; }
+    const DRegisterValues* Registers() const { return m_registers; }
     DTypeTable& Types() { return m_types; }
     const DSourceScopes& Scopes() const { return *m_scopes; }
 
@@ -109,7 +109,7 @@ private:
     DDataInfo& m_dataInfo;
     DTypeTable& m_types;
     const DSourceScopes* m_scopes;
-    const DTargetRegs* m_registers = nullptr;
+    const DRegisterValues* m_registers = nullptr;
     std::vector<SymbolRecord> m_symbols;
     int m_style = 0;
     bool m_autoGenerate = false;

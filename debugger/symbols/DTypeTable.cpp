@@ -1009,3 +1009,13 @@ void DTypeTable::List(GrTextLines& text) const
                               static_cast<unsigned>(r.count), static_cast<unsigned>(r.index), r.name}));
     }
 }
+
+int DefineIntegerType(DTypeTable& types, const char* name, int byteCount)
+{
+    const int base = byteCount == 1 ? DTypeTable::S08 : byteCount == 2 ? DTypeTable::S16
+                     : byteCount == 4 ? DTypeTable::S32 : -1;
+    if (base < 0)
+        return GrError::IllegalValue;
+    const int rc = types.AddNamed(name, 0, base);
+    return rc < 0 ? rc : 0;
+}

@@ -141,3 +141,7 @@ void SetCurrentTypeTable(DTypeTable* table);
 
 // Bit mask of `bitCount` bits (1 to 32) starting at `firstBit`, never shifting by 32 or more.
 uint32_t BitFieldMask(int bitCount, int firstBit);
+
+// Defines "int", "short" or "long" as the signed primitive of 1, 2 or 4 bytes (INTSIZE and its
+// kin): 0, -27 for another size, or the table's error.
+int DefineIntegerType(DTypeTable& types, const char* name, int byteCount);

@@ -21,9 +21,6 @@ namespace {
 // The front end's register state for "stopped at a breakpoint" (the 8051's "Breakpoint").
 constexpr int kStateBreakpoint = 1;
 
-bool s_callInProgress = false;
-MappedAddress s_callReturnPC;
-
 MappedAddress ExecutionAddress()
 {
     MappedAddress exe;
@@ -55,19 +52,18 @@ bool SourceLineStartsAt(const MappedAddress& address)
 
 DStepCallback& TheStepCallback()
 {
-    static DStepCallback callback;
-    return callback;
+    return DModel::RunState().step;
 }
 
 DGoCallback& TheGoCallback()
 {
-    static DGoCallback callback;
-    return callback;
+    return DModel::RunState().go;
 }
 
 bool IsRunControlCallback(const DCommCallback* callback)
 {
-    return callback != nullptr && (callback == &TheStepCallback() || callback == &TheGoCallback());
+    return callback != nullptr && DModel::GoodModel() &&
+           (callback == &TheStepCallback() || callback == &TheGoCallback());
 }
 
 void DStepCallback::ShowTTY_Byte(char c)
@@ -106,7 +102,7 @@ bool DStepCallback::IsBusy() const
 
 bool DStepCallback::Begin(CommandContext& frame, int kind)
 {
-    if (TheStepCallback().IsBusy() || TheGoCallback().IsBusy())
+    if (DModel::GoodModel() && (TheStepCallback().IsBusy() || TheGoCallback().IsBusy()))
         return false;
     m_pFrame = &frame;
     m_pOutput = &frame.OutputText();
@@ -348,27 +344,31 @@ int DGoCallback::TargetStopped(DComm& comm)
 
 void BeginCall(const MappedAddress& returnPC)
 {
-    s_callInProgress = true;
-    s_callReturnPC = returnPC;
+    if (!DModel::GoodModel())
+        return;
+    DModel::RunState().callInProgress = true;
+    DModel::RunState().callReturnPC = returnPC;
 }
 
 void CancelCall()
 {
-    s_callInProgress = false;
+    if (DModel::GoodModel())
+        DModel::RunState().callInProgress = false;
 }
 
 bool CallInProgress()
 {
-    return s_callInProgress;
+    return DModel::GoodModel() && DModel::RunState().callInProgress;
 }
 
 bool RestoreAfterCall()
 {
-    if (!s_callInProgress || !DModel::GoodModel())
+    if (!CallInProgress())
         return false;
+    DRunState& state = DModel::RunState();
     if (ExecutionAddress() != DModel::TargetInfo().CallAddress())
         return false;
-    DModel::Registers().SetExeAddress(s_callReturnPC);
-    s_callInProgress = false;
+    DModel::Registers().SetExeAddress(state.callReturnPC);
+    state.callInProgress = false;
     return true;
 }

@@ -76,14 +76,24 @@ private:
     MappedAddress m_startAddress;
 };
 
-// The one step callback and the one go callback of the program.
+// The run state of one debugging session, owned by the target model (DModel::RunState): the one step
+// callback, the one go callback and the CALL in progress.
+struct DRunState {
+    DStepCallback step;
+    DGoCallback go;
+    // CALL: the execution address before the call, given back when the function returns to the call
+    // address.
+    bool callInProgress = false;
+    MappedAddress callReturnPC;
+};
+
+// The current model's callbacks: only while DModel::GoodModel().
 DStepCallback& TheStepCallback();
 DGoCallback& TheGoCallback();
-// True when `callback` is one of the two.
+// True when `callback` is one of the two of the current model.
 bool IsRunControlCallback(const DCommCallback* callback);
 
-// CALL: the execution address before the call, given back when the function returns to the call
-// address.
+// The current model's CALL in progress; nothing happens, and none is in progress, without a model.
 void BeginCall(const MappedAddress& returnPC);
 void CancelCall();
 bool CallInProgress();

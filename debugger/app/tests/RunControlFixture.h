@@ -338,9 +338,6 @@ protected:
     }
     void TearDown() override
     {
-        TheStepCallback().Clear();
-        TheGoCallback().Clear();
-        CancelCall();
         SetCurrentDisassembler(nullptr);
         frame.reset();
         DModel::Kill();

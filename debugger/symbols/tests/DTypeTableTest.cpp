@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "debugger/core/DParser.h"
-#include "debugger/app/TypeCommands.h"
 #include "debugger/core/DDataInfo.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrTextLines.h"

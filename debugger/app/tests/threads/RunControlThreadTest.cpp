@@ -174,8 +174,6 @@ protected:
     }
     void TearDown() override
     {
-        TheStepCallback().Clear();
-        TheGoCallback().Clear();
         frame.reset();
         DModel::Kill();
         comm.reset();
