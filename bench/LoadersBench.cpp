@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/loaders/HexWriters.h"
@@ -50,7 +50,7 @@ std::string WriteImage()
 struct BenchTarget {
     GrMemoryProfileStore profile;
     HeadlessFrameUi ui{[](const std::string&) {}, [](const std::string&) {}};
-    BasicAppServices app;
+    CLibraryApp app;
     DFakeComm comm{4};
     std::unique_ptr<CMainFrame> frame;
 

@@ -11,7 +11,7 @@
 #include "grlib/GrCommandFileStack.h"
 #include "platform/Clock.h"
 
-class AppServices;
+class CDebrixApp;
 class FrameUi;
 
 // The dispatch side of the debugger's main frame: interprets command lines from every source,
@@ -21,7 +21,7 @@ public:
     // Nesting limit of command files.
     static constexpr int kCommandFileDepth = 4;
 
-    CMainFrame(FrameUi& ui, AppServices& app, platform::Clock& clock);
+    CMainFrame(FrameUi& ui, CDebrixApp& app, platform::Clock& clock);
     ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
@@ -75,7 +75,8 @@ public:
     bool IsSourceMode() override;
 
     FrameUi& Ui() override { return m_ui; }
-    AppServices& App() { return m_app; }
+    // The application: its options, folders and file-dialog memories.
+    CDebrixApp& App() { return m_app; }
     platform::Clock& Clock() override { return m_clock; }
 
     // Where the next ASSEMBLE instruction goes.
@@ -95,7 +96,7 @@ private:
     void RunQueuedPlays();
 
     FrameUi& m_ui;
-    AppServices& m_app;
+    CDebrixApp& m_app;
     platform::Clock& m_clock;
     CDebrixDoc m_document;
 

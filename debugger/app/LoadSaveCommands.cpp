@@ -6,7 +6,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/core/NativePath.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/ModelAppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/target/tests/DisassemblerTestSupport.h"
 
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(CallSkipCommandTest, DefinesListsAndRemovesRoutines)
 {
-    ModelAppServices services;
+    CLibraryApp services;
     CMainFrame frame(ui, services, clock);
     const struct {
         const char* line;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/ModelAppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/target/tests/AssemblerTestSupport.h"
 
@@ -14,7 +14,7 @@ protected:
     std::string errors;
     HeadlessFrameUi ui{[](const std::string&) {}, [this](const std::string& t) { errors += t; }};
     platform::SystemClock clock;
-    ModelAppServices services;
+    CLibraryApp services;
 
     void SetUp() override
     {

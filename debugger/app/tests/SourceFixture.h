@@ -10,7 +10,7 @@
 #include "FrameFakes.h"
 #include "ModelFixture.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/ModelAppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DDisassembler.h"
 #include "debugger/target/DFakeComm.h"
@@ -72,7 +72,7 @@ protected:
     SourceFrameUi ui;
     FakeClock clock;
     std::unique_ptr<DFakeComm> comm;
-    std::unique_ptr<ModelAppServices> services;
+    std::unique_ptr<CLibraryApp> services;
     std::unique_ptr<CMainFrame> frame;
     LineStoreDisassembler disassembler;
     std::filesystem::path folder;
@@ -85,7 +85,7 @@ protected:
         ASSERT_EQ(comm->Open(ui), 0);
         DModel::SetCommInterface(comm.get());
         SetCurrentDisassembler(&disassembler);
-        services = std::make_unique<ModelAppServices>();
+        services = std::make_unique<CLibraryApp>();
         frame = std::make_unique<CMainFrame>(ui, *services, clock);
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = std::filesystem::temp_directory_path() /

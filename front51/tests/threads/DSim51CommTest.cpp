@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/core/DTargetInfo.h"
@@ -380,7 +380,7 @@ TEST_F(SimulatedTarget, StopWhileRunningEndsTheRunOnce)
 TEST_F(SimulatedTarget, ResetPutsTheCpuBackAndEndsExecution)
 {
     OpenTarget();
-    BasicAppServices services;
+    CLibraryApp services;
     CMainFrame frame(ui, services, clock);
     Write(kPageCode, 0x10, {0x80, 0xFE});   // SJMP $
     Write(kPageData, 0x50, {0x77});

@@ -147,7 +147,7 @@ void LoaderFixture::SetUp()
     DTargetInfo status;
     ASSERT_EQ(comm->GetTargetStatus(status), 0);
     DModel::SetCommInterface(comm.get());
-    services = std::make_unique<ModelAppServices>();
+    services = std::make_unique<CLibraryApp>();
     frame = std::make_unique<CMainFrame>(ui, *services, clock);
     types = &DModel::TypeTable();
     symbols = &DModel::SymbolTable();

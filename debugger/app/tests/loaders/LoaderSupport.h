@@ -10,7 +10,7 @@
 
 #include "debugger/app/CMainFrame.h"
 #include "debugger/core/FrameUi.h"
-#include "debugger/app/ModelAppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/symbols/DTypeTable.h"
 #include "debugger/loaders/ProgramInfo.h"
@@ -121,7 +121,7 @@ protected:
     LoaderFrameUi ui;
     FixedClock clock;
     std::unique_ptr<RecordingComm> comm;
-    std::unique_ptr<ModelAppServices> services;
+    std::unique_ptr<CLibraryApp> services;
     std::unique_ptr<CMainFrame> frame;
     // The model's own tables.
     DTypeTable* types = nullptr;

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/core/DTargetInfo.h"
@@ -54,7 +54,7 @@ TEST(SerialStopOrder, ConsoleOutputBeforeTheStopPacketIsShownBeforeTheStop)
     TestMonitor monitor(line);
     monitor.Start();
     HeadlessFrameUi ui{[](const std::string&) {}, [](const std::string&) {}};
-    BasicAppServices services;
+    CLibraryApp services;
     CMainFrame frame{ui, services, platform::TheSystemClock()};
     DSerialComm comm(kProcessor8051);
     DTargetInfo info;
