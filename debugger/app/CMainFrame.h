@@ -83,6 +83,11 @@ public:
     MappedAddress& AssembleAddress() { return m_assembleAddress; }
     // Tick of the previous TIME, 0 before the first.
     uint64_t& LastTimeTick() { return m_lastTimeTick; }
+    // Where DUMP without arguments goes on, and how many bytes it shows.
+    MappedAddress& DumpAddress() { return m_dumpAddress; }
+    uint32_t& DumpLength() { return m_dumpLength; }
+    // The offset text of the LOAD dialog's options page, empty at start.
+    std::string& LoadOffsetText() { return m_loadOffsetText; }
 
     // Play requests that arrived from the user while files were playing, run when they end.
     size_t QueuedPlayCount() const { return m_queuedPlays.size(); }
@@ -110,6 +115,9 @@ private:
     FileHandle m_captureFile;
     MappedAddress m_assembleAddress;
     uint64_t m_lastTimeTick = 0;
+    MappedAddress m_dumpAddress;
+    uint32_t m_dumpLength = 0x80;
+    std::string m_loadOffsetText;
 
     // Where the line being interpreted came from: a user's act, or a line of a command file.
     enum class Origin { User, CommandFile };

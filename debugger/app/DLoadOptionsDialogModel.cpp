@@ -4,22 +4,8 @@
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 
-namespace {
-// Empty at start; kept for the run of the program.
-std::string s_loadOffsetText;
-}  // namespace
-
-const std::string& DLoadOptionsDialogModel::RememberedOffset()
-{
-    return s_loadOffsetText;
-}
-
-void DLoadOptionsDialogModel::SetRememberedOffset(const std::string& text)
-{
-    s_loadOffsetText = text;
-}
-
-DLoadOptionsDialogModel::DLoadOptionsDialogModel() : offsetText(s_loadOffsetText)
+DLoadOptionsDialogModel::DLoadOptionsDialogModel(std::string& rememberedOffset)
+    : offsetText(rememberedOffset), m_rememberedOffset(rememberedOffset)
 {
     if (DModel::GoodModel())
         s2Linear = DModel::DataInfo().MotorolaS2Format();
@@ -55,7 +41,7 @@ int DLoadOptionsDialogModel::Accept()
         if (!parser.IsEmpty())
             return GrError::ExtraCharacters;
     }
-    s_loadOffsetText = offsetText;
+    m_rememberedOffset = offsetText;
     return 0;
 }
 

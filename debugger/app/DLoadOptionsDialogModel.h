@@ -8,8 +8,9 @@ public:
     // The fourth filter of the LOAD dialog's list is "Binary files (*.BIN)".
     static constexpr int kBinaryFilterIndex = 4;
 
-    // The offset comes from the remembered text, the S2 choice from the data conventions.
-    DLoadOptionsDialogModel();
+    // The offset comes from the remembered text (the frame's LoadOffsetText, which an accepted offset
+    // updates), the S2 choice from the data conventions.
+    explicit DLoadOptionsDialogModel(std::string& rememberedOffset);
 
     // The binary box follows the chosen filter (1-based index).
     void FilterChanged(int filterIndex);
@@ -27,6 +28,6 @@ public:
     // True: S2 records have linear addresses; false: banked.
     bool s2Linear = false;
 
-    static const std::string& RememberedOffset();
-    static void SetRememberedOffset(const std::string& text);
+private:
+    std::string& m_rememberedOffset;
 };

@@ -48,18 +48,6 @@ int ProgressStep(uint32_t done)
 
 }  // namespace
 
-MappedAddress& DumpAddress()
-{
-    static MappedAddress address;
-    return address;
-}
-
-uint32_t& DumpLength()
-{
-    static uint32_t length = 0x80;
-    return length;
-}
-
 int MemoryPieceSize()
 {
     const int bufferSize = DModel::GoodModel() ? DModel::TargetInfo().TargetBufferSize() : 0;
@@ -87,15 +75,15 @@ int CmdDump(CMainFrame& frame)
         MappedAddress address;
         if (int rc = parser.GetMappedAddress(&address); rc < 0)
             return rc;
-        uint32_t length = DumpLength();
+        uint32_t length = frame.DumpLength();
         if (!parser.IsEmpty()) {
             unsigned value = 0;
             if (int rc = parser.GetExpr(&value, 16); rc < 0)
                 return rc;
             length = value;
         }
-        DumpAddress() = address;
-        DumpLength() = length;
+        frame.DumpAddress() = address;
+        frame.DumpLength() = length;
     }
     DComm* comm = TargetCommOrNull();
     if (!comm)
@@ -107,8 +95,8 @@ int CmdDump(CMainFrame& frame)
         data.NewLine(-1);
         frame.Capture("\n");
     }
-    MappedAddress& address = DumpAddress();
-    uint32_t remaining = DumpLength();
+    MappedAddress& address = frame.DumpAddress();
+    uint32_t remaining = frame.DumpLength();
     while (remaining != 0) {
         if (AbortRequested(frame))
             return GrError::Aborted;

@@ -7,23 +7,11 @@
 
 namespace {
 
-class LoadOptionsTest : public LoaderFixture {
-protected:
-    void SetUp() override
-    {
-        LoaderFixture::SetUp();
-        DLoadOptionsDialogModel::SetRememberedOffset("");
-    }
-    void TearDown() override
-    {
-        DLoadOptionsDialogModel::SetRememberedOffset("");
-        LoaderFixture::TearDown();
-    }
-};
+class LoadOptionsTest : public LoaderFixture {};
 
 TEST_F(LoadOptionsTest, BinaryFollowsTheFilterAndTheOffsetFollowsBinary)
 {
-    DLoadOptionsDialogModel options;
+    DLoadOptionsDialogModel options(frame->LoadOffsetText());
     options.FilterChanged(DLoadOptionsDialogModel::kBinaryFilterIndex);
     EXPECT_TRUE(options.binary);
     EXPECT_EQ(options.offsetText, "0");
@@ -51,8 +39,8 @@ TEST_F(LoadOptionsTest, OkChecksTheOffsetAndRemembersIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DLoadOptionsDialogModel::SetRememberedOffset("old");
-        DLoadOptionsDialogModel options;
+        frame->LoadOffsetText() = "old";
+        DLoadOptionsDialogModel options(frame->LoadOffsetText());
         EXPECT_EQ(options.offsetText, "old");
         options.offsetText = c.offset;
         options.binary = c.binary;
@@ -63,7 +51,7 @@ TEST_F(LoadOptionsTest, OkChecksTheOffsetAndRemembersIt)
         } else {
             EXPECT_EQ(rc, c.result);
         }
-        EXPECT_EQ(DLoadOptionsDialogModel::RememberedOffset(), rc == 0 ? c.offset : "old");
+        EXPECT_EQ(frame->LoadOffsetText(), rc == 0 ? c.offset : "old");
         if (rc == 0) {
             EXPECT_EQ(options.CommandArguments("f.hex"), c.arguments);
         }
@@ -73,7 +61,7 @@ TEST_F(LoadOptionsTest, OkChecksTheOffsetAndRemembersIt)
 TEST_F(LoadOptionsTest, TheS2ChoiceGoesToTheDataConventions)
 {
     DModel::DataInfo().SetMotorolaS2Format(false);
-    DLoadOptionsDialogModel options;
+    DLoadOptionsDialogModel options(frame->LoadOffsetText());
     EXPECT_FALSE(options.s2Linear);
     options.s2Linear = true;
     EXPECT_EQ(options.Accept(), 0);
