@@ -3,6 +3,7 @@
 
 #include "debugger/app/BuiltInCommands.h"
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DMemoryAssembleDialogModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DAssembler.h"
 #include "grlib/GrErrors.h"
@@ -63,9 +64,9 @@ int CmdAssemble(CMainFrame& frame)
         address = at;
     }
     if (parser.IsEmpty()) {
-        MappedAddress chosen = address;
-        if (frame.Ui().RunAssembleDialog(chosen))
-            address = chosen;
+        DMemoryAssembleDialogModel dialog(frame, address);
+        if (frame.Ui().RunDialog(dialog))
+            address = dialog.GetAddress();
         return 0;
     }
     if (parser.GetChar('@')) {

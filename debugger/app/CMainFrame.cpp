@@ -366,3 +366,9 @@ bool CMainFrame::IsSourceMode()
 {
     return m_document.SourceText().GetMode() == DSourceLines::kSourceOnly;
 }
+
+bool CMainFrame::RunPlainDialog(DialogId id)
+{
+    DialogModel request(id);
+    return m_ui.RunDialog(request);
+}

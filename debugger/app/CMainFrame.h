@@ -6,6 +6,7 @@
 #include "debugger/core/DParser.h"
 #include "debugger/app/CDebrixDoc.h"
 #include "debugger/core/CommandContext.h"
+#include "debugger/core/DialogModel.h"
 #include "debugger/core/MappedAddress.h"
 #include "grlib/GrCommand.h"
 #include "grlib/GrCommandFileStack.h"
@@ -75,6 +76,8 @@ public:
     bool IsSourceMode() override;
 
     FrameUi& Ui() override { return m_ui; }
+    // Runs a dialog whose model has no fields of its own yet (FrameUi::RunDialog); true on OK.
+    bool RunPlainDialog(DialogId id);
     // The application: its options, folders and file-dialog memories.
     CDebrixApp& App() { return m_app; }
     platform::Clock& Clock() override { return m_clock; }

@@ -4,7 +4,8 @@
 #include <functional>
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/RunDialogs.h"
+#include "debugger/app/DAddressDialogModel.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/target/DBreakTable.h"
@@ -59,7 +60,8 @@ BreakpointListLayout& BreakpointListLayout::Current()
     return layout;
 }
 
-DBreakpointDialogModel::DBreakpointDialogModel(CMainFrame& frame) : m_frame(frame)
+DBreakpointDialogModel::DBreakpointDialogModel(CMainFrame& frame)
+    : DialogModel(DialogId::Breakpoints), m_frame(frame)
 {
     BreakpointListLayout::Exchange(false);
     Fill();
@@ -159,8 +161,8 @@ void DBreakpointDialogModel::DeleteAll()
 
 bool DBreakpointDialogModel::Add()
 {
-    RunDialogs* dialogs = CurrentRunDialogs();
-    if (!dialogs || !dialogs->AddressDialog(m_frame, StrId::InsertBreakpointCaption, StrId::Breakpoint))
+    DAddressDialogModel dialog(m_frame, StrId::InsertBreakpointCaption, StrId::Breakpoint);
+    if (!m_frame.Ui().RunDialog(dialog))
         return false;
     Fill();
     return true;

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "debugger/core/DialogModel.h"
+
 class CMainFrame;
 
 // The stored layout of the Breakpoints dialog: profile section "Breakpoint List".
@@ -25,7 +27,7 @@ struct BreakpointListLayout {
 
 // The engine side of the Breakpoints dialog: its rows, and what its buttons do. The window shows the
 // rows in a sortable list and passes the user's acts here.
-class DBreakpointDialogModel {
+class DBreakpointDialogModel : public DialogModel {
 public:
     // Display columns, left to right.
     enum Column { kNumber, kAddress, kSymbol, kFile, kLine, kHardware, kColumnCount };

@@ -10,7 +10,7 @@
 #include "grlib/GrStrings.h"
 
 DCallAddressDialogModel::DCallAddressDialogModel(CMainFrame& frame, const MappedAddress& callAddress)
-    : m_frame(frame), m_addressText(callAddress.String(false)), m_address(callAddress)
+    : DialogModel(DialogId::CallAddress), m_frame(frame), m_addressText(callAddress.String(false)), m_address(callAddress)
 {
     const DTargetInfo& info = DModel::TargetInfo();
     const int length = std::clamp(info.BreakLength(), 1, DTargetInfo::kMaxBreakLength);

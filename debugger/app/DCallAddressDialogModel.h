@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "debugger/core/DialogModel.h"
 #include "debugger/core/MappedAddress.h"
 
 class CMainFrame;
@@ -8,7 +9,7 @@ class CMainFrame;
 // The engine side of "CALL Needs a Breakpoint Address": CALL returns into the debugger through a
 // breakpoint instruction at the call address, and this dialog asks where one is, or where RAM can
 // take one. The window shows Text() and the address field, and on OK calls Accept.
-class DCallAddressDialogModel {
+class DCallAddressDialogModel : public DialogModel {
 public:
     DCallAddressDialogModel(CMainFrame& frame, const MappedAddress& callAddress);
 

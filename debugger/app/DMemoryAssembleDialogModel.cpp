@@ -10,7 +10,7 @@
 #include "grlib/GrErrors.h"
 
 DMemoryAssembleDialogModel::DMemoryAssembleDialogModel(CMainFrame& frame, const MappedAddress& start)
-    : m_frame(frame), m_address(start), m_addressText(start.String(false))
+    : DialogModel(DialogId::MemoryAssemble), m_frame(frame), m_address(start), m_addressText(start.String(false))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "debugger/core/DialogModel.h"
 #include "debugger/core/MappedAddress.h"
 
 class CMainFrame;
@@ -8,7 +9,7 @@ class CMainFrame;
 // The engine side of the "Assemble Into Memory" dialog: the address and instruction fields, the
 // history of assembled lines and what the Assemble and Close buttons do. The window only shows the
 // fields and moves the focus where the model says.
-class DMemoryAssembleDialogModel {
+class DMemoryAssembleDialogModel : public DialogModel {
 public:
     enum class Focus { Address, Instruction };
     enum class Outcome {

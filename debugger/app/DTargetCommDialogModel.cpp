@@ -7,7 +7,8 @@ constexpr int kPageCancel = 2;
 
 DTargetCommDialogModel::DTargetCommDialogModel(const DCommChoice& current, const std::string& defaultName,
                                                int processorType)
-    : m_entries(ListDComms(defaultName, processorType)), m_choice(current), m_processorType(processorType)
+    : DialogModel(DialogId::TargetCommunications),
+      m_entries(ListDComms(defaultName, processorType)), m_choice(current), m_processorType(processorType)
 {
     HostPage();
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/core/DialogModel.h"
 #include "debugger/target/DCommBinding.h"
 #include "debugger/target/DCommFactory.h"
 
@@ -11,7 +12,7 @@
 // interface is never touched). The window shows Entries() in a drop-down list and Page() where the
 // placeholder sits (the placeholder's text when Page() is null); after Ok() the application applies
 // Choice() (CDebrixApp::ChangeInterface).
-class DTargetCommDialogModel {
+class DTargetCommDialogModel : public DialogModel {
 public:
     // Lists the interfaces and hosts the page of `current`'s interface.
     DTargetCommDialogModel(const DCommChoice& current, const std::string& defaultName, int processorType);

@@ -94,7 +94,7 @@ int CmdRecord(CMainFrame& frame)
         if (frame.IsRecording())
             frame.CloseRecord();
         else
-            frame.Ui().RunRecordDialog();
+            frame.RunPlainDialog(DialogId::RecordCommands);
         return 0;
     }
     if (int rc = frame.OpenRecord(parser); rc < 0)

@@ -46,7 +46,7 @@ int DefineSymbol(CMainFrame& frame, DefinitionScope scope)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NoMoreArguments(parser)) {
-        frame.Ui().RunSymbolsDialog();
+        frame.RunPlainDialog(DialogId::Symbols);
         return 0;
     }
 
@@ -148,7 +148,7 @@ int CmdSymbol(CMainFrame& frame)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NoMoreArguments(parser)) {
-        frame.Ui().RunSymbolsDialog();
+        frame.RunPlainDialog(DialogId::Symbols);
         return 0;
     }
     const std::string expression = ExpressionText(parser);

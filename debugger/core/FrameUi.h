@@ -4,8 +4,8 @@
 
 #include "grlib/CLongOperation.h"
 
+class DialogModel;
 class GrFileDialogSpec;
-class MappedAddress;
 
 // Everything the dispatch side asks of windows. The Qt main window implements it; a headless frame
 // runs command files with no window; tests record what was asked. Progress and cancel of long
@@ -44,15 +44,11 @@ public:
     // The application's recent-file list.
     virtual void AddRecentFile(const std::string& path) = 0;
 
-    // Dialogs of commands given without arguments.
-    // "Assemble Into Memory" at `address`; true on OK with the dialog's final address in `address`.
-    virtual bool RunAssembleDialog(MappedAddress& address) = 0;
-    // "Record Commands": issues RECORD itself when the user confirms.
-    virtual void RunRecordDialog() = 0;
-    // The scope dialog (FILE, FUNCTION and SCOPE without arguments); a frame without windows has none.
-    virtual void RunScopeDialog() {}
-    // The Symbols dialog (DEFINE, DEFBASE, DEFSCOPED and SYMBOL without arguments); none without windows.
-    virtual void RunSymbolsDialog() {}
+    // Runs the dialog of `model.Id()` over its engine model, modally (debugger/core/DialogModel.h):
+    // commands given without arguments, panes and menus open every dialog this way. True when the
+    // user ended it with OK; the model then holds what was entered. A frame without windows answers
+    // false (cancelled) for every dialog.
+    virtual bool RunDialog(DialogModel& model) = 0;
 
     // Panes that LINE n positions. True when the file-view pane has the keyboard focus.
     virtual bool IsFilePaneActive() { return false; }

@@ -38,8 +38,8 @@ public:
     void UpdateViews(int hint, const void* changed) override;
     void RepaintNow() override {}
     void AddRecentFile(const std::string&) override {}
-    bool RunAssembleDialog(MappedAddress&) override { return false; }
-    void RunRecordDialog() override {}
+    // No windows: every dialog counts as cancelled.
+    bool RunDialog(DialogModel&) override { return false; }
     void PostMessage(std::function<void()> message) override;
 
     void ShowProgress() override {}

@@ -276,11 +276,11 @@ TEST_F(DispatchTest, RecordKeepsOnlyCommandBarLines)
 TEST_F(DispatchTest, RecordWithoutNameAsksForTheDialogOrStops)
 {
     EXPECT_EQ(m_frame->InterpretCommand("RECORD"), 0);
-    EXPECT_EQ(m_ui.recordDialogs, 1);
+    EXPECT_EQ(m_ui.DialogCount(DialogId::RecordCommands), 1);
     EXPECT_EQ(m_frame->InterpretCommand("REC r.txt Q"), 0);
     EXPECT_EQ(m_frame->InterpretCommand("RECORD"), 0);
     EXPECT_FALSE(m_frame->IsRecording());
-    EXPECT_EQ(m_ui.recordDialogs, 1);
+    EXPECT_EQ(m_ui.DialogCount(DialogId::RecordCommands), 1);
     EXPECT_EQ(ReadTextFile(Path("cwd", "r.txt")), "");
 }
 
@@ -446,7 +446,7 @@ TEST_F(DispatchTest, FramePointerKeepsTheWholeExpressionText)
 TEST_F(DispatchTest, AssembleWithoutAnAssemblerIsNotSupported)
 {
     EXPECT_EQ(m_frame->InterpretCommand("ASM"), 0);
-    EXPECT_EQ(m_ui.assembleDialogs, 1);
+    EXPECT_EQ(m_ui.DialogCount(DialogId::MemoryAssemble), 1);
     EXPECT_EQ(m_frame->InterpretCommand("ASM 100 NOP"), GrError::NotSupported);
     EXPECT_EQ(m_frame->AssembleAddress().Address(), 0x100u);
     WriteFile("cwd", "code.a51", "NOP\nNOP\n");

@@ -4,7 +4,6 @@
 
 #include "debugger/app/DBreakpointDialogModel.h"
 #include "debugger/app/DCallAddressDialogModel.h"
-#include "debugger/app/RunDialogs.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "grlib/GrErrors.h"

@@ -17,15 +17,13 @@
 #include "debugger/target/DModel.h"
 #include "grlib/GrProfileStore.h"
 
-// A recording frame that also notes the scope dialog and the pane moves of LINE n.
+// A recording frame that also notes the pane moves of LINE n.
 class SourceFrameUi : public RecordingFrameUi {
 public:
-    int scopeDialogs = 0;
     bool filePaneActive = false;
     std::vector<int> filePaneTops;
     std::vector<int> sourcePaneTops;
 
-    void RunScopeDialog() override { ++scopeDialogs; }
     bool IsFilePaneActive() override { return filePaneActive; }
     void ScrollFilePane(int lineIndex) override { filePaneTops.push_back(lineIndex); }
     void ScrollSourcePane(int lineIndex) override { sourcePaneTops.push_back(lineIndex); }

@@ -35,12 +35,6 @@ public:
     }
 };
 
-// Counts the Symbols dialogs the commands open.
-class SymbolsDialogUi : public RecordingFrameUi {
-public:
-    int symbolsDialogs = 0;
-    void RunSymbolsDialog() override { ++symbolsDialogs; }
-};
 
 class SymbolCommandsTest : public ::testing::Test {
 protected:
@@ -102,7 +96,7 @@ protected:
     }
 
     GrMemoryProfileStore m_profile;
-    SymbolsDialogUi m_ui;
+    RecordingFrameUi m_ui;
     FakeClock m_clock;
     std::unique_ptr<CLibraryApp> m_app;
     // The data conventions of the parsers and tables; no target model is built.
@@ -154,7 +148,7 @@ TEST_F(SymbolCommandsTest, WithoutArgumentsTheSymbolsDialogOpens)
 {
     for (const char* line : {"DEFINE", "DEFB", "DEFSCOPED \r\n", "SYMBOL"})
         EXPECT_EQ(Run(line), 0) << line;
-    EXPECT_EQ(m_ui.symbolsDialogs, 4);
+    EXPECT_EQ(m_ui.DialogCount(DialogId::Symbols), 4);
     EXPECT_EQ(m_symbols->Count(), 0);
 }
 

@@ -49,8 +49,7 @@ public:
     void UpdateViews(int, const void*) override {}
     void RepaintNow() override {}
     void AddRecentFile(const std::string& path) override { recentFiles.push_back(path); }
-    bool RunAssembleDialog(MappedAddress&) override { return false; }
-    void RunRecordDialog() override {}
+    bool RunDialog(DialogModel&) override { return false; }
     void PostMessage(std::function<void()>) override {}
     void ShowProgress() override {}
     void HideProgress() override {}
