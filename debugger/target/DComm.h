@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "debugger/target/BreakPointTableEntry.h"
+#include "debugger/target/DCommSettingsPage.h"
 #include "debugger/target/DTrafficLog.h"
 #include "grlib/GrStrings.h"
 
@@ -42,13 +43,6 @@ public:
     virtual ~DCommCallback() = default;
 };
 
-// An interface's settings page as an engine object: the values the page edits. The window that
-// shows it belongs to the windows layer.
-class DCommSettingsPage {
-public:
-    virtual ~DCommSettingsPage() = default;
-};
-
 // The communications interface to a target: memory, registers, ports, runs and breakpoint bytes
 // all go through one object. Implementations: the dummy target, the simulated 8051, the serial
 // monitor protocol.
@@ -68,11 +62,13 @@ public:
     // The base only switches the traffic display off; implementations release their connection,
     // stop their thread and wait for it, and clear m_open.
     virtual int Close();
-    // Null: the interface has no settings page. The page is filled from the interface's profile section.
+    // Null: the interface has no settings page. The page's fields are filled from the interface's
+    // profile section; the interface knows its own fields by their index (DCommSettingsPage.h).
     virtual std::unique_ptr<DCommSettingsPage> CreateSettingsPage() = 0;
-    // Status 1 (OK) stores the page's values in the profile section, any other discards them; the
-    // page goes in both cases. Returns the status, or a negative code when a value is refused
-    // (the page is then handed back in `page` and stays open).
+    // Status 1 (OK) reads the page's fields and stores them in the profile section, any other
+    // discards them; the page goes in both cases. Returns the status, or a negative code when a value
+    // is refused (the page is then handed back in `page` and stays open, its failing field and
+    // message set).
     virtual int EndSettingsPage(std::unique_ptr<DCommSettingsPage>& page, int status) = 0;
     // Every communications message arrives here; implementations pass kinds they don't handle on.
     virtual void ProcessMessage(unsigned kind, long value);

@@ -10,6 +10,7 @@
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 #include "platform/Clock.h"
+#include "platform/SerialPortList.h"
 
 namespace {
 
@@ -99,16 +100,15 @@ int DSerialComm::Close()
 std::unique_ptr<DCommSettingsPage> DSerialComm::CreateSettingsPage()
 {
     RegistryData(false);
-    return std::make_unique<DSerialCommPage>(m_settings);
+    return DSerialCommPage::Make(m_settings, platform::ListSerialPorts());
 }
 
 int DSerialComm::EndSettingsPage(std::unique_ptr<DCommSettingsPage>& page, int status)
 {
     if (status == 1) {
-        auto* serialPage = dynamic_cast<DSerialCommPage*>(page.get());
-        if (serialPage != nullptr) {
+        if (page) {
             DSerialSettings taken;
-            if (int rc = serialPage->TakeValues(m_settings, taken); rc != 0)
+            if (int rc = DSerialCommPage::TakeValues(*page, m_settings, taken); rc != 0)
                 return rc;  // the page stays open
             // Takes effect at the next Open.
             m_settings = taken;

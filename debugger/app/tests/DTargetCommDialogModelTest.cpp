@@ -11,9 +11,9 @@ TEST_F(DCommFactoryTest, DialogHostsThePageOfATemporaryInterfaceAndCancelChanges
         DTargetCommDialogModel dialog({}, "Default", kProcessor8051);
         ASSERT_EQ(dialog.Entries().size(), 5u);
         EXPECT_EQ(dialog.Selected(), 0);
-        auto* page = dynamic_cast<DFakeCommPage*>(dialog.Page());
+        DCommSettingsPage* page = dialog.Page();
         ASSERT_NE(page, nullptr);  // the default interface's page
-        page->lowText = "8000";
+        page->Field(DFakeComm::kLowBoundField).SetText("8000");
 
         dialog.Select(2);  // "DComTestGood two": its library makes nothing for index 2
         EXPECT_EQ(dialog.Choice(), (DCommChoice{"DComTestGood.so", 2}));
@@ -42,12 +42,13 @@ TEST_F(DCommFactoryTest, DialogOkStoresThePageOrKeepsItOpenOnARefusal)
     EXPECT_TRUE(IsLoaded("DComTestGood.so"));
     dialog.Select(0);
     EXPECT_FALSE(IsLoaded("DComTestGood.so"));
-    auto* page = dynamic_cast<DFakeCommPage*>(dialog.Page());
+    DCommSettingsPage* page = dialog.Page();
     ASSERT_NE(page, nullptr);
-    page->lowText = "zz";
+    page->Field(DFakeComm::kLowBoundField).SetText("zz");
     EXPECT_EQ(dialog.Ok(), GrError::OperandMissing);
     ASSERT_EQ(dialog.Page(), page);  // still open
-    page->lowText = "8000";
+    EXPECT_EQ(page->FailingField(), DFakeComm::kLowBoundField);
+    page->Field(DFakeComm::kLowBoundField).SetText("8000");
     EXPECT_EQ(dialog.Ok(), 0);
     EXPECT_EQ(dialog.Page(), nullptr);
     int low = -1;
