@@ -1,9 +1,9 @@
 // The simulated board driven line by line, as a board-side check independent of the board library.
 #include <gtest/gtest.h>
 
-#include "platform/SimulatedBoard.h"
+#include "board/SimulatedBoard.h"
 
-namespace platform {
+namespace board {
 namespace {
 
 constexpr uint8_t kHeld = 0xC8;
@@ -128,4 +128,4 @@ TEST_F(SimulatedBoardTest, PausesAdvanceItsClockWithoutWaiting)
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace board

@@ -1,8 +1,8 @@
-#include "platform/SimulatedBoard.h"
+#include "board/SimulatedBoard.h"
 
 #include <cstdio>
 
-namespace platform {
+namespace board {
 
 namespace {
 constexpr uint8_t kSerialData = 0x01;
@@ -95,4 +95,4 @@ uint8_t SimulatedBoard::ReadStatus()
     return (m_shift & 0x80) ? 0xFF : static_cast<uint8_t>(0xFF & ~kStatusSerialData);
 }
 
-}  // namespace platform
+}  // namespace board

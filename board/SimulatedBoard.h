@@ -6,7 +6,7 @@
 
 #include "platform/ParallelPort.h"
 
-namespace platform {
+namespace board {
 
 // The RAM board on the parallel port, seen from the board's side, for tests and for running the board
 // tools without hardware. Data-register lines:
@@ -17,7 +17,7 @@ namespace platform {
 //   D6 RAM read enable, active low            D7 RAM write strobe, active low (written on its rising edge)
 // Status bit 6 carries the shift register's bit 7; the other status lines read high, as unconnected inputs do.
 // Time is simulated: every port access takes one microsecond, pauses advance the clock without waiting.
-class SimulatedBoard : public ParallelPort {
+class SimulatedBoard : public platform::ParallelPort {
 public:
     static constexpr std::size_t kRamSize = 32768;
 
@@ -42,7 +42,7 @@ public:
     uint16_t Base() const override { return m_base; }
     void WriteData(uint8_t value) override;
     uint8_t ReadStatus() override;
-    Clock& PauseClock() override { return m_clock; }
+    platform::Clock& PauseClock() override { return m_clock; }
 
     std::array<uint8_t, kRamSize>& Ram() { return m_ram; }
     const std::array<uint8_t, kRamSize>& Ram() const { return m_ram; }
@@ -71,7 +71,7 @@ public:
     const std::vector<std::string>& Faults() const { return m_faults; }
 
 private:
-    class SimulatedClock : public Clock {
+    class SimulatedClock : public platform::Clock {
     public:
         explicit SimulatedClock(uint64_t& nowUs) : m_nowUs(nowUs) {}
         uint64_t TickMs() override { return m_nowUs / 1000; }
@@ -105,4 +105,4 @@ private:
     std::vector<std::string> m_faults;
 };
 
-}  // namespace platform
+}  // namespace board
