@@ -46,6 +46,33 @@ int ProgressStep(uint32_t done)
     return static_cast<int>(std::min<uint32_t>(done, INT_MAX));
 }
 
+// The piece-by-piece loop of COPY, FILL and CHECKSUM: `size` bytes, low end upwards, in pieces the
+// target takes in one request, under a long operation titled with string `textId`. Each piece runs
+// `beforeProgress(piece)`, then shows the progress (where cancel is seen: -5), then
+// `afterProgress(piece)`; either returns 0 or the interface's error, which ends the command.
+template <class BeforeProgress, class AfterProgress>
+int ForEachPiece(int textId, uint32_t size, BeforeProgress beforeProgress, AfterProgress afterProgress)
+{
+    const uint32_t pieceSize = static_cast<uint32_t>(MemoryPieceSize());
+    CLongOperation progress(textId, ProgressTotal(size));
+    for (uint32_t done = 0; done < size;) {
+        const int piece = static_cast<int>(std::min(pieceSize, size - done));
+        if (int rc = beforeProgress(piece); rc != 0)
+            return rc;
+        if (!progress.SetPos(ProgressStep(done)))
+            return GrError::Aborted;
+        if (int rc = afterProgress(piece); rc != 0)
+            return rc;
+        done += static_cast<uint32_t>(piece);
+    }
+    return 0;
+}
+
+int NothingMore(int)
+{
+    return 0;
+}
+
 }  // namespace
 
 int MemoryPieceSize()
@@ -135,24 +162,21 @@ int CmdCopy(CMainFrame& frame)
     if (!comm)
         return GrError::CannotInitComms;
 
-    const uint32_t pieceSize = static_cast<uint32_t>(MemoryPieceSize());
     uint8_t buffer[kWorkBufferSize];
-    CLongOperation progress(StrId::Copy, ProgressTotal(size));
-    // Low end upwards, piece by piece: a destination inside the source region above its start
-    // repeats the first pieces, as the command has always done.
-    for (uint32_t done = 0; done < size;) {
-        const int piece = static_cast<int>(std::min(pieceSize, size - done));
-        if (int rc = comm->ReadMemory(source, buffer, piece); rc != 0)
+    // Low end upwards: a destination inside the source region above its start repeats the first
+    // pieces, as the command has always done.
+    return ForEachPiece(
+        StrId::Copy, size,
+        [&](int piece) {
+            const int rc = comm->ReadMemory(source, buffer, piece);
+            source += piece;
             return rc;
-        if (!progress.SetPos(ProgressStep(done)))
-            return GrError::Aborted;
-        if (int rc = comm->WriteMemory(destination, buffer, piece); rc != 0)
+        },
+        [&](int piece) {
+            const int rc = comm->WriteMemory(destination, buffer, piece);
+            destination += piece;
             return rc;
-        source += piece;
-        destination += piece;
-        done += static_cast<uint32_t>(piece);
-    }
-    return 0;
+        });
 }
 
 int CmdFill(CMainFrame& frame)
@@ -174,20 +198,16 @@ int CmdFill(CMainFrame& frame)
     if (!comm)
         return GrError::CannotInitComms;
 
-    const uint32_t pieceSize = static_cast<uint32_t>(MemoryPieceSize());
     uint8_t buffer[kWorkBufferSize];
     std::fill(std::begin(buffer), std::end(buffer), static_cast<uint8_t>(value));
-    CLongOperation progress(StrId::Fill, ProgressTotal(size));
-    for (uint32_t done = 0; done < size;) {
-        const int piece = static_cast<int>(std::min(pieceSize, size - done));
-        if (int rc = comm->WriteMemory(address, buffer, piece); rc != 0)
+    return ForEachPiece(
+        StrId::Fill, size,
+        [&](int piece) {
+            const int rc = comm->WriteMemory(address, buffer, piece);
+            address += piece;
             return rc;
-        if (!progress.SetPos(ProgressStep(done)))
-            return GrError::Aborted;
-        address += piece;
-        done += static_cast<uint32_t>(piece);
-    }
-    return 0;
+        },
+        NothingMore);
 }
 
 int CmdChecksum(CMainFrame& frame)
@@ -207,23 +227,21 @@ int CmdChecksum(CMainFrame& frame)
     if (!comm)
         return GrError::CannotInitComms;
 
-    const uint32_t pieceSize = static_cast<uint32_t>(MemoryPieceSize());
     uint8_t buffer[kWorkBufferSize];
     uint32_t sum = 0;
-    {
-        CLongOperation progress(StrId::Checksum, ProgressTotal(size));
-        for (uint32_t done = 0; done < size;) {
-            const int piece = static_cast<int>(std::min(pieceSize, size - done));
-            if (int rc = comm->ReadMemory(address, buffer, piece); rc != 0)
-                return rc;
+    const int rc = ForEachPiece(
+        StrId::Checksum, size,
+        [&](int piece) {
+            if (int read = comm->ReadMemory(address, buffer, piece); read != 0)
+                return read;
             for (int i = 0; i < piece; ++i)
                 sum += buffer[i];
-            if (!progress.SetPos(ProgressStep(done)))
-                return GrError::Aborted;
             address += piece;
-            done += static_cast<uint32_t>(piece);
-        }
-    }
+            return 0;
+        },
+        NothingMore);
+    if (rc != 0)
+        return rc;
     GrTextLines& data = frame.DataText();
     data.NewLine(-1);
     data.Append(GrFormat(GrLoadString(StrId::ChecksumOn), {argumentText, sum}));
