@@ -188,7 +188,7 @@ bool DComm::ReadyToShow()
     if (!m_show)
         return false;
     if (!m_pShowWindow)
-        m_pShowWindow = std::make_unique<DTrafficLog>();
+        m_pShowWindow = std::make_unique<DShowCommDialogModel>();
     EndShow();
     return m_show;
 }

@@ -8,7 +8,7 @@
 
 #include "debugger/target/BreakPointTableEntry.h"
 #include "debugger/target/DCommSettingsPage.h"
-#include "debugger/target/DTrafficLog.h"
+#include "debugger/target/DShowCommDialogModel.h"
 #include "grlib/GrStrings.h"
 
 class CommandContext;
@@ -139,8 +139,8 @@ public:
     void SetShow(bool show);
     bool GetShow();
     // The traffic text for the window; null while the display has not been created.
-    const DTrafficLog* TrafficLog() const { return m_pShowWindow.get(); }
-    DTrafficLog* TrafficLog() { return m_pShowWindow.get(); }
+    const DShowCommDialogModel* TrafficLog() const { return m_pShowWindow.get(); }
+    DShowCommDialogModel* TrafficLog() { return m_pShowWindow.get(); }
 
     // Posts the communications message to the user-interface thread; callable from any thread.
     // Never delivered inside this call; dropped when the interface is gone by then.
@@ -179,7 +179,7 @@ protected:
     // Largest transfer in one request; implementations split longer ones.
     int m_targetBufferSize = 16;
     bool m_show = false;
-    std::unique_ptr<DTrafficLog> m_pShowWindow;
+    std::unique_ptr<DShowCommDialogModel> m_pShowWindow;
     bool m_targetSetsBreakBytes = false;
     bool m_hasStep = false;
     bool m_hasPortIO = false;

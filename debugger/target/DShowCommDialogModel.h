@@ -1,9 +1,10 @@
 #pragma once
 #include <string>
 
-// The text of the traffic display: direction labels, bytes in hex and short texts that an interface
-// writes about what it sends to and receives from the target. The window only shows this text.
-class DTrafficLog {
+// The engine side of the traffic display (the modeless DShowCommDialog): direction labels, bytes in
+// hex and short texts that an interface writes about what it sends to and receives from the target.
+// The window only shows this text.
+class DShowCommDialogModel {
 public:
     // Past this many characters the oldest kLostCount are replaced by kLostText, so the newest
     // traffic always stays.

@@ -1,8 +1,8 @@
-#include "debugger/target/DTrafficLog.h"
+#include "debugger/target/DShowCommDialogModel.h"
 
 #include <cstdio>
 
-bool DTrafficLog::ShowText(const std::string& text)
+bool DShowCommDialogModel::ShowText(const std::string& text)
 {
     if (m_closedByUser)
         return false;
@@ -15,7 +15,7 @@ bool DTrafficLog::ShowText(const std::string& text)
     return true;
 }
 
-void DTrafficLog::ShowHex(unsigned char byte)
+void DShowCommDialogModel::ShowHex(unsigned char byte)
 {
     if (m_closedByUser)
         return;
@@ -29,7 +29,7 @@ void DTrafficLog::ShowHex(unsigned char byte)
     m_column += 3;
 }
 
-void DTrafficLog::Append(const std::string& text)
+void DShowCommDialogModel::Append(const std::string& text)
 {
     if (m_text.size() > kTrimAbove)
         m_text.replace(0, kLostCount, kLostText);
