@@ -146,7 +146,7 @@ int CmdDump(CMainFrame& frame)
 int CmdCopy(CMainFrame& frame)
 {
     DParser& parser = frame.CommandParser();
-    // The "Copy Memory Region" dialog that completes the command has no place in FrameUi yet.
+    // The "Copy Memory Region" dialog that completes the command has no id and model yet (DialogModel.h).
     if (parser.IsEmpty())
         return GrError::OperandMissing;
     MappedAddress source;
@@ -182,7 +182,7 @@ int CmdCopy(CMainFrame& frame)
 int CmdFill(CMainFrame& frame)
 {
     DParser& parser = frame.CommandParser();
-    // The "Fill Memory Region" dialog that completes the command has no place in FrameUi yet.
+    // The "Fill Memory Region" dialog that completes the command has no id and model yet (DialogModel.h).
     if (parser.IsEmpty())
         return GrError::OperandMissing;
     MappedAddress address;
@@ -213,7 +213,7 @@ int CmdFill(CMainFrame& frame)
 int CmdChecksum(CMainFrame& frame)
 {
     DParser& parser = frame.CommandParser();
-    // The "Address Range" dialog that completes the command has no place in FrameUi yet.
+    // The "Address Range" dialog that completes the command has no id and model yet (DialogModel.h).
     if (parser.IsEmpty())
         return GrError::OperandMissing;
     const std::string argumentText = parser.String();
