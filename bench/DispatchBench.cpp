@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 #include "grlib/GrProfileStore.h"
 #include "platform/Clock.h"
 
@@ -41,7 +41,8 @@ void BM_PlayCommandFile(benchmark::State& state)
     for (auto _ : state) {
         HeadlessFrameUi ui([&](const std::string& text) { bytesOut += text.size(); },
                            [&](const std::string&) { ++errors; });
-        BasicAppServices app;
+        CLibraryApp app;
+        app.BuildTargetModel();
         CMainFrame frame(ui, app, platform::TheSystemClock());
         ui.WatchStore(frame.DataText());
         frame.InterpretCommand(("PLAY \"" + path + "\"").c_str());

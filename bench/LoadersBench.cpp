@@ -8,12 +8,12 @@
 #include <fstream>
 
 #include "ChildProcess.h"
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
-#include "debugger/symbols/HexWriters.h"
-#include "debugger/symbols/ProgramFile.h"
-#include "debugger/symbols/ProgramFiles.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/loaders/HexWriters.h"
+#include "debugger/loaders/DProgramFile.h"
+#include "debugger/loaders/ProgramFiles.h"
 #include "debugger/target/DFakeComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrProfileStore.h"
@@ -51,7 +51,7 @@ std::string WriteImage()
 struct BenchTarget {
     GrMemoryProfileStore profile;
     HeadlessFrameUi ui{[](const std::string&) {}, [](const std::string&) {}};
-    BasicAppServices app;
+    CLibraryApp app;
     DFakeComm comm{4};
     std::unique_ptr<CMainFrame> frame;
 

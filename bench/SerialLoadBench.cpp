@@ -8,14 +8,14 @@
 #include <fstream>
 #include <memory>
 
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
-#include "debugger/symbols/HexWriters.h"
-#include "debugger/symbols/ProgramFile.h"
-#include "debugger/symbols/ProgramFiles.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/loaders/HexWriters.h"
+#include "debugger/loaders/DProgramFile.h"
+#include "debugger/loaders/ProgramFiles.h"
 #include "debugger/target/DModel.h"
-#include "debugger/target/DTargetInfo.h"
+#include "debugger/core/DTargetInfo.h"
 #include "grlib/GrProfileStore.h"
 #include "platform/Clock.h"
 #include "plugins/serial/DSerialComm.h"
@@ -68,7 +68,7 @@ void BM_LoadIntelHexOverSerial(benchmark::State& state)
     profile.WriteInteger("Target\\DComSerial", "Baud Rate", baud);
     profile.WriteInteger("Target\\DComSerial", "Timeout msec", 1000);
     HeadlessFrameUi ui{[](const std::string&) {}, [](const std::string&) {}};
-    BasicAppServices app;
+    CLibraryApp app;
     auto regs = std::make_unique<DTargetRegs>(kProcessor8051);
     regs->Initialize();
     auto info = std::make_unique<DTargetInfo>();

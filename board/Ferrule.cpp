@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "platform/ParallelPortPpdev.h"
-#include "platform/SimulatedBoard.h"
+#include "board/SimulatedBoard.h"
 
 namespace board {
 
@@ -38,7 +38,7 @@ std::unique_ptr<platform::ParallelPort> Ferrule::MakeDefaultPort()
 {
     const char* device = std::getenv("FERRULE_PORT_DEVICE");
     if (device != nullptr && std::strcmp(device, "sim") == 0)
-        return std::make_unique<platform::SimulatedBoard>();
+        return std::make_unique<board::SimulatedBoard>();
     return std::make_unique<platform::PpdevParallelPort>(device != nullptr ? device : "");
 }
 

@@ -1,6 +1,6 @@
 #include "front51/DAssembler51.h"
 
-#include "debugger/target/DDataInfo.h"
+#include "debugger/core/DDataInfo.h"
 #include "debugger/target/DModel.h"
 #include "front51/OpcodeTable51.h"
 #include "grlib/GrErrors.h"

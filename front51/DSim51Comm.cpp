@@ -1,6 +1,6 @@
 #include "front51/DSim51Comm.h"
 
-#include "debugger/target/DTargetInfo.h"
+#include "debugger/core/DTargetInfo.h"
 #include "front51/DSim51SettingsPage.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrRegistryManager.h"
@@ -53,17 +53,14 @@ void DSim51Comm::RegistryData(bool store)
 std::unique_ptr<DCommSettingsPage> DSim51Comm::CreateSettingsPage()
 {
     RegistryData(false);
-    auto page = std::make_unique<DSim51SettingsPage>();
-    page->Load(m_settings);
-    return page;
+    return DSim51SettingsPage::Make(m_settings);
 }
 
 int DSim51Comm::EndSettingsPage(std::unique_ptr<DCommSettingsPage>& page, int status)
 {
-    auto* simPage = dynamic_cast<DSim51SettingsPage*>(page.get());
-    if (status == 1 && simPage) {
+    if (status == 1 && page) {
         DSim51Settings settings = m_settings;
-        if (int rc = simPage->Store(settings); rc < 0)
+        if (int rc = DSim51SettingsPage::Store(*page, settings); rc < 0)
             return rc;   // the page stays open on the refused field
         m_settings = settings;
         RegistryData(true);

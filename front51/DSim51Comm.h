@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "debugger/target/DTargetInfo.h"
+#include "debugger/core/DTargetInfo.h"
 #include "front51/DSim51Settings.h"
 #include "front51/DSim51Simulator.h"
 #include "front51/DSimComm.h"

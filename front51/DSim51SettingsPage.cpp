@@ -1,97 +1,68 @@
 #include "front51/DSim51SettingsPage.h"
 
-#include <cstdio>
-
 #include "grlib/GrErrors.h"
-#include "grlib/GrHelpers.h"
 
 namespace {
 
-// The settings member behind each field, in field order.
-constexpr unsigned DSim51Settings::*kFieldMembers[DSim51SettingsPage::kFieldCount] = {
-    &DSim51Settings::txStatusAddress, &DSim51Settings::txStatusMask,  &DSim51Settings::txDataAddress,
-    &DSim51Settings::rxStatusAddress, &DSim51Settings::rxStatusMask, &DSim51Settings::rxDataAddress,
+// Columns: label, the settings member behind the field; rows in field order from kTxStatusAddress.
+struct HexFieldRow {
+    const char* label;
+    unsigned DSim51Settings::*member;
+    bool isAddress;
 };
-
-constexpr const char* kLabels[DSim51SettingsPage::kFieldCount] = {
-    "&Tx Status Address", "Tx &Ready Mask", "Tx &Data Address", "Rx &Status Address", "Rx Ready &Mask", "Rx D&ata Address",
+constexpr HexFieldRow kHexFields[] = {
+    {"&Tx Status Address", &DSim51Settings::txStatusAddress, true},
+    {"Tx &Ready Mask", &DSim51Settings::txStatusMask, false},
+    {"Tx &Data Address", &DSim51Settings::txDataAddress, true},
+    {"Rx &Status Address", &DSim51Settings::rxStatusAddress, true},
+    {"Rx Ready &Mask", &DSim51Settings::rxStatusMask, false},
+    {"Rx D&ata Address", &DSim51Settings::rxDataAddress, true},
 };
+static_assert(std::size(kHexFields) == DSim51SettingsPage::kFieldCount - DSim51SettingsPage::kTxStatusAddress);
 
-bool IsAddressField(int field)
+constexpr const char* kUseUartLabel = "&Use Simulated UART";
+
+const HexFieldRow& RowOf(int field)
 {
-    return field == DSim51SettingsPage::kTxStatusAddress || field == DSim51SettingsPage::kTxDataAddress ||
-           field == DSim51SettingsPage::kRxStatusAddress || field == DSim51SettingsPage::kRxDataAddress;
+    return kHexFields[field - DSim51SettingsPage::kTxStatusAddress];
 }
 
 }  // namespace
 
-void DSimHexField::SetValue(int value)
-{
-    m_value = value;
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*X", m_digits, static_cast<unsigned>(value));
-    m_text = text;
-}
-
-bool DSimHexField::TypeChar(char c)
-{
-    if (c == '\b') {
-        if (!m_text.empty())
-            SetText(m_text.substr(0, m_text.size() - 1));
-        return true;
-    }
-    if (GrHexDigitValue(c) < 0 || static_cast<int>(m_text.size()) >= m_digits)
-        return false;
-    SetText(m_text + static_cast<char>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c));
-    return true;
-}
-
-void DSimHexField::SetText(const std::string& text)
-{
-    m_text = text.substr(0, static_cast<size_t>(m_digits));
-    int value = 0;
-    for (char c : m_text) {
-        const int digit = GrHexDigitValue(c);
-        if (digit < 0)
-            break;
-        value = value * 16 + digit;
-    }
-    m_value = value;
-}
-
 const char* DSim51SettingsPage::Label(int field)
 {
-    return field >= 0 && field < kFieldCount ? kLabels[field] : "";
+    if (field == kUseSimUart)
+        return kUseUartLabel;
+    return field > kUseSimUart && field < kFieldCount ? RowOf(field).label : "";
 }
 
-DSim51SettingsPage::DSim51SettingsPage()
+std::unique_ptr<DCommSettingsPage> DSim51SettingsPage::Make(const DSim51Settings& settings)
 {
-    fields.fill(DSimHexField(kDigits));
+    auto page = std::make_unique<DCommSettingsPage>();
+    page->Add(DCommSettingsField::MakeCheckBox(kUseUartLabel, settings.useSimUart));
+    for (int field = kTxStatusAddress; field < kFieldCount; ++field) {
+        DCommSettingsField hex =
+            DCommSettingsField::MakeHex(RowOf(field).label, kDigits, static_cast<int>(settings.*RowOf(field).member));
+        hex.SetEnabledBy(kUseSimUart);
+        page->Add(std::move(hex));
+    }
+    return page;
 }
 
-void DSim51SettingsPage::Load(const DSim51Settings& settings)
+int DSim51SettingsPage::Store(DCommSettingsPage& page, DSim51Settings& settings)
 {
-    useSimUart = settings.useSimUart;
-    for (int field = 0; field < kFieldCount; ++field)
-        fields[static_cast<size_t>(field)].SetValue(static_cast<int>(settings.*kFieldMembers[field]));
-    failingField = -1;
-}
-
-int DSim51SettingsPage::Store(DSim51Settings& settings)
-{
-    failingField = -1;
+    page.ClearRefusal();
+    const bool useSimUart = page.Field(kUseSimUart).Checked();
     if (useSimUart) {
         // An address below the SFRs would make the next open fail: refuse it while it can be mended.
-        for (int field = 0; field < kFieldCount; ++field) {
-            const int value = fields[static_cast<size_t>(field)].Value();
-            if (IsAddressField(field) && (value < 0x80 || value > 0xFF)) {
-                failingField = field;
-                return GrError::IllegalValue;
-            }
+        for (int field = kTxStatusAddress; field < kFieldCount; ++field) {
+            const int value = page.Field(field).Value();
+            if (RowOf(field).isAddress && (value < 0x80 || value > 0xFF))
+                return page.Refuse(field, GrError::IllegalValue);
         }
     }
     settings.useSimUart = useSimUart;
-    for (int field = 0; field < kFieldCount; ++field)
-        settings.*kFieldMembers[field] = static_cast<unsigned>(fields[static_cast<size_t>(field)].Value());
+    for (int field = kTxStatusAddress; field < kFieldCount; ++field)
+        settings.*RowOf(field).member = static_cast<unsigned>(page.Field(field).Value());
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "front51/DSimComm.h"
 
-#include "debugger/app/CMainFrame.h"
-#include "debugger/app/FrameUi.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/CommandContext.h"
+#include "debugger/core/FrameUi.h"
+#include "debugger/core/MappedAddress.h"
 #include "grlib/GrErrors.h"
 #include "platform/Clock.h"
 
@@ -169,7 +169,7 @@ int DSimComm::StopTarget()
     return 0;
 }
 
-int DSimComm::ResetTarget(CMainFrame& frame)
+int DSimComm::ResetTarget(CommandContext& frame)
 {
     if (int rc = Validate(false); rc != 0)
         return rc;

@@ -45,7 +45,7 @@ public:
     // One instruction on the calling thread, reported like the end of a run; refused like a run.
     int StepOneInstruction(DCommCallback& callback) override;
     int StopTarget() override;
-    int ResetTarget(CMainFrame& frame) override;
+    int ResetTarget(CommandContext& frame) override;
 
     // The CPU executes instructions (distinct from the running state of a run).
     bool IsExecuting() { return Core().IsExecuting(); }

@@ -1,6 +1,6 @@
 #include "front51/Debrix51App.h"
 
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
 #include "debugger/target/DModel.h"
 #include "front51/DAssembler51.h"
@@ -63,6 +63,6 @@ int CmdMsbFirst(CMainFrame& frame)
     bool msbFirst = false;
     if (int rc = parser.GetBoolean(&msbFirst); rc < 0)
         return rc;
-    frame.App().DataInfo().SetMsbFirst(msbFirst);
+    DModel::DataInfo().SetMsbFirst(msbFirst);
     return 0;
 }

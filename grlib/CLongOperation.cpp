@@ -6,13 +6,21 @@
 
 namespace {
 
-// All user-interface thread state: one progress display for the whole program.
+// All user-interface thread state: one progress display for the whole program, and the chain of
+// running operations (innermost first). Cancel and close requests live in the outermost operation:
+// they last as long as it runs.
 CLongOperation* s_pCurrentLongOp = nullptr;
 GrProgressUi* s_ui = nullptr;
-bool s_cancelRequested = false;
-bool s_closeRequested = false;
 
 }  // namespace
+
+CLongOperation* CLongOperation::Outermost()
+{
+    CLongOperation* op = s_pCurrentLongOp;
+    while (op && op->m_outer)
+        op = op->m_outer;
+    return op;
+}
 
 CLongOperation::CLongOperation(int textId, int total) : m_text(GrLoadString(textId))
 {
@@ -34,6 +42,11 @@ CLongOperation::~CLongOperation()
         for (CLongOperation* op = s_pCurrentLongOp; op; op = op->m_outer) {
             if (op->m_outer == this) {
                 op->m_outer = m_outer;
+                // The outermost operation ended first: the one now outermost keeps its requests.
+                if (!m_outer) {
+                    op->m_cancelRequested = m_cancelRequested;
+                    op->m_closeRequested = m_closeRequested;
+                }
                 break;
             }
         }
@@ -44,9 +57,8 @@ CLongOperation::~CLongOperation()
         s_pCurrentLongOp->ShowState();
         return;
     }
-    s_cancelRequested = false;
-    bool closeRequested = s_closeRequested;
-    s_closeRequested = false;
+    // The last operation ended: its requests end with it.
+    const bool closeRequested = m_closeRequested;
     if (s_ui) {
         s_ui->HideProgress();
         s_ui->SetWaitCursor(false);
@@ -65,7 +77,8 @@ void CLongOperation::Start(int total)
         m_divisor = std::max(total, 0);
     }
     if (!s_pCurrentLongOp) {
-        s_cancelRequested = false;
+        m_cancelRequested = false;
+        m_closeRequested = false;
         if (s_ui) {
             s_ui->ShowProgress();
             s_ui->SetWaitCursor(true);
@@ -100,7 +113,7 @@ bool CLongOperation::SetPos(int step)
             s_ui->SetProgressPercent(std::min(m_position, 100));
         }
     }
-    return !s_cancelRequested;
+    return !CancelRequested();
 }
 
 void CLongOperation::ShowState()
@@ -114,27 +127,30 @@ void CLongOperation::ShowState()
 
 bool CLongOperation::CancelRequested()
 {
-    return s_cancelRequested;
+    const CLongOperation* outermost = Outermost();
+    return outermost && outermost->m_cancelRequested;
 }
 
 void CLongOperation::RequestCancel()
 {
-    if (s_pCurrentLongOp)
-        s_cancelRequested = true;
+    if (CLongOperation* outermost = Outermost())
+        outermost->m_cancelRequested = true;
 }
 
 bool CLongOperation::RequestClose()
 {
-    if (!s_pCurrentLongOp)
+    CLongOperation* outermost = Outermost();
+    if (!outermost)
         return false;
-    s_cancelRequested = true;
-    s_closeRequested = true;
+    outermost->m_cancelRequested = true;
+    outermost->m_closeRequested = true;
     return true;
 }
 
 bool CLongOperation::ClosePending()
 {
-    return s_closeRequested;
+    const CLongOperation* outermost = Outermost();
+    return outermost && outermost->m_closeRequested;
 }
 
 CLongOperation* CLongOperation::Current()

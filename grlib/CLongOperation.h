@@ -70,10 +70,15 @@ public:
 
 private:
     void ShowState();
+    // The operation that began first of those running; null when none runs.
+    static CLongOperation* Outermost();
 
     std::string m_text;
     CLongOperation* m_outer = nullptr;
     int m_position = 0;
     int m_scale = 100;
     int m_divisor = 1;  // 0 when the total was 0 or less: every position is then 0
+    // Kept by the outermost operation: Cancel or a close request, until it ends.
+    bool m_cancelRequested = false;
+    bool m_closeRequested = false;
 };

@@ -79,7 +79,7 @@ namespace board::testing {
 namespace {
 
 // A board whose port stops answering after a number of data writes, like a cable pulled mid-transfer.
-class FailingBoard : public platform::SimulatedBoard {
+class FailingBoard : public board::SimulatedBoard {
 public:
     explicit FailingBoard(uint64_t writesBeforeFailure) : m_writesLeft(writesBeforeFailure) {}
     void WriteData(uint8_t value) override

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/FerruleTesting.h"
-#include "platform/SimulatedBoard.h"
+#include "board/SimulatedBoard.h"
 
 namespace board::testing {
 
@@ -57,7 +57,7 @@ protected:
     // Puts bytes into the library's buffer the way a user does: through a file.
     void LoadImage(const Bytes& image);
 
-    platform::SimulatedBoard m_board;
+    board::SimulatedBoard m_board;
     ScratchFolder m_scratch;
 };
 

@@ -1,10 +1,11 @@
 // ASSEMBLE: one instruction, a file of them, or the assemble dialog, at the remembered address.
 #include <cstring>
 
-#include "debugger/app/AppServices.h"
 #include "debugger/app/BuiltInCommands.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/app/DMemoryAssembleDialogModel.h"
+#include "debugger/core/FrameUi.h"
+#include "debugger/target/DAssembler.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 
@@ -24,13 +25,22 @@ bool ReadLine(std::FILE* file, std::string& line)
     return true;
 }
 
+// One line at `address` with the front end's assembler: the byte count written, or an error.
+int AssembleLine(const std::string& line, const MappedAddress& address)
+{
+    DAssembler* assembler = CurrentAssembler();
+    if (assembler == nullptr)
+        return GrError::NotSupported;
+    return assembler->Assemble(line.c_str(), address);
+}
+
 // Assembles each line of the file; the first failing line shows its own box and ends the file.
 void AssembleFile(CMainFrame& frame, std::FILE* file)
 {
     MappedAddress& address = frame.AssembleAddress();
     std::string line;
     for (int lineNumber = 1; ReadLine(file, line); ++lineNumber) {
-        const int rc = frame.App().Assemble(line, address);
+        const int rc = AssembleLine(line, address);
         if (rc < 0) {
             const std::string context = GrFormat(GrLoadString(StrId::LineColonText), {lineNumber, line});
             frame.ErrorBox(rc, context.c_str());
@@ -54,9 +64,9 @@ int CmdAssemble(CMainFrame& frame)
         address = at;
     }
     if (parser.IsEmpty()) {
-        MappedAddress chosen = address;
-        if (frame.Ui().RunAssembleDialog(chosen))
-            address = chosen;
+        DMemoryAssembleDialogModel dialog(frame, address);
+        if (frame.Ui().RunDialog(dialog))
+            address = dialog.GetAddress();
         return 0;
     }
     if (parser.GetChar('@')) {
@@ -67,7 +77,7 @@ int CmdAssemble(CMainFrame& frame)
         AssembleFile(frame, file.get());
         return 0;
     }
-    const int rc = frame.App().Assemble(parser.String(), address);
+    const int rc = AssembleLine(parser.String(), address);
     if (rc < 0)
         return rc;
     address += rc;

@@ -4,7 +4,8 @@
 #include "debugger/app/BreakpointCommands.h"
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/RunDialogs.h"
+#include "debugger/app/DBreakpointDialogModel.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/target/DBreakTable.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
@@ -43,8 +44,8 @@ int CmdBreakpoint(CMainFrame& frame)
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
     if (parser.IsEmpty()) {
-        if (RunDialogs* dialogs = CurrentRunDialogs())
-            dialogs->BreakpointList(frame);
+        DBreakpointDialogModel dialog(frame);
+        frame.Ui().RunDialog(dialog);
         return 0;
     }
     DBreakTable& table = DModel::BreakTable();

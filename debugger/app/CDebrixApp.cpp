@@ -1,12 +1,16 @@
 #include "debugger/app/CDebrixApp.h"
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/target/DFakeComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrCommand.h"
 #include "grlib/GrErrors.h"
+#include "grlib/GrHelpers.h"
 #include "grlib/GrStrings.h"
+#include "platform/ProgramFolder.h"
+
+CDebrixApp::CDebrixApp() : m_startupFolder(platform::CurrentFolder()), m_programFolder(platform::ProgramFolder()) {}
 
 CDebrixApp::~CDebrixApp()
 {
@@ -32,6 +36,7 @@ int CDebrixApp::BuildTargetModel()
 {
     if (int rc = MakeTargetModel(); rc != 0)
         return rc;
+    m_builtModel = DModel::GoodModel();
     // A factory that reports success must have built the model.
     return DModel::GoodModel() ? 0 : GrError::FatalError;
 }
@@ -107,11 +112,58 @@ void CDebrixApp::Shutdown()
 {
     if (m_comm)
         m_comm->Close();
-    if (DModel::GoodModel()) {
+    // A model this application did not build (a test's own) stays, unless it holds our interface.
+    if (DModel::GoodModel() && (m_builtModel || (m_comm && DModel::HasCommInterface() &&
+                                                 &DModel::TargetComm() == m_comm.get()))) {
         DModel::Registers().SetViewsChanged(nullptr);
         DModel::SetCommInterface(nullptr);
     }
-    DModel::Kill();
+    if (m_builtModel)
+        DModel::Kill();
+    m_builtModel = false;
     m_comm.reset();
     SetDefaultDCommMaker(nullptr);
+}
+
+void CDebrixApp::OpenFile(CMainFrame& frame, const std::string& path)
+{
+    std::string directory;
+    std::string extension;
+    GrSplitPath(path, directory, extension);
+    std::string folded;
+    for (const char c : extension)
+        folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (folded == ".DBR")
+        frame.InterpretCommand(StrId::Play, ("\"" + path + "\"").c_str());
+    else
+        frame.ErrorBox(GrError::UnknownFileFormat, nullptr);
+}
+
+std::string CDebrixApp::BoilerPlate()
+{
+    return "Debrix " + std::to_string(DEBRIX_VERSION_MAJOR) + "." + std::to_string(DEBRIX_VERSION_MINOR) + "." +
+           std::to_string(DEBRIX_VERSION_PATCH) + "\r\n";
+}
+
+void CDebrixApp::LastFileLoaded(std::string& path, int64_t& time) const
+{
+    path = m_lastFileLoaded;
+    time = m_lastFileLoadedTime;
+}
+
+void CDebrixApp::SetLastFileLoaded(const std::string& path, int64_t time)
+{
+    m_lastFileLoaded = path;
+    m_lastFileLoadedTime = time;
+}
+
+int CLibraryApp::MakeTargetModel()
+{
+    auto targetInfo = std::make_unique<DTargetInfo>();
+    targetInfo->SetProcessorType(kProcessor8051);
+    auto registers = std::make_unique<DTargetRegs>(0);
+    if (int rc = registers->Initialize(); rc != 0)
+        return rc;
+    DModel::Build(std::move(targetInfo), std::make_unique<DDataInfo>(false, "SP", false), std::move(registers));
+    return 0;
 }

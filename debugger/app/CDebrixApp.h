@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "debugger/app/DebuggerFileDialogs.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DCommBinding.h"
 
@@ -13,7 +15,8 @@ class GrCommandTable;
 // program's application object derives from it (or owns one).
 class CDebrixApp {
 public:
-    CDebrixApp() = default;
+    // The startup folder is the current folder, the program folder the one of the running program.
+    CDebrixApp();
     virtual ~CDebrixApp();
     CDebrixApp(const CDebrixApp&) = delete;
     CDebrixApp& operator=(const CDebrixApp&) = delete;
@@ -44,13 +47,50 @@ public:
     // into the model and the registers are read. Quiet leaves the panes alone; otherwise VERSION and
     // REGISTER run as commands. 0 or the first error.
     int OpenAndSynchronise(CMainFrame& frame, bool quiet);
-    // Closes the interface, deletes the model with all it owns, then the interface. Safe to repeat.
+    // Closes the interface, deletes the model this application built with all it owns, then the
+    // interface. Safe to repeat.
     void Shutdown();
 
     DComm* Interface() { return m_comm.get(); }
+
+    // --- The application's options and memories, which the frame's commands read ---
+    // The application's file-dialog memories.
+    DebuggerFileDialogs& FileDialogs() { return m_fileDialogs; }
+    // LOAD, PLAY or VIEW by the file's type; its commands show their own errors. The library alone
+    // opens command files only: they are played.
+    virtual void OpenFile(CMainFrame& frame, const std::string& path);
+    // The version text VERSION prints.
+    virtual std::string BoilerPlate();
+    // Folders searched for command files, each with a trailing separator.
+    const std::string& StartupFolder() const { return m_startupFolder; }
+    const std::string& ProgramFolder() const { return m_programFolder; }
+    void SetStartupFolder(const std::string& folder) { m_startupFolder = folder; }
+    void SetProgramFolder(const std::string& folder) { m_programFolder = folder; }
+    // The "Run Until main" option.
+    bool RunUntilMain() const { return m_runUntilMain; }
+    void SetRunUntilMain(bool on) { m_runUntilMain = on; }
+    // The program file loaded last: full path and modification time.
+    void LastFileLoaded(std::string& path, int64_t& time) const;
+    void SetLastFileLoaded(const std::string& path, int64_t time);
 
 private:
     // Destroyed through DComm::Destroy, which frees a plug-in's library after the interface.
     DCommHandle m_comm;
     DCommChoice m_choice;
+    // True once BuildTargetModel built the current model: Shutdown then deletes it.
+    bool m_builtModel = false;
+    DebuggerFileDialogs m_fileDialogs;
+    std::string m_startupFolder;
+    std::string m_programFolder;
+    bool m_runUntilMain = false;
+    std::string m_lastFileLoaded;
+    int64_t m_lastFileLoadedTime = 0;
+};
+
+// The debugger library on its own, without a front end: a target model of processor type 4 with no
+// registers, the dummy target and the built-in commands. The headless runner's library mode and the
+// tests of the dispatch side use it.
+class CLibraryApp : public CDebrixApp {
+public:
+    int MakeTargetModel() override;
 };

@@ -2,12 +2,13 @@
 
 #include <filesystem>
 
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/BuiltInCommands.h"
-#include "debugger/app/DParserLookup.h"
-#include "debugger/app/FrameUi.h"
-#include "debugger/app/NativePath.h"
+#include "debugger/core/DParserLookup.h"
+#include "debugger/core/FrameUi.h"
+#include "debugger/core/NativePath.h"
 #include "debugger/symbols/DSourceManager.h"
+#include "debugger/target/DBreakTable.h"
 #include "debugger/target/DModel.h"
 #include "debugger/target/DTargetRegs.h"
 #include "grlib/CLongOperation.h"
@@ -37,7 +38,7 @@ bool EqualNoCase(const std::string& a, const std::string& b)
 
 }  // namespace
 
-CMainFrame::CMainFrame(FrameUi& ui, AppServices& app, platform::Clock& clock)
+CMainFrame::CMainFrame(FrameUi& ui, CDebrixApp& app, platform::Clock& clock)
     : m_ui(ui), m_app(app), m_clock(clock), m_commandFiles(kCommandFileDepth)
 {
     m_commandTable.Add(BuiltInCommandRows());
@@ -92,7 +93,7 @@ int CMainFrame::UserCommand(const char* line, bool record)
 
 int CMainFrame::Dispatch(const std::string& line)
 {
-    m_commandParser = DParser(line.c_str(), m_app.DataInfo().LeadingDigitRequired());
+    m_commandParser = DParser(line.c_str(), CurrentDataInfo() && CurrentDataInfo()->LeadingDigitRequired());
     m_commandParser.SetRadix(16);
     const std::string word = m_commandParser.GetToken();
     if (word.empty())
@@ -331,7 +332,10 @@ bool CMainFrame::ExecuteUntilMain()
     symbol.scopeKind = TypedValue::kAnyScope;
     if (CurrentParserLookup().FindSymbol("main", symbol) != 0)
         return false;
-    if (m_app.SetTemporaryBreakpoint(symbol.value) != 0)
+    if (!DModel::HasCommInterface())
+        return false;
+    std::string messageArgument;
+    if (DModel::BreakTable().SetTemporary(symbol.value, messageArgument) != 0)
         return false;
     InterpretCommand(StrId::Go);
     return true;
@@ -356,4 +360,15 @@ int CMainFrame::RefreshSourceView()
     m_ui.ScrollSourcePane(topLine);
     UpdateViews(1, &SourceText());
     return 0;
+}
+
+bool CMainFrame::IsSourceMode()
+{
+    return m_document.SourceText().GetMode() == DSourceLines::kSourceOnly;
+}
+
+bool CMainFrame::RunPlainDialog(DialogId id)
+{
+    DialogModel request(id);
+    return m_ui.RunDialog(request);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/DParser.h"
+#include "debugger/core/DParser.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"

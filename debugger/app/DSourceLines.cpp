@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "debugger/app/CMainFrame.h"
-#include "debugger/app/NativePath.h"
+#include "debugger/core/CommandContext.h"
+#include "debugger/core/NativePath.h"
 #include "debugger/symbols/DSourceManager.h"
+#include "debugger/target/DModel.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/target/DDisassembler.h"
 #include "grlib/GrErrors.h"
@@ -66,7 +67,7 @@ void DSourceLines::NewLine(int at)
     m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(index), SourceLineRecord{});
 }
 
-void DSourceLines::SetOwner(DebrixDocument* owner, int maxLines, int lineWidth)
+void DSourceLines::SetOwner(CDebrixDoc* owner, int maxLines, int lineWidth)
 {
     m_owner = owner;
     SetLimits(maxLines, lineWidth);

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/MappedAddress.h"
 #include "grlib/GrTextLines.h"
 
-class CMainFrame;
+class CommandContext;
 class DSourceManager;
-class DebrixDocument;
+class CDebrixDoc;
 
 // What one line of the source store stands for.
 struct SourceLineRecord {
@@ -46,9 +46,9 @@ public:
     // The base's new line, with an empty record at its index.
     void NewLine(int at) override;
     // Remembers the owner and sets the limits (which clears the store).
-    virtual void SetOwner(DebrixDocument* owner, int maxLines, int lineWidth);
+    virtual void SetOwner(CDebrixDoc* owner, int maxLines, int lineWidth);
     // The frame whose capture file receives disassembled lines; null: none.
-    void SetFrame(CMainFrame* frame) { m_frame = frame; }
+    void SetFrame(CommandContext* frame) { m_frame = frame; }
 
     int GetPreferredMode() const { return m_preferredMode; }
     int GetMode() const { return m_mode; }
@@ -97,8 +97,8 @@ private:
     std::string SourceText(const SourceLineRecord& record, const std::string& text) const;
 
     std::vector<SourceLineRecord> m_records;
-    DebrixDocument* m_owner = nullptr;
-    CMainFrame* m_frame = nullptr;
+    CDebrixDoc* m_owner = nullptr;
+    CommandContext* m_frame = nullptr;
     int m_preferredMode = kSourceOnly;
     int m_mode = kDisassemblyOnly;
     int m_shownFile = -1;

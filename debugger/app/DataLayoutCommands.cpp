@@ -1,11 +1,20 @@
 // Data-layout commands: FRAMEPOINTER, the pointer and integer sizes, S2FORMAT.
 // Each reads its whole argument before it changes anything, so a failing command changed nothing.
-#include "debugger/app/AppServices.h"
 #include "debugger/app/BuiltInCommands.h"
 #include "debugger/app/CMainFrame.h"
+#include "debugger/core/DParserLookup.h"
+#include "debugger/symbols/DTypeTable.h"
+#include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 
 namespace {
+
+// The data conventions the parsers read (the model's once it exists); null (the command then fails
+// with -11) while there are none.
+DDataInfo* ModelDataInfo()
+{
+    return CurrentDataInfo();
+}
 
 int SetPointerSize(CMainFrame& frame, int DDataInfo::*size)
 {
@@ -14,7 +23,10 @@ int SetPointerSize(CMainFrame& frame, int DDataInfo::*size)
         return rc;
     if (byteCount == 0 || byteCount > 4)
         return GrError::IllegalValue;
-    frame.App().DataInfo().*size = static_cast<int>(byteCount);
+    DDataInfo* info = ModelDataInfo();
+    if (!info)
+        return GrError::CannotInitComms;
+    info->*size = static_cast<int>(byteCount);
     return 0;
 }
 
@@ -26,9 +38,12 @@ int SetIntegerSize(CMainFrame& frame, const char* typeName, int DDataInfo::*size
         return rc;
     if (byteCount != 1 && byteCount != 2 && byteCount != 4)
         return GrError::IllegalValue;
-    if (int rc = frame.App().DefineIntegerType(typeName, static_cast<int>(byteCount)); rc < 0)
+    if (!DModel::GoodModel())
+        return GrError::NotSupported;
+    if (int rc = DefineIntegerType(DModel::TypeTable(), typeName, static_cast<int>(byteCount)); rc < 0)
         return rc;
-    frame.App().DataInfo().*size = static_cast<int>(byteCount);
+    if (DDataInfo* info = ModelDataInfo())
+        info->*size = static_cast<int>(byteCount);
     return 0;
 }
 
@@ -42,7 +57,10 @@ int CmdFramePointer(CMainFrame& frame)
     TypedValue value;
     if (int rc = parser.GetTypedValue(&value, true); rc < 0)
         return rc;
-    frame.App().DataInfo().framePointer = expression;
+    DDataInfo* info = ModelDataInfo();
+    if (!info)
+        return GrError::CannotInitComms;
+    info->framePointer = expression;
     return 0;
 }
 
@@ -83,11 +101,11 @@ int CmdS2Format(CMainFrame& frame)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     }
-    if (word == "LINEAR")
-        frame.App().DataInfo().SetMotorolaS2Format(true);
-    else if (word == "BANKED")
-        frame.App().DataInfo().SetMotorolaS2Format(false);
-    else
+    if (word != "LINEAR" && word != "BANKED")
         return GrError::IllegalValue;
+    DDataInfo* info = ModelDataInfo();
+    if (!info)
+        return GrError::CannotInitComms;
+    info->SetMotorolaS2Format(word == "LINEAR");
     return 0;
 }

@@ -1,13 +1,33 @@
 // Command files, recording and capture: PLAY, OPEN, STOP, CAPTURE, RECORD, LASTFILELOADED.
 // Given without a file, PLAY, OPEN and CAPTURE ask for one and issue themselves again with it.
-#include "debugger/app/AppServices.h"
 #include "debugger/app/BuiltInCommands.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/FrameUi.h"
+#include "debugger/symbols/DSourceManager.h"
+#include "debugger/symbols/DSymbolTable.h"
+#include "debugger/target/DBreakTable.h"
+#include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 
 namespace {
+
+// The line information, then the symbols of the current symbol table (when there is one).
+int RecordSymbols(CMainFrame& frame)
+{
+    if (!DModel::GoodModel())
+        return 0;
+    DSourceManager& sources = DModel::SourceManager();
+    DSymbolTable* symbols = CurrentSymbolTable();
+    // A symbol table that reads its scopes from the source manager writes the line information first
+    // itself; otherwise it is written here, before the symbols that name its files and functions.
+    if (!symbols || &symbols->Scopes() != &sources) {
+        if (int rc = sources.RecordCommands(frame); rc < 0)
+            return rc;
+    }
+    return symbols ? symbols->RecordCommands(frame) : 0;
+}
 
 std::string Quoted(const std::string& path)
 {
@@ -74,7 +94,7 @@ int CmdRecord(CMainFrame& frame)
         if (frame.IsRecording())
             frame.CloseRecord();
         else
-            frame.Ui().RunRecordDialog();
+            frame.RunPlainDialog(DialogId::RecordCommands);
         return 0;
     }
     if (int rc = frame.OpenRecord(parser); rc < 0)
@@ -91,17 +111,16 @@ int CmdRecord(CMainFrame& frame)
         }
     }
     // Symbols first: breakpoints and watches may name them.
-    AppServices& app = frame.App();
     if (symbols) {
-        if (int rc = app.RecordSymbols(frame); rc < 0)
+        if (int rc = RecordSymbols(frame); rc < 0)
             return rc;
     }
-    if (breakpoints) {
-        if (int rc = app.RecordBreakpoints(frame); rc < 0)
+    if (breakpoints && DModel::GoodModel()) {
+        if (int rc = DModel::BreakTable().RecordCommands(frame); rc < 0)
             return rc;
     }
-    if (watches)
-        return app.RecordWatches(frame);
+    // Watches have no table yet: recording them writes nothing.
+    (void)watches;
     return 0;
 }
 

@@ -1,8 +1,11 @@
 // General commands: REM, VERSION, QUIT, ECHO, RADIX, LEADINGDIGIT.
 // Output goes to the Data pane's store; a handler never shows its own error.
-#include "debugger/app/AppServices.h"
 #include "debugger/app/BuiltInCommands.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
+#include "debugger/core/DParserLookup.h"
+#include "debugger/target/DComm.h"
+#include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 
 int CmdRem(CMainFrame&)
@@ -12,15 +15,18 @@ int CmdRem(CMainFrame&)
 
 int CmdVersion(CMainFrame& frame)
 {
-    AppServices& app = frame.App();
     GrTextLines& data = frame.DataText();
     data.NewLine(-1);
-    data.Print(app.BoilerPlate().c_str());
-    const int modelType = app.TargetInfo().ProcessorType();
-    DTargetInfo reported = app.TargetInfo();
-    const int rc = app.GetTargetStatus(reported);
+    data.Print(frame.App().BoilerPlate().c_str());
+    if (!DModel::HasCommInterface()) {
+        frame.UpdateViews(0, &data);
+        return GrError::CannotInitComms;
+    }
+    const int modelType = DModel::TargetInfo().ProcessorType();
+    DTargetInfo reported = DModel::TargetInfo();
+    const int rc = DModel::TargetComm().GetTargetStatus(reported);
     if (rc == 0) {
-        app.TargetInfo().SetInfo(reported);
+        DModel::TargetInfo().SetInfo(reported);
         std::string status;
         reported.StatusAsString(status);
         data.Print(status.c_str());
@@ -51,7 +57,10 @@ int CmdRadix(CMainFrame& frame)
     unsigned radix = 0;
     if (int rc = frame.CommandParser().GetUINT(&radix, 10); rc < 0)
         return rc;
-    return frame.App().DataInfo().SetRadix(static_cast<int>(radix));
+    DDataInfo* info = CurrentDataInfo();
+    if (!info)
+        return GrError::CannotInitComms;
+    return info->SetRadix(static_cast<int>(radix));
 }
 
 int CmdLeadingDigit(CMainFrame& frame)
@@ -59,6 +68,9 @@ int CmdLeadingDigit(CMainFrame& frame)
     bool required = false;
     if (int rc = frame.CommandParser().GetBoolean(&required); rc < 0)
         return rc;
-    frame.App().DataInfo().SetLeadingDigitRequired(required);
+    DDataInfo* info = CurrentDataInfo();
+    if (!info)
+        return GrError::CannotInitComms;
+    info->SetLeadingDigitRequired(required);
     return 0;
 }

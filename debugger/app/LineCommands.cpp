@@ -8,8 +8,8 @@
 #include <string>
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/DParser.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/DParser.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
@@ -43,7 +43,7 @@ int BeginFunction(CMainFrame& frame, bool global)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
-        frame.Ui().RunScopeDialog();
+        frame.RunPlainDialog(DialogId::Scope);
         return 0;
     }
     std::string name;
@@ -83,7 +83,7 @@ int CmdFile(CMainFrame& frame)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
-        frame.Ui().RunScopeDialog();
+        frame.RunPlainDialog(DialogId::Scope);
         return 0;
     }
     const std::string path = parser.GetQuotedToken();
@@ -161,7 +161,7 @@ int CmdScope(CMainFrame& frame)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
-        frame.Ui().RunScopeDialog();
+        frame.RunPlainDialog(DialogId::Scope);
         return 0;
     }
     std::string filePart = parser.GetToken(" \t\r\n#");

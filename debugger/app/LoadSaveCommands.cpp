@@ -6,13 +6,13 @@
 #include <climits>
 #include <filesystem>
 
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/FrameUi.h"
-#include "debugger/app/NativePath.h"
-#include "debugger/symbols/HexWriters.h"
-#include "debugger/symbols/ProgramFile.h"
-#include "debugger/symbols/ProgramFiles.h"
+#include "debugger/core/FrameUi.h"
+#include "debugger/core/NativePath.h"
+#include "debugger/loaders/HexWriters.h"
+#include "debugger/loaders/DProgramFile.h"
+#include "debugger/loaders/ProgramFiles.h"
 #include "debugger/target/DModel.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"

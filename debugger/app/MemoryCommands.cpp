@@ -8,7 +8,7 @@
 #include <climits>
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/CLongOperation.h"
@@ -46,19 +46,34 @@ int ProgressStep(uint32_t done)
     return static_cast<int>(std::min<uint32_t>(done, INT_MAX));
 }
 
+// The piece-by-piece loop of COPY, FILL and CHECKSUM: `size` bytes, low end upwards, in pieces the
+// target takes in one request, under a long operation titled with string `textId`. Each piece runs
+// `beforeProgress(piece)`, then shows the progress (where cancel is seen: -5), then
+// `afterProgress(piece)`; either returns 0 or the interface's error, which ends the command.
+template <class BeforeProgress, class AfterProgress>
+int ForEachPiece(int textId, uint32_t size, BeforeProgress beforeProgress, AfterProgress afterProgress)
+{
+    const uint32_t pieceSize = static_cast<uint32_t>(MemoryPieceSize());
+    CLongOperation progress(textId, ProgressTotal(size));
+    for (uint32_t done = 0; done < size;) {
+        const int piece = static_cast<int>(std::min(pieceSize, size - done));
+        if (int rc = beforeProgress(piece); rc != 0)
+            return rc;
+        if (!progress.SetPos(ProgressStep(done)))
+            return GrError::Aborted;
+        if (int rc = afterProgress(piece); rc != 0)
+            return rc;
+        done += static_cast<uint32_t>(piece);
+    }
+    return 0;
+}
+
+int NothingMore(int)
+{
+    return 0;
+}
+
 }  // namespace
-
-MappedAddress& DumpAddress()
-{
-    static MappedAddress address;
-    return address;
-}
-
-uint32_t& DumpLength()
-{
-    static uint32_t length = 0x80;
-    return length;
-}
 
 int MemoryPieceSize()
 {
@@ -87,15 +102,15 @@ int CmdDump(CMainFrame& frame)
         MappedAddress address;
         if (int rc = parser.GetMappedAddress(&address); rc < 0)
             return rc;
-        uint32_t length = DumpLength();
+        uint32_t length = frame.DumpLength();
         if (!parser.IsEmpty()) {
             unsigned value = 0;
             if (int rc = parser.GetExpr(&value, 16); rc < 0)
                 return rc;
             length = value;
         }
-        DumpAddress() = address;
-        DumpLength() = length;
+        frame.DumpAddress() = address;
+        frame.DumpLength() = length;
     }
     DComm* comm = TargetCommOrNull();
     if (!comm)
@@ -107,8 +122,8 @@ int CmdDump(CMainFrame& frame)
         data.NewLine(-1);
         frame.Capture("\n");
     }
-    MappedAddress& address = DumpAddress();
-    uint32_t remaining = DumpLength();
+    MappedAddress& address = frame.DumpAddress();
+    uint32_t remaining = frame.DumpLength();
     while (remaining != 0) {
         if (AbortRequested(frame))
             return GrError::Aborted;
@@ -131,7 +146,7 @@ int CmdDump(CMainFrame& frame)
 int CmdCopy(CMainFrame& frame)
 {
     DParser& parser = frame.CommandParser();
-    // The "Copy Memory Region" dialog that completes the command has no place in FrameUi yet.
+    // The "Copy Memory Region" dialog that completes the command has no id and model yet (DialogModel.h).
     if (parser.IsEmpty())
         return GrError::OperandMissing;
     MappedAddress source;
@@ -147,30 +162,27 @@ int CmdCopy(CMainFrame& frame)
     if (!comm)
         return GrError::CannotInitComms;
 
-    const uint32_t pieceSize = static_cast<uint32_t>(MemoryPieceSize());
     uint8_t buffer[kWorkBufferSize];
-    CLongOperation progress(StrId::Copy, ProgressTotal(size));
-    // Low end upwards, piece by piece: a destination inside the source region above its start
-    // repeats the first pieces, as the command has always done.
-    for (uint32_t done = 0; done < size;) {
-        const int piece = static_cast<int>(std::min(pieceSize, size - done));
-        if (int rc = comm->ReadMemory(source, buffer, piece); rc != 0)
+    // Low end upwards: a destination inside the source region above its start repeats the first
+    // pieces, as the command has always done.
+    return ForEachPiece(
+        StrId::Copy, size,
+        [&](int piece) {
+            const int rc = comm->ReadMemory(source, buffer, piece);
+            source += piece;
             return rc;
-        if (!progress.SetPos(ProgressStep(done)))
-            return GrError::Aborted;
-        if (int rc = comm->WriteMemory(destination, buffer, piece); rc != 0)
+        },
+        [&](int piece) {
+            const int rc = comm->WriteMemory(destination, buffer, piece);
+            destination += piece;
             return rc;
-        source += piece;
-        destination += piece;
-        done += static_cast<uint32_t>(piece);
-    }
-    return 0;
+        });
 }
 
 int CmdFill(CMainFrame& frame)
 {
     DParser& parser = frame.CommandParser();
-    // The "Fill Memory Region" dialog that completes the command has no place in FrameUi yet.
+    // The "Fill Memory Region" dialog that completes the command has no id and model yet (DialogModel.h).
     if (parser.IsEmpty())
         return GrError::OperandMissing;
     MappedAddress address;
@@ -186,26 +198,22 @@ int CmdFill(CMainFrame& frame)
     if (!comm)
         return GrError::CannotInitComms;
 
-    const uint32_t pieceSize = static_cast<uint32_t>(MemoryPieceSize());
     uint8_t buffer[kWorkBufferSize];
     std::fill(std::begin(buffer), std::end(buffer), static_cast<uint8_t>(value));
-    CLongOperation progress(StrId::Fill, ProgressTotal(size));
-    for (uint32_t done = 0; done < size;) {
-        const int piece = static_cast<int>(std::min(pieceSize, size - done));
-        if (int rc = comm->WriteMemory(address, buffer, piece); rc != 0)
+    return ForEachPiece(
+        StrId::Fill, size,
+        [&](int piece) {
+            const int rc = comm->WriteMemory(address, buffer, piece);
+            address += piece;
             return rc;
-        if (!progress.SetPos(ProgressStep(done)))
-            return GrError::Aborted;
-        address += piece;
-        done += static_cast<uint32_t>(piece);
-    }
-    return 0;
+        },
+        NothingMore);
 }
 
 int CmdChecksum(CMainFrame& frame)
 {
     DParser& parser = frame.CommandParser();
-    // The "Address Range" dialog that completes the command has no place in FrameUi yet.
+    // The "Address Range" dialog that completes the command has no id and model yet (DialogModel.h).
     if (parser.IsEmpty())
         return GrError::OperandMissing;
     const std::string argumentText = parser.String();
@@ -219,23 +227,21 @@ int CmdChecksum(CMainFrame& frame)
     if (!comm)
         return GrError::CannotInitComms;
 
-    const uint32_t pieceSize = static_cast<uint32_t>(MemoryPieceSize());
     uint8_t buffer[kWorkBufferSize];
     uint32_t sum = 0;
-    {
-        CLongOperation progress(StrId::Checksum, ProgressTotal(size));
-        for (uint32_t done = 0; done < size;) {
-            const int piece = static_cast<int>(std::min(pieceSize, size - done));
-            if (int rc = comm->ReadMemory(address, buffer, piece); rc != 0)
-                return rc;
+    const int rc = ForEachPiece(
+        StrId::Checksum, size,
+        [&](int piece) {
+            if (int read = comm->ReadMemory(address, buffer, piece); read != 0)
+                return read;
             for (int i = 0; i < piece; ++i)
                 sum += buffer[i];
-            if (!progress.SetPos(ProgressStep(done)))
-                return GrError::Aborted;
             address += piece;
-            done += static_cast<uint32_t>(piece);
-        }
-    }
+            return 0;
+        },
+        NothingMore);
+    if (rc != 0)
+        return rc;
     GrTextLines& data = frame.DataText();
     data.NewLine(-1);
     data.Append(GrFormat(GrLoadString(StrId::ChecksumOn), {argumentText, sum}));

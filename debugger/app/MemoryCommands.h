@@ -15,9 +15,5 @@ int CmdChecksum(CMainFrame& frame);
 // the bytes as characters ('.' for the unprintable). `count` is 1 to 16; the rest stays blank.
 std::string FormatDumpLine(const uint8_t* bytes, int count);
 
-// Where the next DUMP without arguments starts, and its length.
-MappedAddress& DumpAddress();
-uint32_t& DumpLength();
-
 // Bytes that COPY, FILL and CHECKSUM move per request: the target's buffer less 8, within 1..256.
 int MemoryPieceSize();

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/DParserLookup.h"
+#include "debugger/core/DParserLookup.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 

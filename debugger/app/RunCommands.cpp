@@ -11,10 +11,10 @@
 
 #include "debugger/app/BuiltInCommands.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/CallAddressDialogModel.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/app/DCallAddressDialogModel.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/app/RegisterCommands.h"
-#include "debugger/app/RunDialogs.h"
+#include "debugger/app/DAddressDialogModel.h"
 #include "debugger/target/DBreakTable.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
@@ -82,8 +82,8 @@ int CallCommand(CMainFrame& frame, bool far)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NoArgument(parser)) {
-        if (RunDialogs* dialogs = CurrentRunDialogs())
-            dialogs->AddressDialog(frame, StrId::Call, far ? StrId::FCall : StrId::Call);
+        DAddressDialogModel dialog(frame, StrId::Call, far ? StrId::FCall : StrId::Call);
+        frame.Ui().RunDialog(dialog);
         return 0;
     }
     const char* argumentText = parser.String();
@@ -104,8 +104,7 @@ int CallCommand(CMainFrame& frame, bool far)
     const bool noCallAddress = callAddress.Address() == 0 && callAddress.Page() == 0;
     if (noCallAddress || (CheckBreakInstruction(callAddress) != 0 && PlaceBreakInstruction(callAddress) != 0)) {
         DCallAddressDialogModel model(frame, callAddress);
-        RunDialogs* dialogs = CurrentRunDialogs();
-        if (!dialogs || !dialogs->CallAddressDialog(frame, model))
+        if (!frame.Ui().RunDialog(model))
             return 0;
         callAddress = model.GetAddress();
         info.SetCallAddress(callAddress);
@@ -297,8 +296,8 @@ int CmdIn(CMainFrame& frame)
         return GrError::CannotInitComms;
     DParser& parser = frame.CommandParser();
     if (NoArgument(parser)) {
-        if (RunDialogs* dialogs = CurrentRunDialogs())
-            dialogs->AddressDialog(frame, StrId::In, StrId::In);
+        DAddressDialogModel dialog(frame, StrId::In, StrId::In);
+        frame.Ui().RunDialog(dialog);
         return 0;
     }
     unsigned port = 0;
@@ -320,8 +319,7 @@ int CmdOut(CMainFrame& frame)
         return GrError::CannotInitComms;
     DParser& parser = frame.CommandParser();
     if (NoArgument(parser)) {
-        if (RunDialogs* dialogs = CurrentRunDialogs())
-            dialogs->OutputToPortDialog(frame);
+        frame.RunPlainDialog(DialogId::OutputToPort);
         return 0;
     }
     unsigned port = 0;

@@ -1,9 +1,9 @@
 #include "debugger/app/SourcePaneCommands.h"
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/DParser.h"
+#include "debugger/core/DParser.h"
 #include "debugger/app/DSourceLines.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/FrameUi.h"
 #include "grlib/GrErrors.h"
 
 int CmdMode(CMainFrame& frame)

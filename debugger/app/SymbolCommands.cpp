@@ -2,7 +2,7 @@
 // They work on the current symbol table (without one: -136). Given no argument, the definition
 // commands and SYMBOL open the Symbols dialog.
 #include "debugger/app/SymbolCommands.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/FrameUi.h"
 
 #include "debugger/app/CMainFrame.h"
 #include "debugger/symbols/DSymbolTable.h"
@@ -46,7 +46,7 @@ int DefineSymbol(CMainFrame& frame, DefinitionScope scope)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NoMoreArguments(parser)) {
-        frame.Ui().RunSymbolsDialog();
+        frame.RunPlainDialog(DialogId::Symbols);
         return 0;
     }
 
@@ -148,7 +148,7 @@ int CmdSymbol(CMainFrame& frame)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NoMoreArguments(parser)) {
-        frame.Ui().RunSymbolsDialog();
+        frame.RunPlainDialog(DialogId::Symbols);
         return 0;
     }
     const std::string expression = ExpressionText(parser);

@@ -33,15 +33,6 @@ int Result(int rc)
 
 }  // namespace
 
-int DefineIntegerType(DTypeTable& types, const char* name, int byteCount)
-{
-    const int base = byteCount == 1 ? DTypeTable::S08 : byteCount == 2 ? DTypeTable::S16
-                     : byteCount == 4 ? DTypeTable::S32 : -1;
-    if (base < 0)
-        return GrError::IllegalValue;
-    return Result(types.AddNamed(name, 0, base));
-}
-
 int CmdDefType(CMainFrame& frame)
 {
     DTypeTable* types = CurrentTypeTable();

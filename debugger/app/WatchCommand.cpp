@@ -1,7 +1,7 @@
 #include "debugger/app/WatchCommand.h"
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/DParser.h"
+#include "debugger/core/DParser.h"
 #include "grlib/GrErrors.h"
 
 int CmdWatch(CMainFrame& frame)

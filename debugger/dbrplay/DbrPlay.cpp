@@ -8,12 +8,12 @@
 
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
-#include "debugger/app/ModelAppServices.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/target/DCommBinding.h"
-#include "debugger/target/DDataInfo.h"
+#include "debugger/core/DDataInfo.h"
 #include "debugger/target/DModel.h"
-#include "debugger/target/DTargetInfo.h"
+#include "debugger/core/DTargetInfo.h"
 #include "debugger/target/DTargetRegs.h"
 #include "front51/Debrix51App.h"
 #include "grlib/GrErrors.h"
@@ -27,21 +27,6 @@ constexpr int kExitRan = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// The library's own target model: the suite's processor type with no register set of a front end,
-// so that memory commands run on the dummy target.
-class LibraryApp : public CDebrixApp {
-public:
-    int MakeTargetModel() override
-    {
-        auto targetInfo = std::make_unique<DTargetInfo>();
-        targetInfo->SetProcessorType(kProcessor8051);
-        auto registers = std::make_unique<DTargetRegs>(0);
-        if (int rc = registers->Initialize(); rc != 0)
-            return rc;
-        DModel::Build(std::move(targetInfo), std::make_unique<DDataInfo>(false, "SP", false), std::move(registers));
-        return 0;
-    }
-};
 
 void Usage()
 {
@@ -139,7 +124,7 @@ int main(int argc, char** argv)
     if (front8051)
         application = std::make_unique<CDebrix51App>();
     else
-        application = std::make_unique<LibraryApp>();
+        application = std::make_unique<CLibraryApp>();
     CDebrixApp& app = *application;
     if (int rc = app.BuildTargetModel(); rc != 0) {
         std::fprintf(stderr, "%s\n", GrErrorMessage(rc, "").c_str());
@@ -154,8 +139,7 @@ int main(int argc, char** argv)
 
     int status = kExitRan;
     {
-        ModelAppServices services;
-        CMainFrame frame(ui, services, platform::TheSystemClock());
+        CMainFrame frame(ui, app, platform::TheSystemClock());
         ui.WatchStore(frame.DataText());
         ui.WatchStore(frame.OutputText());
         app.AttachFrame(frame);

@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "debugger/app/CMainFrame.h"
-#include "debugger/app/FrameUi.h"
-#include "debugger/app/NativePath.h"
-#include "debugger/target/DModel.h"
+#include "debugger/core/CommandContext.h"
+#include "debugger/core/FrameUi.h"
+#include "debugger/core/NativePath.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrFileDialogSpec.h"
 #include "grlib/GrHelpers.h"
@@ -76,21 +75,11 @@ std::string Quoted(const std::string& text)
 
 }  // namespace
 
-DSourceManager* CurrentSourceManager()
-{
-    return DModel::GoodModel() ? &DModel::SourceManager() : nullptr;
-}
-
 DSourceManager::DSourceManager() : m_fileBase(0, 0) {}
 
 // The vectors go with the manager; the symbol table and the windows may already be gone at exit, so
 // the destructor touches neither.
 DSourceManager::~DSourceManager() = default;
-
-unsigned DSourceManager::DefaultPage()
-{
-    return DModel::GoodModel() ? DModel::Model().DefaultPage() : 0;
-}
 
 void DSourceManager::FileListChanged() const
 {
@@ -524,7 +513,7 @@ void DSourceManager::AppendRecordLines(std::vector<std::string>& lines) const
     }
 }
 
-int DSourceManager::RecordCommands(CMainFrame& frame) const
+int DSourceManager::RecordCommands(CommandContext& frame) const
 {
     std::vector<std::string> lines;
     AppendRecordLines(lines);
@@ -555,7 +544,7 @@ std::string DSourceManager::LineInfoText() const
     return text;
 }
 
-int DSourceManager::WriteLineInfo(CMainFrame& frame) const
+int DSourceManager::WriteLineInfo(CommandContext& frame) const
 {
     GrFileDialogSpec spec;
     spec.SetPathName("LineInfo.txt");

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "debugger/symbols/DSymbolTable.h"
-#include "debugger/symbols/TypedValue.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/TypedValue.h"
+#include "debugger/core/MappedAddress.h"
 
-class CMainFrame;
+class CommandContext;
 
 // A source file of the program. Low and high only move outwards; a file that received no address
 // has low above high.
@@ -53,6 +53,9 @@ public:
     ~DSourceManager() override;
     DSourceManager(const DSourceManager&) = delete;
     DSourceManager& operator=(const DSourceManager&) = delete;
+
+    // The page of addresses given without one: the model hands its execution page (0 without it).
+    void SetDefaultPage(std::function<unsigned()> defaultPage) { m_defaultPage = std::move(defaultPage); }
 
     // --- Files ---
     // FILE: finds the file by its bare name or appends it, completes a missing directory or extension,
@@ -138,10 +141,10 @@ public:
     // path with blanks or a file named like a function plays back).
     void AppendRecordLines(std::vector<std::string>& lines) const override;
     // AppendRecordLines through the frame's record file; 0.
-    int RecordCommands(CMainFrame& frame) const;
+    int RecordCommands(CommandContext& frame) const;
     // The listing of LINE without arguments: asks for a file name ("LineInfo.txt"); 0 when cancelled
     // or written, -10 with the name in the message argument when the file cannot be created.
-    int WriteLineInfo(CMainFrame& frame) const;
+    int WriteLineInfo(CommandContext& frame) const;
     // The listing's text (lines end with "\n"; the listing file is written with CR LF).
     std::string LineInfoText() const;
 
@@ -151,8 +154,7 @@ public:
 
 private:
     void FileListChanged() const;
-    // The page for addresses given without one: the execution address's page while a model exists.
-    static unsigned DefaultPage();
+    unsigned DefaultPage() const { return m_defaultPage ? m_defaultPage() : 0; }
 
     std::vector<SourceFileRecord> m_files;
     int m_currentFile = -1;
@@ -164,7 +166,5 @@ private:
     // Where the last FindNextLine ended: reading a file's lines in order starts each search there.
     mutable int m_nextLineHint = 0;
     std::function<void()> m_fileListChanged;
+    std::function<unsigned()> m_defaultPage;
 };
-
-// The target model's source manager; null while there is no model.
-DSourceManager* CurrentSourceManager();

@@ -1,5 +1,5 @@
 #pragma once
-#include "debugger/app/DParserLookup.h"
+#include "debugger/core/DParserLookup.h"
 
 class DSymbolTable;
 class DTypeTable;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "debugger/app/CMainFrame.h"
+#include "debugger/core/CommandContext.h"
 #include "debugger/symbols/DTypeTable.h"
-#include "debugger/target/DDataInfo.h"
-#include "debugger/target/DTargetRegs.h"
+#include "debugger/core/DDataInfo.h"
+#include "debugger/core/DRegisterValues.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrRegistryManager.h"
 #include "grlib/GrStrings.h"
@@ -525,7 +525,7 @@ std::vector<std::string> DSymbolTable::RecordLines() const
     return lines;
 }
 
-int DSymbolTable::RecordCommands(CMainFrame& frame) const
+int DSymbolTable::RecordCommands(CommandContext& frame) const
 {
     for (const std::string& line : RecordLines())
         frame.Record(line);

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "debugger/symbols/TypedValue.h"
+#include "debugger/core/TypedValue.h"
 
-class CMainFrame;
+class CommandContext;
 class DDataInfo;
-class DTargetRegs;
+class DRegisterValues;
 class DTypeTable;
 
 // What the symbol table needs of the source manager: the current scope, and files and functions by
@@ -57,8 +57,8 @@ public:
     // Null: no line information (no files, no functions).
     void SetSourceScopes(const DSourceScopes* scopes);
     // Register names and contents; null: no registers.
-    void SetRegisters(const DTargetRegs* registers) { m_registers = registers; }
-    const DTargetRegs* Registers() const { return m_registers; }
+    void SetRegisters(const DRegisterValues* registers) { m_registers = registers; }
+    const DRegisterValues* Registers() const { return m_registers; }
     DTypeTable& Types() { return m_types; }
     const DSourceScopes& Scopes() const { return *m_scopes; }
 
@@ -98,7 +98,7 @@ public:
     // The command lines that define the line information and the symbols again.
     std::vector<std::string> RecordLines() const;
     // RecordLines through the frame's record file; 0.
-    int RecordCommands(CMainFrame& frame) const;
+    int RecordCommands(CommandContext& frame) const;
 
     // The value's address with its register's contents added; -147 for a register variable.
     int ResolveAddress(const TypedValue& value, MappedAddress& out) const;
@@ -109,7 +109,7 @@ private:
     DDataInfo& m_dataInfo;
     DTypeTable& m_types;
     const DSourceScopes* m_scopes;
-    const DTargetRegs* m_registers = nullptr;
+    const DRegisterValues* m_registers = nullptr;
     std::vector<SymbolRecord> m_symbols;
     int m_style = 0;
     bool m_autoGenerate = false;

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "debugger/app/DParser.h"
-#include "debugger/target/DDataInfo.h"
+#include "debugger/core/DParser.h"
+#include "debugger/core/DDataInfo.h"
+#include "debugger/symbols/DTypeExpression.h"
+#include "debugger/symbols/DTypeValues.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrHelpers.h"
 #include "grlib/GrStrings.h"
@@ -15,11 +17,8 @@
 
 namespace {
 
-// A type name ends here; member names also end at the operators of an expression, so s.b+2 reads b.
-constexpr const char* kTypeNameEnd = " \t\r\n[.:";
+// Member names end at a type name's end and at the operators of an expression, so s.b+2 reads b.
 constexpr const char* kMemberNameEnd = " \t\r\n[.:+-*/&|,()";
-// Parenthesised type expressions nest no deeper than this: text is input, the stack is not.
-constexpr int kMaxTypeNesting = 16;
 
 // Columns: name, class, size. Index = position; a primitive's index is its format code.
 struct BuiltInRow {
@@ -46,97 +45,12 @@ static_assert(std::size(kBuiltIns) == DTypeTable::kBuiltInCount);
 constexpr const char* kClassNames[] = {"Primitive", "named", "enum", "enum_val", "array",
                                        "struct",    "ptr",   "sBits", "uBits"};
 
-// Bytes of each format code.
-constexpr int kFormatBytes[] = {1, 1, 1, 1, 1, 2, 2, 2, 4, 4, 4, 4, 3, 3, 3};
-
-int FormatBytes(int code)
-{
-    return code >= 0 && code < static_cast<int>(std::size(kFormatBytes)) ? kFormatBytes[code] : 0;
-}
-
-// Pointers show like the hexadecimal primitive of their size.
-int PointerFormat(int size)
-{
-    switch (size) {
-    case 1: return DTypeTable::X08;
-    case 3: return DTypeTable::X24;
-    case 4: return DTypeTable::X32;
-    default: return DTypeTable::X16;
-    }
-}
+DTypeTable* s_currentTypeTable = nullptr;
 
 char UpperAscii(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
-
-std::string HexText(uint32_t value, int digits, bool prefix)
-{
-    std::string text = GrFormat(digits == 2 ? "%02X" : digits == 4 ? "%04X" : digits == 6 ? "%06X" : "%08X",
-                                {value});
-    return prefix ? "0x" + text : text;
-}
-
-int32_t SignExtend(uint32_t value, int bits)
-{
-    if (bits >= 32)
-        return static_cast<int32_t>(value);
-    const uint32_t sign = 1u << (bits - 1);
-    value &= (sign << 1) - 1;
-    return static_cast<int32_t>((value ^ sign) - sign);
-}
-
-// Widens the address mask for one 24- or 32-bit value and puts both masks back, also on error.
-class AddressMaskWidener {
-public:
-    explicit AddressMaskWidener(uint32_t mask) : m_page(MappedAddress::PageMask()), m_address(MappedAddress::Mask())
-    {
-        MappedAddress::SetAddressMasks(m_page, mask);
-    }
-    ~AddressMaskWidener() { MappedAddress::SetAddressMasks(m_page, m_address); }
-    AddressMaskWidener(const AddressMaskWidener&) = delete;
-    AddressMaskWidener& operator=(const AddressMaskWidener&) = delete;
-
-private:
-    uint32_t m_page;
-    uint32_t m_address;
-};
-
-// An IEEE single-precision value as "%f" writes it when its magnitude is 0 or in [0.0001, 1000000),
-// else as "%e"; never through the locale.
-std::string FloatText(uint32_t bits)
-{
-    float value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    const double number = value;
-    const double magnitude = std::fabs(number);
-    const bool fixed = magnitude == 0 || (magnitude >= 0.0001 && magnitude < 1000000);
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, number,
-                                      fixed ? std::chars_format::fixed : std::chars_format::scientific, 6);
-    return std::string(text, result.ptr);
-}
-
-// Reads a C floating-point number at the parser, as "%f" would, without the locale; -27 when none.
-int ParseFloatText(DParser& parser, uint32_t& bits)
-{
-    parser.EatWhite();
-    const char* start = parser.String();
-    const char* end = start + std::strlen(start);
-    const char* from = start;
-    // from_chars takes a minus sign but no plus sign.
-    if (*from == '+' && from[1] != '-')
-        ++from;
-    float value = 0;
-    const auto result = std::from_chars(from, end, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr == from)
-        return GrError::IllegalValue;
-    std::memcpy(&bits, &value, sizeof bits);
-    parser.Set(result.ptr);
-    return 0;
-}
-
-DTypeTable* s_currentTypeTable = nullptr;
 
 }  // namespace
 
@@ -287,7 +201,7 @@ std::string DTypeTable::RecordableTypeName(int index) const
     {
         DParser parser(name.c_str(), false);
         int found = -1;
-        if (const_cast<DTypeTable*>(this)->ParseTypeInner(parser, &found, -1) == 0 && found == index &&
+        if (DTypeExpression::LookUp(*this, parser, &found) == 0 && found == index &&
             parser.IsEmpty())
             return name;
     }
@@ -608,391 +522,22 @@ int DTypeTable::MergeDuplicate(int index)
 
 int DTypeTable::ParseType(DParser& parser, int* type)
 {
-    return ParseTypeInner(parser, type, 0);
-}
-
-// depth < 0: look the expression up only, creating nothing (-120 when a derived type is missing).
-int DTypeTable::ParseTypeInner(DParser& parser, int* type, int depth)
-{
-    const bool lookupOnly = depth < 0;
-    if ((lookupOnly ? -depth : depth) > kMaxTypeNesting)
-        return GrError::IllegalValue;
-    parser.EatWhite();
-    parser.GetChar('%');
-
-    // Pointer marks: the size mark before the k-th '*' from the left sizes the k-th pointer counted
-    // from the outside, as TypeName writes them.
-    std::vector<int> pointerSizes;
-    int pendingSize = m_dataInfo.pointerSize;
-    for (;;) {
-        const char c = parser.PeekChar();
-        if (c == '*') {
-            parser.Next();
-            if (static_cast<int>(pointerSizes.size()) >= kMaxPointerLevels)
-                return GrError::TooManyPointerLevels;
-            pointerSizes.push_back(pendingSize);
-            pendingSize = m_dataInfo.pointerSize;
-        } else if (c == '<') {
-            parser.Next();
-            pendingSize = m_dataInfo.smallPointerSize;
-        } else if (c == '>') {
-            parser.Next();
-            pendingSize = m_dataInfo.largePointerSize;
-        } else {
-            break;
-        }
-    }
-
-    int base = -1;
-    if (parser.PeekChar() == '(') {
-        parser.Next();
-        const char* start = parser.String();
-        int level = 1;
-        const char* p = start;
-        for (; *p; ++p) {
-            if (*p == '(')
-                ++level;
-            else if (*p == ')' && --level == 0)
-                break;
-        }
-        if (*p != ')')
-            return GrError::OperandMissing;
-        const std::string inner(start, p);
-        parser.Set(p + 1);
-        DParser innerParser(inner.c_str(), parser.LeadingDigitRequired());
-        if (int rc = ParseTypeInner(innerParser, &base, lookupOnly ? depth - 1 : depth + 1); rc < 0)
-            return rc;
-    } else {
-        const std::string name = parser.GetToken(kTypeNameEnd);
-        if (name.empty())
-            return GrError::NoSuchDataType;
-        parser.EatWhite();
-        base = FindTopLevel(name);
-        if (base < 0)
-            return GrError::NoSuchDataType;
-    }
-
-    std::vector<int> dimensions;
-    while (parser.PeekChar() == '[') {
-        parser.Next();
-        if (static_cast<int>(dimensions.size()) >= kMaxDimensions)
-            return GrError::TooManyArrayDimensions;
-        int count = 0;
-        if (int rc = parser.GetInteger(&count, 10); rc < 0)
-            return rc;
-        if (count < 0)
-            return GrError::IllegalValue;
-        parser.EatWhite();
-        if (!parser.GetChar(']'))
-            return GrError::IllegalDigit;
-        dimensions.push_back(count);
-    }
-
-    int bitCount = 0;
-    int firstBit = 0;
-    bool isBitField = false;
-    if (parser.GetChar(':')) {
-        isBitField = true;
-        if (int rc = parser.GetInteger(&bitCount, 10); rc < 0)
-            return rc;
-        if (!parser.GetChar('@'))
-            return GrError::OperandMissing;
-        if (int rc = parser.GetInteger(&firstBit, 10); rc < 0)
-            return rc;
-    }
-
-    // Build from the inside out: the innermost pointer first.
-    int current = base;
-    auto derive = [&](int typeClass, int derivedBase, int count, int size) -> int {
-        if (!lookupOnly)
-            return MakeDerived(typeClass, derivedBase, count, size);
-        const int from = (typeClass == SignedBits || typeClass == UnsignedBits) ? 0 : derivedBase;
-        for (int i = from < 0 ? 0 : from; i < Count(); ++i) {
-            const TypeRecord& r = m_records[static_cast<size_t>(i)];
-            if (r.typeClass == typeClass && r.nest == kNoLevel && r.index == derivedBase && r.size == size &&
-                r.count == count)
-                return i;
-        }
-        return GrError::NoSuchDataType;
-    };
-    for (auto size = pointerSizes.rbegin(); size != pointerSizes.rend(); ++size) {
-        if (*size < 1 || *size > 4)
-            return GrError::IllegalValue;
-        current = derive(Pointer, current, 1, *size);
-        if (current < 0)
-            return current;
-    }
-    for (auto count = dimensions.rbegin(); count != dimensions.rend(); ++count) {
-        const int elementSize = m_records[static_cast<size_t>(current)].size;
-        if (elementSize > 0 && *count > INT_MAX / elementSize)
-            return GrError::IllegalValue;
-        current = derive(Array, current, *count, *count * elementSize);
-        if (current < 0)
-            return current;
-    }
-    if (isBitField) {
-        const int size = m_records[static_cast<size_t>(current)].size;
-        if (size < 1 || size > 4 || bitCount < 1 || bitCount > 32 || firstBit < 0 || firstBit + bitCount > size * 8)
-            return GrError::IllegalValue;
-        if (lookupOnly) {
-            const bool isUnsigned = current == U08 || current == U16 || current == U32 || current == U24;
-            current = derive(isUnsigned ? UnsignedBits : SignedBits, firstBit, bitCount, size);
-        } else {
-            current = MakeBitField(bitCount, firstBit, current);
-        }
-        if (current < 0)
-            return current;
-    }
-    *type = current;
-    return 0;
+    return DTypeExpression::Define(*this, parser, type);
 }
 
 int DTypeTable::ScalarBytes(int type) const
 {
-    const TypeRecord* record = GetResolvedType(type);
-    if (record == nullptr)
-        return 0;
-    switch (record->typeClass) {
-    case Primitive: return FormatBytes(record->index);
-    case Pointer: return FormatBytes(PointerFormat(record->size));
-    case Enum:
-    case SignedBits:
-    case UnsignedBits: return record->size >= 1 && record->size <= 4 ? record->size : 0;
-    default: return 0;
-    }
+    return DTypeValues(*this).ScalarBytes(type);
 }
-
-namespace {
-
-uint32_t ReadTargetInteger(const DDataInfo& info, const uint8_t* bytes, int size)
-{
-    uint32_t value = 0;
-    switch (size) {
-    case 1: value = bytes[0]; break;
-    case 2: info.GetTargetU16(&value, bytes); break;
-    case 3: info.GetTargetU24(&value, bytes); break;
-    default: info.GetTargetU32(&value, bytes); break;
-    }
-    return value;
-}
-
-void WriteTargetInteger(const DDataInfo& info, uint8_t* bytes, int size, uint32_t value)
-{
-    switch (size) {
-    case 1: bytes[0] = static_cast<uint8_t>(value); break;
-    case 2: info.PutTargetU16(bytes, value); break;
-    case 3: info.PutTargetU24(bytes, value); break;
-    default: info.PutTargetU32(bytes, value); break;
-    }
-}
-
-}  // namespace
 
 std::string DTypeTable::ValueText(const uint8_t* bytes, int available, int type) const
 {
-    const int resolved = ResolveNamed(type);
-    const TypeRecord* record = GetType(resolved);
-    if (record == nullptr)
-        return GrLoadString(2033);
-    const int needed = ScalarBytes(resolved);
-    const bool isScalarClass = record->typeClass == Primitive || record->typeClass == Pointer ||
-                               record->typeClass == Enum || record->typeClass == SignedBits ||
-                               record->typeClass == UnsignedBits;
-    // A scalar of no known width, or one that does not lie inside the bytes at hand, is not read.
-    if (isScalarClass && (needed == 0 || bytes == nullptr || needed > available))
-        return "??";
-    const bool radix10 = m_dataInfo.Radix() == 10;
-
-    int code = -1;
-    switch (record->typeClass) {
-    case Enum: {
-        const int32_t value = SignExtend(ReadTargetInteger(m_dataInfo, bytes, record->size), record->size * 8);
-        for (int i = resolved + 1; i < Count() && m_records[static_cast<size_t>(i)].typeClass == EnumValue; ++i) {
-            if (m_records[static_cast<size_t>(i)].offset == value)
-                return m_records[static_cast<size_t>(i)].name;
-        }
-        return GrFormat(GrLoadString(2034), {value});
-    }
-    case Pointer:
-        code = PointerFormat(record->size);
-        break;
-    case Primitive:
-        code = record->index;
-        break;
-    case SignedBits:
-    case UnsignedBits: {
-        const uint32_t container = ReadTargetInteger(m_dataInfo, bytes, record->size);
-        const uint32_t mask = BitFieldMask(record->count, record->index);
-        return m_dataInfo.UnsignedIntString(mask == 0 ? 0 : (container & mask) >> record->index);
-    }
-    default:
-        return GrFormat(GrLoadString(2035), {record->name});
-    }
-
-    switch (code) {
-    case X08: return HexText(bytes[0], 2, radix10);
-    case S08: return m_dataInfo.SignedIntString(SignExtend(bytes[0], 8));
-    case U08: return m_dataInfo.UnsignedIntString(bytes[0]);
-    case B08: {
-        std::string bits;
-        for (int bit = 7; bit >= 0; --bit)
-            bits += (bytes[0] >> bit) & 1 ? '1' : '0';
-        return bits;
-    }
-    case ASCII: {
-        const unsigned char c = bytes[0];
-        if (c == '\t')
-            return "'\\t'";
-        if (c == '\n')
-            return "'\\n'";
-        if (c == '\r')
-            return "'\\r'";
-        if (GrIsPrintable(c) && c != '\\')
-            return std::string("'") + static_cast<char>(c) + "'";
-        return GrFormat("'\\x%02X'", {static_cast<unsigned>(c)});
-    }
-    case X16: return HexText(ReadTargetInteger(m_dataInfo, bytes, 2), 4, radix10);
-    case S16: return m_dataInfo.SignedIntString(SignExtend(ReadTargetInteger(m_dataInfo, bytes, 2), 16));
-    case U16: return m_dataInfo.UnsignedIntString(ReadTargetInteger(m_dataInfo, bytes, 2));
-    case X32: return HexText(ReadTargetInteger(m_dataInfo, bytes, 4), 8, radix10);
-    case S32: return m_dataInfo.SignedIntString(SignExtend(ReadTargetInteger(m_dataInfo, bytes, 4), 32));
-    case U32: return m_dataInfo.UnsignedIntString(ReadTargetInteger(m_dataInfo, bytes, 4));
-    case Float: return FloatText(ReadTargetInteger(m_dataInfo, bytes, 4));
-    case X24: return HexText(ReadTargetInteger(m_dataInfo, bytes, 3), 6, radix10);
-    case S24: return m_dataInfo.SignedIntString(SignExtend(ReadTargetInteger(m_dataInfo, bytes, 3), 24));
-    case U24: return m_dataInfo.UnsignedIntString(ReadTargetInteger(m_dataInfo, bytes, 3));
-    default: return "??";
-    }
+    return DTypeValues(*this).ValueText(bytes, available, type);
 }
 
 int DTypeTable::ParseValue(DParser& parser, uint8_t* bytes, int available, int type) const
 {
-    const int resolved = ResolveNamed(type);
-    const TypeRecord* record = GetType(resolved);
-    if (record == nullptr)
-        return GrError::NoSuchDataType;
-    const int needed = ScalarBytes(resolved);
-    if (needed == 0)
-        return GrError::NoSuchDataType;
-    if (bytes == nullptr || needed > available)
-        return GrError::IllegalValue;  // never written outside the bytes at hand
-    const int entryRadix = m_dataInfo.Radix();
-
-    int code = -1;
-    switch (record->typeClass) {
-    case Primitive:
-        code = record->index;
-        break;
-    case Enum: {
-        const char* start = parser.String();
-        const std::string token = parser.GetToken(kTypeNameEnd);
-        parser.EatWhite();
-        if (!token.empty()) {
-            for (int i = resolved + 1; i < Count() && m_records[static_cast<size_t>(i)].typeClass == EnumValue; ++i) {
-                if (NamesEqual(m_records[static_cast<size_t>(i)].name, token)) {
-                    WriteTargetInteger(m_dataInfo, bytes, record->size,
-                                       static_cast<uint32_t>(m_records[static_cast<size_t>(i)].offset));
-                    return 0;
-                }
-            }
-        }
-        parser.Set(start);
-        code = record->size == 1 ? S08 : record->size == 2 ? S16 : record->size == 3 ? S24 : S32;
-        break;
-    }
-    case Pointer:
-        code = PointerFormat(record->size);
-        break;
-    case SignedBits:
-    case UnsignedBits: {
-        unsigned number = 0;
-        if (int rc = parser.GetExpr(&number, entryRadix); rc < 0)
-            return rc;
-        const uint32_t mask = BitFieldMask(record->count, record->index);
-        uint32_t container = ReadTargetInteger(m_dataInfo, bytes, record->size);
-        container = (container & ~mask) | ((static_cast<uint32_t>(number) << record->index) & mask);
-        WriteTargetInteger(m_dataInfo, bytes, record->size, container);
-        return 0;
-    }
-    default:
-        return GrError::NoSuchDataType;
-    }
-
-    unsigned number = 0;
-    switch (code) {
-    case X08:
-    case S08:
-    case U08:
-    case B08: {
-        const int radix = code == X08 ? 16 : code == B08 ? 2 : entryRadix;
-        if (int rc = parser.GetExpr(&number, radix); rc < 0)
-            return rc;
-        bytes[0] = static_cast<uint8_t>(number);
-        return 0;
-    }
-    case ASCII: {
-        parser.GetChar('\'');
-        if (parser.IsEmpty()) {
-            bytes[0] = 0;
-            return 0;
-        }
-        char c = parser.GetChar();
-        uint8_t value = static_cast<uint8_t>(c);
-        if (c == '\\') {
-            const char escape = parser.GetChar();
-            if (escape == 'n') {
-                value = '\n';
-            } else if (escape == 'r') {
-                value = '\r';
-            } else if (escape == 't') {
-                value = '\t';
-            } else if (escape == 'x') {
-                if (int rc = parser.GetUINT(&number, 16); rc < 0)
-                    return rc;
-                value = static_cast<uint8_t>(number);
-            } else {
-                return GrError::IllegalValue;
-            }
-        }
-        parser.GetChar('\'');
-        bytes[0] = value;
-        return 0;
-    }
-    case X16:
-    case S16:
-    case U16:
-        if (int rc = parser.GetExpr(&number, code == X16 ? 16 : entryRadix); rc < 0)
-            return rc;
-        m_dataInfo.PutTargetU16(bytes, number);
-        return 0;
-    case X32:
-    case S32:
-    case U32: {
-        AddressMaskWidener widen(0xFFFFFFFFu);
-        if (int rc = parser.GetExpr(&number, code == X32 ? 16 : entryRadix); rc < 0)
-            return rc;
-        m_dataInfo.PutTargetU32(bytes, number);
-        return 0;
-    }
-    case X24:
-    case S24:
-    case U24: {
-        AddressMaskWidener widen(0xFFFFFFu);
-        if (int rc = parser.GetExpr(&number, code == X24 ? 16 : entryRadix); rc < 0)
-            return rc;
-        m_dataInfo.PutTargetU24(bytes, number);
-        return 0;
-    }
-    case Float: {
-        uint32_t bits = 0;
-        if (int rc = ParseFloatText(parser, bits); rc < 0)
-            return rc;
-        m_dataInfo.PutTargetU32(bytes, bits);
-        return 0;
-    }
-    default:
-        return GrError::NoSuchDataType;
-    }
+    return DTypeValues(*this).ParseValue(parser, bytes, available, type);
 }
 
 void DTypeTable::List(GrTextLines& text) const
@@ -1008,4 +553,14 @@ void DTypeTable::List(GrTextLines& text) const
                              {i, className, r.nest, static_cast<unsigned>(r.offset), static_cast<unsigned>(r.size),
                               static_cast<unsigned>(r.count), static_cast<unsigned>(r.index), r.name}));
     }
+}
+
+int DefineIntegerType(DTypeTable& types, const char* name, int byteCount)
+{
+    const int base = byteCount == 1 ? DTypeTable::S08 : byteCount == 2 ? DTypeTable::S16
+                     : byteCount == 4 ? DTypeTable::S32 : -1;
+    if (base < 0)
+        return GrError::IllegalValue;
+    const int rc = types.AddNamed(name, 0, base);
+    return rc < 0 ? rc : 0;
 }

@@ -51,6 +51,8 @@ public:
         kBuiltInCount
     };
     static constexpr int kNoLevel = 250;
+    // A type name (or an enumeration value's name) ends at one of these characters.
+    static constexpr const char* kTypeNameEnd = " \t\r\n[.:";
     static constexpr int kMaxOpenStructures = 10;
     static constexpr int kMaxPointerLevels = 10;
     static constexpr int kMaxDimensions = 10;
@@ -103,8 +105,8 @@ public:
     int EndEnum(const std::string& name);
     int MergeDuplicate(int index);
     int NameClosedDefinition(int index, const std::string& name);
-    // A type expression at the parser: [%] pointer marks, a base name or (expression), [dimensions],
-    // :bits@first. 0 with the index in *type, or an error.
+    // A type expression at the parser (DTypeExpression::Define): the derived types it needs are
+    // added. 0 with the index in *type, or an error.
     int ParseType(DParser& parser, int* type);
     void Reset();
 
@@ -121,12 +123,13 @@ public:
     // The listing of DEFTYPE: a header line, then one line per record, each added as a new line.
     void List(GrTextLines& text) const;
 
-private:
+    // Names compare by the symbol style: ASCII case folded under style 0.
     bool NamesEqual(const std::string& a, const std::string& b) const;
+
+private:
     // The records that follow `head` and belong to its definition, for a structure or enumeration.
     bool BelongsToDefinition(int head, int index) const;
     bool NewerTopLevelNamed(const std::string& name, int after, int before) const;
-    int ParseTypeInner(DParser& parser, int* type, int depth);
 
     const DDataInfo& m_dataInfo;
     int m_symbolStyle = 1;
@@ -141,3 +144,7 @@ void SetCurrentTypeTable(DTypeTable* table);
 
 // Bit mask of `bitCount` bits (1 to 32) starting at `firstBit`, never shifting by 32 or more.
 uint32_t BitFieldMask(int bitCount, int firstBit);
+
+// Defines "int", "short" or "long" as the signed primitive of 1, 2 or 4 bytes (INTSIZE and its
+// kin): 0, -27 for another size, or the table's error.
+int DefineIntegerType(DTypeTable& types, const char* name, int byteCount);

@@ -1,9 +1,8 @@
 #include "debugger/symbols/DTypedBuffer.h"
 
-#include "debugger/app/DParser.h"
+#include "debugger/core/DParser.h"
 #include "debugger/symbols/DTypeTable.h"
-#include "debugger/target/DComm.h"
-#include "debugger/target/DModel.h"
+#include "debugger/core/DTargetMemory.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 
@@ -166,26 +165,12 @@ std::string DTypedBuffer::ElementPath() const
     return path;
 }
 
-int DTypedBuffer::Read(DComm& comm, const MappedAddress& at)
+int DTypedBuffer::Read(DTargetMemory& memory, const MappedAddress& at)
 {
-    return comm.ReadMemory(at, m_buffer.data(), m_size);
+    return memory.ReadMemory(at, m_buffer.data(), m_size);
 }
 
-int DTypedBuffer::Write(DComm& comm, const MappedAddress& at) const
+int DTypedBuffer::Write(DTargetMemory& memory, const MappedAddress& at) const
 {
-    return comm.WriteMemory(at, m_buffer.data(), m_size);
-}
-
-int DTypedBuffer::Read(const MappedAddress& at)
-{
-    if (!DModel::HasCommInterface())
-        return GrError::CannotInitComms;
-    return Read(DModel::TargetComm(), at);
-}
-
-int DTypedBuffer::Write(const MappedAddress& at) const
-{
-    if (!DModel::HasCommInterface())
-        return GrError::CannotInitComms;
-    return Write(DModel::TargetComm(), at);
+    return memory.WriteMemory(at, m_buffer.data(), m_size);
 }

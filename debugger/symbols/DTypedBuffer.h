@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/MappedAddress.h"
 
-class DComm;
+class DTargetMemory;
 class DParser;
 class DTypeTable;
 
@@ -38,11 +38,8 @@ public:
     const uint8_t* Buffer() const { return m_buffer.data(); }
 
     // The whole value from or to target memory: the interface's result.
-    int Read(DComm& comm, const MappedAddress& at);
-    int Write(DComm& comm, const MappedAddress& at) const;
-    // The same through the model's interface; -11 while none is installed.
-    int Read(const MappedAddress& at);
-    int Write(const MappedAddress& at) const;
+    int Read(DTargetMemory& memory, const MappedAddress& at);
+    int Write(DTargetMemory& memory, const MappedAddress& at) const;
 
     // The current element.
     std::string ValueText() const;

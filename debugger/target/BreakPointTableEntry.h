@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/MappedAddress.h"
 
 // One breakpoint as handed to a communications interface to set, remove or test. Arrays of it are
 // contiguous: an interface reads and writes them in place.

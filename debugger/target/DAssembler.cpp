@@ -1,6 +1,6 @@
 #include "debugger/target/DAssembler.h"
 
-#include "debugger/app/DParser.h"
+#include "debugger/core/DParser.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/MappedAddress.h"
 
 class DParser;
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "debugger/app/CMainFrame.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/CommandContext.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
@@ -75,7 +75,7 @@ int WriteBreakEntries(BreakPointTableEntry* entries, int count, bool insert, std
     return GrError::BreakpointUpdateFailedAt;
 }
 
-int DBreakTable::Insert(const MappedAddress& address, CMainFrame& frame)
+int DBreakTable::Insert(const MappedAddress& address, CommandContext& frame)
 {
     MappedAddress at = address;
     at.Normalize();
@@ -139,7 +139,7 @@ int DBreakTable::Insert(const MappedAddress& address, CMainFrame& frame)
     }
 }
 
-int DBreakTable::SetTemporary(const MappedAddress& address, CMainFrame& frame)
+int DBreakTable::SetTemporary(const MappedAddress& address, CommandContext& frame)
 {
     return SetTemporary(address, frame.MessageArgument());
 }
@@ -179,7 +179,7 @@ void DBreakTable::ClearTemporary()
         m_temporaryInUse = false;
 }
 
-int DBreakTable::Remove(int index, CMainFrame& frame)
+int DBreakTable::Remove(int index, CommandContext& frame)
 {
     if (m_inserted && !DModel::TargetComm().CommOK())
         return GrError::TargetRunning;
@@ -273,7 +273,7 @@ bool DBreakTable::GetEntry(int index, BreakPointTableEntry& out) const
     return true;
 }
 
-int DBreakTable::InsertAll(CMainFrame& frame)
+int DBreakTable::InsertAll(CommandContext& frame)
 {
     if (m_inserted)
         return 0;
@@ -293,7 +293,7 @@ int DBreakTable::InsertAll(CMainFrame& frame)
     return 0;
 }
 
-int DBreakTable::RemoveAll(CMainFrame& frame)
+int DBreakTable::RemoveAll(CommandContext& frame)
 {
     if (!m_inserted)
         return 0;
@@ -305,7 +305,7 @@ int DBreakTable::RemoveAll(CMainFrame& frame)
     return rc;
 }
 
-int DBreakTable::RecordCommands(CMainFrame& frame) const
+int DBreakTable::RecordCommands(CommandContext& frame) const
 {
     int written = 0;
     for (int number = 1; written < Count(); ++number) {
@@ -318,7 +318,7 @@ int DBreakTable::RecordCommands(CMainFrame& frame) const
     return 0;
 }
 
-void DBreakTable::ShowStatus(int stringId, int value, CMainFrame& frame)
+void DBreakTable::ShowStatus(int stringId, int value, CommandContext& frame)
 {
     frame.Ui().SetStatusText(GrFormat(GrLoadString(stringId), {value}));
     frame.UpdateViews(1, this);

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "debugger/target/BreakPointTableEntry.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/MappedAddress.h"
 
-class CMainFrame;
+class CommandContext;
 
 // The user's breakpoints and the one temporary breakpoint of "run until an address". Breakpoints are
 // written into the target only while it runs (InsertAll before the run, RemoveAll after the stop);
@@ -13,7 +13,7 @@ class CMainFrame;
 // read back once when it is set, so that a breakpoint the memory does not take is refused at once.
 //
 // Results: 0 or a negative code; codes whose text takes an argument (-138 the address, -145 the
-// hardware count) leave it in CMainFrame::MessageArgument.
+// hardware count) leave it in CommandContext::MessageArgument.
 class DBreakTable {
 public:
     // What to do when the target's only hardware breakpoint is taken.
@@ -26,9 +26,9 @@ public:
     DBreakTable& operator=(const DBreakTable&) = delete;
 
     // 0 also when a breakpoint is there already.
-    int Insert(const MappedAddress& address, CMainFrame& frame);
+    int Insert(const MappedAddress& address, CommandContext& frame);
     // The breakpoint of the next run only; refused (-131) while breakpoints are in a running target.
-    int SetTemporary(const MappedAddress& address, CMainFrame& frame);
+    int SetTemporary(const MappedAddress& address, CommandContext& frame);
     // The same for callers without a frame: the argument of the error text goes to `messageArgument`.
     int SetTemporary(const MappedAddress& address, std::string& messageArgument);
     // Forgets the temporary breakpoint while it is not in target memory (the run it was set for did
@@ -37,7 +37,7 @@ public:
     bool TemporaryInUse() const { return m_temporaryInUse; }
     // Entry `index`, or every entry when index is negative. An entry whose original bytes could not
     // be restored stays in the table and the error is returned.
-    int Remove(int index, CMainFrame& frame);
+    int Remove(int index, CommandContext& frame);
     // The index of the breakpoint at the address; otherwise -108 when one may be set there, or -110,
     // -111 (it would overlap the following or previous breakpoint) or -112 (it would cover the first
     // byte of the instruction at the program counter). While the temporary breakpoint is set the
@@ -49,17 +49,17 @@ public:
     bool GetAddress(int index, MappedAddress& out) const;
     bool GetEntry(int index, BreakPointTableEntry& out) const;
     // Puts the breakpoints (the temporary one alone when it is set) into the target before a run.
-    int InsertAll(CMainFrame& frame);
+    int InsertAll(CommandContext& frame);
     // Takes them out after a stop; the temporary breakpoint is gone afterwards.
-    int RemoveAll(CMainFrame& frame);
+    int RemoveAll(CommandContext& frame);
     bool IsInserted() const { return m_inserted; }
     void SetReuseHardware(bool move) { m_reuseHardware = move ? kMove : kRefuse; }
     int ReuseHardwareSetting() const { return m_reuseHardware; }
     int HardwareCount() const { return m_hardwareCount; }
     // One BREAKPOINT line per breakpoint, in number order, through the frame's record file; 0.
-    int RecordCommands(CMainFrame& frame) const;
+    int RecordCommands(CommandContext& frame) const;
     // String `stringId` formatted with `value` in the status bar; the breakpoint marks are redrawn.
-    void ShowStatus(int stringId, int value, CMainFrame& frame);
+    void ShowStatus(int stringId, int value, CommandContext& frame);
 
 private:
     // The entry at the address or the overlap code, whether or not the temporary breakpoint is set.

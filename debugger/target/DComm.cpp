@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "debugger/app/FrameUi.h"
-#include "debugger/target/DTargetInfo.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/FrameUi.h"
+#include "debugger/core/DTargetInfo.h"
+#include "debugger/core/MappedAddress.h"
 #include "grlib/GrErrors.h"
 #include "platform/Clock.h"
 
@@ -100,12 +100,12 @@ int DComm::StopTarget()
     return GrError::NotSupported;
 }
 
-int DComm::ResetTarget(CMainFrame&)
+int DComm::ResetTarget(CommandContext&)
 {
     return GrError::NotSupported;
 }
 
-int DComm::Loading(bool starting, const std::string&, CMainFrame&)
+int DComm::Loading(bool starting, const std::string&, CommandContext&)
 {
     m_loading = starting;
     return 0;
@@ -188,7 +188,7 @@ bool DComm::ReadyToShow()
     if (!m_show)
         return false;
     if (!m_pShowWindow)
-        m_pShowWindow = std::make_unique<DTrafficLog>();
+        m_pShowWindow = std::make_unique<DShowCommDialogModel>();
     EndShow();
     return m_show;
 }

@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "debugger/target/BreakPointTableEntry.h"
-#include "debugger/target/DTrafficLog.h"
+#include "debugger/target/DCommSettingsPage.h"
+#include "debugger/target/DShowCommDialogModel.h"
 #include "grlib/GrStrings.h"
 
-class CMainFrame;
+class CommandContext;
 class DComm;
 class DTargetInfo;
 class FrameUi;
@@ -42,13 +43,6 @@ public:
     virtual ~DCommCallback() = default;
 };
 
-// An interface's settings page as an engine object: the values the page edits. The window that
-// shows it belongs to the windows layer.
-class DCommSettingsPage {
-public:
-    virtual ~DCommSettingsPage() = default;
-};
-
 // The communications interface to a target: memory, registers, ports, runs and breakpoint bytes
 // all go through one object. Implementations: the dummy target, the simulated 8051, the serial
 // monitor protocol.
@@ -68,11 +62,13 @@ public:
     // The base only switches the traffic display off; implementations release their connection,
     // stop their thread and wait for it, and clear m_open.
     virtual int Close();
-    // Null: the interface has no settings page. The page is filled from the interface's profile section.
+    // Null: the interface has no settings page. The page's fields are filled from the interface's
+    // profile section; the interface knows its own fields by their index (DCommSettingsPage.h).
     virtual std::unique_ptr<DCommSettingsPage> CreateSettingsPage() = 0;
-    // Status 1 (OK) stores the page's values in the profile section, any other discards them; the
-    // page goes in both cases. Returns the status, or a negative code when a value is refused
-    // (the page is then handed back in `page` and stays open).
+    // Status 1 (OK) reads the page's fields and stores them in the profile section, any other
+    // discards them; the page goes in both cases. Returns the status, or a negative code when a value
+    // is refused (the page is then handed back in `page` and stays open, its failing field and
+    // message set).
     virtual int EndSettingsPage(std::unique_ptr<DCommSettingsPage>& page, int status) = 0;
     // Every communications message arrives here; implementations pass kinds they don't handle on.
     virtual void ProcessMessage(unsigned kind, long value);
@@ -99,9 +95,9 @@ public:
     // -136 makes the step logic fall back to a temporary breakpoint.
     virtual int StepOneInstruction(DCommCallback& callback);
     virtual int StopTarget();
-    virtual int ResetTarget(CMainFrame& frame);
+    virtual int ResetTarget(CommandContext& frame);
     // Around the loading of a program file (`path`); implementations must call the base.
-    virtual int Loading(bool starting, const std::string& path, CMainFrame& frame);
+    virtual int Loading(bool starting, const std::string& path, CommandContext& frame);
     // A target-specific request: the code byte and output bytes out, up to 256 reply bytes back.
     virtual int SendCustom(uint8_t code, const uint8_t* output, int outputLength, uint8_t* reply,
                            int& replyLength);
@@ -143,8 +139,8 @@ public:
     void SetShow(bool show);
     bool GetShow();
     // The traffic text for the window; null while the display has not been created.
-    const DTrafficLog* TrafficLog() const { return m_pShowWindow.get(); }
-    DTrafficLog* TrafficLog() { return m_pShowWindow.get(); }
+    const DShowCommDialogModel* TrafficLog() const { return m_pShowWindow.get(); }
+    DShowCommDialogModel* TrafficLog() { return m_pShowWindow.get(); }
 
     // Posts the communications message to the user-interface thread; callable from any thread.
     // Never delivered inside this call; dropped when the interface is gone by then.
@@ -183,7 +179,7 @@ protected:
     // Largest transfer in one request; implementations split longer ones.
     int m_targetBufferSize = 16;
     bool m_show = false;
-    std::unique_ptr<DTrafficLog> m_pShowWindow;
+    std::unique_ptr<DShowCommDialogModel> m_pShowWindow;
     bool m_targetSetsBreakBytes = false;
     bool m_hasStep = false;
     bool m_hasPortIO = false;

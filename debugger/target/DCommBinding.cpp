@@ -1,6 +1,6 @@
 #include "debugger/target/DCommBinding.h"
 
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrProfileStore.h"

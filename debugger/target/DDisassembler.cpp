@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "debugger/app/CMainFrame.h"
-#include "debugger/app/DParser.h"
+#include "debugger/core/CommandContext.h"
+#include "debugger/core/DParser.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
@@ -195,7 +195,7 @@ void DDisassembler::DefineCallSkip(const std::string& name, int count)
         m_callSkip[name] = count;
 }
 
-void DDisassembler::DumpCallSkip(CMainFrame& frame)
+void DDisassembler::DumpCallSkip(CommandContext& frame)
 {
     GrTextLines& data = frame.DataText();
     char line[64];

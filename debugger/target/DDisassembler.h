@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/MappedAddress.h"
 
-class CMainFrame;
+class CommandContext;
 
 // What a decode is for: showing the line, or finding where a step continues (into calls, or over them).
 enum DIS_MODE : int { DIS_DISPLAY = 0, DIS_STEP = 1, DIS_STEP_OVER = 2 };
@@ -73,7 +73,7 @@ public:
     // count >= 0 sets the routine's post-byte count; a negative count removes the routine.
     void DefineCallSkip(const std::string& name, int count);
     // "Call of %s has %d. post-bytes" per routine on new lines of the Data pane.
-    void DumpCallSkip(CMainFrame& frame);
+    void DumpCallSkip(CommandContext& frame);
     const std::map<std::string, int>& CallSkipTable() const { return m_callSkip; }
 
 protected:

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "debugger/target/DTargetInfo.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/DTargetInfo.h"
+#include "debugger/core/MappedAddress.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrParser.h"
 #include "grlib/GrRegistryManager.h"
@@ -79,24 +79,31 @@ void DFakeComm::Settings(bool store)
 std::unique_ptr<DCommSettingsPage> DFakeComm::CreateSettingsPage()
 {
     Settings(false);
-    auto page = std::make_unique<DFakeCommPage>();
-    page->lowText = Hex4(m_lowMapped);
-    page->highText = Hex4(m_highMapped);
+    auto page = std::make_unique<DCommSettingsPage>();
+    page->description =
+        "Simulates target memory and registers.  Does not simulate target execution.\n\n"
+        "You can use this to play with Debrix and see how some of the commands operate.\n\n"
+        "Complete operation requires a target.  Select &Options, Target &Communications from the menu.";
+    // The paged region's group, its labels and its edits are hidden; their values still go round.
+    for (const auto& [label, value] : {std::pair{"&Low Bound", m_lowMapped}, std::pair{"&High Bound", m_highMapped}}) {
+        DCommSettingsField field = DCommSettingsField::MakeText(label, Hex4(value));
+        field.SetGroup("Paged Region");
+        field.SetHidden(true);
+        page->Add(std::move(field));
+    }
     return page;
 }
 
 int DFakeComm::EndSettingsPage(std::unique_ptr<DCommSettingsPage>& page, int status)
 {
-    auto* fakePage = dynamic_cast<DFakeCommPage*>(page.get());
-    if (status == 1 && fakePage) {
+    if (status == 1 && page) {
+        page->ClearRefusal();
         int low = m_lowMapped;
         int high = m_highMapped;
-        fakePage->failingField = 0;
-        if (int rc = ReadBound(fakePage->lowText, low); rc < 0)
-            return rc;
-        fakePage->failingField = 1;
-        if (int rc = ReadBound(fakePage->highText, high); rc < 0)
-            return rc;
+        if (int rc = ReadBound(page->Field(kLowBoundField).Text(), low); rc < 0)
+            return page->Refuse(kLowBoundField, rc);
+        if (int rc = ReadBound(page->Field(kHighBoundField).Text(), high); rc < 0)
+            return page->Refuse(kHighBoundField, rc);
         m_lowMapped = low;
         m_highMapped = high;
         Settings(true);

@@ -4,21 +4,14 @@
 
 #include "debugger/target/DComm.h"
 
-// The settings page of the dummy target: the paged region's bounds as hexadecimal texts.
-class DFakeCommPage : public DCommSettingsPage {
-public:
-    std::string lowText;
-    std::string highText;
-    // After a refused OK: 0 the low bound's text, 1 the high bound's (the page puts the focus there).
-    int failingField = -1;
-};
-
 // The interface that needs no target: 65536 bytes of simulated memory, registers kept by the
 // register set's own block, and every run refused with an explanation.
 class DFakeComm : public DComm {
 public:
     static constexpr int kMemorySize = 65536;
     static constexpr const char* kProfileSection = "Target\\DFakeComm";
+    // The fields of its settings page: the paged region's bounds as hexadecimal texts, hidden.
+    enum PageField { kLowBoundField, kHighBoundField };
 
     explicit DFakeComm(int processorType);
     ~DFakeComm() override;

@@ -1,12 +1,15 @@
 #include "debugger/target/DModel.h"
 
-#include "debugger/app/DParserLookup.h"
+#include "debugger/core/DParserLookup.h"
 #include "debugger/target/DBreakTable.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolParserLookup.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/symbols/DTypeTable.h"
+#include "debugger/target/DComm.h"
 #include "debugger/target/DModelParserLookup.h"
+#include "debugger/target/DRunControl.h"
+#include "grlib/GrErrors.h"
 
 DModel* DModel::s_pTheModel = nullptr;
 
@@ -35,13 +38,15 @@ DModel::DModel(std::unique_ptr<DTargetInfo> targetInfo, std::unique_ptr<DDataInf
       m_registers(std::move(registers)),
       m_sourceManager(std::make_unique<DSourceManager>()),
       m_parserLookup(std::make_unique<DModelParserLookup>(*m_registers)),
-      m_breakTable(std::make_unique<DBreakTable>())
+      m_breakTable(std::make_unique<DBreakTable>()),
+      m_runState(std::make_unique<DRunState>())
 {
     SetCurrentDataInfo(m_dataInfo.get());
     m_typeTable = std::make_unique<DTypeTable>(*m_dataInfo);
     m_symbolTable = std::make_unique<DSymbolTable>(*m_dataInfo, *m_typeTable);
     m_symbolTable->SetRegisters(m_registers.get());
     m_symbolTable->SetSourceScopes(m_sourceManager.get());
+    m_sourceManager->SetDefaultPage([this] { return DefaultPage(); });
     m_symbolLookup = std::make_unique<DSymbolParserLookup>(*m_symbolTable, *m_typeTable, m_parserLookup.get());
     SetCurrentTypeTable(m_typeTable.get());
     SetCurrentSymbolTable(m_symbolTable.get());
@@ -86,4 +91,23 @@ unsigned DModel::DefaultPage() const
     MappedAddress at;
     m_registers->GetExeAddress(at);
     return at.Page();
+}
+
+int DModel::ReadMemory(const MappedAddress& address, uint8_t* destination, int count)
+{
+    if (!m_comm)
+        return GrError::CannotInitComms;
+    return m_comm->ReadMemory(address, destination, count);
+}
+
+int DModel::WriteMemory(const MappedAddress& address, const uint8_t* source, int count)
+{
+    if (!m_comm)
+        return GrError::CannotInitComms;
+    return m_comm->WriteMemory(address, source, count);
+}
+
+DSourceManager* CurrentSourceManager()
+{
+    return DModel::GoodModel() ? &DModel::SourceManager() : nullptr;
 }

@@ -1,13 +1,15 @@
 #pragma once
 #include <memory>
 
-#include "debugger/target/DDataInfo.h"
-#include "debugger/target/DTargetInfo.h"
+#include "debugger/core/DDataInfo.h"
+#include "debugger/core/DTargetMemory.h"
+#include "debugger/core/DTargetInfo.h"
 #include "debugger/target/DTargetRegs.h"
 
 class DBreakTable;
 class DComm;
 class DModelParserLookup;
+struct DRunState;
 class DSourceManager;
 class DSymbolParserLookup;
 class DSymbolTable;
@@ -21,14 +23,14 @@ class DTypeTable;
 // assembler and disassembler (handed over like the register set).
 //
 // While a model exists the argument parsers see its registers and its data conventions.
-class DModel {
+class DModel : public DTargetMemory {
 public:
     // Builds the model from the front end's objects, which it takes over; copies the processor type;
     // no interface yet. The new model becomes the current one; a model that existed is killed first.
     static DModel& Build(std::unique_ptr<DTargetInfo> targetInfo, std::unique_ptr<DDataInfo> dataInfo,
                          std::unique_ptr<DTargetRegs> registers);
     // Deletes what it owns (target info, data info, registers, in this order), never the interface.
-    ~DModel();
+    ~DModel() override;
     DModel(const DModel&) = delete;
     DModel& operator=(const DModel&) = delete;
 
@@ -52,10 +54,17 @@ public:
     // The program's symbols and the data types; created with the model, never emptied by it.
     static DSymbolTable& SymbolTable() { return *s_pTheModel->m_symbolTable; }
     static DTypeTable& TypeTable() { return *s_pTheModel->m_typeTable; }
+    // The run state of this debugging session (step and go callbacks, the CALL in progress): a new
+    // model starts idle.
+    static DRunState& RunState() { return *s_pTheModel->m_runState; }
 
     int ProcessorType() const { return m_processorType; }
     // The page of the current execution address: for addresses given without one.
     unsigned DefaultPage() const;
+
+    // Target memory through the installed interface; -11 while none is installed.
+    int ReadMemory(const MappedAddress& address, uint8_t* destination, int count) override;
+    int WriteMemory(const MappedAddress& address, const uint8_t* source, int count) override;
 
 protected:
     static DModel* s_pTheModel;
@@ -77,4 +86,8 @@ private:
     // Expressions see the symbols and types, and the registers through m_parserLookup.
     std::unique_ptr<DSymbolParserLookup> m_symbolLookup;
     std::unique_ptr<DBreakTable> m_breakTable;
+    std::unique_ptr<DRunState> m_runState;
 };
+
+// The current model's source manager; null while there is no model.
+DSourceManager* CurrentSourceManager();

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "debugger/app/CMainFrame.h"
-#include "debugger/app/DSourceLines.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/CommandContext.h"
+#include "platform/Clock.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DBreakTable.h"
 #include "debugger/target/DDisassembler.h"
@@ -20,9 +20,6 @@ namespace {
 
 // The front end's register state for "stopped at a breakpoint" (the 8051's "Breakpoint").
 constexpr int kStateBreakpoint = 1;
-
-bool s_callInProgress = false;
-MappedAddress s_callReturnPC;
 
 MappedAddress ExecutionAddress()
 {
@@ -55,19 +52,18 @@ bool SourceLineStartsAt(const MappedAddress& address)
 
 DStepCallback& TheStepCallback()
 {
-    static DStepCallback callback;
-    return callback;
+    return DModel::RunState().step;
 }
 
 DGoCallback& TheGoCallback()
 {
-    static DGoCallback callback;
-    return callback;
+    return DModel::RunState().go;
 }
 
 bool IsRunControlCallback(const DCommCallback* callback)
 {
-    return callback != nullptr && (callback == &TheStepCallback() || callback == &TheGoCallback());
+    return callback != nullptr && DModel::GoodModel() &&
+           (callback == &TheStepCallback() || callback == &TheGoCallback());
 }
 
 void DStepCallback::ShowTTY_Byte(char c)
@@ -104,9 +100,9 @@ bool DStepCallback::IsBusy() const
     return m_busy || (InterfaceReady() && DModel::TargetComm().CurrentCallback() != nullptr);
 }
 
-bool DStepCallback::Begin(CMainFrame& frame, int kind)
+bool DStepCallback::Begin(CommandContext& frame, int kind)
 {
-    if (TheStepCallback().IsBusy() || TheGoCallback().IsBusy())
+    if (DModel::GoodModel() && (TheStepCallback().IsBusy() || TheGoCallback().IsBusy()))
         return false;
     m_pFrame = &frame;
     m_pOutput = &frame.OutputText();
@@ -235,7 +231,7 @@ int DStepCallback::AfterStep(DComm&, bool go)
     // on instruction by instruction, and only finished steps count towards a repeat count.
     bool stepDone = false;
     if (state != 0) {
-        if (!m_pFrame || !IsSourceMode(*m_pFrame) || SourceLineStartsAt(ExecutionAddress()))
+        if (!m_pFrame || !m_pFrame->IsSourceMode() || SourceLineStartsAt(ExecutionAddress()))
             state = 1;
         stepDone = state == 1;
     }
@@ -282,7 +278,7 @@ void DStepCallback::EndRun(int error)
     }
     if (!m_pFrame)
         return;
-    CMainFrame& frame = *m_pFrame;
+    CommandContext& frame = *m_pFrame;
     const bool callUndone = RestoreAfterCall();
     frame.UpdateViews(1, &frame.OutputText());
     if (!callUndone)
@@ -348,32 +344,31 @@ int DGoCallback::TargetStopped(DComm& comm)
 
 void BeginCall(const MappedAddress& returnPC)
 {
-    s_callInProgress = true;
-    s_callReturnPC = returnPC;
+    if (!DModel::GoodModel())
+        return;
+    DModel::RunState().callInProgress = true;
+    DModel::RunState().callReturnPC = returnPC;
 }
 
 void CancelCall()
 {
-    s_callInProgress = false;
+    if (DModel::GoodModel())
+        DModel::RunState().callInProgress = false;
 }
 
 bool CallInProgress()
 {
-    return s_callInProgress;
+    return DModel::GoodModel() && DModel::RunState().callInProgress;
 }
 
 bool RestoreAfterCall()
 {
-    if (!s_callInProgress || !DModel::GoodModel())
+    if (!CallInProgress())
         return false;
+    DRunState& state = DModel::RunState();
     if (ExecutionAddress() != DModel::TargetInfo().CallAddress())
         return false;
-    DModel::Registers().SetExeAddress(s_callReturnPC);
-    s_callInProgress = false;
+    DModel::Registers().SetExeAddress(state.callReturnPC);
+    state.callInProgress = false;
     return true;
-}
-
-bool IsSourceMode(CMainFrame& frame)
-{
-    return frame.SourceText().GetMode() == DSourceLines::kSourceOnly;
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include "debugger/target/BreakPointTableEntry.h"
 #include "debugger/target/DComm.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/MappedAddress.h"
 
-class CMainFrame;
+class CommandContext;
 class GrTextLines;
 
 // Run control: the two callbacks that a run or step hands to the interface. DStepCallback drives
@@ -29,7 +29,7 @@ public:
     bool IsBusy() const;
     // False when this or the other callback is busy or the interface runs; otherwise takes the frame
     // and kind and becomes busy.
-    bool Begin(CMainFrame& frame, int kind);
+    bool Begin(CommandContext& frame, int kind);
     // Delay in ms between repeated steps (0: none); count of steps (0: no count).
     void SetRepeat(int delayMs, int count);
     // Back to idle; the step breakpoints must be out by now.
@@ -46,12 +46,12 @@ public:
 
     int Kind() const { return m_kind; }
     int StepBreakpointCount() const { return m_stepCount; }
-    CMainFrame* Frame() const { return m_pFrame; }
+    CommandContext* Frame() const { return m_pFrame; }
 
 protected:
     bool m_busy = false;
     bool m_haltRequested = false;
-    CMainFrame* m_pFrame = nullptr;
+    CommandContext* m_pFrame = nullptr;
     GrTextLines* m_pOutput = nullptr;
     int m_kind = kStepInto;
     // Step breakpoints in target memory: 0, 1 or 2.
@@ -76,21 +76,27 @@ private:
     MappedAddress m_startAddress;
 };
 
-// The one step callback and the one go callback of the program.
+// The run state of one debugging session, owned by the target model (DModel::RunState): the one step
+// callback, the one go callback and the CALL in progress.
+struct DRunState {
+    DStepCallback step;
+    DGoCallback go;
+    // CALL: the execution address before the call, given back when the function returns to the call
+    // address.
+    bool callInProgress = false;
+    MappedAddress callReturnPC;
+};
+
+// The current model's callbacks: only while DModel::GoodModel().
 DStepCallback& TheStepCallback();
 DGoCallback& TheGoCallback();
-// True when `callback` is one of the two.
+// True when `callback` is one of the two of the current model.
 bool IsRunControlCallback(const DCommCallback* callback);
 
-// CALL: the execution address before the call, given back when the function returns to the call
-// address.
+// The current model's CALL in progress; nothing happens, and none is in progress, without a model.
 void BeginCall(const MappedAddress& returnPC);
 void CancelCall();
 bool CallInProgress();
 // When a call is in progress and the execution address is the call address: the execution address
 // goes back to where it was before the call and the call ends; true then.
 bool RestoreAfterCall();
-
-// Whether the frame's source pane shows source lines only: then STEP and NEXT go on instruction by
-// instruction until a source line begins.
-bool IsSourceMode(CMainFrame& frame);

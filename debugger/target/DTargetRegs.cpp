@@ -5,7 +5,7 @@
 #include <new>
 
 #include "debugger/target/DComm.h"
-#include "debugger/target/DDataInfo.h"
+#include "debugger/core/DDataInfo.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"

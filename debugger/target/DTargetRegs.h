@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/DRegisterValues.h"
+#include "debugger/core/MappedAddress.h"
 
 // One register as a view of the raw register block: the bits under `mask` of the little-endian
 // word at `byteOffset`, its value right-aligned.
@@ -75,7 +76,7 @@ private:
 // The register set over one raw register block that the interface reads and writes as a whole.
 // A front end derives from it, calls the base Initialize first and then adds its registers and sets
 // the program-counter, page and state indexes.
-class DTargetRegs {
+class DTargetRegs : public DRegisterValues {
 public:
     explicit DTargetRegs(int rawBlockSize);
     virtual ~DTargetRegs();
@@ -111,9 +112,9 @@ public:
     // The first register of that name, ASCII case folded; -101 when none.
     int GetRegIndex(const char* name) const;
     // "" when out of range.
-    const char* GetRegName(int index) const;
+    const char* GetRegName(int index) const override;
     // 0 when out of range.
-    uint32_t GetRegVal(int index) const;
+    uint32_t GetRegVal(int index) const override;
     // "????" when out of range.
     void GetValueString(int index, std::string& text) const;
     // -101 when there is no such register; with writeNow the block goes to the target at once.

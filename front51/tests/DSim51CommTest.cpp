@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "debugger/target/DModel.h"
-#include "debugger/target/DTargetInfo.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/DTargetInfo.h"
+#include "debugger/core/MappedAddress.h"
 #include "front51/DSim51Comm.h"
 #include "front51/Debrix51App.h"
 #include "grlib/GrErrors.h"

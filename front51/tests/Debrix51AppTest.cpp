@@ -2,8 +2,8 @@
 
 #include "Front51TestSupport.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
-#include "debugger/app/ModelAppServices.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/target/DAssembler.h"
 #include "debugger/target/DDisassembler.h"
 #include "front51/DTargetRegs51.h"
@@ -34,7 +34,7 @@ TEST(CDebrix51App, MsbFirstSetsTheByteOrderAfterTheBuiltInCommands)
     Front51Model model;
     HeadlessFrameUi ui([](const std::string&) {}, [](const std::string&) {});
     platform::SystemClock clock;
-    ModelAppServices services;
+    CLibraryApp services;
     CMainFrame frame(ui, services, clock);
     const int builtIn = frame.CommandTable().Count();
     model.app.AttachFrame(frame);
@@ -68,7 +68,7 @@ TEST(CDebrix51App, AssembleAndCallSkipReachTheFrontEndThroughTheDispatcher)
     Front51Model model;
     HeadlessFrameUi ui([](const std::string&) {}, [](const std::string&) {});
     platform::SystemClock clock;
-    ModelAppServices services;
+    CLibraryApp services;
     CMainFrame frame(ui, services, clock);
     model.app.AttachFrame(frame);
 

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/target/DModel.h"
-#include "debugger/target/DTargetInfo.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/DTargetInfo.h"
+#include "debugger/core/MappedAddress.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 #include "platform/Clock.h"
+#include "platform/SerialPortList.h"
 
 namespace {
 
@@ -100,16 +101,15 @@ int DSerialComm::Close()
 std::unique_ptr<DCommSettingsPage> DSerialComm::CreateSettingsPage()
 {
     RegistryData(false);
-    return std::make_unique<DSerialCommPage>(m_settings);
+    return DSerialCommPage::Make(m_settings, platform::ListSerialPorts());
 }
 
 int DSerialComm::EndSettingsPage(std::unique_ptr<DCommSettingsPage>& page, int status)
 {
     if (status == 1) {
-        auto* serialPage = dynamic_cast<DSerialCommPage*>(page.get());
-        if (serialPage != nullptr) {
+        if (page) {
             DSerialSettings taken;
-            if (int rc = serialPage->TakeValues(m_settings, taken); rc != 0)
+            if (int rc = DSerialCommPage::TakeValues(*page, m_settings, taken); rc != 0)
                 return rc;  // the page stays open
             // Takes effect at the next Open.
             m_settings = taken;
@@ -483,7 +483,7 @@ int DSerialComm::StopTarget()
     return Transact(kStandardRetries, true);
 }
 
-int DSerialComm::ResetTarget(CMainFrame&)
+int DSerialComm::ResetTarget(CommandContext&)
 {
     if (!m_hasReset)
         return GrError::NotSupported;

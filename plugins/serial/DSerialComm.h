@@ -86,7 +86,7 @@ public:
     int FinishRunTarget(uint8_t* block, int size) override;
     int StepOneInstruction(DCommCallback& callback) override;
     int StopTarget() override;
-    int ResetTarget(CMainFrame& frame) override;
+    int ResetTarget(CommandContext& frame) override;
     int SendCustom(uint8_t code, const uint8_t* output, int outputLength, uint8_t* reply, int& replyLength) override;
 
     // Loads (false) or stores (true) the settings in the profile.

@@ -1,5 +1,6 @@
 #include "plugins/serial/DSerialSettings.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "grlib/GrErrors.h"
@@ -34,14 +35,17 @@ int ValueAt(const ListRow (&rows)[N], int position, int previous)
 }
 
 template <size_t N>
-const char* const* Texts(const ListRow (&rows)[N], int& count)
+std::vector<std::string> Texts(const ListRow (&rows)[N])
 {
-    static const char* texts[N];
-    for (size_t i = 0; i < N; ++i)
-        texts[i] = rows[i].text;
-    count = static_cast<int>(N);
+    std::vector<std::string> texts;
+    for (const ListRow& row : rows)
+        texts.emplace_back(row.text);
     return texts;
 }
+
+// The baud rates the list offers, in the order the page has always shown them.
+const char* const kBaudRates[] = {"110",  "300",   "600",   "1200",  "1800",  "2400",  "3600",  "4800",
+                                  "7200", "9600",  "19200", "14400", "28800", "38400", "57600", "115200"};
 
 }  // namespace
 
@@ -58,58 +62,51 @@ void DSerialSettings::RegistryData(bool store)
     profile.Integer("Stop bits", stopBits);
 }
 
-DSerialCommPage::DSerialCommPage(const DSerialSettings& settings)
-    : port(settings.port),
-      baudText(std::to_string(settings.baudRate)),
-      timeoutMs(settings.timeoutMs),
-      waitForEcho(settings.waitForEcho),
-      rtsPosition(PositionOf(kRtsRows, settings.rts)),
-      dtrPosition(PositionOf(kDtrRows, settings.dtr)),
-      parityPosition(PositionOf(kParityRows, settings.parity)),
-      stopBitsPosition(PositionOf(kStopBitsRows, settings.stopBits))
+std::unique_ptr<DCommSettingsPage> DSerialCommPage::Make(const DSerialSettings& settings, std::vector<std::string> ports)
 {
+    auto page = std::make_unique<DCommSettingsPage>();
+    if (std::find(ports.begin(), ports.end(), settings.port) == ports.end())
+        ports.push_back(settings.port);
+    const int portPosition = static_cast<int>(std::find(ports.begin(), ports.end(), settings.port) - ports.begin());
+    page->Add(DCommSettingsField::MakeChoice("&Port", std::move(ports), portPosition));
+    page->Add(DCommSettingsField::MakeEditableChoice("&Baud Rate", {std::begin(kBaudRates), std::end(kBaudRates)},
+                                                     std::to_string(settings.baudRate)));
+    page->Add(DCommSettingsField::MakeNumber("&Timeout (msec)", settings.timeoutMs, 0, kMaxTimeoutMs));
+    page->Add(DCommSettingsField::MakeChoice("Initial state of &RTS", Texts(kRtsRows), PositionOf(kRtsRows, settings.rts)));
+    page->Add(DCommSettingsField::MakeChoice("Initial state of &DTR", Texts(kDtrRows), PositionOf(kDtrRows, settings.dtr)));
+    DCommSettingsField parity =
+        DCommSettingsField::MakeChoice("P&arity (usually none)", Texts(kParityRows), PositionOf(kParityRows, settings.parity));
+    DCommSettingsField stopBits = DCommSettingsField::MakeChoice("&Stop Bits (usually 1)", Texts(kStopBitsRows),
+                                                                 PositionOf(kStopBitsRows, settings.stopBits));
+    DCommSettingsField echo =
+        DCommSettingsField::MakeCheckBox("&Wait for target echo of bytes from host (usually no)", settings.waitForEcho);
+    for (DCommSettingsField* special : {&parity, &stopBits, &echo}) {
+        special->SetGroup("Special Settings");
+        page->Add(std::move(*special));
+    }
+    return page;
 }
 
-const char* const* DSerialCommPage::RtsEntries(int& count)
-{
-    return Texts(kRtsRows, count);
-}
-
-const char* const* DSerialCommPage::DtrEntries(int& count)
-{
-    return Texts(kDtrRows, count);
-}
-
-const char* const* DSerialCommPage::ParityEntries(int& count)
-{
-    return Texts(kParityRows, count);
-}
-
-const char* const* DSerialCommPage::StopBitsEntries(int& count)
-{
-    return Texts(kStopBitsRows, count);
-}
-
-int DSerialCommPage::BaudRate() const
+int DSerialCommPage::BaudRate(const std::string& text)
 {
     int value = 0;
-    const char* end = baudText.data() + baudText.size();
-    const auto [at, error] = std::from_chars(baudText.data(), end, value);
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && at == end && value > 0 ? value : 0;
 }
 
-int DSerialCommPage::TakeValues(const DSerialSettings& previous, DSerialSettings& result) const
+int DSerialCommPage::TakeValues(DCommSettingsPage& page, const DSerialSettings& previous, DSerialSettings& result)
 {
-    if (timeoutMs < 0 || timeoutMs > kMaxTimeoutMs)
-        return GrError::ValueTooLarge;
+    if (int rc = page.CheckFields(); rc < 0)
+        return rc;
     result = previous;
-    result.port = port;
-    result.baudRate = BaudRate();
-    result.timeoutMs = timeoutMs;
-    result.waitForEcho = waitForEcho;
-    result.rts = ValueAt(kRtsRows, rtsPosition, previous.rts);
-    result.dtr = ValueAt(kDtrRows, dtrPosition, previous.dtr);
-    result.parity = ValueAt(kParityRows, parityPosition, previous.parity);
-    result.stopBits = ValueAt(kStopBitsRows, stopBitsPosition, previous.stopBits);
+    result.port = page.Field(kPort).Text();
+    result.baudRate = BaudRate(page.Field(kBaudRate).Text());
+    result.timeoutMs = page.Field(kTimeout).Value();
+    result.waitForEcho = page.Field(kWaitForEcho).Checked();
+    result.rts = ValueAt(kRtsRows, page.Field(kRts).Value(), previous.rts);
+    result.dtr = ValueAt(kDtrRows, page.Field(kDtr).Value(), previous.dtr);
+    result.parity = ValueAt(kParityRows, page.Field(kParity).Value(), previous.parity);
+    result.stopBits = ValueAt(kStopBitsRows, page.Field(kStopBits).Value(), previous.stopBits);
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "debugger/target/DComm.h"
 
@@ -22,33 +24,22 @@ struct DSerialSettings {
 
 inline constexpr const char* kSerialSettingsSection = "Target\\DComSerial";
 
-// The settings page's values as its controls hold them: the baud rate as typed, each line setting as
-// the position in its list (-1: a stored value that the list does not offer).
-class DSerialCommPage : public DCommSettingsPage {
+// The serial interface's settings page as a field list, in tab order: the port list, the baud rate
+// (a list of common rates that also takes any typed rate), the timeout, the initial states of RTS and
+// DTR, and in the group "Special Settings" parity, stop bits and the echo check box.
+class DSerialCommPage {
 public:
     // The highest timeout the page accepts, in ms.
     static constexpr int kMaxTimeoutMs = 9999;
+    enum Field { kPort, kBaudRate, kTimeout, kRts, kDtr, kParity, kStopBits, kWaitForEcho, kFieldCount };
 
-    explicit DSerialCommPage(const DSerialSettings& settings);
-
-    std::string port;
-    std::string baudText;
-    int timeoutMs = 0;
-    bool waitForEcho = false;
-    int rtsPosition = -1;
-    int dtrPosition = -1;
-    int parityPosition = -1;
-    int stopBitsPosition = -1;
-
-    // The list entries, in list order.
-    static const char* const* RtsEntries(int& count);
-    static const char* const* DtrEntries(int& count);
-    static const char* const* ParityEntries(int& count);
-    static const char* const* StopBitsEntries(int& count);
-
-    // The baud text as a decimal number; 0 when it is not one.
-    int BaudRate() const;
+    // The page showing `settings`; `ports` are the port list's entries, to which the stored port is
+    // added when the machine does not list it (so OK keeps it).
+    static std::unique_ptr<DCommSettingsPage> Make(const DSerialSettings& settings, std::vector<std::string> ports);
     // The values the page stands for; a list without a selection keeps `previous`'s value.
-    // -29 (nothing changed) for a timeout outside 0..kMaxTimeoutMs.
-    int TakeValues(const DSerialSettings& previous, DSerialSettings& result) const;
+    // -29 (nothing changed, the page's failing field and message set) for a timeout outside
+    // 0..kMaxTimeoutMs.
+    static int TakeValues(DCommSettingsPage& page, const DSerialSettings& previous, DSerialSettings& result);
+    // A baud text as a decimal number; 0 when it is not one.
+    static int BaudRate(const std::string& text);
 };

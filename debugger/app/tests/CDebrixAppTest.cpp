@@ -4,7 +4,6 @@
 #include "debugger/app/BuiltInCommands.h"
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/ModelAppServices.h"
 #include "debugger/target/DFakeComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
@@ -53,7 +52,7 @@ TEST_F(CDebrixAppTest, DefaultsAreTheDummyTargetAndNoExtraCommands)
     EXPECT_NE(dynamic_cast<DFakeComm*>(app.Interface()), nullptr);
     EXPECT_EQ(&DModel::TargetComm(), app.Interface());
 
-    ModelAppServices services;
+    CLibraryApp services;
     CMainFrame frame(ui, services, clock);
     app.AttachFrame(frame);
     EXPECT_EQ(frame.CommandTable().Count(), kBuiltInCommandCount);
@@ -72,7 +71,7 @@ TEST_F(CDebrixAppTest, QuietSynchronisationReadsStatusAndRegistersWithoutOutput)
 {
     ASSERT_EQ(app.BuildTargetModel(), 0);
     ASSERT_EQ(app.CreateDefaultInterface(), 0);
-    ModelAppServices services;
+    CLibraryApp services;
     CMainFrame frame(ui, services, clock);
     app.AttachFrame(frame);
     ASSERT_EQ(app.OpenAndSynchronise(frame, true), 0);
@@ -87,7 +86,7 @@ TEST_F(CDebrixAppTest, SynchronisationAsCommandsPrintsTheVersionText)
 {
     ASSERT_EQ(app.BuildTargetModel(), 0);
     ASSERT_EQ(app.CreateDefaultInterface(), 0);
-    ModelAppServices services;
+    CLibraryApp services;
     CMainFrame frame(ui, services, clock);
     ASSERT_EQ(app.OpenAndSynchronise(frame, false), 0);
     std::string text;
@@ -101,11 +100,12 @@ TEST_F(CDebrixAppTest, SynchronisationAsCommandsPrintsTheVersionText)
 TEST_F(CDebrixAppTest, ServicesWithoutAnInterfaceReportIt)
 {
     ASSERT_EQ(app.BuildTargetModel(), 0);
-    ModelAppServices services;
-    DTargetInfo info;
-    EXPECT_EQ(services.GetTargetStatus(info), GrError::CannotInitComms);
-    EXPECT_EQ(&services.TargetInfo(), &DModel::TargetInfo());
-    EXPECT_EQ(&services.DataInfo(), &DModel::DataInfo());
+    // The frame's commands reach the model itself: VERSION reports the missing interface, and RADIX
+    // changes the model's data conventions.
+    CMainFrame frame(ui, app, clock);
+    EXPECT_EQ(frame.InterpretCommand("VERSION"), GrError::CannotInitComms);
+    EXPECT_EQ(frame.InterpretCommand("RADIX 10."), 0);
+    EXPECT_EQ(DModel::DataInfo().Radix(), 10);
 }
 
 }  // namespace

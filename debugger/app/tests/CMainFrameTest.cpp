@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "FrameFakes.h"
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/BuiltInCommands.h"
+#include "debugger/target/DModel.h"
+#include "debugger/target/tests/TargetTestSupport.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrProfileStore.h"
 #include "grlib/GrStrings.h"
@@ -17,7 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A frame over recording fakes, running in a fresh folder of its own (the current folder is the
-// first place searched for command files), with separate start-up and program folders.
+// first place searched for command files), with separate start-up and program folders. The model is
+// the plainest one: processor type 0, no registers and no interface.
 class DispatchTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -31,7 +34,11 @@ protected:
         fs::create_directories(m_root / "program");
         m_oldCwd = fs::current_path();
         fs::current_path(m_root / "cwd");
-        m_app = std::make_unique<BasicAppServices>();
+        auto registers = std::make_unique<DTargetRegs>(0);
+        ASSERT_EQ(registers->Initialize(), 0);
+        DModel::Build(std::make_unique<DTargetInfo>(), std::make_unique<DDataInfo>(false, "SP", false),
+                      std::move(registers));
+        m_app = std::make_unique<CLibraryApp>();
         m_app->SetStartupFolder((m_root / "startup").string() + "/");
         m_app->SetProgramFolder((m_root / "program").string() + "/");
         m_frame = std::make_unique<CMainFrame>(m_ui, *m_app, m_clock);
@@ -40,6 +47,7 @@ protected:
     {
         m_frame.reset();
         m_app.reset();
+        DModel::Kill();
         fs::current_path(m_oldCwd);
         fs::remove_all(m_root);
         GrProfileStore::SetCurrent(nullptr);
@@ -67,7 +75,9 @@ protected:
     GrMemoryProfileStore m_profile;
     RecordingFrameUi m_ui;
     FakeClock m_clock;
-    std::unique_ptr<BasicAppServices> m_app;
+    // Installed by the tests that need an interface: it reports what the model holds.
+    TestComm m_comm{0};
+    std::unique_ptr<CLibraryApp> m_app;
     std::unique_ptr<CMainFrame> m_frame;
     fs::path m_root;
     fs::path m_oldCwd;
@@ -139,7 +149,7 @@ TEST_F(DispatchTest, LinesRunTheirHandlerAndShowOneBoxPerFailure)
 
 TEST_F(DispatchTest, SettingsCommandsChangeTheDataConventions)
 {
-    DDataInfo& info = m_app->DataInfo();
+    DDataInfo& info = DModel::DataInfo();
     EXPECT_EQ(m_frame->InterpretCommand("RADIX 10."), 0);
     EXPECT_EQ(info.Radix(), 10);
     // The entry radix now reads numbers given in the default radix.
@@ -155,11 +165,16 @@ TEST_F(DispatchTest, SettingsCommandsChangeTheDataConventions)
     EXPECT_TRUE(info.MotorolaS2Format());
     EXPECT_EQ(m_frame->InterpretCommand("s2format Banked"), 0);
     EXPECT_FALSE(info.MotorolaS2Format());
-    // Without a type table the named type cannot be defined; the size stays.
-    EXPECT_EQ(m_frame->InterpretCommand("INTSIZE 4"), GrError::NotSupported);
+    // The named type is defined first: a size the type table refuses leaves the size as it was.
+    EXPECT_EQ(m_frame->InterpretCommand("INTSIZE 3"), GrError::IllegalValue);
     EXPECT_EQ(info.intSize, 2);
+    EXPECT_EQ(m_frame->InterpretCommand("INTSIZE 4"), 0);
+    EXPECT_EQ(info.intSize, 4);
     EXPECT_EQ(m_frame->InterpretCommand("DELAY 25"), 0);
     EXPECT_EQ(m_frame->Delay(), 25u);
+    // Without a model there is no type table: the named type cannot be defined.
+    DModel::Kill();
+    EXPECT_EQ(m_frame->InterpretCommand("INTSIZE 4"), GrError::NotSupported);
 }
 
 TEST_F(DispatchTest, UnknownWordPlaysItsCommandFileFromTheSearchedFolders)
@@ -261,11 +276,11 @@ TEST_F(DispatchTest, RecordKeepsOnlyCommandBarLines)
 TEST_F(DispatchTest, RecordWithoutNameAsksForTheDialogOrStops)
 {
     EXPECT_EQ(m_frame->InterpretCommand("RECORD"), 0);
-    EXPECT_EQ(m_ui.recordDialogs, 1);
+    EXPECT_EQ(m_ui.DialogCount(DialogId::RecordCommands), 1);
     EXPECT_EQ(m_frame->InterpretCommand("REC r.txt Q"), 0);
     EXPECT_EQ(m_frame->InterpretCommand("RECORD"), 0);
     EXPECT_FALSE(m_frame->IsRecording());
-    EXPECT_EQ(m_ui.recordDialogs, 1);
+    EXPECT_EQ(m_ui.DialogCount(DialogId::RecordCommands), 1);
     EXPECT_EQ(ReadTextFile(Path("cwd", "r.txt")), "");
 }
 
@@ -400,6 +415,7 @@ TEST_F(DispatchTest, LastFileLoadedClearsOnlyForAChangedFile)
 
 TEST_F(DispatchTest, VersionPrintsTheTargetStatus)
 {
+    DModel::SetCommInterface(&m_comm);
     EXPECT_EQ(m_frame->InterpretCommand("VER"), 0);
     const std::vector<std::string> lines = DataLines();
     ASSERT_FALSE(lines.empty());
@@ -422,15 +438,15 @@ TEST_F(DispatchTest, PlayWithoutFileAsksForOne)
 TEST_F(DispatchTest, FramePointerKeepsTheWholeExpressionText)
 {
     EXPECT_EQ(m_frame->InterpretCommand("FRAMEPOINTER 40+2"), 0);
-    EXPECT_EQ(m_app->DataInfo().framePointer, "40+2");
+    EXPECT_EQ(DModel::DataInfo().framePointer, "40+2");
     EXPECT_EQ(m_frame->InterpretCommand("FRAMEPOINTER nosuch"), GrError::NoSuchSymbol);
-    EXPECT_EQ(m_app->DataInfo().framePointer, "40+2");
+    EXPECT_EQ(DModel::DataInfo().framePointer, "40+2");
 }
 
 TEST_F(DispatchTest, AssembleWithoutAnAssemblerIsNotSupported)
 {
     EXPECT_EQ(m_frame->InterpretCommand("ASM"), 0);
-    EXPECT_EQ(m_ui.assembleDialogs, 1);
+    EXPECT_EQ(m_ui.DialogCount(DialogId::MemoryAssemble), 1);
     EXPECT_EQ(m_frame->InterpretCommand("ASM 100 NOP"), GrError::NotSupported);
     EXPECT_EQ(m_frame->AssembleAddress().Address(), 0x100u);
     WriteFile("cwd", "code.a51", "NOP\nNOP\n");

@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
-#include "debugger/app/BreakpointDialogModel.h"
-#include "debugger/app/CallAddressDialogModel.h"
-#include "debugger/app/RunDialogs.h"
+#include "debugger/app/DBreakpointDialogModel.h"
+#include "debugger/app/DCallAddressDialogModel.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "grlib/GrErrors.h"
@@ -213,9 +212,9 @@ TEST_F(BreakTable, HardwareBreakpoints)
         EXPECT_EQ(Addresses(), c.left);
         EXPECT_EQ(static_cast<int>(ui.questions.size()), c.questions);
         EXPECT_EQ(Table().HardwareCount(), 1);
-        BreakpointDialogModel dialog(*frame);
+        DBreakpointDialogModel dialog(*frame);
         ASSERT_EQ(dialog.Rows().size(), 1u);
-        EXPECT_EQ(dialog.Rows()[0].cells[BreakpointDialogModel::kHardware], "H");
+        EXPECT_EQ(dialog.Rows()[0].cells[DBreakpointDialogModel::kHardware], "H");
         EXPECT_TRUE(dialog.ReuseHardwareVisible());
         EXPECT_EQ(dialog.ReuseHardwareChecked(), Table().ReuseHardwareSetting() == DBreakTable::kMove);
     }
@@ -262,8 +261,8 @@ TEST_F(BreakTable, DialogRowsAndButtons)
     ASSERT_EQ(Run("B 100"), 0);
     ASSERT_EQ(Run("B 10A"), 0);
     ASSERT_EQ(Run("B 200"), 0);
-    BreakpointDialogModel dialog(*frame);
-    using M = BreakpointDialogModel;
+    DBreakpointDialogModel dialog(*frame);
+    using M = DBreakpointDialogModel;
     struct Row {
         const char* number;
         const char* address;
@@ -304,9 +303,9 @@ TEST_F(BreakTable, DialogLayoutIsStoredInTheProfile)
 {
     BreakpointListLayout::Current() = BreakpointListLayout();
     {
-        BreakpointDialogModel dialog(*frame);
-        EXPECT_EQ(BreakpointDialogModel::ColumnChars(BreakpointDialogModel::kSymbol), 21);
-        BreakpointDialogModel::SetColumnChars(BreakpointDialogModel::kSymbol, 30);
+        DBreakpointDialogModel dialog(*frame);
+        EXPECT_EQ(DBreakpointDialogModel::ColumnChars(DBreakpointDialogModel::kSymbol), 21);
+        DBreakpointDialogModel::SetColumnChars(DBreakpointDialogModel::kSymbol, 30);
         BreakpointListLayout::Current().width = 400;
     }
     GrRegistryManager::Flush();

@@ -1,13 +1,13 @@
-#include "debugger/app/DParser.h"
+#include "debugger/core/DParser.h"
 
 #include <gtest/gtest.h>
 
 #include "FrameFakes.h"
-#include "debugger/app/DParserLookup.h"
+#include "debugger/core/DParserLookup.h"
 #include "debugger/symbols/DSymbolParserLookup.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/symbols/DTypeTable.h"
-#include "debugger/target/DDataInfo.h"
+#include "debugger/core/DDataInfo.h"
 #include "debugger/target/DModelParserLookup.h"
 #include "debugger/target/DTargetRegs.h"
 #include "grlib/GrErrors.h"

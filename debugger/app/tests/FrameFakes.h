@@ -1,11 +1,14 @@
 #pragma once
+#include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "debugger/app/DParserLookup.h"
-#include "debugger/app/FrameUi.h"
+#include "debugger/core/DParserLookup.h"
+#include "debugger/core/DialogModel.h"
+#include "debugger/core/FrameUi.h"
 #include "grlib/GrFileDialogSpec.h"
 #include "platform/Clock.h"
 
@@ -22,8 +25,10 @@ public:
     std::vector<std::string> statusTexts;
     int viewUpdates = 0;
     std::vector<std::string> recentFiles;
-    int assembleDialogs = 0;
-    int recordDialogs = 0;
+    // The dialogs asked for, in order, and the scripted answer per dialog: it may fill the model and
+    // returns true for OK. A dialog without an answer is cancelled.
+    std::vector<DialogId> dialogs;
+    std::map<DialogId, std::function<bool(DialogModel&)>> dialogAnswers;
     std::deque<std::function<void()>> posted;
     std::vector<std::string> progressCaptions;
     int pumps = 0;
@@ -51,12 +56,13 @@ public:
     void UpdateViews(int, const void*) override { ++viewUpdates; }
     void RepaintNow() override {}
     void AddRecentFile(const std::string& path) override { recentFiles.push_back(path); }
-    bool RunAssembleDialog(MappedAddress&) override
+    bool RunDialog(DialogModel& model) override
     {
-        ++assembleDialogs;
-        return false;
+        dialogs.push_back(model.Id());
+        const auto answer = dialogAnswers.find(model.Id());
+        return answer != dialogAnswers.end() && answer->second && answer->second(model);
     }
-    void RunRecordDialog() override { ++recordDialogs; }
+    int DialogCount(DialogId id) const { return static_cast<int>(std::count(dialogs.begin(), dialogs.end(), id)); }
     void PostMessage(std::function<void()> message) override { posted.push_back(std::move(message)); }
 
     void ShowProgress() override {}

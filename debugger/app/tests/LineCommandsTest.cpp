@@ -115,9 +115,9 @@ TEST_F(LineCommands, WithoutArgumentsFileFunctionAndScopeOpenTheScopeDialog)
 {
     for (const char* line : {"FILE", "FUNCTION", "SFUNC ", "SCOPE\r"}) {
         SCOPED_TRACE(line);
-        const int before = ui.scopeDialogs;
+        const int before = ui.DialogCount(DialogId::Scope);
         EXPECT_EQ(Run(line), 0);
-        EXPECT_EQ(ui.scopeDialogs, before + 1);
+        EXPECT_EQ(ui.DialogCount(DialogId::Scope), before + 1);
     }
     EXPECT_EQ(Sources().FileCount(), 0);
 }

@@ -53,7 +53,7 @@ TEST_F(MemoryCommandsTest, DumpShowsTwoLinesAndTheNextDumpContinues)
         "1030  00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  ................",
     };
     EXPECT_EQ(DataLines(), expected);
-    EXPECT_EQ(DumpAddress().Address(), 0x1040u);
+    EXPECT_EQ(frame->DumpAddress().Address(), 0x1040u);
     EXPECT_TRUE(ui.errorBoxes.empty());
 }
 

@@ -7,7 +7,7 @@
 
 #include "FrameFakes.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/ModelAppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/target/DFakeComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrProfileStore.h"
@@ -65,7 +65,7 @@ protected:
     RecordingFrameUi ui;
     FakeClock clock;
     std::unique_ptr<CountingComm> comm;
-    std::unique_ptr<ModelAppServices> services;
+    std::unique_ptr<CLibraryApp> services;
     std::unique_ptr<CMainFrame> frame;
 
     void SetUp() override
@@ -75,7 +75,7 @@ protected:
         comm = std::make_unique<CountingComm>(4);
         ASSERT_EQ(comm->Open(ui), 0);
         DModel::SetCommInterface(comm.get());
-        services = std::make_unique<ModelAppServices>();
+        services = std::make_unique<CLibraryApp>();
         frame = std::make_unique<CMainFrame>(ui, *services, clock);
     }
     void TearDown() override

@@ -508,7 +508,7 @@ TEST_F(RunCommands, TemporaryBreakpointGoesWhenItsRunDoesNotStart)
         SCOPED_TRACE(c.name);
         Load(0x100, {NOP, NOP, NOP, HALT});
         SetPC(0x100);
-        ASSERT_EQ(services->SetTemporaryBreakpoint(MappedAddress(0, 0x102)), 0);
+        ASSERT_EQ(SetTemporary(MappedAddress(0, 0x102)), 0);
         EXPECT_TRUE(DModel::BreakTable().TemporaryInUse());
         comm->runResult = c.runResult;
         EXPECT_EQ(Run(c.line), c.result);
@@ -528,7 +528,7 @@ TEST_F(RunCommands, TemporaryBreakpointRunInsertsOnlyIt)
     Load(0x100, {NOP, NOP, NOP, NOP, HALT});
     ASSERT_EQ(Run("B 103"), 0);
     SetPC(0x100);
-    ASSERT_EQ(services->SetTemporaryBreakpoint(MappedAddress(0, 0x101)), 0);
+    ASSERT_EQ(SetTemporary(MappedAddress(0, 0x101)), 0);
     EXPECT_EQ(Run("GO"), 0);
     EXPECT_EQ(comm->memory[0x103], NOP);
     Pump();
@@ -546,7 +546,7 @@ TEST_F(RunCommands, BreakpointSetWhileOnlyTheTemporaryOneIsInIsCheckedAndTakenOu
     Load(0x200, {NOP});
     comm->SetTalkWhileRunning(true);
     SetPC(0x100);
-    ASSERT_EQ(services->SetTemporaryBreakpoint(MappedAddress(0, 0x300)), 0);
+    ASSERT_EQ(SetTemporary(MappedAddress(0, 0x300)), 0);
     ASSERT_EQ(Run("GO"), 0);
     EXPECT_EQ(comm->memory[0x300], BRK);
     EXPECT_EQ(Run("B 200"), 0);

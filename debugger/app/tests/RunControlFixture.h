@@ -9,7 +9,7 @@
 
 #include "FrameFakes.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/ModelAppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/target/DBreakTable.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DDisassembler.h"
@@ -170,7 +170,7 @@ public:
         PostMessageA(CM_STOPPED, 0);
         return 0;
     }
-    int ResetTarget(CMainFrame&) override
+    int ResetTarget(CommandContext&) override
     {
         pc = 0;
         state = 0;
@@ -312,7 +312,7 @@ protected:
     ScriptedComm* commPointer = nullptr;
     std::unique_ptr<ScriptedComm> comm;
     std::unique_ptr<TinyDisassembler> disassembler;
-    std::unique_ptr<ModelAppServices> services;
+    std::unique_ptr<CLibraryApp> services;
     std::unique_ptr<CMainFrame> frame;
     // The program as loaded: what memory must hold whenever the target is stopped.
     std::vector<uint8_t> image;
@@ -333,14 +333,11 @@ protected:
         image = comm->memory;
         disassembler = std::make_unique<TinyDisassembler>(*comm);
         SetCurrentDisassembler(disassembler.get());
-        services = std::make_unique<ModelAppServices>();
+        services = std::make_unique<CLibraryApp>();
         frame = std::make_unique<CMainFrame>(ui, *services, clock);
     }
     void TearDown() override
     {
-        TheStepCallback().Clear();
-        TheGoCallback().Clear();
-        CancelCall();
         SetCurrentDisassembler(nullptr);
         frame.reset();
         DModel::Kill();
@@ -375,6 +372,12 @@ protected:
     bool Idle() const
     {
         return !comm->IsRunning() && !TheStepCallback().IsBusy() && !TheGoCallback().IsBusy();
+    }
+    // The one temporary breakpoint at `address`: 0 or the table's error.
+    int SetTemporary(const MappedAddress& address)
+    {
+        std::string messageArgument;
+        return DModel::BreakTable().SetTemporary(address, messageArgument);
     }
     // True when no breakpoint byte is left: memory holds the program as loaded.
     bool MemoryClean() const { return comm->memory == image; }

@@ -10,22 +10,20 @@
 #include "FrameFakes.h"
 #include "ModelFixture.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/ModelAppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DDisassembler.h"
 #include "debugger/target/DFakeComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrProfileStore.h"
 
-// A recording frame that also notes the scope dialog and the pane moves of LINE n.
+// A recording frame that also notes the pane moves of LINE n.
 class SourceFrameUi : public RecordingFrameUi {
 public:
-    int scopeDialogs = 0;
     bool filePaneActive = false;
     std::vector<int> filePaneTops;
     std::vector<int> sourcePaneTops;
 
-    void RunScopeDialog() override { ++scopeDialogs; }
     bool IsFilePaneActive() override { return filePaneActive; }
     void ScrollFilePane(int lineIndex) override { filePaneTops.push_back(lineIndex); }
     void ScrollSourcePane(int lineIndex) override { sourcePaneTops.push_back(lineIndex); }
@@ -72,7 +70,7 @@ protected:
     SourceFrameUi ui;
     FakeClock clock;
     std::unique_ptr<DFakeComm> comm;
-    std::unique_ptr<ModelAppServices> services;
+    std::unique_ptr<CLibraryApp> services;
     std::unique_ptr<CMainFrame> frame;
     LineStoreDisassembler disassembler;
     std::filesystem::path folder;
@@ -85,7 +83,7 @@ protected:
         ASSERT_EQ(comm->Open(ui), 0);
         DModel::SetCommInterface(comm.get());
         SetCurrentDisassembler(&disassembler);
-        services = std::make_unique<ModelAppServices>();
+        services = std::make_unique<CLibraryApp>();
         frame = std::make_unique<CMainFrame>(ui, *services, clock);
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = std::filesystem::temp_directory_path() /

@@ -6,7 +6,8 @@
 #include <tuple>
 
 #include "FrameFakes.h"
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
+#include "debugger/core/DDataInfo.h"
 #include "debugger/app/CMainFrame.h"
 #include "debugger/app/TypeCommands.h"
 #include "debugger/symbols/DSymbolParserLookup.h"
@@ -34,22 +35,17 @@ public:
     }
 };
 
-// Counts the Symbols dialogs the commands open.
-class SymbolsDialogUi : public RecordingFrameUi {
-public:
-    int symbolsDialogs = 0;
-    void RunSymbolsDialog() override { ++symbolsDialogs; }
-};
 
 class SymbolCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         GrProfileStore::SetCurrent(&m_profile);
-        m_app = std::make_unique<BasicAppServices>();
+        m_app = std::make_unique<CLibraryApp>();
         m_frame = std::make_unique<CMainFrame>(m_ui, *m_app, m_clock);
-        m_types = std::make_unique<DTypeTable>(m_app->DataInfo());
-        m_symbols = std::make_unique<DSymbolTable>(m_app->DataInfo(), *m_types);
+        SetCurrentDataInfo(&m_dataInfo);
+        m_types = std::make_unique<DTypeTable>(m_dataInfo);
+        m_symbols = std::make_unique<DSymbolTable>(m_dataInfo, *m_types);
         ASSERT_EQ(m_registers.Initialize(), 0);
         m_registers.Add(std::make_unique<DTargetRegister>("SP", 0, 0xFF, true, true));
         m_registers.Add(std::make_unique<DTargetRegister>("R3", 1, 0xFF, true, true));
@@ -68,6 +64,7 @@ protected:
         SetCurrentParserLookup(nullptr);
         SetCurrentSymbolTable(nullptr);
         SetCurrentTypeTable(nullptr);
+        SetCurrentDataInfo(nullptr);
         m_lookup.reset();
         m_symbols.reset();
         m_types.reset();
@@ -99,9 +96,11 @@ protected:
     }
 
     GrMemoryProfileStore m_profile;
-    SymbolsDialogUi m_ui;
+    RecordingFrameUi m_ui;
     FakeClock m_clock;
-    std::unique_ptr<BasicAppServices> m_app;
+    std::unique_ptr<CLibraryApp> m_app;
+    // The data conventions of the parsers and tables; no target model is built.
+    DDataInfo m_dataInfo{false, "SP", false};
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<DTypeTable> m_types;
     std::unique_ptr<DSymbolTable> m_symbols;
@@ -149,7 +148,7 @@ TEST_F(SymbolCommandsTest, WithoutArgumentsTheSymbolsDialogOpens)
 {
     for (const char* line : {"DEFINE", "DEFB", "DEFSCOPED \r\n", "SYMBOL"})
         EXPECT_EQ(Run(line), 0) << line;
-    EXPECT_EQ(m_ui.symbolsDialogs, 4);
+    EXPECT_EQ(m_ui.DialogCount(DialogId::Symbols), 4);
     EXPECT_EQ(m_symbols->Count(), 0);
 }
 
@@ -184,9 +183,9 @@ TEST_F(SymbolCommandsTest, CaseStyles)
     EXPECT_EQ(LastDataLine(), "Value of xyz is 0100 hex, 256 decimal");
     RunAll({"CASE 1", "DEFINE low 200"});
     EXPECT_EQ(Run("VALUE LOW"), GrError::NoSuchSymbol);
-    EXPECT_FALSE(m_app->DataInfo().LeadingDigitRequired());
+    EXPECT_FALSE(m_dataInfo.LeadingDigitRequired());
     RunAll({"CASE 2"});
-    EXPECT_TRUE(m_app->DataInfo().LeadingDigitRequired());
+    EXPECT_TRUE(m_dataInfo.LeadingDigitRequired());
 }
 
 TEST_F(SymbolCommandsTest, ClearSymbolsAsksUnlessTold)

@@ -6,7 +6,7 @@
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/symbols/DTypeTable.h"
-#include "debugger/target/DDataInfo.h"
+#include "debugger/core/DDataInfo.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrProfileStore.h"
 

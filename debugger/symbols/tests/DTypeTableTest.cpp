@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "debugger/app/DParser.h"
-#include "debugger/app/TypeCommands.h"
-#include "debugger/target/DDataInfo.h"
+#include "debugger/core/DParser.h"
+#include "debugger/core/DDataInfo.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrTextLines.h"
 

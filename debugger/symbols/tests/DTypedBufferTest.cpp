@@ -5,14 +5,34 @@
 #include <clocale>
 #include <locale>
 
-#include "debugger/app/DParser.h"
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/DDataInfo.h"
+#include "debugger/core/DParser.h"
+#include "debugger/core/DTargetMemory.h"
+#include "debugger/core/MappedAddress.h"
 #include "debugger/symbols/DTypeTable.h"
-#include "debugger/target/DDataInfo.h"
-#include "debugger/target/DFakeComm.h"
 #include "grlib/GrErrors.h"
 
 namespace {
+
+// 64 KB of target memory; pages play no part.
+class FlatMemory : public DTargetMemory {
+public:
+    int ReadMemory(const MappedAddress& address, uint8_t* destination, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            destination[i] = m_bytes[(address.Address() + static_cast<uint32_t>(i)) % m_bytes.size()];
+        return 0;
+    }
+    int WriteMemory(const MappedAddress& address, const uint8_t* source, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            m_bytes[(address.Address() + static_cast<uint32_t>(i)) % m_bytes.size()] = source[i];
+        return 0;
+    }
+
+private:
+    std::vector<uint8_t> m_bytes = std::vector<uint8_t>(65536);
+};
 
 class TypedValueTest : public ::testing::Test {
 protected:
@@ -293,9 +313,7 @@ TEST_F(TypedBufferTest, OffsetsOnlyForMembers)
 
 TEST_F(TypedBufferTest, ReadsAndWritesTargetMemory)
 {
-    DFakeComm comm(4);
-    HeadlessFrameUi ui([](const std::string&) {}, [](const std::string&) {});
-    ASSERT_EQ(comm.Open(ui), 0);
+    FlatMemory comm;
     const int array = ParseType("U08[4]");
     DTypedBuffer buffer(m_types);
     ASSERT_EQ(buffer.SetType(array), 0);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TargetTestSupport.h"
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 #include "grlib/GrErrors.h"
 
 namespace {
@@ -206,9 +206,9 @@ TEST_F(DCommTest, TrafficDisplayLabelsDirectionsOnlyWhenTheyChange)
     EXPECT_EQ(comm.TrafficLog(), nullptr);
 }
 
-TEST(DTrafficLog, HexBytesWrapAfterTwentyFourOnALine)
+TEST(DShowCommDialogModel, HexBytesWrapAfterTwentyFourOnALine)
 {
-    DTrafficLog log;
+    DShowCommDialogModel log;
     log.ShowText("\r\nTx: ");
     for (int i = 0; i < 25; ++i)
         log.ShowHex(static_cast<unsigned char>(i));
@@ -219,18 +219,18 @@ TEST(DTrafficLog, HexBytesWrapAfterTwentyFourOnALine)
     EXPECT_EQ(text.substr(2, wrap - 2).size(), 4u + 24u * 3u);
 }
 
-TEST(DTrafficLog, LongTextLosesItsOldestHalfAndKeepsTheNewest)
+TEST(DShowCommDialogModel, LongTextLosesItsOldestHalfAndKeepsTheNewest)
 {
-    DTrafficLog log;
+    DShowCommDialogModel log;
     const std::string block(1000, 'a');
     for (int i = 0; i < 66; ++i)
         log.ShowText(block);
     log.ShowText("newest");
     const std::string& text = log.Text();
-    EXPECT_EQ(text.rfind(DTrafficLog::kLostText, 0), 0u);
-    EXPECT_LE(text.size(), DTrafficLog::kTrimAbove + 1000);
+    EXPECT_EQ(text.rfind(DShowCommDialogModel::kLostText, 0), 0u);
+    EXPECT_LE(text.size(), DShowCommDialogModel::kTrimAbove + 1000);
     EXPECT_EQ(text.substr(text.size() - 6), "newest");
-    EXPECT_EQ(text.size(), 66000u + 6u - DTrafficLog::kLostCount + 11u);
+    EXPECT_EQ(text.size(), 66000u + 6u - DShowCommDialogModel::kLostCount + 11u);
 
     log.CloseByUser();
     EXPECT_FALSE(log.ShowText("more"));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TargetTestSupport.h"
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/target/DFakeComm.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrProfileStore.h"
@@ -143,17 +143,17 @@ TEST_F(DFakeCommTest, SettingsPageStoresHexBoundsOrRefusesATextWithoutNumber)
         profile.Clear();
         DFakeComm target(4);
         std::unique_ptr<DCommSettingsPage> page = target.CreateSettingsPage();
-        auto* fakePage = dynamic_cast<DFakeCommPage*>(page.get());
-        ASSERT_NE(fakePage, nullptr);
-        EXPECT_EQ(fakePage->lowText, "0000");
-        fakePage->lowText = c.low;
-        fakePage->highText = c.high;
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->Field(DFakeComm::kLowBoundField).Text(), "0000");
+        page->Field(DFakeComm::kLowBoundField).SetText(c.low);
+        page->Field(DFakeComm::kHighBoundField).SetText(c.high);
         EXPECT_EQ(target.EndSettingsPage(page, 1), c.result);
         if (c.result == 1) {
             EXPECT_EQ(page, nullptr);
         } else {
             ASSERT_NE(page, nullptr);  // the page stays open
-            EXPECT_EQ(fakePage->failingField, c.failingField);
+            EXPECT_EQ(page->FailingField(), c.failingField);
+            EXPECT_EQ(page->ValidationMessage(), "Operand missing");
         }
         DFakeComm reloaded(4);
         reloaded.Open(ui);
@@ -161,10 +161,24 @@ TEST_F(DFakeCommTest, SettingsPageStoresHexBoundsOrRefusesATextWithoutNumber)
     }
 }
 
+TEST_F(DFakeCommTest, SettingsPageShowsTheTextAndHidesThePagedRegion)
+{
+    std::unique_ptr<DCommSettingsPage> page = comm.CreateSettingsPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->description.find("Simulates target memory and registers."), 0u);
+    EXPECT_NE(page->description.find("\n\nComplete operation requires a target."), std::string::npos);
+    ASSERT_EQ(page->fields.size(), 2u);
+    for (const DCommSettingsField& field : page->fields) {
+        EXPECT_TRUE(field.IsHidden());
+        EXPECT_EQ(field.Group(), "Paged Region");
+    }
+    EXPECT_EQ(page->Field(DFakeComm::kHighBoundField).Label(), "&High Bound");
+}
+
 TEST_F(DFakeCommTest, CancelledSettingsPageStoresNothing)
 {
     std::unique_ptr<DCommSettingsPage> page = comm.CreateSettingsPage();
-    dynamic_cast<DFakeCommPage&>(*page).highText = "C000";
+    page->Field(DFakeComm::kHighBoundField).SetText("C000");
     EXPECT_EQ(comm.EndSettingsPage(page, 2), 2);
     EXPECT_EQ(page, nullptr);
     EXPECT_FALSE(profile.Contains(DFakeComm::kProfileSection, "High Mapped"));

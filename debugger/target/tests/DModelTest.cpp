@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TargetTestSupport.h"
-#include "debugger/app/DParser.h"
-#include "debugger/app/DParserLookup.h"
+#include "debugger/core/DParser.h"
+#include "debugger/core/DParserLookup.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 

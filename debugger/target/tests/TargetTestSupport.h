@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "debugger/target/DComm.h"
-#include "debugger/target/DTargetInfo.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/DTargetInfo.h"
+#include "debugger/core/MappedAddress.h"
 
 // An interface over 256 bytes of memory whose faults a test chooses: a failing read at one address,
 // a write that does not stick at another, and an own breakpoint writer that hands the work back.

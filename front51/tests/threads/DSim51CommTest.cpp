@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
-#include "debugger/target/DTargetInfo.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/core/DTargetInfo.h"
+#include "debugger/core/MappedAddress.h"
 #include "front51/DSim51Comm.h"
 #include "front51/DSim51SettingsPage.h"
 #include "grlib/GrErrors.h"
@@ -380,7 +380,7 @@ TEST_F(SimulatedTarget, StopWhileRunningEndsTheRunOnce)
 TEST_F(SimulatedTarget, ResetPutsTheCpuBackAndEndsExecution)
 {
     OpenTarget();
-    BasicAppServices services;
+    CLibraryApp services;
     CMainFrame frame(ui, services, clock);
     Write(kPageCode, 0x10, {0x80, 0xFE});   // SJMP $
     Write(kPageData, 0x50, {0x77});
@@ -566,13 +566,12 @@ TEST_F(SimulatedTarget, SettingsPageShowsStoresAndDiscards)
         store.Integer("Tx Status Address", address);
     }
     std::unique_ptr<DCommSettingsPage> page = target.CreateSettingsPage();
-    auto* simPage = dynamic_cast<DSim51SettingsPage*>(page.get());
-    ASSERT_NE(simPage, nullptr);
-    EXPECT_EQ(simPage->fields[DSim51SettingsPage::kTxStatusAddress].Text(), "98");
-    EXPECT_TRUE(simPage->EditsEnabled());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Field(DSim51SettingsPage::kTxStatusAddress).Text(), "98");
+    EXPECT_TRUE(page->IsEnabled(DSim51SettingsPage::kTxStatusAddress));
 
     // Cancel keeps what is stored.
-    simPage->fields[DSim51SettingsPage::kTxDataAddress].SetText("C8");
+    page->Field(DSim51SettingsPage::kTxDataAddress).SetText("C8");
     EXPECT_EQ(target.EndSettingsPage(page, 2), 2);
     EXPECT_EQ(page, nullptr);
     int txData = -1;
@@ -581,9 +580,8 @@ TEST_F(SimulatedTarget, SettingsPageShowsStoresAndDiscards)
 
     // OK stores; a cleared mask stores 0.
     page = target.CreateSettingsPage();
-    simPage = dynamic_cast<DSim51SettingsPage*>(page.get());
-    simPage->fields[DSim51SettingsPage::kTxDataAddress].SetText("C8");
-    simPage->fields[DSim51SettingsPage::kRxStatusMask].SetText("");
+    page->Field(DSim51SettingsPage::kTxDataAddress).SetText("C8");
+    page->Field(DSim51SettingsPage::kRxStatusMask).SetText("");
     EXPECT_EQ(target.EndSettingsPage(page, 1), 1);
     EXPECT_EQ(page, nullptr);
     DSim51Comm later(kProcessor8051, clock);
@@ -593,13 +591,12 @@ TEST_F(SimulatedTarget, SettingsPageShowsStoresAndDiscards)
 
     // An address below the SFRs is refused while the UART is used; the page stays.
     page = target.CreateSettingsPage();
-    simPage = dynamic_cast<DSim51SettingsPage*>(page.get());
-    simPage->fields[DSim51SettingsPage::kRxDataAddress].SetText("");
+    page->Field(DSim51SettingsPage::kRxDataAddress).SetText("");
     EXPECT_EQ(target.EndSettingsPage(page, 1), GrError::IllegalValue);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(simPage->failingField, DSim51SettingsPage::kRxDataAddress);
+    EXPECT_EQ(page->FailingField(), DSim51SettingsPage::kRxDataAddress);
     // Without the UART the addresses do not matter.
-    simPage->useSimUart = false;
+    page->Field(DSim51SettingsPage::kUseSimUart).SetValue(0);
     EXPECT_EQ(target.EndSettingsPage(page, 1), 1);
     later.RegistryData(false);
     EXPECT_FALSE(later.Settings().useSimUart);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/target/DCommFactory.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrProfileStore.h"
@@ -96,42 +96,43 @@ TEST_F(SerialSettingsTest, PageShowsListPositionsAndGivesValuesBack)
         settings.dtr = c.dtr;
         settings.parity = c.parity;
         settings.stopBits = c.stopBits;
-        DSerialCommPage page(settings);
-        EXPECT_EQ(page.rtsPosition, c.rtsPosition);
-        EXPECT_EQ(page.dtrPosition, c.dtrPosition);
-        EXPECT_EQ(page.parityPosition, c.parityPosition);
-        EXPECT_EQ(page.stopBitsPosition, c.stopBitsPosition);
+        std::unique_ptr<DCommSettingsPage> page = DSerialCommPage::Make(settings, {"COM1"});
+        EXPECT_EQ(page->Field(DSerialCommPage::kRts).Value(), c.rtsPosition);
+        EXPECT_EQ(page->Field(DSerialCommPage::kDtr).Value(), c.dtrPosition);
+        EXPECT_EQ(page->Field(DSerialCommPage::kParity).Value(), c.parityPosition);
+        EXPECT_EQ(page->Field(DSerialCommPage::kStopBits).Value(), c.stopBitsPosition);
         DSerialSettings back;
-        ASSERT_EQ(page.TakeValues(settings, back), 0);
+        ASSERT_EQ(DSerialCommPage::TakeValues(*page, settings, back), 0);
         EXPECT_EQ(back, settings);  // a list without a selection keeps the stored value
     }
 }
 
 TEST_F(SerialSettingsTest, PageRefusesATimeoutAbove9999AndReadsTheBaudText)
 {
-    DSerialCommPage page{DSerialSettings{}};
+    std::unique_ptr<DCommSettingsPage> page = DSerialCommPage::Make(DSerialSettings{}, {});
     DSerialSettings result;
-    page.timeoutMs = 10000;
-    EXPECT_EQ(page.TakeValues(DSerialSettings{}, result), GrError::ValueTooLarge);
-    page.timeoutMs = 9999;
-    page.baudText = "fast";
-    ASSERT_EQ(page.TakeValues(DSerialSettings{}, result), 0);
+    page->Field(DSerialCommPage::kTimeout).SetValue(10000);
+    EXPECT_EQ(DSerialCommPage::TakeValues(*page, DSerialSettings{}, result), GrError::ValueTooLarge);
+    EXPECT_EQ(page->FailingField(), DSerialCommPage::kTimeout);
+    EXPECT_EQ(page->ValidationMessage(), "Please enter an integer between 0 and 9999.");
+    page->Field(DSerialCommPage::kTimeout).SetValue(9999);
+    page->Field(DSerialCommPage::kBaudRate).SetText("fast");
+    ASSERT_EQ(DSerialCommPage::TakeValues(*page, DSerialSettings{}, result), 0);
     EXPECT_EQ(result.baudRate, 0);
-    page.baudText = "115200";
-    EXPECT_EQ(page.BaudRate(), 115200);
+    EXPECT_EQ(result.timeoutMs, 9999);
+    EXPECT_EQ(DSerialCommPage::BaudRate("115200"), 115200);
 }
 
 TEST_F(SerialSettingsTest, ClosingThePageWithOkStoresItsValues)
 {
     DSerialComm comm(4);
     std::unique_ptr<DCommSettingsPage> page = comm.CreateSettingsPage();
-    auto* serialPage = dynamic_cast<DSerialCommPage*>(page.get());
-    ASSERT_NE(serialPage, nullptr);
-    serialPage->port = "/dev/ttyS3";
-    serialPage->timeoutMs = 10000;
+    ASSERT_NE(page, nullptr);
+    page->Field(DSerialCommPage::kPort) = DCommSettingsField::MakeChoice("&Port", {"/dev/ttyS3"}, 0);
+    page->Field(DSerialCommPage::kTimeout).SetValue(10000);
     EXPECT_EQ(comm.EndSettingsPage(page, 1), GrError::ValueTooLarge);
     ASSERT_NE(page, nullptr);  // stays open
-    serialPage->timeoutMs = 300;
+    page->Field(DSerialCommPage::kTimeout).SetValue(300);
     EXPECT_EQ(comm.EndSettingsPage(page, 1), 1);
     EXPECT_EQ(page, nullptr);
     std::string port;
@@ -140,10 +141,34 @@ TEST_F(SerialSettingsTest, ClosingThePageWithOkStoresItsValues)
 
     // Cancel discards.
     page = comm.CreateSettingsPage();
-    dynamic_cast<DSerialCommPage*>(page.get())->port = "/dev/ttyS9";
+    page->Field(DSerialCommPage::kPort) = DCommSettingsField::MakeChoice("&Port", {"/dev/ttyS9"}, 0);
     EXPECT_EQ(comm.EndSettingsPage(page, 2), 2);
     ASSERT_TRUE(m_profile.ReadString("Target\\DComSerial", "Port", port));
     EXPECT_EQ(port, "/dev/ttyS3");
+}
+
+TEST_F(SerialSettingsTest, PageListsItsFieldsAndKeepsAPortTheMachineDoesNotList)
+{
+    DSerialSettings settings;
+    settings.port = "/dev/ttyUSB7";
+    settings.baudRate = 31250;
+    std::unique_ptr<DCommSettingsPage> page = DSerialCommPage::Make(settings, {"/dev/ttyS0", "/dev/ttyS1"});
+    ASSERT_EQ(page->fields.size(), static_cast<size_t>(DSerialCommPage::kFieldCount));
+    const DCommSettingsField& port = page->Field(DSerialCommPage::kPort);
+    EXPECT_EQ(port.Choices(), (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB7"}));
+    EXPECT_EQ(port.Text(), "/dev/ttyUSB7");
+    const DCommSettingsField& baud = page->Field(DSerialCommPage::kBaudRate);
+    EXPECT_TRUE(baud.IsEditable());
+    EXPECT_EQ(baud.Text(), "31250");
+    ASSERT_EQ(baud.Choices().size(), 16u);
+    EXPECT_EQ(baud.Choices()[10], "19200");  // before 14400, as the list has always had it
+    EXPECT_EQ(page->Field(DSerialCommPage::kRts).Choices(),
+              (std::vector<std::string>{"Off", "On", "On during transmission"}));
+    EXPECT_EQ(page->Field(DSerialCommPage::kWaitForEcho).Group(), "Special Settings");
+    EXPECT_EQ(page->Field(DSerialCommPage::kTimeout).Label(), "&Timeout (msec)");
+    DSerialSettings back;
+    ASSERT_EQ(DSerialCommPage::TakeValues(*page, settings, back), 0);
+    EXPECT_EQ(back, settings);
 }
 
 TEST_F(SerialSettingsTest, OpeningAPortThatDoesNotExistIsRefused)

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
-#include "debugger/app/ModelAppServices.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DFakeComm.h"
 #include "debugger/target/DModel.h"
@@ -25,7 +25,7 @@ protected:
     HeadlessFrameUi ui{[](const std::string&) {}, [this](const std::string& text) { errors.push_back(text); }};
     CDebrix51App app;
     std::unique_ptr<DFakeComm> comm;
-    std::unique_ptr<ModelAppServices> services;
+    std::unique_ptr<CLibraryApp> services;
     std::unique_ptr<CMainFrame> frame;
     std::filesystem::path source;
 
@@ -36,7 +36,7 @@ protected:
         comm = std::make_unique<DFakeComm>(DModel::Model().ProcessorType());
         ASSERT_EQ(comm->Open(ui), 0);
         DModel::SetCommInterface(comm.get());
-        services = std::make_unique<ModelAppServices>();
+        services = std::make_unique<CLibraryApp>();
         frame = std::make_unique<CMainFrame>(ui, *services, platform::TheSystemClock());
         ASSERT_EQ(app.AddTargetCommands(frame->CommandTable()), 0);
         source = std::filesystem::temp_directory_path() / "debrix-source51-blink.c";

@@ -1,4 +1,4 @@
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
 #include "grlib/GrProfileStore.h"
 #include "platform/Clock.h"
@@ -52,7 +52,8 @@ TEST(HeadlessFrameUi, PaneTextAndErrorBoxesGoToTheirSinks)
     std::string panes;
     std::string errors;
     HeadlessFrameUi ui([&](const std::string& text) { panes += text; }, [&](const std::string& text) { errors += text; });
-    BasicAppServices app;
+    CLibraryApp app;
+    ASSERT_EQ(app.BuildTargetModel(), 0);
     {
         CMainFrame frame(ui, app, platform::TheSystemClock());
         ui.WatchStore(frame.DataText());

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
-#include "debugger/app/ModelAppServices.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/target/DBreakTable.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
@@ -153,7 +153,7 @@ protected:
     HeadlessFrameUi ui{[this](const std::string& text) { paneText += text; },
                        [this](const std::string& text) { errorText += text; }};
     std::unique_ptr<ThreadedComm> comm;
-    std::unique_ptr<ModelAppServices> services;
+    std::unique_ptr<CLibraryApp> services;
     std::unique_ptr<CMainFrame> frame;
 
     void SetUp() override
@@ -169,13 +169,11 @@ protected:
         comm = std::make_unique<ThreadedComm>();
         ASSERT_EQ(comm->Open(ui), 0);
         DModel::SetCommInterface(comm.get());
-        services = std::make_unique<ModelAppServices>();
+        services = std::make_unique<CLibraryApp>();
         frame = std::make_unique<CMainFrame>(ui, *services, platform::TheSystemClock());
     }
     void TearDown() override
     {
-        TheStepCallback().Clear();
-        TheGoCallback().Clear();
         frame.reset();
         DModel::Kill();
         comm.reset();

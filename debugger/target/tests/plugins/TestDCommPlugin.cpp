@@ -1,7 +1,7 @@
 // A communications plug-in for the loader tests, built as several files that differ by compile
 // definitions: TEST_PLUGIN_HAS_MAKE adds MakeDComm2. Its interfaces are memory-only and do nothing.
 #include "debugger/target/DComm.h"
-#include "debugger/target/DTargetInfo.h"
+#include "debugger/core/DTargetInfo.h"
 
 #define TEST_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 

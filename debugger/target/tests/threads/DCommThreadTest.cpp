@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "../TargetTestSupport.h"
-#include "debugger/app/HeadlessFrameUi.h"
+#include "debugger/core/HeadlessFrameUi.h"
 
 namespace {
 

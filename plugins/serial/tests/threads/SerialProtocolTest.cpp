@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
-#include "debugger/target/DTargetInfo.h"
-#include "debugger/target/MappedAddress.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/core/DTargetInfo.h"
+#include "debugger/core/MappedAddress.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrProfileStore.h"
 #include "platform/Clock.h"
@@ -107,7 +107,7 @@ protected:
     GrMemoryProfileStore m_profile;
     std::vector<std::string> m_errorBoxes;
     HeadlessFrameUi m_ui{[](const std::string&) {}, [this](const std::string& text) { m_errorBoxes.push_back(text); }};
-    BasicAppServices m_services;
+    CLibraryApp m_services;
     CMainFrame m_frame{m_ui, m_services, platform::TheSystemClock()};
     DSerialComm m_comm{kProcessor8051};
     DTargetInfo m_info;

@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "debugger/app/AppServices.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
-#include "debugger/app/HeadlessFrameUi.h"
-#include "debugger/target/DTargetInfo.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/core/DTargetInfo.h"
 #include "grlib/GrProfileStore.h"
 #include "platform/Clock.h"
 #include "plugins/serial/DSerialComm.h"
@@ -54,7 +54,7 @@ TEST(SerialStopOrder, ConsoleOutputBeforeTheStopPacketIsShownBeforeTheStop)
     TestMonitor monitor(line);
     monitor.Start();
     HeadlessFrameUi ui{[](const std::string&) {}, [](const std::string&) {}};
-    BasicAppServices services;
+    CLibraryApp services;
     CMainFrame frame{ui, services, platform::TheSystemClock()};
     DSerialComm comm(kProcessor8051);
     DTargetInfo info;

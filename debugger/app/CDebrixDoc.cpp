@@ -1,0 +1,8 @@
+#include "debugger/app/CDebrixDoc.h"
+
+CDebrixDoc::CDebrixDoc()
+{
+    m_data.SetLimits(kDataLines, kDataWidth);
+    m_output.SetLimits(kOutputLines, kOutputWidth);
+    m_source.SetOwner(this, 0, kSourceWidth);
+}

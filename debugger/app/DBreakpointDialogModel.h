@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "debugger/core/DialogModel.h"
+
+class CMainFrame;
+
+// The stored layout of the Breakpoints dialog: profile section "Breakpoint List".
+struct BreakpointListLayout {
+    // Column widths in characters, in the stored order: "#", "Address", "File", "Line Number",
+    // "Hardware", "Symbol".
+    int columnChars[6] = {3, 13, 21, 11, 3, 21};
+    int sortColumn = 0;
+    int sortDirection = 1;
+    // The dialog's rectangle; a width or height of 0 keeps the dialog's own size and place.
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    // Loads (storing false) or stores the section; the first load registers the store at exit.
+    static void Exchange(bool storing);
+    // The layout of this run, loaded on first use.
+    static BreakpointListLayout& Current();
+};
+
+// The engine side of the Breakpoints dialog: its rows, and what its buttons do. The window shows the
+// rows in a sortable list and passes the user's acts here.
+class DBreakpointDialogModel : public DialogModel {
+public:
+    // Display columns, left to right.
+    enum Column { kNumber, kAddress, kSymbol, kFile, kLine, kHardware, kColumnCount };
+    struct Row {
+        // Index into the breakpoint table (the list item's data).
+        int tableIndex = 0;
+        std::string cells[kColumnCount];
+    };
+
+    explicit DBreakpointDialogModel(CMainFrame& frame);
+
+    // The string id of a display column's title.
+    static int ColumnTitleId(int column);
+    // The stored width of a display column.
+    static int ColumnChars(int column);
+    static void SetColumnChars(int column, int chars);
+
+    // The rows in number order, rebuilt from the table.
+    void Fill();
+    const std::vector<Row>& Rows() const { return m_rows; }
+    // Buttons, check box and keys act only while the interface takes requests.
+    bool CanUse() const;
+    // The check box is hidden while the table asks each time; checked when it moves the breakpoint.
+    bool ReuseHardwareVisible() const;
+    bool ReuseHardwareChecked() const;
+    void SetReuseHardware(bool checked);
+
+    // Delete: every selected breakpoint (table indexes), results ignored; the rows are rebuilt.
+    void Delete(std::vector<int> tableIndexes);
+    void DeleteAll();
+    // Add...: the address dialog issuing BREAKPOINT; true (rows rebuilt) when closed with OK.
+    bool Add();
+    // View Source: SOURCE with the address of the row's breakpoint.
+    int ViewSource(int tableIndex);
+    // -1, 0 or 1 by the breakpoints' addresses: the Address column's sort.
+    static int CompareAddresses(int tableIndexA, int tableIndexB);
+
+private:
+    CMainFrame& m_frame;
+    std::vector<Row> m_rows;
+};

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "debugger/core/TypedValue.h"
+#include "debugger/core/MappedAddress.h"
+#include "grlib/GrParser.h"
+
+class CommandContext;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const
+    {
+        if (file)
+            std::fclose(file);
+    }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The reader of command arguments: numbers under the radix and leading-digit rules, booleans,
+// symbol names, files, and expressions whose terms are joined by & * + - / | strictly left to right.
+// Symbols, registers and types are looked up through CurrentParserLookup().
+class DParser : public GrParser {
+public:
+    // Radix 16; the leading-digit rule of the current data info.
+    DParser();
+    explicit DParser(const char* text);
+    DParser(const char* text, bool leadingDigitRequired);
+
+    int Radix() const { return m_radix; }
+    void SetRadix(int radix) { m_radix = radix; }
+    bool LeadingDigitRequired() const { return m_leadingDigitRequired; }
+    void SetLeadingDigitRequired(bool required) { m_leadingDigitRequired = required; }
+
+    using GrParser::GetInteger;
+    using GrParser::GetUINT;
+
+    // 0 or 1, read in radix 10: 0, -23 without a number, -26 for another value.
+    int GetBoolean(bool* out);
+    // Radix 0 means the user's entry radix. 0, -23 without a number, or the reader's error;
+    // white space after the number is skipped.
+    int GetUINT(unsigned* out, int radix);
+    int GetInteger(int* out, int radix);
+    // An address expression with numbers in `radix` (0: the entry radix); stores the address part.
+    int GetExpr(unsigned* out, int radix);
+    // An address expression in the parser's own radix; stores the address part.
+    int GetTargetAddress(unsigned* out);
+    // An address expression; the page survives only inside the mapped window.
+    int GetMappedAddress(MappedAddress* out);
+    int GetRawMappedAddress(MappedAddress* out);
+    // The expression reader. With addressOnly registers resolve to their contents and a register
+    // variable is refused (-147). White space after the expression is skipped.
+    int GetTypedValue(TypedValue* value, bool addressOnly);
+
+    // The next blank-separated token, checked against the naming rules; on failure the position
+    // goes back to where the token began.
+    int GetValidSymbolName(std::string& name);
+
+    // Opens the file named by the next (quoted) token. mode: "r" or "w", optionally with "b".
+    // -16 when no text is left; -10 when it cannot be opened, after storing the name as the
+    // message argument of the error text.
+    int OpenFile(FileHandle& file, const char* mode, std::string& name, std::string& messageArgument);
+    int OpenFile(FileHandle& file, const char* mode, std::string& name, CommandContext& frame);
+
+protected:
+    int GetTerm(TypedValue* value, bool addressOnly);
+
+private:
+    // True when only line-end characters are left: a CR before the end of a line is no argument.
+    bool AtLineEnd() const;
+    const char* SymbolDelimiters() const;
+
+    int m_radix = 16;
+    bool m_leadingDigitRequired = false;
+};
+
+// The user's entry radix: that of the current data info, 16 without one.
+int EntryRadix();

@@ -1,0 +1,37 @@
+#pragma once
+
+// Every dialog that a command, a pane or a menu of the debugger opens, by the id the windows layer
+// dispatches on. A dialog is one id and one engine model (debugger/app/XxxDialogModel.h) holding its
+// fields, rules and the command line it issues; the widget (XxxDialog in a ui/ folder) only draws
+// the model and hands it the user's acts. Adding a dialog is adding an id here and its model.
+enum class DialogId {
+    // Ids whose engine model is still the plain DialogModel: the request carries nothing yet, and
+    // the window issues its command lines itself.
+    RecordCommands,   // RECORD without arguments: "Record Commands"
+    Scope,            // FILE, FUNCTION and SCOPE without arguments
+    Symbols,          // DEFINE, DEFBASE, DEFSCOPED and SYMBOL without arguments
+    OutputToPort,     // OUT without arguments: issues OUT with the entered port and value
+    // Ids with a model of their own.
+    MemoryAssemble,   // DMemoryAssembleDialogModel: "Assemble Into Memory"
+    Address,          // DAddressDialogModel: an address that completes a command
+    CallAddress,      // DCallAddressDialogModel: "CALL Needs a Breakpoint Address"
+    Breakpoints,      // DBreakpointDialogModel: the Breakpoints list
+    TargetCommunications,  // DTargetCommDialogModel: "Target Communications"
+};
+
+// The base of every dialog's engine model. FrameUi::RunDialog runs the dialog of Id() over it,
+// modally; the window reads and changes the model and returns whether the user ended with OK. A
+// frame without windows answers every dialog as cancelled.
+class DialogModel {
+public:
+    // A request for a dialog whose model has no fields of its own yet.
+    explicit DialogModel(DialogId id) : m_id(id) {}
+    virtual ~DialogModel() = default;
+    DialogModel(const DialogModel&) = delete;
+    DialogModel& operator=(const DialogModel&) = delete;
+
+    DialogId Id() const { return m_id; }
+
+private:
+    DialogId m_id;
+};

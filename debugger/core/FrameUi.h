@@ -1,0 +1,67 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "grlib/CLongOperation.h"
+
+class DialogModel;
+class GrFileDialogSpec;
+
+// Everything the dispatch side asks of windows. The Qt main window implements it; a headless frame
+// runs command files with no window; tests record what was asked. Progress and cancel of long
+// operations come through the GrProgressUi part, which the frame installs for CLongOperation.
+class FrameUi : public GrProgressUi {
+public:
+    enum class FileDialogKind { Open, Save };
+    struct FileDialogRequest {
+        // The name of the file-dialog memory: "PlaySpec", "CaptureSpec", ...
+        std::string specName;
+        // The dialog's title: the command's name.
+        std::string title;
+        FileDialogKind kind = FileDialogKind::Open;
+        // The memory the dialog starts from and updates on OK (null: none).
+        GrFileDialogSpec* spec = nullptr;
+    };
+
+    virtual ~FrameUi() = default;
+
+    // A message box with the error icon and an OK button.
+    virtual void ErrorMessage(const std::string& text) = 0;
+    // A question box with Yes and No; true for Yes.
+    virtual bool AskYesNo(const std::string& question) = 0;
+    // The file dialog of a command given without a file, started from `request.spec`; on OK the
+    // window records the choice in the spec (GrFileDialogSpec::Finish) and returns the chosen path.
+    // False when cancelled.
+    virtual bool AskFileName(const FileDialogRequest& request, std::string& path) = 0;
+    // Asks the main window to close once the current command has returned (never at once).
+    virtual void RequestClose() = 0;
+    virtual void SetStatusText(const std::string& text) = 0;
+    // The document changed: `changed` is the store or model part that did (null: everything);
+    // hint 0 brings its pane to the front, hint 1 refreshes quietly.
+    virtual void UpdateViews(int hint, const void* changed) = 0;
+    // Repaint the main window now, before a long command starts.
+    virtual void RepaintNow() = 0;
+    // The application's recent-file list.
+    virtual void AddRecentFile(const std::string& path) = 0;
+
+    // Runs the dialog of `model.Id()` over its engine model, modally (debugger/core/DialogModel.h):
+    // commands given without arguments, panes and menus open every dialog this way. True when the
+    // user ended it with OK; the model then holds what was entered. A frame without windows answers
+    // false (cancelled) for every dialog.
+    virtual bool RunDialog(DialogModel& model) = 0;
+
+    // Panes that LINE n positions. True when the file-view pane has the keyboard focus.
+    virtual bool IsFilePaneActive() { return false; }
+    // Scrolls the file-view or the source pane so that store line `lineIndex` (from 0) is the top line,
+    // horizontal position unchanged; a frame without windows has no pane to move.
+    virtual void ScrollFilePane(int /*lineIndex*/) {}
+    virtual void ScrollSourcePane(int /*lineIndex*/) {}
+    // The source pane's top store line and the number of lines it shows, a partial line counted;
+    // MODE converts the store around them. A frame without windows shows the top of a pane of 25 lines.
+    virtual int SourcePaneTopLine() { return 0; }
+    virtual int SourcePaneVisibleLines() { return 25; }
+
+    // Queues `message` to run on the user-interface thread. Safe from any thread; never runs it
+    // inside this call, even on the user-interface thread.
+    virtual void PostMessage(std::function<void()> message) = 0;
+};
