@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libqscintilla2-qt6-dev libgl-dev
-    sdcc sdcc-ucsim srecord binutils as31 d52 dis51
+    sdcc sdcc-ucsim srecord binutils as31 d52 dis51 make
     xvfb xauth fonts-dejavu-core
 )
 

@@ -1,0 +1,198 @@
+#include "syntaxdef/SectionModel.h"
+
+#include <algorithm>
+#include <array>
+
+#include "workbench/AsciiText.h"
+#include "workbench/LexerFileFormat.h"
+#include "workbench/WorkbenchUi.h"
+
+namespace {
+
+std::vector<SectionEntry> g_sections;
+std::array<std::vector<WordEntry>, kKeywordBucketCount> g_buckets;
+
+std::vector<SectionEntry>::iterator FindSection(const std::string& name)
+{
+    return std::find_if(g_sections.begin(), g_sections.end(),
+                        [&](const SectionEntry& entry) { return EqualsNoCase(entry.name, name); });
+}
+
+std::vector<WordEntry>& BucketOf(const std::string& word)
+{
+    return g_buckets[static_cast<std::size_t>(KeywordBucketOf(word))];
+}
+
+bool Refuse(const char* message)
+{
+    ShowWorkbenchMessage(message);
+    return false;
+}
+
+// The message for a name that a new section cannot have; nullptr when it can have it.
+const char* NewSectionNameFault(const std::string& name)
+{
+    if (name.empty())
+        return kSectionNameEmpty;
+    if (name.find_first_of("[]=\r\n") != std::string::npos)
+        return kSectionNameBadCharacter;
+    if (IsBlankOrTab(name.front()) || IsBlankOrTab(name.back()))
+        return kSectionNameBlanks;
+    if (EqualsNoCase(name, kLexSectionsSection))
+        return kSectionNameReservedList;
+    if (EqualsNoCase(name, kLexMainSection))
+        return kSectionNameReservedMain;
+    return nullptr;
+}
+
+}  // namespace
+
+int ListSections(std::vector<std::string>& names)
+{
+    names.clear();
+    for (const SectionEntry& entry : g_sections)
+        names.push_back(entry.name);
+    return static_cast<int>(names.size());
+}
+
+std::vector<WordEntry> ListSectionEntries(const std::string& section)
+{
+    std::vector<WordEntry> entries;
+    if (FindSection(section) == g_sections.end())
+        return entries;
+    for (const std::vector<WordEntry>& bucket : g_buckets)
+        for (const WordEntry& entry : bucket)
+            if (EqualsNoCase(entry.section, section))
+                entries.push_back(entry);
+    return entries;
+}
+
+int ListSectionWords(const std::string& section, std::vector<std::string>& words)
+{
+    words.clear();
+    for (const WordEntry& entry : ListSectionEntries(section))
+        words.push_back(entry.word);
+    return static_cast<int>(words.size());
+}
+
+bool GetSectionStyle(const std::string& section, SectionStyle& out)
+{
+    const auto found = FindSection(section);
+    if (found == g_sections.end())
+        return false;
+    out = {found->colour, found->bold};
+    return true;
+}
+
+int GetSectionHelpFlag(const std::string& section)
+{
+    const auto found = FindSection(section);
+    return found == g_sections.end() ? 0 : found->help;
+}
+
+bool AddSection(const std::string& name, std::uint8_t colour, int bold, int help, int addNew)
+{
+    if (name.empty())
+        return Refuse(kSectionNameEmpty);
+    const auto found = FindSection(name);
+    if (!addNew) {
+        if (found == g_sections.end())
+            return false;
+        // The stored name stays: the words' section fields name it so.
+        found->colour = colour;
+        found->bold = bold;
+        found->help = help;
+        return true;
+    }
+    if (found != g_sections.end())
+        return Refuse(kSectionExists);
+    if (const char* fault = NewSectionNameFault(name))
+        return Refuse(fault);
+    g_sections.push_back({name, colour, bold, help});
+    return true;
+}
+
+bool DeleteSection(const std::string& name)
+{
+    if (name.empty())
+        return Refuse(kInvalidSectionName);
+    const auto found = FindSection(name);
+    if (found == g_sections.end())
+        return Refuse(kSectionNameNotFound);
+    const std::string stored = found->name;
+    g_sections.erase(found);
+    return DeleteSectionWords(stored);
+}
+
+bool DeleteSectionWords(const std::string& name)
+{
+    for (std::vector<WordEntry>& bucket : g_buckets)
+        std::erase_if(bucket, [&](const WordEntry& entry) { return EqualsNoCase(entry.section, name); });
+    return true;
+}
+
+bool AddWord(const std::string& section, const std::string& word, const std::string& help, int update)
+{
+    if (word.empty())
+        return false;
+    std::vector<WordEntry>& bucket = BucketOf(word);
+    const std::string lower = AsciiLowerCopy(word);
+    WordEntry entry{section, word, help};
+    for (auto it = bucket.begin(); it != bucket.end(); ++it) {
+        if (CompareNoCase(it->word, lower) < 0)
+            continue;
+        // Stored words are compared with the lower-case form exactly: only a word stored in
+        // lower case is found.
+        const bool same = it->word == lower;
+        if (!update) {
+            if (same)
+                return Refuse(kWordExists);
+            bucket.insert(it, std::move(entry));
+            return true;
+        }
+        if (same) {
+            *it = std::move(entry);
+            return true;
+        }
+    }
+    if (update)
+        return Refuse(kWordNotFoundForUpdate);
+    bucket.push_back(std::move(entry));
+    return true;
+}
+
+bool DeleteWord(const std::string& section, const std::string& word)
+{
+    if (word.empty())
+        return false;
+    std::vector<WordEntry>& bucket = BucketOf(word);
+    const auto found = std::find_if(bucket.begin(), bucket.end(), [&](const WordEntry& entry) {
+        return EqualsNoCase(entry.word, word) && EqualsNoCase(entry.section, section);
+    });
+    if (found == bucket.end())
+        return false;
+    bucket.erase(found);
+    return true;
+}
+
+int FindWord(std::string& word, std::string& help)
+{
+    const int bucket = KeywordBucketOf(word);
+    if (bucket == 0)
+        return 0;
+    for (const WordEntry& entry : g_buckets[static_cast<std::size_t>(bucket)]) {
+        if (EqualsNoCase(entry.word, word)) {
+            word = entry.word;
+            help = entry.help;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void ClearSectionModel()
+{
+    g_sections.clear();
+    for (std::vector<WordEntry>& bucket : g_buckets)
+        bucket.clear();
+}

@@ -1,0 +1,192 @@
+#include "workbench/IdeLexer.h"
+
+#include "workbench/LexerFileFormat.h"
+#include "workbench/Profile.h"
+#include "workbench/WordHelp.h"
+#include "workbench/WorkbenchPaths.h"
+#include "workbench/WorkbenchUi.h"
+
+IdeLexerSettings theIdeLexer;
+
+namespace {
+
+KeywordBucketArray g_buckets;
+
+constexpr const char* kAppendedWhitespace = " \r\n\t";
+
+TextStyle StyleOf(std::uint8_t colourNumber, int bold)
+{
+    return {ColourFromNumber(colourNumber), bold};
+}
+
+// True when the bytes of `token` turned to lower case equal `lowerWord`.
+bool EqualsLowered(std::string_view token, const std::string& lowerWord)
+{
+    if (token.size() != lowerWord.size())
+        return false;
+    for (std::size_t i = 0; i < token.size(); ++i)
+        if (AsciiLower(token[i]) != lowerWord[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void SetIdeSpecialChars(const std::string& text)
+{
+    theIdeLexer.specialChars = text + kAppendedWhitespace;
+}
+
+const KeywordBucketArray& KeywordBuckets()
+{
+    return g_buckets;
+}
+
+int ReadLexerMain(const std::string& file, int showMessages, const std::string& section)
+{
+    const std::string path = IniFilePath(file);
+    LexMainValues defaults;
+    defaults.SpecialChars = kNewDefinitionSpecialChars;
+    LexMainValues v;
+    switch (ReadLexMainValues(path, section, defaults, v)) {
+    case LexMainRead::MissingFile:
+        if (showMessages)
+            ShowWorkbenchMessage("can't find " + path);
+        return 0;
+    case LexMainRead::NoVersion:
+        return 0;
+    case LexMainRead::Ok:
+        break;
+    }
+    IdeLexerSettings& s = theIdeLexer;
+    s.background = ColourFromNumber(v.SourceBackground);
+    s.plain = StyleOf(v.SourceColor, v.SourceBold);
+    s.numbers = StyleOf(v.NumberColor, v.NumberBold);
+    SetIdeSpecialChars(v.SpecialChars);
+    s.special = StyleOf(v.SpecialCharsColor, v.SpecialCharsBold);
+    s.stringDelimiter = v.StringDelimiter;
+    s.strings = StyleOf(v.StringColor, v.StringBold);
+    s.charDelimiter = v.CharDelimiter;
+    s.characters = StyleOf(v.CharColor, v.CharBold);
+    s.commentBlockStart = v.CommentBlockStart;
+    s.commentBlockEnd = v.CommentBlockEnd;
+    s.commentLine = v.CommentLine;
+    s.commentLine2 = v.CommentLine2;
+    s.comments = StyleOf(v.CommentColor, v.CommentBold);
+    return 1;
+}
+
+int ReadLexerSections(const std::string& file, int showMessages, const std::string& mainSection)
+{
+    const ExactPath path{IniFilePath(file)};
+    if (!ReadLexerMain(file, showMessages, mainSection))
+        return 0;
+    const std::uint32_t sectionCount = ProfileGetUInt(path, kLexSectionsSection, "count", 0);
+    if (sectionCount == 0)
+        return 0;
+    std::vector<std::string> names;
+    for (std::uint32_t n = 1; n <= sectionCount; ++n) {
+        names.push_back(ProfileGetString(path, kLexSectionsSection, LexSectionNameKey(static_cast<int>(n)), ""));
+        if (names.back().empty())
+            return 0;
+    }
+    for (const std::string& name : names) {
+        const std::uint32_t wordCount = ProfileGetUInt(path, name, "count", 0);
+        if (wordCount == 0)
+            continue;
+        const auto colour = static_cast<std::uint8_t>(ProfileGetUInt(path, name, "color", 0));
+        const auto bold = static_cast<int>(ProfileGetUInt(path, name, "bold", 0));
+        const bool hasHelp = ProfileGetUInt(path, name, "help", 0) != 0;
+        for (std::uint32_t k = 1; k <= wordCount; ++k) {
+            const std::string word = ProfileGetString(path, name, LexWordKey(name, static_cast<int>(k)), "");
+            const std::string help =
+                hasHelp ? ProfileGetString(path, name, LexWordHelpKey(name, static_cast<int>(k)), "") : "";
+            AddKeyword(word, help, colour, bold);
+        }
+    }
+    return 1;
+}
+
+void InstallBuiltInLexer()
+{
+    IdeLexerSettings& s = theIdeLexer;
+    SetIdeSpecialChars(std::string(kReaderSpecialChars) + ":");
+    s.stringDelimiter = '"';
+    s.charDelimiter = '\'';
+    s.commentLine = "//";
+    s.commentLine2 = "//";
+    s.commentBlockStart = "/*";
+    s.commentBlockEnd = "*/";
+    s.special = StyleOf(4, 0);
+    s.plain = StyleOf(2, 0);
+    s.comments = StyleOf(14, 0);
+    s.numbers = StyleOf(7, 0);
+    s.strings = StyleOf(7, 0);
+    s.characters = StyleOf(7, 0);
+    s.background = ColourFromNumber(0);
+}
+
+void AddKeyword(const std::string& word, const std::string& help, std::uint8_t colourNumber, int bold)
+{
+    if (word.empty())
+        return;
+    KeywordEntry entry{word, AsciiLowerCopy(word), help, ColourFromNumber(colourNumber), bold};
+    std::vector<KeywordEntry>& bucket = g_buckets[static_cast<std::size_t>(KeywordBucketOf(word))];
+    auto place = bucket.begin();
+    while (place != bucket.end() && CompareNoCase(place->word, entry.lowerWord) > 0)
+        ++place;
+    bucket.insert(place, std::move(entry));
+}
+
+void ClearKeywords()
+{
+    for (std::vector<KeywordEntry>& bucket : g_buckets)
+        bucket.clear();
+}
+
+int FindKeyword(const char* text, int& length, TextStyle& out)
+{
+    if (text == nullptr || length <= 0)
+        return 0;
+    const std::string_view token(text, static_cast<std::size_t>(length));
+    for (const KeywordEntry& entry : g_buckets[static_cast<std::size_t>(KeywordBucketOf(token))]) {
+        if (EqualsLowered(token, entry.lowerWord)) {
+            out = {entry.colour, entry.bold};
+            length = static_cast<int>(entry.word.size());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int FindKeywordHelp(std::string& word, std::string& help)
+{
+    const int bucket = KeywordBucketOf(word);
+    if (bucket == 0)
+        return 0;
+    const std::string lower = AsciiLowerCopy(word);
+    for (const KeywordEntry& entry : g_buckets[static_cast<std::size_t>(bucket)]) {
+        if (entry.lowerWord == lower) {
+            word = entry.word;
+            help = entry.help;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void ShowWordHelp(const std::string& word)
+{
+    std::string stored = word;
+    std::string help;
+    if (word.empty() || !FindKeywordHelp(stored, help))
+        return;
+    if (WorkbenchUi* ui = CurrentWorkbenchUi())
+        ui->ShowMessage(WordHelpText(stored, help), kWordHelpTitle, WorkbenchUi::Icon::Information);
+}
+
+void ResetIdeLexer()
+{
+    theIdeLexer = IdeLexerSettings{};
+    ClearKeywords();
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+// The IDE's start-up steps that need no window, and the reset that gives tests a clean process.
+
+// Empties the keywords, reads `lexFile` (with messages), installs the built-in definition when
+// that fails, then resets theProject and reads its tools from `toolFile` (with messages).
+void LoadStartupLexer(const std::string& lexFile, const std::string& toolFile);
+
+enum class StartProject {
+    NotSet,      // no start project in the settings
+    NotFound,    // "can't find <name>" was shown
+    Loaded,      // theProject holds it and its lexer file was read: the windows close their
+                 // documents, fill the project tree and clear the output window
+    LoadFailed,  // theProject holds it, but its lexer file could not be read
+};
+// Opens the settings' start project when its file exists (the location rule applied, as for
+// every project file).
+StartProject OpenStartProject();
+
+// Every process-wide state of the workbench engine back to how the program starts: no start
+// directory or settings file, default settings, no search words, empty lexer and keywords,
+// a default theProject.
+void ResetWorkbenchState();

@@ -1,0 +1,136 @@
+#include "workbench/LexerFileFormat.h"
+
+#include "workbench/Profile.h"
+#include "workbench/WorkbenchPaths.h"
+
+namespace {
+
+// Fields of LexMainValues by kind, in the order of the file: the reader reads and the writer
+// writes the keys in this order.
+enum class Kind { Colour, Bold, Text, Delimiter };
+struct MainKey {
+    const char* name;
+    Kind kind;
+    std::uint8_t LexMainValues::*colour;
+    int LexMainValues::*bold;
+    std::string LexMainValues::*text;
+    char LexMainValues::*delimiter;
+};
+
+constexpr MainKey Colour(const char* name, std::uint8_t LexMainValues::*field)
+{
+    return {name, Kind::Colour, field, nullptr, nullptr, nullptr};
+}
+constexpr MainKey Bold(const char* name, int LexMainValues::*field)
+{
+    return {name, Kind::Bold, nullptr, field, nullptr, nullptr};
+}
+constexpr MainKey Text(const char* name, std::string LexMainValues::*field)
+{
+    return {name, Kind::Text, nullptr, nullptr, field, nullptr};
+}
+constexpr MainKey Delimiter(const char* name, char LexMainValues::*field)
+{
+    return {name, Kind::Delimiter, nullptr, nullptr, nullptr, field};
+}
+
+const MainKey kMainKeys[] = {
+    Colour("SourceBackground", &LexMainValues::SourceBackground),
+    Colour("SourceColor", &LexMainValues::SourceColor),
+    Bold("SourceBold", &LexMainValues::SourceBold),
+    Colour("NumberColor", &LexMainValues::NumberColor),
+    Bold("NumberBold", &LexMainValues::NumberBold),
+    Text("SpecialChars", &LexMainValues::SpecialChars),
+    Colour("SpecialCharsColor", &LexMainValues::SpecialCharsColor),
+    Bold("SpecialCharsBold", &LexMainValues::SpecialCharsBold),
+    Delimiter("StringDelimiter", &LexMainValues::StringDelimiter),
+    Colour("StringColor", &LexMainValues::StringColor),
+    Bold("StringBold", &LexMainValues::StringBold),
+    Delimiter("CharDelimiter", &LexMainValues::CharDelimiter),
+    Colour("CharColor", &LexMainValues::CharColor),
+    Bold("CharBold", &LexMainValues::CharBold),
+    Text("CommentBlockStart", &LexMainValues::CommentBlockStart),
+    Text("CommentBlockEnd", &LexMainValues::CommentBlockEnd),
+    Text("CommentLine", &LexMainValues::CommentLine),
+    Text("CommentLine2", &LexMainValues::CommentLine2),
+    Colour("CommentColor", &LexMainValues::CommentColor),
+    Bold("CommentBold", &LexMainValues::CommentBold),
+};
+static_assert(sizeof kMainKeys / sizeof kMainKeys[0] == 20);
+
+}  // namespace
+
+LexMainRead ReadLexMainValues(const std::string& path, const std::string& section, const LexMainValues& defaults,
+                              LexMainValues& values)
+{
+    if (!FileExists(path))
+        return LexMainRead::MissingFile;
+    const ExactPath file{path};
+    if (ProfileGetString(file, section, "Version", "").empty())
+        return LexMainRead::NoVersion;
+    LexMainValues read = defaults;
+    for (const MainKey& key : kMainKeys) {
+        switch (key.kind) {
+        case Kind::Colour:
+            read.*key.colour = static_cast<std::uint8_t>(ProfileGetUInt(file, section, key.name, defaults.*key.colour));
+            break;
+        case Kind::Bold:
+            read.*key.bold = static_cast<int>(
+                ProfileGetUInt(file, section, key.name, static_cast<std::uint32_t>(defaults.*key.bold)));
+            break;
+        case Kind::Text:
+            read.*key.text = ProfileGetString(file, section, key.name, defaults.*key.text);
+            break;
+        case Kind::Delimiter: {
+            const char fallback = defaults.*key.delimiter;
+            const std::string text = ProfileGetString(file, section, key.name, std::string(fallback ? 1 : 0, fallback));
+            read.*key.delimiter = text.empty() ? '\0' : text.front();
+            break;
+        }
+        }
+    }
+    values = read;
+    return LexMainRead::Ok;
+}
+
+bool WriteLexMainValues(const std::string& path, const std::string& section, const LexMainValues& values)
+{
+    const ExactPath file{path};
+    if (!ProfilePutString(file, section, "Version", kLexVersion))
+        return false;
+    for (const MainKey& key : kMainKeys) {
+        std::string text;
+        switch (key.kind) {
+        case Kind::Colour:
+            text = std::to_string(values.*key.colour);
+            break;
+        case Kind::Bold:
+            text = std::to_string(static_cast<std::uint32_t>(values.*key.bold));
+            break;
+        case Kind::Text:
+            text = values.*key.text;
+            break;
+        case Kind::Delimiter:
+            text = values.*key.delimiter ? std::string(1, values.*key.delimiter) : std::string();
+            break;
+        }
+        if (!ProfilePutString(file, section, key.name, text))
+            return false;
+    }
+    return true;
+}
+
+std::string LexWordKey(const std::string& sectionName, int k)
+{
+    return sectionName + "_" + std::to_string(k);
+}
+
+std::string LexWordHelpKey(const std::string& sectionName, int k)
+{
+    return sectionName + "Help_" + std::to_string(k);
+}
+
+std::string LexSectionNameKey(int n)
+{
+    return "section_" + std::to_string(n);
+}

@@ -1,0 +1,282 @@
+#include "workbench/ProjectInfo.h"
+
+#include <string_view>
+
+#include "workbench/AsciiText.h"
+#include "workbench/IdeLexer.h"
+#include "workbench/LexerFileFormat.h"
+#include "workbench/Profile.h"
+#include "workbench/WorkbenchPaths.h"
+#include "workbench/WorkbenchUi.h"
+
+CProjectInfo theProject;
+
+namespace {
+
+constexpr const char* kProjSection = "PROJ";
+constexpr const char* kToolsSection = "TOOLS";
+constexpr const char* kFilesSection = "FILES";
+constexpr const char* kProjectFilter = "IDE-Files (*.ide)|all files (*.*)";
+
+// Key names of a tool's fields in files, field by field; "%d" is the tool number 1..3.
+constexpr const char* kToolKeys[] = {"ToolName_", "ToolCmd_", "ToolParam_", "ToolMainfile_", "ToolUpdateDocs_"};
+
+std::string ToolKey(int field, int tool)
+{
+    return kToolKeys[field] + std::to_string(tool + 1);
+}
+
+bool IsToolIndex(int tool)
+{
+    return tool >= 0 && tool < kToolCount;
+}
+
+void ShowSaveError(const std::string& file)
+{
+    ShowWorkbenchMessage("error: can't save " + file + "\n\nplease try again.");
+}
+
+}  // namespace
+
+CProjectInfo::CProjectInfo()
+{
+    Reset();
+}
+
+void CProjectInfo::Reset()
+{
+    m_tools = {};
+    m_version = "1.00.000";
+    m_name = "unnamed";
+    m_fileMask = "A51 & INC-Files (*.a51;*.inc)|all Files (*.*)";
+    m_projDir.clear();
+    m_lexFile.clear();
+    m_files.clear();
+    m_open = 0;
+    m_path.clear();
+}
+
+int CProjectInfo::LoadProject(const std::string& file)
+{
+    Reset();
+    m_path = file;
+    m_version = ProfileGetString(file, kProjSection, "Version", "");
+    m_name = ProfileGetString(file, kProjSection, "ProjName", "");
+    m_fileMask = ProfileGetString(file, kProjSection, "FileMask", "");
+    m_projDir = ProfileGetString(file, kProjSection, "ProjDir", "");
+    m_lexFile = ProfileGetString(file, kProjSection, "LexFile", "");
+    ReadToolDefs(file, kToolsSection, this, false);
+    const std::uint32_t count = ProfileGetUInt(file, kFilesSection, "count", 0);
+    // As listed: duplicates and empty entries stay (CopyFrom drops them).
+    for (std::uint32_t n = 1; n <= count; ++n)
+        m_files.push_back(ProfileGetString(file, kFilesSection, "file_" + std::to_string(n), ""));
+    m_open = 1;
+    return ReadLexerSections(m_lexFile, 1, kLexMainSection);
+}
+
+int CProjectInfo::SaveProject(const std::string& file)
+{
+    if (!ProfilePutString(file, kProjSection, "Version", m_version)) {
+        ShowSaveError(file);
+        return 0;
+    }
+    bool written = true;
+    written &= ProfilePutString(file, kProjSection, "ProjName", m_name) != 0;
+    written &= ProfilePutString(file, kProjSection, "FileMask", m_fileMask) != 0;
+    written &= ProfilePutString(file, kProjSection, "ProjDir", m_projDir) != 0;
+    written &= ProfilePutString(file, kProjSection, "LexFile", m_lexFile) != 0;
+    written &= WriteToolDefs(file, kToolsSection, this);
+    written &= ProfilePutUInt(file, kFilesSection, "count", static_cast<std::uint32_t>(m_files.size())) != 0;
+    for (std::size_t n = 1; n <= m_files.size(); ++n)
+        written &= ProfilePutString(file, kFilesSection, "file_" + std::to_string(n), m_files[n - 1]) != 0;
+    // A later write that failed left part of the project unsaved: not a success.
+    if (!written) {
+        ShowSaveError(file);
+        return 0;
+    }
+    m_open = 1;
+    return 1;
+}
+
+int CProjectInfo::SaveProjectAs(bool askName)
+{
+    std::string file = askName ? std::string() : m_path;
+    const std::string title = askName ? "save IDE-project as ..." : "save IDE-project (" + m_name + ")";
+    if (file.empty()) {
+        file = RunFileDialog(FileDialogRequest::Kind::Save, title, m_projDir, kProjectFilter);
+        if (file.empty())
+            return 0;
+    }
+    const int result = SaveProject(file);
+    if (result)
+        m_path = file;
+    return result;
+}
+
+int CProjectInfo::OpenProjectFile(const std::string& file)
+{
+    std::string chosen = file;
+    if (chosen.empty()) {
+        chosen = RunFileDialog(FileDialogRequest::Kind::Open, "open IDE-project", AppDir(), kProjectFilter);
+        if (chosen.empty())
+            return 0;
+    }
+    return LoadProject(chosen);
+}
+
+void CProjectInfo::CopyFrom(const CProjectInfo& other)
+{
+    if (&other == this)
+        return;
+    m_version = other.m_version;
+    m_name = other.m_name;
+    m_fileMask = other.m_fileMask;
+    m_projDir = other.m_projDir;
+    m_lexFile = other.m_lexFile;
+    m_path = other.m_path;
+    m_open = other.m_open;
+    m_files.clear();
+    for (const std::string& file : other.m_files)
+        AddFile(file);
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        for (int field = kToolName; field <= kToolUpdateDocs; ++field) {
+            std::string value;
+            other.GetToolField(tool, field, value);
+            SetToolField(tool, field, value);
+        }
+    }
+}
+
+bool CProjectInfo::AddFile(const std::string& file)
+{
+    if (file.empty())
+        return false;
+    for (const std::string& listed : m_files)
+        if (EqualsNoCase(listed, file))
+            return true;
+    m_files.push_back(file);
+    return true;
+}
+
+bool CProjectInfo::GetFiles(std::vector<std::string>* out) const
+{
+    if (out == nullptr)
+        return false;
+    *out = m_files;
+    return true;
+}
+
+void CProjectInfo::ClearFiles()
+{
+    m_files.clear();
+}
+
+bool CProjectInfo::GetToolField(int tool, int field, std::string& out) const
+{
+    if (!IsToolIndex(tool))
+        return false;
+    const ToolEntry& entry = m_tools[static_cast<std::size_t>(tool)];
+    switch (field) {
+    case kToolName: out = entry.name; return true;
+    case kToolCommand: out = entry.command; return true;
+    case kToolParams: out = entry.params; return true;
+    case kToolMainFile: out = entry.mainFile; return true;
+    case kToolUpdateDocs: out = entry.updateDocs ? "1" : "0"; return true;
+    default: return false;
+    }
+}
+
+void CProjectInfo::SetToolField(int tool, int field, const std::string& value)
+{
+    if (!IsToolIndex(tool))
+        return;
+    ToolEntry& entry = m_tools[static_cast<std::size_t>(tool)];
+    switch (field) {
+    case kToolName: entry.name = value; break;
+    case kToolCommand: entry.command = value; break;
+    case kToolParams: entry.params = value; break;
+    case kToolMainFile: entry.mainFile = value; break;
+    case kToolUpdateDocs: entry.updateDocs = value == "0" ? 0 : 1; break;
+    default: break;
+    }
+}
+
+bool CProjectInfo::HasToolCommand(int tool) const
+{
+    return IsToolIndex(tool) && !m_tools[static_cast<std::size_t>(tool)].command.empty();
+}
+
+void CProjectInfo::ExpandToolMacros(std::string& params, const std::string& docPath,
+                                    const std::string& mainFile) const
+{
+    const std::size_t slash = docPath.rfind('/');
+    const std::string title = slash == std::string::npos ? docPath : docPath.substr(slash + 1);
+    const std::string path = docPath.substr(0, docPath.size() - title.size());
+    const std::size_t dot = title.find('.');
+    const std::string values[] = {
+        AppDir(),
+        m_projDir,
+        mainFile,
+        path,
+        dot == std::string::npos ? title : title.substr(0, dot),
+        dot == std::string::npos ? std::string() : title.substr(dot + 1),
+    };
+    static_assert(std::size(values) == ToolMacroNames.size());
+    if (params.find('%') == std::string::npos)
+        return;
+    std::string result;
+    std::string_view rest = params;
+    while (true) {
+        const std::size_t percent = rest.find('%');
+        if (percent == std::string_view::npos) {
+            result += rest;
+            break;
+        }
+        result += rest.substr(0, percent);
+        rest.remove_prefix(percent);
+        std::size_t macro = 0;
+        while (macro < ToolMacroNames.size() && !rest.starts_with(ToolMacroNames[macro]))
+            ++macro;
+        if (macro == ToolMacroNames.size()) {
+            result += '%';
+            rest.remove_prefix(1);
+            continue;
+        }
+        result += values[macro];
+        rest.remove_prefix(std::string_view(ToolMacroNames[macro]).size());
+    }
+    params = std::move(result);
+}
+
+void ReadToolDefs(const std::string& file, const std::string& section, CProjectInfo* target, bool showError)
+{
+    const std::string path = IniFilePath(file);
+    if (!FileExists(path)) {
+        if (showError)
+            ShowWorkbenchMessage("can't find " + path);
+        return;
+    }
+    if (target == nullptr)
+        return;
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        for (int field = kToolName; field <= kToolUpdateDocs; ++field) {
+            const std::string missing = field == kToolUpdateDocs ? "0" : "";
+            target->SetToolField(tool, field, ProfileGetString(ExactPath{path}, section, ToolKey(field, tool), missing));
+        }
+    }
+}
+
+bool WriteToolDefs(const std::string& file, const std::string& section, const CProjectInfo* source)
+{
+    if (source == nullptr)
+        return false;
+    bool written = true;
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        for (int field = kToolName; field <= kToolUpdateDocs; ++field) {
+            std::string value;
+            source->GetToolField(tool, field, value);
+            written &= ProfilePutString(file, section, ToolKey(field, tool), value) != 0;
+        }
+    }
+    return written;
+}

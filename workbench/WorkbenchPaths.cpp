@@ -1,0 +1,205 @@
+#include "workbench/WorkbenchPaths.h"
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "workbench/AsciiText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_appDir;
+
+bool HasWildCard(std::string_view text)
+{
+    return text.find_first_of("*?") != std::string_view::npos;
+}
+
+// Matches `name` against `pattern` with "*" and "?" only.
+bool MatchesWildCards(std::string_view pattern, std::string_view name)
+{
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t starAt = std::string_view::npos;
+    std::size_t resumeAt = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starAt = p++;
+            resumeAt = n;
+        } else if (starAt != std::string_view::npos) {
+            p = starAt + 1;
+            n = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+// "*.*" stands for every file.
+std::string TranslatePattern(std::string_view pattern)
+{
+    std::string result;
+    std::size_t start = 0;
+    while (start <= pattern.size()) {
+        std::size_t end = pattern.find(';', start);
+        if (end == std::string_view::npos)
+            end = pattern.size();
+        std::string_view one = TrimBlanks(pattern.substr(start, end - start));
+        if (!result.empty())
+            result += ';';
+        result += one == "*.*" ? std::string_view("*") : one;
+        start = end + 1;
+    }
+    return result;
+}
+
+std::vector<std::string> SplitOn(std::string_view text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+void SetStartDirectory(const std::string& currentFolder)
+{
+    g_appDir = currentFolder;
+    if (g_appDir.empty() || g_appDir.back() != '/')
+        g_appDir += '/';
+}
+
+const std::string& AppDir()
+{
+    return g_appDir;
+}
+
+void ResetStartDirectory()
+{
+    g_appDir.clear();
+}
+
+std::string IniFilePath(const std::string& name)
+{
+    if (!name.empty() && name.front() == '/')
+        return name;
+    return g_appDir + "ini/" + name;
+}
+
+bool FileExists(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    std::error_code error;
+    if (name.back() == '/')
+        return false;
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : name.substr(0, slash + 1);
+    const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (!HasWildCard(last))
+        return fs::exists(fs::symlink_status(name, error)) && !error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (MatchesWildCards(last, it->path().filename().string()))
+            return true;
+    return false;
+}
+
+std::string FilterPattern(const std::string& text)
+{
+    const std::size_t open = text.find('(');
+    const std::size_t close = text.find(')');
+    if (open == std::string::npos || close == std::string::npos || close <= open + 1)
+        return "";
+    return text.substr(open + 1, close - open - 1);
+}
+
+std::vector<FileDialogRequest::Filter> FileDialogFilters(const std::string& filter)
+{
+    const std::string text = filter.find('(') == std::string::npos ? std::string("All Files (*.*)") : filter;
+    std::vector<FileDialogRequest::Filter> filters;
+    for (const std::string& description : SplitOn(text, '|')) {
+        const std::string pattern = TranslatePattern(FilterPattern(description));
+        std::string shown = description;
+        const std::size_t open = shown.find('(');
+        const std::size_t close = shown.find(')');
+        if (open != std::string::npos && close != std::string::npos && close > open)
+            shown.replace(open + 1, close - open - 1, pattern);
+        filters.push_back({shown, pattern});
+    }
+    return filters;
+}
+
+std::string PlatformFilterText(const std::string& filter)
+{
+    if (filter.find('(') == std::string::npos)
+        return "All Files (*.*)|*.*||";
+    std::string text;
+    for (const std::string& description : SplitOn(filter, '|'))
+        text += description + "|" + FilterPattern(description) + "|";
+    return text + "|";
+}
+
+std::string NameFilterText(const std::vector<FileDialogRequest::Filter>& filters)
+{
+    std::string text;
+    for (const FileDialogRequest::Filter& filter : filters) {
+        if (!text.empty())
+            text += ";;";
+        const std::size_t open = filter.description.find('(');
+        std::string patterns = filter.pattern;
+        for (char& c : patterns)
+            if (c == ';')
+                c = ' ';
+        text += open == std::string::npos ? filter.description + " (" + patterns + ")"
+                                          : filter.description.substr(0, open + 1) + patterns + ")";
+    }
+    return text;
+}
+
+FileDialogRequest MakeFileDialogRequest(FileDialogRequest::Kind kind, const std::string& title,
+                                        const std::string& initialPath, const std::string& filter)
+{
+    FileDialogRequest request;
+    request.kind = kind;
+    request.title = title;
+    std::error_code error;
+    // A path naming an existing file proposes that file; a folder, existing or not, is where the
+    // dialog starts.
+    if (!initialPath.empty() && initialPath.back() != '/' && FileExists(initialPath) &&
+        !fs::is_directory(initialPath, error)) {
+        const std::size_t slash = initialPath.rfind('/');
+        request.startFolder = slash == std::string::npos ? std::string() : initialPath.substr(0, slash + 1);
+        request.proposedName = slash == std::string::npos ? initialPath : initialPath.substr(slash + 1);
+    } else {
+        request.startFolder = initialPath;
+    }
+    request.filters = FileDialogFilters(filter);
+    const std::string firstPattern = SplitOn(request.filters.front().pattern, ';').front();
+    const std::size_t dot = firstPattern.rfind('.');
+    if (dot != std::string::npos && !HasWildCard(firstPattern.substr(dot + 1)))
+        request.defaultExtension = firstPattern.substr(dot + 1);
+    return request;
+}
+
+std::string RunFileDialog(FileDialogRequest::Kind kind, const std::string& title, const std::string& initialPath,
+                          const std::string& filter)
+{
+    WorkbenchUi* ui = CurrentWorkbenchUi();
+    if (!ui)
+        return "";
+    return ui->AskFileName(MakeFileDialogRequest(kind, title, initialPath, filter));
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "workbench/WorkbenchUi.h"
+
+// Where the workbench programs keep their files, and the file test and file dialog both use.
+//
+// The start directory (AppDir) is the folder that is current when the program starts, with a
+// trailing "/". Files named without a leading "/" (lexer, tool and project files) live in the
+// folder "ini/" below it; a name with a leading "/" is used as it stands.
+
+// Sets the start directory from the current folder at start-up; "/" is appended unless the
+// text already ends in one (the root stays "/"). Tests set it to a folder of their own.
+void SetStartDirectory(const std::string& currentFolder);
+// The start directory, ending in "/" once set; empty before and after ResetStartDirectory.
+const std::string& AppDir();
+void ResetStartDirectory();
+
+// The location rule: `name` unchanged when it starts with "/", else AppDir + "ini/" + name.
+std::string IniFilePath(const std::string& name);
+
+// True when a search for `name` finds a file or a folder. The last component may hold the wild
+// cards "*" (any run of characters) and "?" (one character); every other character, "[" and "]"
+// included, stands for itself. A name ending in "/" finds nothing, as a search for a name that
+// ends in a separator never does (so the location rule applied to an empty name finds nothing).
+bool FileExists(const std::string& name);
+
+// The text between the first "(" and the first ")" of `text`; "" when either is missing or
+// nothing lies between them.
+std::string FilterPattern(const std::string& text);
+
+// The pairs of the file dialog's filter, built from a list of descriptions separated by "|",
+// each holding its pattern in parentheses ("LEX-Files (*.ini)|all Files (*.*)"). A text without
+// "(" gives the single pair "All Files (*.*)" and "*.*". The pattern "*.*" means every file, which
+// on this platform is "*": it is turned into "*" in the pattern and in the description.
+std::vector<FileDialogRequest::Filter> FileDialogFilters(const std::string& filter);
+
+// The pairs written as one platform filter text: each description, "|", its pattern, the pairs
+// joined by "|" and ended by "||" (untranslated: "LEX-Files (*.ini)|*.ini|all Files (*.*)|*.*||").
+std::string PlatformFilterText(const std::string& filter);
+
+// The pairs as a Qt name-filter list: "LEX-Files (*.ini);;all Files (*)", the patterns of an
+// entry separated by blanks inside its parentheses.
+std::string NameFilterText(const std::vector<FileDialogRequest::Filter>& filters);
+
+// Builds the dialog: an `initialPath` naming an existing file starts in its folder with its name
+// proposed; any other path is the start folder. The default extension is that of the first
+// pattern of the filter ("ini" for "*.ini"; none for "*").
+FileDialogRequest MakeFileDialogRequest(FileDialogRequest::Kind kind, const std::string& title,
+                                        const std::string& initialPath, const std::string& filter);
+
+// Runs the dialog through the installed WorkbenchUi: the full path chosen, or "" when the user
+// cancels or no interface is installed.
+std::string RunFileDialog(FileDialogRequest::Kind kind, const std::string& title, const std::string& initialPath,
+                          const std::string& filter);

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "WorkbenchTestSupport.h"
+#include "workbench/Profile.h"
+#include "workbench/WorkbenchPaths.h"
+
+namespace {
+
+class WorkbenchPaths : public WorkbenchTest {};
+
+TEST(StartDirectory, EndsInOneSlash)
+{
+    struct Case {
+        const char* name;
+        const char* current;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"folder gets a slash", "/home/user/work", "/home/user/work/"},
+        {"folder with a slash keeps it", "/home/user/work/", "/home/user/work/"},
+        {"root stays the root", "/", "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetStartDirectory(c.current);
+        EXPECT_EQ(AppDir(), c.expected);
+    }
+    SetStartDirectory("/");
+    EXPECT_EQ(IniFilePath("default.ini"), "/ini/default.ini");
+    ResetStartDirectory();
+}
+
+TEST_F(WorkbenchPaths, NamesWithoutALeadingSlashLiveInIni)
+{
+    EXPECT_EQ(IniFilePath("default.ini"), Folder() + "ini/default.ini");
+    EXPECT_EQ(IniFilePath("sub/x.ini"), Folder() + "ini/sub/x.ini");
+    EXPECT_EQ(IniFilePath("/x/y.ini"), "/x/y.ini");
+
+    WriteTextFile(IniPath("default.ini"), "[A]\nwhere=ini folder\n");
+    WriteTextFile(Folder() + "default.ini", "[A]\nwhere=start folder\n");
+    EXPECT_EQ(ProfileGetString("default.ini", "A", "where", ""), "ini folder");
+    EXPECT_EQ(ProfileGetString(Folder() + "default.ini", "A", "where", ""), "start folder");
+}
+
+TEST_F(WorkbenchPaths, FileExistsWithWildCards)
+{
+    std::filesystem::create_directories(Folder() + "sub");
+    WriteTextFile(Folder() + "main.a51", "");
+    WriteTextFile(Folder() + "[x].txt", "");
+    struct Case {
+        const char* name;
+        std::string pattern;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"plain file", Folder() + "main.a51", true},
+        {"missing file", Folder() + "main.c", false},
+        {"folder", Folder() + "sub", true},
+        {"folder with a trailing slash", Folder() + "sub/", false},
+        {"star", Folder() + "*.a51", true},
+        {"star matching nothing", Folder() + "*.asm", false},
+        {"question mark", Folder() + "ma?n.a51", true},
+        {"question mark is one character", Folder() + "ma?.a51", false},
+        {"star matches a folder too", Folder() + "su*", true},
+        {"brackets stand for themselves", Folder() + "[x].*", true},
+        {"bracket is no character class", Folder() + "[m]ain.a51", false},
+        {"empty name", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileExists(c.pattern), c.expected);
+    }
+}
+
+TEST(FilterPatternText, TakesTheTextBetweenTheParentheses)
+{
+    EXPECT_EQ(FilterPattern("LEX-Files (*.ini)"), "*.ini");
+    EXPECT_EQ(FilterPattern("A51 & INC-Files (*.a51;*.inc)"), "*.a51;*.inc");
+    EXPECT_EQ(FilterPattern("no parentheses"), "");
+    EXPECT_EQ(FilterPattern("nothing between ()"), "");
+    EXPECT_EQ(FilterPattern("only open ("), "");
+    EXPECT_EQ(FilterPattern(") before ("), "");
+}
+
+TEST(FileDialogFilterText, TranslatesEveryDescription)
+{
+    struct Case {
+        const char* name;
+        const char* filter;
+        const char* platformText;
+        const char* nameFilters;
+    };
+    const Case cases[] = {
+        {"one description", "projects (*.ide)", "projects (*.ide)|*.ide||", "projects (*.ide)"},
+        {"no parentheses", "anything", "All Files (*.*)|*.*||", "All Files (*)"},
+        {"two descriptions", "LEX-Files (*.ini)|all Files (*.*)", "LEX-Files (*.ini)|*.ini|all Files (*.*)|*.*||",
+         "LEX-Files (*.ini);;all Files (*)"},
+        {"three descriptions", "A (*.a)|B (*.b)|C (*.c)", "A (*.a)|*.a|B (*.b)|*.b|C (*.c)|*.c||",
+         "A (*.a);;B (*.b);;C (*.c)"},
+        {"several patterns", "A51 & INC-Files (*.a51;*.inc)|all Files (*.*)",
+         "A51 & INC-Files (*.a51;*.inc)|*.a51;*.inc|all Files (*.*)|*.*||", "A51 & INC-Files (*.a51 *.inc);;all Files (*)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlatformFilterText(c.filter), c.platformText);
+        EXPECT_EQ(NameFilterText(FileDialogFilters(c.filter)), c.nameFilters);
+    }
+}
+
+TEST_F(WorkbenchPaths, FileDialogStartsFromTheInitialPath)
+{
+    WriteTextFile(Folder() + "p.ide", "");
+    struct Case {
+        const char* name;
+        std::string initialPath;
+        std::string startFolder;
+        std::string proposedName;
+    };
+    const Case cases[] = {
+        {"existing file proposed", Folder() + "p.ide", Folder(), "p.ide"},
+        {"missing file is taken as a folder", Folder() + "q.ide", Folder() + "q.ide", ""},
+        {"folder", Folder(), Folder(), ""},
+        {"folder without a slash", Folder() + "ini", Folder() + "ini", ""},
+        {"empty: the platform chooses", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileDialogRequest request =
+            MakeFileDialogRequest(FileDialogRequest::Kind::Open, "t", c.initialPath, "projects (*.ide)");
+        EXPECT_EQ(request.startFolder, c.startFolder);
+        EXPECT_EQ(request.proposedName, c.proposedName);
+    }
+}
+
+TEST(FileDialogRequestText, DefaultExtensionIsThatOfTheFirstPattern)
+{
+    EXPECT_EQ(MakeFileDialogRequest(FileDialogRequest::Kind::Save, "", "", "LEX-Files (*.ini)|all Files (*.*)")
+                  .defaultExtension,
+              "ini");
+    EXPECT_EQ(MakeFileDialogRequest(FileDialogRequest::Kind::Save, "", "", "A (*.a51;*.inc)").defaultExtension, "a51");
+    EXPECT_EQ(MakeFileDialogRequest(FileDialogRequest::Kind::Save, "", "", "all (*.*)").defaultExtension, "");
+    EXPECT_EQ(MakeFileDialogRequest(FileDialogRequest::Kind::Save, "", "", "none").defaultExtension, "");
+}
+
+TEST_F(WorkbenchPaths, RunFileDialogAsksTheInterface)
+{
+    ui.dialogAnswers.push_back("/x/chosen.ini");
+    EXPECT_EQ(RunFileDialog(FileDialogRequest::Kind::Save, "save Lex", Folder(), "LEX-Files (*.ini)|all Files (*.*)"),
+              "/x/chosen.ini");
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].kind, FileDialogRequest::Kind::Save);
+    EXPECT_EQ(ui.dialogs[0].title, "save Lex");
+    EXPECT_EQ(ui.dialogs[0].startFolder, Folder());
+    EXPECT_EQ(RunFileDialog(FileDialogRequest::Kind::Open, "", "", ""), "") << "cancelled";
+    SetWorkbenchUi(nullptr);
+    EXPECT_EQ(RunFileDialog(FileDialogRequest::Kind::Open, "", "", ""), "") << "no windows: cancelled";
+}
+
+}  // namespace
