@@ -54,8 +54,7 @@ ProjectDialog::ProjectDialog(CProjectInfo& project, int mode, QWidget* parent)
     m_lexFile->setEditText(TextToQt(fields.lexFile));
     m_mask = new QLineEdit(TextToQt(fields.fileMask), this);
     m_path = new QLineEdit(PathToQt(fields.projectDir), this);
-    m_pathButton = new QPushButton(QStringLiteral("<--"), this);
-    m_pathButton->setToolTip(QStringLiteral("select the project path"));
+    m_pathButton = MakeBrowseButton(QStringLiteral("select the project path"), this);
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(m_path, 1);
     pathRow->addWidget(m_pathButton);
@@ -153,7 +152,10 @@ void ProjectDialog::FillToolList()
         QStringList cells;
         for (const std::string& cell : ToolRowTexts(m_project, tool))
             cells << TextToQt(cell);
-        m_tools->addTopLevelItem(new QTreeWidgetItem(cells));
+        auto* row = new QTreeWidgetItem(cells);
+        for (int column = 0; column < cells.size(); ++column)
+            row->setToolTip(column, cells[column]);
+        m_tools->addTopLevelItem(row);
     }
     std::vector<int> widths;
     const std::vector<std::string> titles(std::begin(kToolColumnTitles), std::end(kToolColumnTitles));
@@ -235,24 +237,25 @@ ToolsDialog::ToolsDialog(CProjectInfo& project, QWidget* parent) : QDialog(paren
         f.mainFile = new QLineEdit(text(kToolMainFile), box);
         f.updateDocs = new QCheckBox(QStringLiteral("Update Documents"), box);
         f.updateDocs->setChecked(project.Tool(tool).updateDocs == 1);
-        f.browseCommand = new QPushButton(QStringLiteral("<--"), box);
-        f.browseCommand->setToolTip(QStringLiteral("open Command (Tool%1)").arg(tool + 1));
-        f.browseMainFile = new QPushButton(QStringLiteral("<--"), box);
-        f.browseMainFile->setToolTip(QStringLiteral("open Mainfile (Tool%1)").arg(tool + 1));
+        f.browseCommand = MakeBrowseButton(QStringLiteral("open Command (Tool%1)").arg(tool + 1), box);
+        f.browseMainFile = MakeBrowseButton(QStringLiteral("open Mainfile (Tool%1)").arg(tool + 1), box);
         f.command->setMinimumWidth(CharWidth(this, 40));
+        // Long texts show from their start.
+        for (QLineEdit* edit : {f.name, f.command, f.params, f.mainFile})
+            edit->setCursorPosition(0);
 
         auto* grid = new QGridLayout(box);
         grid->addWidget(Buddy(QStringLiteral("Name:"), f.name, box), 0, 0);
-        grid->addWidget(f.name, 0, 1);
-        grid->addWidget(f.updateDocs, 0, 2);
+        grid->addWidget(f.name, 0, 1, 1, 2);
+        grid->addWidget(f.updateDocs, 0, 3);
         grid->addWidget(Buddy(QStringLiteral("Command:"), f.command, box), 1, 0);
         grid->addWidget(f.command, 1, 1);
-        grid->addWidget(f.browseCommand, 1, 2, Qt::AlignLeft);
+        grid->addWidget(f.browseCommand, 1, 2);
         grid->addWidget(Buddy(QStringLiteral("Params:"), f.params, box), 2, 0);
-        grid->addWidget(f.params, 2, 1, 1, 2);
+        grid->addWidget(f.params, 2, 1, 1, 3);
         grid->addWidget(Buddy(QStringLiteral("MainFile:"), f.mainFile, box), 3, 0);
         grid->addWidget(f.mainFile, 3, 1);
-        grid->addWidget(f.browseMainFile, 3, 2, Qt::AlignLeft);
+        grid->addWidget(f.browseMainFile, 3, 2);
         grid->setColumnStretch(1, 1);
         toolsLayout->addWidget(box);
 

@@ -1,5 +1,6 @@
 #include "workbench/ui/ProjectTree.h"
 
+#include <QFileIconProvider>
 #include <QHeaderView>
 
 #include "workbench/ui/QuorbelText.h"
@@ -48,7 +49,9 @@ void ProjectTree::ClearTree()
 void ProjectTree::FillTree(const CProjectInfo& project)
 {
     ClearTree();
+    QFileIconProvider icons;
     auto* root = new QTreeWidgetItem(QStringList{TextToQt(project.GetName())});
+    root->setIcon(0, icons.icon(QFileIconProvider::Folder));
     addTopLevelItem(root);
     std::vector<std::string> files;
     if (!project.IsOpen() || !project.GetFiles(&files))
@@ -61,6 +64,7 @@ void ProjectTree::FillTree(const CProjectInfo& project)
         auto* item = new QTreeWidgetItem(QStringList{label});
         item->setData(0, kFileRole, path);
         item->setToolTip(0, path);
+        item->setIcon(0, icons.icon(QFileIconProvider::File));
         // Sorted by label without regard to case, as the tree's own sorted insert does.
         int at = 0;
         while (at < root->childCount() && root->child(at)->text(0).compare(label, Qt::CaseInsensitive) <= 0)

@@ -33,6 +33,7 @@ QuorbelDocument::QuorbelDocument(const QString& untitledTitle, QObject* parent)
 {
     m_buffer->setUtf8(true);
     m_buffer->setEolMode(QsciScintilla::EolUnix);
+    IgnoreModificationNotices(*m_buffer);
     connect(m_buffer.get(), &QsciScintilla::modificationChanged, this, &QuorbelDocument::ModifiedChanged);
 }
 

@@ -477,7 +477,7 @@ QuorbelView* QuorbelMainWindow::AddView(QuorbelDocument* document)
         if (view == ActiveView())
             UpdateDocumentActions();
     });
-    connect(view, &QsciScintilla::textChanged, this, [this, view] {
+    connect(view, &QsciScintillaBase::SCN_UPDATEUI, this, [this, view] {
         if (view == ActiveView())
             UpdateDocumentActions();
     });

@@ -1,6 +1,7 @@
 #include "workbench/ui/QuorbelText.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QStringDecoder>
 
 bool IsValidUtf8(const QByteArray& bytes)
@@ -29,4 +30,15 @@ QString PathToQt(const std::string& path)
 std::string PathFromQt(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+QPushButton* MakeBrowseButton(const QString& toolTip, QWidget* parent)
+{
+    auto* button = new QPushButton(QStringLiteral("<--"), parent);
+    button->setToolTip(toolTip);
+    button->setAutoDefault(false);
+    const QFontMetrics metrics = button->fontMetrics();
+    button->setMaximumWidth(metrics.horizontalAdvance(QStringLiteral("<--")) + metrics.averageCharWidth() * 4);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
 }

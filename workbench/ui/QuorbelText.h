@@ -13,5 +13,10 @@ std::string TextFromQt(const QString& text);
 QString PathToQt(const std::string& path);
 std::string PathFromQt(const QString& path);
 
+class QPushButton;
+class QWidget;
+// The small "<--" button beside a field that picks a file or folder for it.
+QPushButton* MakeBrowseButton(const QString& toolTip, QWidget* parent);
+
 // True when `bytes` are valid UTF-8.
 bool IsValidUtf8(const QByteArray& bytes);

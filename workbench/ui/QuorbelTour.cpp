@@ -76,12 +76,12 @@ void AddQuorbelTour(GrScreenshotTour& tour, QuorbelMainWindow& window)
     };
 
     tour.AddStep({QStringLiteral("main-window"),
-                  QStringLiteral("Main window: an 8051 assembler source coloured by the default lexer, the "
-                                 "project tree of an sdcc project, the search box with earlier words"),
+                  QStringLiteral("Main window: a C source of an sdcc project coloured by the project's lexer, "
+                                 "the project tree, the search box with earlier words"),
                   [&window] {
                       window.resize(1100, 760);
-                      if (QuorbelView* view = OpenProjectFile(window, "blink.a51")) {
-                          view->setCursorPosition(6, 8);
+                      if (QuorbelView* view = OpenProjectFile(window, "main.c")) {
+                          view->setCursorPosition(18, 8);
                           view->setFocus();
                       }
                       return &window;

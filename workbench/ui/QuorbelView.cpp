@@ -1,5 +1,6 @@
 #include "workbench/ui/QuorbelView.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QWheelEvent>
@@ -24,11 +25,32 @@ QColor Inverted(Rgb rgb)
 
 constexpr int kTabWidth = 8;
 
+// The editor's own accessible interface tells every caret move as a character offset counted
+// from the start of the text, which costs a pass over the whole text after each keystroke. The
+// views are described as plain editable text instead.
+QAccessibleInterface* PlainViewAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QuorbelView") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
+// Installed after the editor's own factory (made with the first editor), so it is asked first.
+void InstallPlainViewAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(PlainViewAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
 }  // namespace
 
 QuorbelView::QuorbelView(QuorbelDocument* document, QWidget* parent)
     : QsciScintilla(parent), m_document(document), m_lexer(new QuorbelLexer(this))
 {
+    InstallPlainViewAccessible();
     setDocument(document->Handle());
     setUtf8(document->IsUtf8());
     setEolMode(static_cast<EolMode>(document->EolMode()));
@@ -38,6 +60,13 @@ QuorbelView::QuorbelView(QuorbelDocument* document, QWidget* parent)
     setMarginWidth(1, 0);
     setMarginLineNumbers(0, true);
     setFrameShape(QFrame::NoFrame);
+    IgnoreModificationNotices(*this);
+    // The horizontal scroll range follows the longest line shown, not a fixed width.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    // A pixel above and below each line keeps underscores from being cut off.
+    SendScintilla(SCI_SETEXTRAASCENT, 1UL);
+    SendScintilla(SCI_SETEXTRADESCENT, 1UL);
     m_font = QFont(TextToQt(theIdeSettings.FontName), ViewFontSize(theIdeSettings.FontSize));
     m_font.setStyleHint(QFont::TypeWriter);
     ApplyLexerSettings();
@@ -48,6 +77,14 @@ QuorbelView::~QuorbelView()
 {
     if (m_document)
         m_document->RemoveView(this);
+}
+
+void IgnoreModificationNotices(QsciScintilla& editor)
+{
+    // Each modification notice makes the editor count the characters from the start of the text
+    // up to the change (for accessibility), and the styling sends one per line: nothing here
+    // listens to them; the modified state and the styling come by notices of their own.
+    editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
 }
 
 QuorbelDocument* QuorbelView::Document() const

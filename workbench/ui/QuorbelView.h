@@ -53,4 +53,7 @@ private:
     QFont m_font;
 };
 
+// Switches off the editor's notices of each text change, which would cost a pass over the text.
+void IgnoreModificationNotices(QsciScintilla& editor);
+
 inline constexpr const char* kSelectWordText = "please select a word";

@@ -68,8 +68,7 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent), m_fields(Sett
     m_toolFile = MakeFileCombo("*.tdf", m_fields.toolFile, this);
     m_startProject = new QLineEdit(TextToQt(m_fields.startProject), this);
     m_startProject->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 36);
-    m_browse = new QPushButton(QStringLiteral("<--"), this);
-    m_browse->setToolTip(QStringLiteral("select default project"));
+    m_browse = MakeBrowseButton(QStringLiteral("select default project"), this);
     auto* projectRow = new QHBoxLayout;
     projectRow->addWidget(m_startProject, 1);
     projectRow->addWidget(m_browse);

@@ -1,6 +1,8 @@
 #include "workbench/ui/WorkbenchFileDialog.h"
 
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QMessageBox>
 
 #include "workbench/ui/QuorbelText.h"
@@ -21,7 +23,14 @@ WorkbenchFileDialog::WorkbenchFileDialog(const FileDialogRequest& request, QWidg
         selectFile(PathToQt(request.proposedName));
     if (!request.defaultExtension.empty())
         setDefaultSuffix(TextToQt(request.defaultExtension));
-    resize(760, 460);
+    // The detail columns as wide as what they show; the name takes the rest.
+    if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        details->header()->setStretchLastSection(false);
+        details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < details->header()->count(); ++column)
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    resize(fontMetrics().averageCharWidth() * 110, fontMetrics().height() * 26);
 }
 
 QString CreateFileQuestion(const QString& path)
