@@ -9,6 +9,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -357,6 +361,33 @@ private slots:
         theIdeSettings.FontSize = 12;
         m_window->ApplySettingsFont();
         QCOMPARE(view->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0UL), 12L);
+    }
+
+    void printsAndPreviewsTheDocument()
+    {
+        QByteArray text;
+        for (int i = 0; i < 150; ++i)
+            text += "\tmov\ta, #" + QByteArray::number(i) + "\t; line " + QByteArray::number(i) + "\n";
+        QVERIFY(Open(text));
+        const QString pdf = m_bench->Folder() + QStringLiteral("printed.pdf");
+        m_bench->prompts.dialogHandler = [pdf](QDialog& dialog) {
+            auto& print = static_cast<QPrintDialog&>(dialog);
+            print.printer()->setOutputFormat(QPrinter::PdfFormat);
+            print.printer()->setOutputFileName(pdf);
+            print.done(QDialog::Accepted);
+        };
+        m_window->Action(Command::Print)->trigger();
+        QVERIFY(ReadBytes(pdf).startsWith("%PDF"));
+
+        int pages = 0;
+        m_bench->prompts.dialogHandler = [&pages](QDialog& dialog) {
+            auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+            QVERIFY(preview);
+            preview->updatePreview();
+            pages = preview->pageCount();
+        };
+        m_window->Action(Command::PrintPreview)->trigger();
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
     }
 
     void wordHelpShowsTheSelectedKeyword()
