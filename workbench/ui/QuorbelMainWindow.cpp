@@ -601,7 +601,8 @@ bool QuorbelMainWindow::SaveDocument(QuorbelDocument* document)
 
 bool QuorbelMainWindow::SaveDocumentAs(QuorbelDocument* document)
 {
-    const std::string proposed = document->Path().isEmpty() ? TextFromQt(document->Title()) : PathFromQt(document->Path());
+    // A saved document proposes its own file; a new one leaves the folder to the dialog.
+    const std::string proposed = PathFromQt(document->Path());
     const std::string path = RunFileDialog(FileDialogRequest::Kind::Save, "Save As", proposed, TextFromQt(DocumentFilter()));
     if (path.empty())
         return false;

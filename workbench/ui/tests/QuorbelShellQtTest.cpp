@@ -318,6 +318,9 @@ private slots:
         };
         m_window->Action(Command::NewProject)->trigger();
         QCOMPARE(ReadBytes(saved), QByteArray("changed"));
+        const FileDialogRequest& saveAs = m_bench->prompts.fileDialogs.at(0);
+        QCOMPARE(saveAs.kind, FileDialogRequest::Kind::Save);
+        QVERIFY(saveAs.startFolder.empty() && saveAs.proposedName.empty());
         QCOMPARE(m_bench->prompts.dialogTitles, std::vector<QString>{QStringLiteral("new project")});
         QCOMPARE(WindowCount(), 0);
         QCOMPARE(theProject.GetName(), std::string("fresh"));
