@@ -1,12 +1,20 @@
-// Converts a generated debug file of 100,000 records (modules, functions, structures, symbols and
-// their link and line records) in memory and reports records per second.
+// Converts a generated debug file of 200,000 records (modules, functions, structures, symbols and
+// their link and line records) and reports records per second: in memory, and as the CDB2DBR program
+// beside awk splitting the same file into its fields. Both programs are timed by the CPU time of
+// their own process.
+#include "ChildProcess.h"
 #include "cdbconv/CdbReader.h"
 #include "cdbconv/CommandFileWriter.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,7 +84,52 @@ void BM_ConvertCdb(benchmark::State& state)
         benchmark::Counter(static_cast<double>(recordCount), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+constexpr int kFileRecords = 200000;
+
+// Each iteration runs awk over the file, then CDB2DBR on it; the converter's CPU time is the
+// iteration's time. Alternating the two lets both see the same load on a shared machine.
+void BM_Cdb2DbrProgramBesideAwk(benchmark::State& state)
+{
+    if (!ProgramInPath("awk")) {
+        state.SkipWithError("awk is not installed");
+        return;
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("cdbconv-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string cdbPath = (folder / "bench.cdb").string();
+    int recordCount = 0;
+    {
+        std::ofstream out(cdbPath, std::ios::binary | std::ios::trunc);
+        out << MakeCdb(kFileRecords, recordCount);
+    }
+    // awk reads every record and splits it at the debug file's delimiters.
+    const std::vector<std::string> awk = {"awk", "-F[$:(){},]", "{ n += NF } END { print n }", cdbPath};
+    const std::vector<std::string> converter = {std::string(DEBRIX_BIN_DIR) + "/CDB2DBR", cdbPath};
+    double awkSeconds = 0, converterSeconds = 0;
+    for (auto _ : state) {
+        const ChildRun awkRun = RunChild(awk);
+        const ChildRun converterRun = RunChild(converter);
+        if (!awkRun.ok || !converterRun.ok) {
+            state.SkipWithError(awkRun.ok ? "CDB2DBR failed" : "awk failed");
+            break;
+        }
+        state.SetIterationTime(converterRun.cpuSeconds);
+        awkSeconds += awkRun.cpuSeconds;
+        converterSeconds += converterRun.cpuSeconds;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * recordCount);
+    if (iterations > 0 && awkSeconds > 0) {
+        state.counters["awk_cpu_ms"] = 1000 * awkSeconds / iterations;
+        state.counters["converter_cpu_ms"] = 1000 * converterSeconds / iterations;
+        state.counters["converter_to_awk"] = converterSeconds / awkSeconds;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 
-BENCHMARK(BM_ConvertCdb)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertCdb)->Arg(kFileRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cdb2DbrProgramBesideAwk)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();

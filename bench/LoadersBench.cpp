@@ -1,12 +1,13 @@
 // Loads a 64 KB Intel hex image into the dummy target and reports the time; beside it, srec_cat
-// converting the same file to binary, when srec_cat is installed.
+// converting the same file to binary, when srec_cat is installed, timed by the CPU time of the
+// srec_cat process itself.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "ChildProcess.h"
 #include "debugger/app/AppServices.h"
 #include "debugger/app/CMainFrame.h"
 #include "debugger/app/HeadlessFrameUi.h"
@@ -95,26 +96,34 @@ void BM_LoadIntelHex64K(benchmark::State& state)
 }
 BENCHMARK(BM_LoadIntelHex64K)->Unit(benchmark::kMillisecond);
 
+// srec_cat runs as a child process; its time is the CPU time the child used, measured by wait4, so
+// the rate compares with the loader's above.
 void BM_SrecCatIntelHex64KToBinary(benchmark::State& state)
 {
-    if (std::system("command -v srec_cat >/dev/null 2>&1") != 0) {
+    if (!ProgramInPath("srec_cat")) {
         state.SkipWithError("srec_cat (package srecord) is not installed");
         return;
     }
     const std::string path = WriteImage();
     const std::string out = TempPath("image.bin");
-    const std::string command = "srec_cat '" + path + "' -intel -o '" + out + "' -binary";
+    double childCpuSeconds = 0;
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
+        const ChildRun run = RunChild({"srec_cat", path, "-intel", "-o", out, "-binary"});
+        if (!run.ok) {
             state.SkipWithError("srec_cat failed");
             break;
         }
+        state.SetIterationTime(run.cpuSeconds);
+        childCpuSeconds += run.cpuSeconds;
     }
     state.SetBytesProcessed(state.iterations() * kImageBytes);
+    if (childCpuSeconds > 0)
+        state.counters["srec_cat_bytes_per_cpu_second"] =
+            static_cast<double>(state.iterations()) * kImageBytes / childCpuSeconds;
     std::filesystem::remove(path);
     std::filesystem::remove(out);
 }
-BENCHMARK(BM_SrecCatIntelHex64KToBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SrecCatIntelHex64KToBinary)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <cstring>
 #include <string>
 
 #include "grlib/GrTextLines.h"
@@ -41,14 +42,17 @@ struct View {
         view.SetTextLines(&store);
         view.SetFollowEnd(false);
         view.resize(1000, kVisibleLines * view.LineHeight() + view.horizontalScrollBar()->sizeHint().height());
+        view.show();  // lays the viewport out
+        QCoreApplication::processEvents();
         view.UpdateView(nullptr);
-        image = QImage(view.viewport()->size(), QImage::Format_RGB32);
+        image = QImage(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     }
-    void Paint()
+    void Paint(const QRect& clip)
     {
         QPainter painter(&image);
-        view.PaintCells(painter, image.rect());
+        view.PaintCells(painter, clip);
     }
+    void Paint() { Paint(image.rect()); }
     GrTextLines store;
     GrScrollView view;
     QImage image;
@@ -65,20 +69,33 @@ void BM_PaintFullView(benchmark::State& state)
 }
 BENCHMARK(BM_PaintFullView)->Unit(benchmark::kMillisecond);
 
+// One step down: the view moves its pixels up a line and paints the line that came into view
+// (argument 0), or repaints the whole view (argument 1, the worst case: a jump).
 void BM_ScrollLineByLine(benchmark::State& state)
 {
     View pane(100000);
+    const bool wholeView = state.range(0) != 0;
     const unsigned down = GrScrollModel::Code(GrScrollModel::kEndScroll, GrScrollModel::kLineForward);
     const unsigned top = GrScrollModel::Code(GrScrollModel::kEndScroll, GrScrollModel::kStart);
+    const int lineHeight = pane.view.LineHeight();
+    const QRect exposed(0, (pane.view.Model().VisibleLines() - 2) * lineHeight, pane.image.width(), 2 * lineHeight);
     for (auto _ : state) {
         if (!pane.view.ScrollBy(down))
             pane.view.ScrollBy(top);
-        pane.Paint();
+        if (wholeView) {
+            pane.Paint();
+        } else {
+            // What the window system's scroll does: move the pixels up one line.
+            const qsizetype stride = pane.image.bytesPerLine();
+            std::memmove(pane.image.bits(), pane.image.constBits() + stride * lineHeight,
+                         static_cast<std::size_t>(stride * (pane.image.height() - lineHeight)));
+            pane.Paint(exposed);
+        }
     }
     state.counters["store_lines"] = pane.store.GetLineCount();
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ScrollLineByLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollLineByLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,10 +2,12 @@
 
 #include "cdbconv/CdbReader.h"
 #include "cdbconv/CommandFileWriter.h"
+#include "cdbconv/LinkerMap.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -30,6 +32,17 @@ constexpr const char* kUsageLines[] = {
 void ReportError(std::ostream& err, const char* text, int errorNumber)
 {
     err << text << ": " << std::strerror(errorNumber) << '\n';
+}
+
+// sdcc's stock libraries define the frame pointer in a module without debug records; the linker
+// map beside the debug file still gives its address.
+void FindFramePointerInLinkerMap(const std::string& mapName, CommandFileWriter& writer)
+{
+    std::ifstream map(mapName, std::ios::in | std::ios::binary);
+    if (!map.is_open())
+        return;
+    if (std::optional<uint32_t> address = FindLinkerMapValue(map, "_bp"))
+        writer.SetFramePointerAddress(*address);
 }
 
 } // namespace
@@ -70,9 +83,13 @@ int RunCdb2Dbr(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
 
     int result = kExitBadRecord;
-    if (ReadCdbRecords(input, writer) && writer.WriteSections())
-        result = kExitConverted;
-    writer.WriteLine("LOAD " + ReplaceExtension(argument, ".ihx"));
+    if (ReadCdbRecords(input, writer)) {
+        if (writer.IsStackRelative() && !writer.HasFramePointerSymbol())
+            FindFramePointerInLinkerMap(ReplaceExtension(argument, ".map"), writer);
+        if (writer.WriteSections())
+            result = kExitConverted;
+    }
+    writer.Line() << "LOAD " << ReplaceExtension(argument, ".ihx") << kLineEnd;
     writer.Close();
     out.flush();
     return result;

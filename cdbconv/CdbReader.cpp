@@ -4,9 +4,10 @@
 #include "cdbconv/CommandFileWriter.h"
 #include "cdbconv/LineCursor.h"
 
+#include <cstring>
 #include <istream>
-#include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -16,12 +17,12 @@ bool ApplyLinkRecord(LineCursor& cursor, CommandFileWriter& writer)
     char kind = cursor.Next();
     long value = 0;
     int level = 0, sublevel = -1;
-    SmallString prefix, name;
+    std::string_view prefix, name;
     switch (kind) {
     case 'A':
         return true;
     case 'C': {
-        SmallString file;
+        std::string_view file;
         cursor.Expect('$');
         cursor.Token("$", file);
         cursor.Number(10, value);
@@ -29,8 +30,9 @@ bool ApplyLinkRecord(LineCursor& cursor, CommandFileWriter& writer)
         ReadLevel(cursor, level, sublevel);
         cursor.Number(10, value);   // block, ended by ":"
         cursor.Number(16, value);
-        writer.SetFile(file.c_str());
-        writer.WriteLine("LINE " + std::to_string(lineNumber) + " C:" + HexNumber(static_cast<unsigned long>(value)));
+        writer.SetFile(file);
+        writer.Line() << "LINE " << Decimal{lineNumber} << " C:" << Hex{static_cast<unsigned long>(value)}
+                      << kLineEnd;
         return true;
     }
     case 'G':
@@ -47,8 +49,8 @@ bool ApplyLinkRecord(LineCursor& cursor, CommandFileWriter& writer)
         int address = static_cast<int>(value);
         // Every record of the key gets the address: sdcc repeats a global's key in each module that
         // declares it extern, and the function record shares its key with its symbol record.
-        writer.Functions().ForEachKeyed(name.str(), prefix.str(), [&](CdbFunctionRecord& f) {
-            if (!f.Matches(name.c_str(), scope, prefix.c_str(), block, level, sublevel))
+        writer.Functions().ForEachKeyed(name, prefix, [&](CdbFunctionRecord& f) {
+            if (!f.Matches(name, scope, prefix, block, level, sublevel))
                 return;
             if (kind == 'X') {
                 f.endAddress = address;
@@ -58,8 +60,8 @@ bool ApplyLinkRecord(LineCursor& cursor, CommandFileWriter& writer)
             }
         });
         if (kind != 'X') {
-            writer.Symbols().ForEachKeyed(name.str(), prefix.str(), [&](CdbSymbolRecord& s) {
-                if (s.Matches(name.c_str(), scope, prefix.c_str(), block, level, sublevel)) {
+            writer.Symbols().ForEachKeyed(name, prefix, [&](CdbSymbolRecord& s) {
+                if (s.Matches(name, scope, prefix, block, level, sublevel)) {
                     s.address = address;
                     s.isLinked = true;
                 }
@@ -73,21 +75,22 @@ bool ApplyLinkRecord(LineCursor& cursor, CommandFileWriter& writer)
     }
 }
 
-bool ReadRecord(const std::string& line, CommandFileWriter& writer)
+// line is one record without its line end, terminated by a zero byte.
+bool ReadRecord(std::string_view line, CommandFileWriter& writer)
 {
     std::ostream& messages = writer.Messages();
     if (line.size() < 2 || line[1] != ':') {
         messages << "Bad CDB record format:" << line << '\n';
         return false;
     }
-    LineCursor cursor(line.c_str() + 2);
+    LineCursor cursor(line.data() + 2);
     switch (line[0]) {
     case 'F': {
-        auto function = std::make_unique<CdbFunctionRecord>();
-        function->moduleName = writer.CurrentFile();
-        if (!function->Parse(cursor, writer.CurrentFile(), messages))
+        CdbFunctionRecord function;
+        function.moduleName = writer.CurrentFile();
+        if (!function.Parse(cursor, writer.CurrentFile(), messages))
             return false;
-        if (function->onStack)
+        if (function.onStack)
             writer.SetStackRelative();
         writer.Functions().Append(std::move(function));
         return true;
@@ -95,25 +98,25 @@ bool ReadRecord(const std::string& line, CommandFileWriter& writer)
     case 'L':
         return ApplyLinkRecord(cursor, writer);
     case 'M': {
-        auto module = std::make_unique<CdbModuleRecord>();
-        cursor.Token("$", module->name);
-        module->fileName = module->name.Plus(".c");
-        writer.SetFile(module->name.c_str());
+        CdbModuleRecord module;
+        cursor.Token("$", module.name);
+        module.fileName = module.name.Plus(".c");
+        writer.SetFile(module.name.view());
         writer.Modules().Append(std::move(module));
         return true;
     }
     case 'S': {
-        auto symbol = std::make_unique<CdbSymbolRecord>();
-        if (!symbol->Parse(cursor, writer.CurrentFile(), messages))
+        CdbSymbolRecord symbol;
+        if (!symbol.Parse(cursor, writer.CurrentFile(), messages))
             return false;
-        if (symbol->onStack)
+        if (symbol.onStack)
             writer.SetStackRelative();
         writer.Symbols().Append(std::move(symbol));
         return true;
     }
     case 'T': {
-        auto type = std::make_unique<CdbTypeRecord>();
-        if (!type->Parse(cursor, messages))
+        CdbTypeRecord type;
+        if (!type.Parse(cursor, messages))
             return false;
         writer.Types().Append(std::move(type));
         return true;
@@ -128,16 +131,51 @@ bool ReadRecord(const std::string& line, CommandFileWriter& writer)
 
 bool ReadCdbRecords(std::istream& input, CommandFileWriter& writer)
 {
-    std::string line;
-    // Lines of any length: a structure with many members makes a record of thousands of characters.
-    while (std::getline(input, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        // An empty line (a blank line at the end of an edited file) carries no record: skipped.
-        if (line.empty())
-            continue;
-        if (!ReadRecord(line, writer))
-            return false;
+    // The file is read in large blocks and cut into lines in place: a line-by-line read was a good
+    // part of the converter's time. A line may be of any length (a structure with many members makes
+    // a record of thousands of characters); an unfinished line waits at the front of the buffer for
+    // the rest of it.
+    constexpr size_t kBlockBytes = kCdbReadBlockBytes;
+    std::string buffer;
+    size_t held = 0;   // bytes of buffer in use
+    bool atEnd = false;
+    while (!atEnd) {
+        if (buffer.size() < held + kBlockBytes + 1)
+            buffer.resize(held + kBlockBytes + 1);
+        input.read(buffer.data() + held, static_cast<std::streamsize>(kBlockBytes));
+        const size_t got = static_cast<size_t>(input.gcount());
+        atEnd = got < kBlockBytes;
+        held += got;
+
+        size_t lineStart = 0;
+        for (;;) {
+            const char* start = buffer.data() + lineStart;
+            const void* newline = std::memchr(start, '\n', held - lineStart);
+            size_t lineEnd;
+            if (newline != nullptr)
+                lineEnd = static_cast<size_t>(static_cast<const char*>(newline) - buffer.data());
+            else if (atEnd && lineStart < held)
+                lineEnd = held;   // a last line without a line end is a line all the same
+            else
+                break;
+            const size_t next = lineEnd + 1;
+            if (lineEnd > lineStart && buffer[lineEnd - 1] == '\r')
+                --lineEnd;
+            buffer[lineEnd] = 0;   // the cursor reads a terminated text
+            const std::string_view line(start, lineEnd - lineStart);
+            // An empty line (a blank line at the end of an edited file) carries no record: skipped.
+            if (!line.empty() && !ReadRecord(line, writer))
+                return false;
+            lineStart = next;
+            if (lineStart >= held)
+                break;
+        }
+        if (lineStart >= held) {
+            held = 0;
+        } else if (lineStart > 0) {
+            std::memmove(buffer.data(), buffer.data() + lineStart, held - lineStart);
+            held -= lineStart;
+        }
     }
     return true;
 }

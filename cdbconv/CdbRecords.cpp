@@ -176,7 +176,7 @@ bool ParseTypeChain(LineCursor& cursor, const SmallString& currentFile, int& siz
 CdbTypeRecord* FindStructure(CommandFileWriter& writer, const SmallString& name, const SmallString& module)
 {
     CdbTypeRecord* found = nullptr;
-    writer.Types().ForEachNamed(name.str(), [&](CdbTypeRecord& t) {
+    writer.Types().ForEachNamed(name.view(), [&](CdbTypeRecord& t) {
         if (!found && t.prefix == module)
             found = &t;
     });
@@ -198,7 +198,7 @@ char ReadLevel(LineCursor& cursor, int& level, int& sublevel)
     return ended;
 }
 
-bool CdbRecord::Matches(const char* name_, char scope_, const char* prefix_, int block_, int level_,
+bool CdbRecord::Matches(std::string_view name_, char scope_, std::string_view prefix_, int block_, int level_,
                         int sublevel_) const
 {
     return scope == scope_ && block == block_ && level == level_
@@ -256,10 +256,10 @@ bool CdbSymbolRecord::EmitSymbolLine(CommandFileWriter& writer)
 {
     if (space == 'R') {
         // A register variable has no memory address; its registers change meaning with the code.
-        std::string regs = registers.str();
+        std::string_view regs = registers.view();
         if (regs.size() >= 2 && regs.front() == '[' && regs.back() == ']')
             regs = regs.substr(1, regs.size() - 2);
-        writer.WriteLine("REM " + name.str() + " is held in registers " + regs);
+        writer.Line() << "REM " << name.view() << " is held in registers " << regs << kLineEnd;
         return true;
     }
 
@@ -268,7 +268,7 @@ bool CdbSymbolRecord::EmitSymbolLine(CommandFileWriter& writer)
     case 'F':
         // A file-scope static must not land in a function still open from an earlier local.
         writer.SetFunction("");
-        writer.SetFile(prefix.c_str());
+        writer.SetFile(prefix.view());
         keyword = "DEFS ";
         break;
     case 'G':
@@ -278,22 +278,22 @@ bool CdbSymbolRecord::EmitSymbolLine(CommandFileWriter& writer)
         // sdcc 4.x scopes locals as "module.function"; older files give the function alone, whose
         // module comes from its function record. The file goes first so that FUNC continues the
         // function in its own file.
-        std::string scopeText = prefix.str();
-        std::string function = scopeText;
-        size_t dot = scopeText.rfind('.');
-        if (dot != std::string::npos) {
-            writer.SetFile(scopeText.substr(0, dot).c_str());
+        const std::string_view scopeText = prefix.view();
+        std::string_view function = scopeText;
+        const size_t dot = scopeText.rfind('.');
+        if (dot != std::string_view::npos) {
+            writer.SetFile(scopeText.substr(0, dot));
             function = scopeText.substr(dot + 1);
         } else {
             bool found = false;
             writer.Functions().ForEachNamed(function, [&](const CdbFunctionRecord& f) {
                 if (!found) {
                     found = true;
-                    writer.SetFile(f.FileName().c_str());
+                    writer.SetFile(f.FileName().view());
                 }
             });
         }
-        writer.SetFunction(function.c_str());
+        writer.SetFunction(function);
         keyword = "DEFS ";
         break;
     }
@@ -305,19 +305,19 @@ bool CdbSymbolRecord::EmitSymbolLine(CommandFileWriter& writer)
     if (!onStack && !isLinked) {
         // No link record placed it (sdcc leaves some optimised-away locals and bit variables so):
         // address 0 would show another object's memory.
-        writer.WriteLine("REM " + name.str() + " has no address");
+        writer.Line() << "REM " << name.view() << " has no address" << kLineEnd;
         return true;
     }
-    std::string location;
+    writer.Line() << keyword << name.view() << ' ';
     if (onStack) {
         if (address < 0)
-            location = "bp-" + HexNumber(static_cast<unsigned long>(-static_cast<long>(address)));
+            writer << "bp-" << Hex{static_cast<unsigned long>(-static_cast<long>(address))};
         else
-            location = "bp+" + HexNumber(static_cast<unsigned long>(address));
+            writer << "bp+" << Hex{static_cast<unsigned long>(address)};
     } else {
-        location = SpaceAddress(space, address);
+        writer << PageOfSpace(space) << ':' << Hex{static_cast<unsigned>(address)};
     }
-    writer.WriteLine(keyword + name.str() + " " + location + " %" + typeName.str());
+    writer << " %" << typeName.view() << kLineEnd;
     return true;
 }
 
@@ -333,21 +333,17 @@ bool CdbFunctionRecord::Emit(CommandFileWriter& writer)
         writer.Messages() << "Bad function scope " << scope << '\n';
         return false;
     }
-    writer.SetFile(FileName().c_str());
-    writer.WriteLine(keyword + name.str() + " C:" + HexNumber(static_cast<unsigned>(address)));
-    writer.WriteLine("ENDF C:" + HexNumber(static_cast<unsigned>(endAddress)));
+    writer.SetFile(FileName().view());
+    writer.Line() << keyword << name.view() << " C:" << Hex{static_cast<unsigned>(address)} << kLineEnd;
+    writer.Line() << "ENDF C:" << Hex{static_cast<unsigned>(endAddress)} << kLineEnd;
     return EmitSymbolLine(writer);
 }
 
 bool CdbModuleRecord::Emit(CommandFileWriter& writer)
 {
-    writer.SetFile(fileName.c_str());
+    writer.SetFile(fileName.view());
     return true;
 }
-
-CdbTypeRecord::CdbTypeRecord() : members(std::make_unique<RecordList<CdbSymbolRecord>>()) {}
-
-CdbTypeRecord::~CdbTypeRecord() = default;
 
 bool CdbTypeRecord::Parse(LineCursor& cursor, std::ostream& messages)
 {
@@ -365,15 +361,15 @@ bool CdbTypeRecord::Parse(LineCursor& cursor, std::ostream& messages)
         cursor.Number(10, offset);
         cursor.Next();   // "S:"
         cursor.Next();
-        auto member = std::make_unique<CdbSymbolRecord>();
-        if (!member->Parse(cursor, prefix, messages)) {
+        CdbSymbolRecord member;
+        if (!member.Parse(cursor, prefix, messages)) {
             messages << "Failed definition of structure " << name.str() << '\n';
             return false;
         }
-        member->address = static_cast<int>(offset);
-        if (member->address + member->size > size)
-            size = member->address + member->size;
-        members->Append(std::move(member));
+        member.address = static_cast<int>(offset);
+        if (member.address + member.size > size)
+            size = member.address + member.size;
+        members.Append(std::move(member));
         cursor.Expect(')');
     }
     return true;
@@ -387,8 +383,8 @@ bool CdbTypeRecord::Emit(CommandFileWriter& writer)
 
     // Structures held by value must be known before this one; a pointer may refer to a structure
     // defined later, or to one that refers back.
-    for (size_t i = 0; i < members->Count(); ++i) {
-        CdbSymbolRecord& member = members->At(i);
+    for (size_t i = 0; i < members.Count(); ++i) {
+        CdbSymbolRecord& member = members.At(i);
         if (member.structTypeName.IsEmpty())
             continue;
         CdbTypeRecord* inner = FindStructure(writer, member.structTypeName, prefix);
@@ -408,10 +404,10 @@ bool CdbTypeRecord::Emit(CommandFileWriter& writer)
             return false;
     }
 
-    writer.WriteLine("STRUCT 0 " + name.str());
+    writer.Line() << "STRUCT 0 " << name.view() << kLineEnd;
     emitState = EmitState::Written;
-    for (size_t i = 0; i < members->Count(); ++i) {
-        const CdbSymbolRecord& member = members->At(i);
+    for (size_t i = 0; i < members.Count(); ++i) {
+        const CdbSymbolRecord& member = members.At(i);
         std::string type = member.typeName.str();
         if (!member.structTypeName.IsEmpty() && !member.EmbedsStructure()) {
             const CdbTypeRecord* target = FindStructure(writer, member.structTypeName, prefix);
@@ -421,9 +417,9 @@ bool CdbTypeRecord::Emit(CommandFileWriter& writer)
                 type = type.substr(0, marks) + "void" + type.substr(marks + member.structTypeName.Length());
             }
         }
-        writer.WriteLine("DEFT " + HexNumber(static_cast<unsigned>(member.address)) + " " + member.name.str()
-                         + " %" + type);
+        writer.Line() << "DEFT " << Hex{static_cast<unsigned>(member.address)} << ' ' << member.name.view() << " %"
+                      << type << kLineEnd;
     }
-    writer.WriteLine("ENDS " + HexNumber(static_cast<unsigned>(size)));
+    writer.Line() << "ENDS " << Hex{static_cast<unsigned>(size)} << kLineEnd;
     return true;
 }

@@ -32,6 +32,45 @@ std::string HexNumber(unsigned long value)
     return text;
 }
 
+CommandFileWriter& CommandFileWriter::operator<<(Hex number)
+{
+    char digits[2 * sizeof(unsigned long)];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    unsigned long value = number.value;
+    do {
+        *--p = "0123456789abcdef"[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    m_buffer += "0x";
+    m_buffer.append(p, static_cast<size_t>(end - p));
+    return *this;
+}
+
+CommandFileWriter& CommandFileWriter::operator<<(Decimal number)
+{
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    const bool negative = number.value < 0;
+    unsigned long value = negative ? 0UL - static_cast<unsigned long>(number.value)
+                                   : static_cast<unsigned long>(number.value);
+    do {
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (negative)
+        *--p = '-';
+    m_buffer.append(p, static_cast<size_t>(end - p));
+    return *this;
+}
+
+void CommandFileWriter::WriteOut()
+{
+    m_out->write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+    m_buffer.clear();
+}
+
 const char* PageOfSpace(char space)
 {
     for (const SpacePage& row : kSpacePages)
@@ -67,7 +106,7 @@ void CommandFileWriter::WriteHeader()
         WriteLine(line);
 }
 
-void CommandFileWriter::SetFile(const char* name)
+void CommandFileWriter::SetFile(std::string_view name)
 {
     if (m_currentFile.Equals(name))
         return;
@@ -77,10 +116,10 @@ void CommandFileWriter::SetFile(const char* name)
     }
     m_currentFile.Assign(name);
     if (!m_currentFile.IsEmpty())
-        WriteLine("FILE " + m_currentFile.str());
+        Line() << "FILE " << m_currentFile.view() << kLineEnd;
 }
 
-void CommandFileWriter::SetFunction(const char* name)
+void CommandFileWriter::SetFunction(std::string_view name)
 {
     if (m_currentFunction.Equals(name))
         return;
@@ -88,7 +127,17 @@ void CommandFileWriter::SetFunction(const char* name)
         WriteLine("ENDF");
     m_currentFunction.Assign(name);
     if (!m_currentFunction.IsEmpty())
-        WriteLine("FUNC " + m_currentFunction.str());
+        Line() << "FUNC " << m_currentFunction.view() << kLineEnd;
+}
+
+const CdbSymbolRecord* CommandFileWriter::FindFramePointerSymbol() const
+{
+    return m_symbols.FindFirst("bp", 'G', "", 0, 0);
+}
+
+bool CommandFileWriter::HasFramePointerSymbol() const
+{
+    return FindFramePointerSymbol() != nullptr;
 }
 
 bool CommandFileWriter::WriteSections()
@@ -108,11 +157,17 @@ bool CommandFileWriter::WriteSections()
     if (!ok)
         return false;
 
+    // The conversion goes on without a frame pointer, so that everything else is defined, but it
+    // has failed: the stack-relative symbols cannot be defined when the file is played.
+    bool framePointerKnown = true;
     if (m_stackRelative) {
-        const CdbSymbolRecord* bp = m_symbols.FindFirst("bp", 'G', "", 0, 0);
+        const CdbSymbolRecord* bp = FindFramePointerSymbol();
         if (bp) {
-            WriteLine("DEFREG bp 0:" + HexNumber(static_cast<unsigned>(bp->address)) + " 1");
+            Line() << "DEFREG bp 0:" << Hex{static_cast<unsigned>(bp->address)} << " 1" << kLineEnd;
+        } else if (m_framePointerAddress) {
+            Line() << "DEFREG bp 0:" << Hex{*m_framePointerAddress} << " 1" << kLineEnd;
         } else {
+            framePointerKnown = false;
             m_messages << "Error: you have used stack-relative symbols, but have not defined bp.\n"
                        << "  You must compile the library module _bp.c with --debug\n"
                        << "  Either add _bp.c to your build, or place _bp.cdb in the library\n"
@@ -126,14 +181,15 @@ bool CommandFileWriter::WriteSections()
         return false;
     WriteLine("REM Symbols");
     emitAll(m_symbols);
-    return ok;
+    return ok && framePointerKnown;
 }
 
 void CommandFileWriter::Close()
 {
     SetFunction("");
     SetFile("");
-    *m_out << "MODE 2";
+    m_buffer += "MODE 2";
+    WriteOut();
     m_out->flush();
     if (m_file.is_open())
         m_file.close();

@@ -37,10 +37,12 @@ run_tour() {
     shift
     xvfb-run -a -s "-screen 0 1280x1024x24" \
         env QT_QPA_PLATFORM=xcb DEBRIX_SCREENSHOTS="$SCREENSHOT_OUT" \
+        LSAN_OPTIONS="suppressions=$SCREENSHOT_LSAN${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         timeout 120 "$SCREENSHOT_BIN/$program" "$@"
 }
 export -f run_tour
-export SCREENSHOT_BIN="$bin" SCREENSHOT_OUT="$out"
+# Under the address sanitizer: leaks of the desktop's system libraries are not reported.
+export SCREENSHOT_BIN="$bin" SCREENSHOT_OUT="$out" SCREENSHOT_LSAN="$root/scripts/lsan-desktop.supp"
 
 status=0
 for piece in "$root"/scripts/screenshots.d/*.sh; do

@@ -1,5 +1,6 @@
 #include "syntaxdef/LexFile.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "syntaxdef/LexSettings.h"
@@ -17,24 +18,6 @@ void ShowIf(int showMessages, const std::string& text)
         ShowWorkbenchMessage(text);
 }
 
-// Applies the values read through the setters, in the order of the file.
-void ApplyMainValues(const LexMainValues& v)
-{
-    SetBackground(v.SourceBackground);
-    SetSourceStyle(v.SourceColor, v.SourceBold);
-    SetNumberStyle(v.NumberColor, v.NumberBold);
-    SetSpecialChars(v.SpecialChars);
-    SetSpecialCharsStyle(v.SpecialCharsColor, v.SpecialCharsBold);
-    SetStringDelimiter(v.StringDelimiter);
-    SetStringStyle(v.StringColor, v.StringBold);
-    SetCharDelimiter(v.CharDelimiter);
-    SetCharStyle(v.CharColor, v.CharBold);
-    SetCommentBlock(v.CommentBlockStart, v.CommentBlockEnd);
-    SetCommentLine(v.CommentLine);
-    SetCommentLine2(v.CommentLine2);
-    SetCommentStyle(v.CommentColor, v.CommentBold);
-}
-
 }  // namespace
 
 int ReadLexMain(const std::string& file, int showMessages, const std::string& section)
@@ -49,7 +32,7 @@ int ReadLexMain(const std::string& file, int showMessages, const std::string& se
     case LexMainRead::Ok:
         break;
     }
-    ApplyMainValues(values);
+    SetLexMainValues(values);
     return 1;
 }
 
@@ -118,7 +101,13 @@ int SaveLexFile(const std::string& file, int showMessages, const std::string& ma
         written &= ProfilePutUInt(path, name, "color", style.colour) != 0;
         written &= ProfilePutUInt(path, name, "bold", static_cast<std::uint32_t>(style.bold)) != 0;
         written &= ProfilePutUInt(path, name, "count", static_cast<std::uint32_t>(entries.size())) != 0;
-        written &= ProfilePutUInt(path, name, "help", static_cast<std::uint32_t>(GetSectionHelpFlag(name))) != 0;
+        // "help" says whether the words carry help texts, and readers drop every help text of a
+        // section without it: a help text typed for a word of a section whose flag is clear
+        // would be lost on the next load, so such a section is written with the flag set.
+        const bool anyHelp = std::any_of(entries.begin(), entries.end(),
+                                         [](const WordEntry& entry) { return !entry.help.empty(); });
+        const std::uint32_t helpFlag = GetSectionHelpFlag(name) != 0 || anyHelp ? 1 : 0;
+        written &= ProfilePutUInt(path, name, "help", helpFlag) != 0;
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const int number = static_cast<int>(k + 1);
             written &= ProfilePutString(path, name, LexWordKey(name, number), entries[k].word) != 0;

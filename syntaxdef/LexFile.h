@@ -18,6 +18,7 @@ int WriteLexMain(const std::string& file, int showMessages, const std::string& s
 // settings are applied by then).
 int LoadLexFile(const std::string& file, int showMessages, const std::string& mainSection);
 // Writes a whole file (location rule applied): main settings, the section list, and each section
-// with its words in ListSectionWords order, each word with its own section's help text. Keys an
+// with its words in ListSectionWords order, each word with its own section's help text; a section
+// is written with "help" set when its help flag is set or one of its words has a help text. Keys an
 // earlier save wrote beyond the new counts stay in the file; readers stop at the counts.
 int SaveLexFile(const std::string& file, int showMessages, const std::string& mainSection);

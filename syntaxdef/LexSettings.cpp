@@ -102,6 +102,23 @@ void SetCommentStyle(std::uint8_t colour, int bold)
     g_settings.CommentBold = bold;
 }
 
+void SetLexMainValues(const LexMainValues& v)
+{
+    SetBackground(v.SourceBackground);
+    SetSourceStyle(v.SourceColor, v.SourceBold);
+    SetNumberStyle(v.NumberColor, v.NumberBold);
+    SetSpecialChars(v.SpecialChars);
+    SetSpecialCharsStyle(v.SpecialCharsColor, v.SpecialCharsBold);
+    SetStringDelimiter(v.StringDelimiter);
+    SetStringStyle(v.StringColor, v.StringBold);
+    SetCharDelimiter(v.CharDelimiter);
+    SetCharStyle(v.CharColor, v.CharBold);
+    SetCommentBlock(v.CommentBlockStart, v.CommentBlockEnd);
+    SetCommentLine(v.CommentLine);
+    SetCommentLine2(v.CommentLine2);
+    SetCommentStyle(v.CommentColor, v.CommentBold);
+}
+
 void SetLexDefaults()
 {
     SetBackground(0);

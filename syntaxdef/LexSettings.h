@@ -23,6 +23,9 @@ void SetCommentLine(const std::string& text);
 void SetCommentLine2(const std::string& text);
 void SetCommentStyle(std::uint8_t colour, int bold);
 
+// Every value through its setter, in the order of the file.
+void SetLexMainValues(const LexMainValues& values);
+
 // The values of a new definition: background black, plain text green, numbers, strings and
 // characters white, special characters red, comments middlegray, the 29 special characters,
 // quote delimiters, ";" as comment line. The block-comment markers and the second comment line

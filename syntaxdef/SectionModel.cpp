@@ -47,6 +47,11 @@ const char* NewSectionNameFault(const std::string& name)
 
 }  // namespace
 
+std::vector<SectionEntry> AllSectionEntries()
+{
+    return g_sections;
+}
+
 int ListSections(std::vector<std::string>& names)
 {
     names.clear();

@@ -32,6 +32,8 @@ struct SectionStyle {
     int bold = 0;
 };
 
+// Every section with its colour, bold and help flags, in order.
+std::vector<SectionEntry> AllSectionEntries();
 // Empties `names`, appends every section name in order; the count.
 int ListSections(std::vector<std::string>& names);
 // Empties `words`; when the section exists, appends its words bucket by bucket (0 to 26), each in

@@ -65,6 +65,46 @@ TEST(Cdb2DbrProgram, BadRecordExits3AndStillClosesTheFile)
               "LARGEPOINTERSIZE 3\nFILE prog\nLOAD prog.ihx\nENDFILE\nMODE 2");
 }
 
+// A --stack-auto build with the stock libraries: the frame pointer has no debug record, and only
+// the linker map beside the debug file gives its address.
+TEST(Cdb2DbrProgram, TheFramePointerOfTheStockLibrariesComesFromTheLinkerMap)
+{
+    struct Case {
+        const char* name;
+        bool withMap;
+        int exitCode;
+        const char* defreg;   // nullptr: none
+    };
+    const Case cases[] = {
+        {"map beside the debug file", true, 0, "DEFREG bp 0:0x8 1\n"},
+        {"no map", false, 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::filesystem::path data(DEBRIX_TEST_DATA_DIR);
+        std::filesystem::copy_file(data / "stacked-stock.cdb", folder.Path() / "prog.cdb");
+        if (c.withMap)
+            std::filesystem::copy_file(data / "stacked-stock.map", folder.Path() / "prog.map");
+        ProgramRun run = RunIn(folder.Path(), Quoted(ConverterPath()) + " prog.cdb");
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const std::string dbr = ReadFile(folder.Path() / "prog.dbr");
+        if (c.defreg) {
+            EXPECT_EQ(run.out, kBanner);
+            EXPECT_NE(dbr.find(c.defreg), std::string::npos) << dbr;
+        } else {
+            EXPECT_EQ(run.out, kBanner + "Error: you have used stack-relative symbols, but have not defined bp.\n"
+                                         "  You must compile the library module _bp.c with --debug\n"
+                                         "  Either add _bp.c to your build, or place _bp.cdb in the library\n"
+                                         "  directory with _bp.rel.\n");
+            EXPECT_EQ(dbr.find("DEFREG"), std::string::npos) << dbr;
+        }
+        // Either way every section and the closing lines are written.
+        EXPECT_NE(dbr.find("DEFS result bp+0x1 %S16\n"), std::string::npos) << dbr;
+        EXPECT_NE(dbr.find("\nLOAD prog.ihx\nENDF\nENDFILE\nMODE 2"), std::string::npos) << dbr;
+    }
+}
+
 TEST(Cdb2DbrProgram, ConvertsTheOldFormatSampleExactly)
 {
     TempFolder folder;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -150,14 +152,14 @@ TEST(CdbSymbolRecord, StructureMembersRecordTheirStructureType)
     EXPECT_EQ(type.name.str(), "pair");
     EXPECT_EQ(type.prefix.str(), "a");
     EXPECT_EQ(type.size, 12);
-    ASSERT_EQ(type.members->Count(), 3u);
-    EXPECT_EQ(type.members->At(0).structTypeName.str(), "node");
-    EXPECT_TRUE(type.members->At(0).EmbedsStructure());
-    EXPECT_EQ(type.members->At(1).structTypeName.str(), "pair");
-    EXPECT_FALSE(type.members->At(1).EmbedsStructure());
-    EXPECT_EQ(type.members->At(1).typeName.str(), ">*pair");
-    EXPECT_EQ(type.members->At(1).address, 5);
-    EXPECT_TRUE(type.members->At(2).structTypeName.IsEmpty());
+    ASSERT_EQ(type.members.Count(), 3u);
+    EXPECT_EQ(type.members.At(0).structTypeName.str(), "node");
+    EXPECT_TRUE(type.members.At(0).EmbedsStructure());
+    EXPECT_EQ(type.members.At(1).structTypeName.str(), "pair");
+    EXPECT_FALSE(type.members.At(1).EmbedsStructure());
+    EXPECT_EQ(type.members.At(1).typeName.str(), ">*pair");
+    EXPECT_EQ(type.members.At(1).address, 5);
+    EXPECT_TRUE(type.members.At(2).structTypeName.IsEmpty());
 }
 
 TEST(CdbTypeRecord, UnionSizeIsItsLargestMember)
@@ -226,6 +228,95 @@ TEST(LineCursor, NumbersTokensAndTheEnd)
     EXPECT_EQ(cursor.Next(), 0);
     EXPECT_EQ(cursor.Next(), 0);
     EXPECT_FALSE(cursor.Expect(0));
+}
+
+// Numbers are read as the C library's strtol reads them: the same value and the same end.
+TEST(LineCursor, NumbersAsStrtolReadsThem)
+{
+    struct NumberCase {
+        const char* name;
+        const char* text;
+        int base;
+    };
+    const NumberCase kNumberCases[] = {
+        {"decimal", "1234$", 10},
+        {"negative", "-4)", 10},
+        {"plus sign", "+7,", 10},
+        {"leading blanks", "  \t12:", 10},
+        {"hexadecimal, both cases", "7fAB:", 16},
+        {"0x prefix", "0x1F$", 16},
+        {"0x without a digit after it", "0xg", 16},
+        {"hex digits in base 10", "12ab", 10},
+        {"no digits", "$5", 10},
+        {"sign without digits", "-$", 10},
+        {"empty", "", 10},
+        {"largest", "9223372036854775807$", 10},
+        {"overflow", "99999999999999999999$", 10},
+        {"negative overflow", "-99999999999999999999$", 10},
+        {"smallest", "-9223372036854775808$", 10},
+        {"hex overflow", "fffffffffffffffffff)", 16},
+    };
+    for (const NumberCase& c : kNumberCases) {
+        SCOPED_TRACE(c.name);
+        char* end = nullptr;
+        const long expected = std::strtol(c.text, &end, c.base);
+        LineCursor cursor(c.text);
+        long value = -1;
+        const char delimiter = cursor.Number(c.base, value);
+        EXPECT_EQ(value, expected);
+        EXPECT_EQ(delimiter, *end);
+        EXPECT_EQ(cursor.Rest(), *end ? end + 1 : end);
+    }
+}
+
+// Records keep their addresses and their order however many there are, and the indexes find every
+// record of a key or a name, also those added after the first look-up.
+TEST(RecordList, KeepsOrderAndAddressesAndFindsEveryRecordOfAKey)
+{
+    RecordList<CdbSymbolRecord> list;
+    const int kCount = 20000;
+    std::vector<const CdbSymbolRecord*> addresses;
+    auto add = [&](int i) {
+        CdbSymbolRecord record;
+        record.name.Assign(("v" + std::to_string(i % 50)).c_str());
+        record.prefix.Assign(("f" + std::to_string(i % 7)).c_str());
+        record.address = i;
+        addresses.push_back(&list.Append(std::move(record)));
+    };
+    for (int i = 0; i < kCount / 2; ++i)
+        add(i);
+    int named = 0;
+    list.ForEachNamed("v3", [&](CdbSymbolRecord&) { ++named; });
+    EXPECT_EQ(named, kCount / 2 / 50);
+    for (int i = kCount / 2; i < kCount; ++i)
+        add(i);
+
+    ASSERT_EQ(list.Count(), static_cast<size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(&list.At(static_cast<size_t>(i)), addresses[static_cast<size_t>(i)]);
+        ASSERT_EQ(list.At(static_cast<size_t>(i)).address, i);
+    }
+    std::vector<int> keyed;
+    list.ForEachKeyed("v3", "f5", [&](CdbSymbolRecord& r) { keyed.push_back(r.address); });
+    std::vector<int> expected;
+    for (int i = 0; i < kCount; ++i)
+        if (i % 50 == 3 && i % 7 == 5)
+            expected.push_back(i);
+    EXPECT_EQ(keyed, expected);
+    named = 0;
+    int last = -1;
+    bool inOrder = true;
+    list.ForEachNamed("v3", [&](CdbSymbolRecord& r) {
+        ++named;
+        inOrder = inOrder && r.address > last;
+        last = r.address;
+    });
+    EXPECT_EQ(named, kCount / 50);
+    EXPECT_TRUE(inOrder);
+    int none = 0;
+    list.ForEachKeyed("v3", "f9", [&](CdbSymbolRecord&) { ++none; });
+    list.ForEachNamed("w", [&](CdbSymbolRecord&) { ++none; });
+    EXPECT_EQ(none, 0);
 }
 
 TEST(SmallString, LeftKeepsWithinBounds)

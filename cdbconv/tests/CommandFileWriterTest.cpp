@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,15 +126,62 @@ TEST(CommandFileWriter, StackLocalsAreWrittenRelativeToBpInsideTheirFunction)
     EXPECT_GT(endf, y);
 }
 
-TEST(CommandFileWriter, StackSymbolsWithoutBpPrintTheErrorAndStillSucceed)
+TEST(CommandFileWriter, StackSymbolsWithoutBpPrintTheErrorAndFailAfterWritingEverything)
 {
-    Conversion c = Convert("M:main\nS:Lmain$x$1$1({2}SI:S),B,1,-3\n");
-    EXPECT_TRUE(c.ok);
+    Conversion c = Convert("M:main\nS:Lmain$x$1$1({2}SI:S),B,1,-3\nS:G$g$0$0({1}SC:U),E,0,0\nL:G$g$0$0:30\n");
+    EXPECT_FALSE(c.ok);
     EXPECT_EQ(c.messages, "Error: you have used stack-relative symbols, but have not defined bp.\n"
                           "  You must compile the library module _bp.c with --debug\n"
                           "  Either add _bp.c to your build, or place _bp.cdb in the library\n"
                           "  directory with _bp.rel.\n");
     EXPECT_EQ(c.output.find("DEFREG"), std::string::npos);
+    std::vector<std::string> lines = Lines(c.output);
+    EXPECT_GT(FindLine(lines, "DEF g 0:0x30 %U08"), FindLine(lines, "REM Symbols")) << c.output;
+    EXPECT_GT(FindLine(lines, "DEFS x bp-0x3 %S16"), 0) << c.output;
+}
+
+// Where the frame pointer comes from: a debug record of "bp" when there is one, else the address the
+// linker map gave (the stock libraries define it without a debug record).
+TEST(CommandFileWriter, TheFramePointerComesFromItsRecordElseFromTheLinkerMap)
+{
+    struct Case {
+        const char* name;
+        const char* cdb;
+        std::optional<uint32_t> mapAddress;
+        const char* defreg;   // nullptr: none
+        bool ok;
+    };
+    const char* kLocal = "M:main\nS:Lmain$x$1$1({2}SI:S),B,1,-3\n";
+    const std::string withRecord = std::string(kLocal) + "S:G$bp$0$0({1}SC:U),E,0,0\nL:G$bp$0$0:1c\n";
+    const Case cases[] = {
+        {"record only", withRecord.c_str(), std::nullopt, "DEFREG bp 0:0x1c 1", true},
+        {"map only", kLocal, 0x08, "DEFREG bp 0:0x8 1", true},
+        {"record before map", withRecord.c_str(), 0x08, "DEFREG bp 0:0x1c 1", true},
+        {"neither", kLocal, std::nullopt, nullptr, false},
+        {"map without stack symbols", "M:main\nS:G$g$0$0({1}SC:U),E,0,0\n", 0x08, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out, messages;
+        CommandFileWriter writer(messages);
+        writer.Attach(out);
+        std::istringstream in(c.cdb);
+        ASSERT_TRUE(ReadCdbRecords(in, writer));
+        if (c.mapAddress)
+            writer.SetFramePointerAddress(*c.mapAddress);
+        EXPECT_EQ(writer.WriteSections(), c.ok);
+        writer.Close();
+        std::vector<std::string> lines = Lines(out.str());
+        int defregs = 0;
+        for (const std::string& line : lines)
+            defregs += line.rfind("DEFREG", 0) == 0;
+        EXPECT_EQ(defregs, c.defreg ? 1 : 0) << out.str();
+        if (c.defreg) {
+            int defreg = FindLine(lines, c.defreg);
+            EXPECT_GT(defreg, FindLine(lines, "REM Structures")) << out.str();
+            EXPECT_LT(defreg, FindLine(lines, "REM Functions")) << out.str();
+        }
+    }
 }
 
 TEST(CommandFileWriter, LocalsAreWrittenUnderTheirOwnModule)
@@ -280,6 +329,54 @@ TEST(CommandFileWriter, ReadsLongLinesCrLfAndALastLineWithoutLineEnd)
     EXPECT_EQ(lines[start + 121], "ENDS 0xf0");
     EXPECT_GT(FindLine(lines, "DEF last 0:0x7f %U08"), 0);
     EXPECT_EQ(c.output.find('\r'), std::string::npos);
+}
+
+// The reader takes the file in blocks: a CR LF split between two blocks, a record longer than a
+// block, and records cut by later block ends all arrive whole.
+TEST(CommandFileWriter, RecordsAcrossTheReadersBlocks)
+{
+    std::string cdb = "M:m\r\n";
+    // An assembler line record (ignored) whose CR is the last byte of the first block.
+    const std::string head = "L:A$";
+    const std::string tail = "$1:0\r";
+    cdb += head + std::string(kCdbReadBlockBytes - cdb.size() - head.size() - tail.size(), 'p') + tail;
+    ASSERT_EQ(cdb.size(), kCdbReadBlockBytes);
+    cdb += "\nS:G$first$0$0({1}SC:U),E,0,0\r\nL:G$first$0$0:10\r\n";
+    // A structure of more members than one block holds.
+    const int kMembers = 20000;
+    std::string record = "T:Fm$wide[";
+    for (int i = 0; i < kMembers; ++i)
+        record += "({" + std::to_string(i) + "}S:S$member_with_a_long_name_" + std::to_string(i)
+                  + "$0_0$0({1}SC:U),Z,0,0)";
+    record += "]";
+    ASSERT_GT(record.size(), kCdbReadBlockBytes);
+    cdb += record + "\r\n";
+    const int kSymbols = 30000;
+    for (int i = 0; i < kSymbols; ++i) {
+        std::ostringstream records;
+        records << "S:G$s" << i << "$0$0({2}SI:S),E,0,0\r\nL:G$s" << i << "$0$0:" << std::hex << (i % 100) << "\r\n";
+        cdb += records.str();
+    }
+    ASSERT_GT(cdb.size(), 3 * kCdbReadBlockBytes);
+
+    Conversion c = Convert(cdb);
+    EXPECT_TRUE(c.ok);
+    EXPECT_EQ(c.messages, "");
+    EXPECT_EQ(c.output.find('\r'), std::string::npos);
+    std::vector<std::string> lines = Lines(c.output);
+    EXPECT_GT(FindLine(lines, "DEF first 0:0x10 %U08"), 0);
+    const int start = FindLine(lines, "STRUCT 0 wide");
+    ASSERT_GT(start, 0);
+    EXPECT_EQ(lines[start + kMembers], "DEFT 0x4e1f member_with_a_long_name_19999 %U08");
+    EXPECT_EQ(lines[start + kMembers + 1], "ENDS 0x4e20");
+    int at = FindLine(lines, "REM Symbols");
+    for (int i = 0; i < kSymbols; i += 997) {
+        SCOPED_TRACE(i);
+        std::ostringstream expected;
+        expected << "DEF s" << i << " 0:0x" << std::hex << (i % 100) << " %S16";
+        at = FindLine(lines, expected.str(), at);
+        ASSERT_GT(at, 0);
+    }
 }
 
 TEST(CommandFileWriter, PagesOfTheAddressSpaces)

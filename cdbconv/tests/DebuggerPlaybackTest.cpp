@@ -34,6 +34,8 @@ const Build kBuilds[] = {
     {"small model", {"shapes.c", "tally.c"}, "", 30, 4, 20},
     {"large model", {"shapes.c", "tally.c"}, "--model-large", 30, 4, 20},
     {"stack-auto", {"stacked.c", "bp.c"}, "--stack-auto", 3, 0, 5},
+    {"stack-auto with the stock libraries", {"stacked.c"}, "--stack-auto", 2, 0, 5},
+    {"large stack-auto with the stock libraries", {"stacked.c"}, "--stack-auto --model-large", 2, 0, 5},
 };
 
 void PrintTo(const Build& build, std::ostream* out)

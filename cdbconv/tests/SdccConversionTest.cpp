@@ -27,6 +27,9 @@ const Build kBuilds[] = {
     {"small model", {"shapes.c", "tally.c"}, ""},
     {"large model", {"shapes.c", "tally.c"}, "--model-large"},
     {"stack-auto", {"stacked.c", "bp.c"}, "--stack-auto"},
+    // The frame pointer of the stock libraries, which have no debug records.
+    {"stack-auto with the stock libraries", {"stacked.c"}, "--stack-auto"},
+    {"large stack-auto with the stock libraries", {"stacked.c"}, "--stack-auto --model-large"},
 };
 
 void PrintTo(const Build& build, std::ostream* out)
@@ -222,7 +225,7 @@ TEST_P(SdccConversion, EveryAddressAgreesWithSdccsOwnFiles)
     }
     EXPECT_GT(lines, 5);
     EXPECT_GE(functions, 2);
-    if (std::string(build.flags) == "--stack-auto") {
+    if (std::string(build.flags).find("--stack-auto") != std::string::npos) {
         EXPECT_EQ(defregs, 1);
         EXPECT_GE(stackSymbols, 2);
     } else {

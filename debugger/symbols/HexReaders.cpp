@@ -20,6 +20,10 @@
 
 namespace {
 
+// Queued records are written once they hold this many bytes: a larger write would keep progress and
+// cancel waiting for seconds on a slow line.
+constexpr size_t kWriteQueueBytes = 1024;
+
 // Exactly `digits` hex digits at `pos`.
 bool HexField(const std::string& line, size_t pos, int digits, uint32_t& value)
 {
@@ -74,6 +78,7 @@ int DHexLoader::Load(CMainFrame& frame)
     m_scopeKind = TypedValue::kGlobal;
     m_scopeFile = -1;
     m_lineCount = 0;
+    m_failedLine = 0;
     CLongOperation progress(StrId::Load, m_file.ProgressUnits(m_file.Length()));
     int result = 0;
     bool tooLong = false;
@@ -113,8 +118,12 @@ int DHexLoader::Load(CMainFrame& frame)
             break;
         }
     }
+    // The records still queued came before the line that ended the load: a failure among them is
+    // the first one.
+    if (const int rc = FlushWrites(); rc != 0)
+        result = rc;
     if (result < 0 && m_lineCount > 0)
-        SetLineErrorContext(frame, m_lineCount, m_file.Path());
+        SetLineErrorContext(frame, m_failedLine > 0 ? m_failedLine : m_lineCount, m_file.Path());
     if (result > 0)
         result = 0;
     if (result == 0 && m_startSeen)
@@ -136,7 +145,48 @@ int DHexLoader::WriteBytes(const MappedAddress& at, const char* hexText, int cou
     }
     if (!DModel::HasCommInterface())
         return GrError::CannotInitComms;
-    return DModel::TargetComm().WriteMemory(at, bytes, count);
+    // A record continues the queue when it starts where the queue ends, in the same page, on the same
+    // side of the banked window's edge and without wrapping past the top of the address space.
+    const bool continues = !m_queuedBytes.empty() && at.Page() == m_queuedAt.Page()
+                           && at.IsMapped() == m_queuedAt.IsMapped()
+                           && at.Address() == m_queuedAt.Address() + m_queuedBytes.size();
+    if (!continues) {
+        if (int rc = FlushWrites(); rc != 0)
+            return rc;
+        m_queuedAt = at;
+    }
+    m_queuedBytes.insert(m_queuedBytes.end(), bytes, bytes + count);
+    m_queuedRecords.push_back({m_lineCount, count});
+    return m_queuedBytes.size() >= kWriteQueueBytes ? FlushWrites() : 0;
+}
+
+int DHexLoader::FlushWrites()
+{
+    if (m_queuedBytes.empty())
+        return 0;
+    DComm& comm = DModel::TargetComm();
+    int rc = comm.WriteMemory(m_queuedAt, m_queuedBytes.data(), static_cast<int>(m_queuedBytes.size()));
+    if (rc != 0 && m_queuedRecords.size() == 1) {
+        m_failedLine = m_queuedRecords.front().lineNumber;
+    } else if (rc != 0) {
+        // Which record failed: the records are written again one by one, as they would have been
+        // without the queue, and the first that fails is the one reported. When all of them go in
+        // on their own, the load goes on.
+        MappedAddress at = m_queuedAt;
+        const uint8_t* bytes = m_queuedBytes.data();
+        for (const QueuedRecord& record : m_queuedRecords) {
+            rc = comm.WriteMemory(at, bytes, record.byteCount);
+            if (rc != 0) {
+                m_failedLine = record.lineNumber;
+                break;
+            }
+            at += record.byteCount;
+            bytes += record.byteCount;
+        }
+    }
+    m_queuedBytes.clear();
+    m_queuedRecords.clear();
+    return rc;
 }
 
 uint32_t DHexLoader::S2Address(uint32_t value)
@@ -150,6 +200,9 @@ int DHexLoader::SetStart(uint32_t value)
 {
     if (value == 0)
         return 0;
+    // The records before it reach the target before the registers change.
+    if (int rc = FlushWrites(); rc != 0)
+        return rc;
     m_startSeen = true;
     MappedAddress at = AddressFor(value);
     at.Normalize();

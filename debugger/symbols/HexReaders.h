@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "debugger/target/MappedAddress.h"
 
@@ -34,7 +35,10 @@ private:
     int ReadSymbolLine();
 
     uint32_t S2Address(uint32_t value);
+    // Decodes a record's data and queues it for the target behind the records it continues.
     int WriteBytes(const MappedAddress& at, const char* hexText, int count);
+    // Writes the queued records; on failure m_failedLine names the record whose bytes failed.
+    int FlushWrites();
     int TekNumber(uint32_t& value);
     int TekString(std::string& text);
     int DefineSymbol(const std::string& name, uint32_t value, int scopeKind, int scopeFile);
@@ -50,4 +54,16 @@ private:
     int m_scopeFile = -1;
     bool m_startSeen = false;
     int m_lineCount = 0;
+
+    // Contiguous records go to the target in one write, so that an interface which splits writes into
+    // requests sends as few as its buffer allows. Each record's line is kept: a write that fails is
+    // still reported at the record whose bytes fail.
+    struct QueuedRecord {
+        int lineNumber;
+        int byteCount;
+    };
+    MappedAddress m_queuedAt;
+    std::vector<uint8_t> m_queuedBytes;
+    std::vector<QueuedRecord> m_queuedRecords;
+    int m_failedLine = 0;  // 0: no queued write failed
 };

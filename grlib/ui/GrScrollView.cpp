@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -89,10 +90,11 @@ void GrScrollView::BindStore()
 void GrScrollView::MeasureFont()
 {
     m_font = GrPaneFont(*FontAndColor());
+    m_rawFont = QRawFont::fromFont(m_font);
     const QFontMetricsF metrics(m_font);
-    // The advance of a long run, so that runs drawn as one text end where their cells end.
-    constexpr int kSample = 100;
-    m_cellWidth = std::max(1.0, metrics.horizontalAdvance(QString(kSample, QLatin1Char('0'))) / kSample);
+    // Whole pixels: glyphs are placed cell by cell, so nothing drifts, and glyphs at whole pixel
+    // positions are drawn from one cached image each.
+    m_cellWidth = std::max(1.0, std::round(metrics.horizontalAdvance(QLatin1Char('0'))));
     const QFontMetrics whole(m_font);
     m_lineHeight = std::max(1, whole.lineSpacing());
     m_ascent = whole.ascent();
@@ -120,11 +122,23 @@ bool GrScrollView::UpdateView(const GrTextLines* changed)
 
 bool GrScrollView::ScrollBy(unsigned code, int position)
 {
+    const GrCell before{m_model.FirstColumn(), m_model.FirstLine()};
     if (!m_model.Scroll(code, position))
         return false;
     SyncScrollBars();
-    viewport()->update();
+    RepaintScrolled(before);
     return true;
+}
+
+void GrScrollView::RepaintScrolled(const GrCell& before)
+{
+    // A scroll by fewer lines than the window shows moves the pixels and paints only the lines
+    // that came into view.
+    const int lines = m_model.FirstLine() - before.line;
+    if (m_model.FirstColumn() == before.column && lines != 0 && std::abs(lines) < m_model.VisibleLines())
+        viewport()->scroll(0, -lines * m_lineHeight);
+    else
+        viewport()->update();
 }
 
 bool GrScrollView::FindString(const std::string& text, bool forward, bool matchCase)
@@ -195,12 +209,13 @@ void GrScrollView::BarMoved()
 {
     if (m_syncing)
         return;
+    const GrCell before{m_model.FirstColumn(), m_model.FirstLine()};
     const bool moved = m_model.Scroll(GrScrollModel::Code(Action::kThumbTrack, Action::kEndScroll),
                                       HorizontalBar()->value()) |
                        m_model.Scroll(GrScrollModel::Code(Action::kEndScroll, Action::kThumbTrack),
                                       verticalScrollBar()->value());
     if (moved)
-        viewport()->update();
+        RepaintScrolled(before);
 }
 
 void GrScrollView::scrollContentsBy(int, int)
@@ -245,9 +260,27 @@ void GrScrollView::PaintCells(QPainter& painter, const QRect& clip)
             } else {
                 painter.setPen(GrToQColor(settings.GetColor(run.colorIndex)));
             }
-            painter.drawText(QPointF(x, top + m_ascent), CellText(run.text));
+            DrawRun(painter, QPointF(x, top + m_ascent), run.text);
         }
     }
+}
+
+void GrScrollView::DrawRun(QPainter& painter, const QPointF& baseline, const std::string& text)
+{
+    if (!m_rawFont.isValid()) {
+        painter.drawText(baseline, CellText(text));
+        return;
+    }
+    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(CellText(text));
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    for (qsizetype i = 0; i < glyphs.size(); ++i)
+        positions.append(QPointF(static_cast<double>(i) * m_cellWidth, 0));
+    QGlyphRun run;
+    run.setRawFont(m_rawFont);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(baseline, run);
 }
 
 void GrScrollView::paintEvent(QPaintEvent* event)
@@ -290,9 +323,10 @@ void GrScrollView::keyPressEvent(QKeyEvent* event)
     for (const KeyMapRow& row : kKeyMap) {
         if (row.qtKey != event->key())
             continue;
+        const GrCell before{m_model.FirstColumn(), m_model.FirstLine()};
         if (m_model.KeyPress(row.key, ctrl)) {
             SyncScrollBars();
-            viewport()->update();
+            RepaintScrolled(before);
         }
         return;
     }
@@ -342,9 +376,10 @@ void GrScrollView::wheelEvent(QWheelEvent* event)
         QAbstractScrollArea::wheelEvent(event);
         return;
     }
+    const GrCell before{m_model.FirstColumn(), m_model.FirstLine()};
     if (m_model.Wheel(event->angleDelta().y(), lines)) {
         SyncScrollBars();
-        viewport()->update();
+        RepaintScrolled(before);
     }
     event->accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QRawFont>
 
 #include <memory>
 
@@ -85,6 +86,8 @@ private:
     void SyncScrollBars();
     void BarMoved();
     GrCell CellAt(const QPointF& point) const;
+    void RepaintScrolled(const GrCell& before);
+    void DrawRun(QPainter& painter, const QPointF& baseline, const std::string& text);
 
     GrScrollModel m_model;
     GrTextLines m_ownStore;
@@ -92,6 +95,9 @@ private:
     GrTextLines* m_store = nullptr;
     const GrFontAndColor* m_settings = nullptr;
     QFont m_font;
+    // Glyphs are placed cell by cell from the font's character map: no text shaping per paint,
+    // and every character sits exactly in its cell.
+    QRawFont m_rawFont;
     double m_cellWidth = 8;
     int m_lineHeight = 16;
     int m_ascent = 12;

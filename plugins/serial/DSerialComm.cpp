@@ -73,6 +73,7 @@ int DSerialComm::Open(FrameUi& ui)
     ResetAssembler();
     m_expectedEcho.store(-1);
     m_transactionStartMs.store(0);
+    m_replyOwed = false;
     m_receiveTimeoutMs = m_settings.timeoutMs;
     m_threadRun.store(true);
     m_thread = std::thread([this] { ReceiveLoop(); });
@@ -422,6 +423,7 @@ int DSerialComm::RunTarget(DCommCallback& callback)
         return rc;
     if (m_targetType != m_expectedType)
         return GrError::WrongTargetType;
+    AwaitQuietLine();
     DComm::RunTarget(callback);
     StartRequest(SerialCommand::Run);
     if (int rc = Transact(kNoRetries, false); rc != 0) {
@@ -439,6 +441,7 @@ int DSerialComm::StepOneInstruction(DCommCallback& callback)
         return rc;
     if (m_targetType != m_expectedType)
         return GrError::WrongTargetType;
+    AwaitQuietLine();
     DComm::RunTarget(callback);
     StartRequest(SerialCommand::Step);
     if (int rc = Transact(kNoRetries, false); rc != 0) {
@@ -493,6 +496,7 @@ int DSerialComm::ResetTarget(CMainFrame&)
     // A stop or reply from before the reset must not be taken for a new one.
     DropQueued();
     m_stopRemembered = false;
+    m_replyOwed = false;
     return 0;
 }
 
@@ -533,11 +537,14 @@ int DSerialComm::Transact(int retries, bool waitForReply)
                 m_pUi->SetWaitCursor(true);
             waitCursor = true;
         }
-        m_transactionStartMs.store(std::max<uint64_t>(NowMs(), 1));
         if (!IsRunning()) {
             // Whatever came before this attempt (a late reply to an earlier one) is not its reply.
             // While running the line carries console output, which stays.
+            AwaitQuietLine();
+            m_transactionStartMs.store(std::max<uint64_t>(NowMs(), 1));
             StartCleanAttempt();
+        } else {
+            m_transactionStartMs.store(std::max<uint64_t>(NowMs(), 1));
         }
         m_showTraffic.store(ReadyToShow());
         ShowDirection(true);
@@ -547,6 +554,8 @@ int DSerialComm::Transact(int retries, bool waitForReply)
         ShowDirection(false);
         if (!waitForReply)
             break;
+        if (!IsRunning())
+            m_replyOwed = true;
         result = WaitForReply();
         if (result != GrError::NoResponse && result != GrError::BadResponse && result != GrError::CannotInitComms)
             break;
@@ -606,9 +615,36 @@ void DSerialComm::StartCleanAttempt()
         lock.unlock();
         m_port.SynchronizeRead();
         lock.lock();
-        m_queueChanged.wait_for(lock, std::chrono::milliseconds(kCleanPollMs));
+        // The receive thread may have seen the new count while the lock was free: its notice is gone
+        // then, and waiting for it would cost every request the whole poll interval.
+        m_queueChanged.wait_for(lock, std::chrono::milliseconds(kCleanPollMs),
+                                [&] { return m_cleanGeneration == generation; });
     }
     m_queue.clear();
+}
+
+void DSerialComm::AwaitQuietLine()
+{
+    if (!m_replyOwed || IsRunning())
+        return;
+    // Quiet means no byte for one whole read timeout, counted from now: the attempt that timed out
+    // has only just given up on its reply.
+    const uint64_t quietMs = static_cast<uint64_t>(std::max(m_receiveTimeoutMs, platform::kMinReadTimeoutMs));
+    const uint64_t start = NowMs();
+    Received message;
+    for (;;) {
+        const uint64_t quietUntil = std::max(start, m_lastByteMs.load()) + quietMs;
+        if (NowMs() >= quietUntil)
+            break;
+        if (!TakeReceived(message, quietUntil))
+            continue;
+        // Dropped, whatever it is: a late reply, a garbled packet, the receive thread's notice of silence.
+        if (message.kind == CM_SHOW_HEX) {
+            ShowDirection(false);
+            ShowHex(static_cast<uint8_t>(message.value));
+        }
+    }
+    m_replyOwed = false;
 }
 
 bool DSerialComm::TakeReceived(Received& message, uint64_t deadlineMs)
@@ -679,10 +715,14 @@ int DSerialComm::WaitForReply()
             break;
         case CM_ERROR:
             m_reply.bytes[0] = 0;
+            // A garbled packet was this attempt's reply; after silence or a failing line it may come yet.
+            if (message.value == GrError::BadResponse)
+                m_replyOwed = false;
             return noReply(static_cast<int>(message.value));
         case CM_PACKET: {
             const DSerialPacket& packet = message.packet;
             if (message.value == 0) {
+                m_replyOwed = false;
                 m_reply = packet;
                 if (packet.Command() == command)
                     return 0;
@@ -805,6 +845,8 @@ void DSerialComm::ReceiveLoop()
         const int received = m_port.Receive(buffer, sizeof buffer);
         if (!m_threadRun.load())
             break;
+        if (received > 0)
+            m_lastByteMs.store(NowMs());
         if (m_generation.load() != m_assemblerGeneration)
             continue;  // read before the request's attempt began: stale
         if (received > 0) {

@@ -121,6 +121,10 @@ private:
     // Counts a new generation and waits until the receive thread has emptied the line's input for
     // it; drops the messages made before.
     void StartCleanAttempt();
+    // While stopped, when an attempt went out whose reply has not come: waits until the line has been
+    // quiet for a whole read timeout, dropping everything that arrives meanwhile, so that a late
+    // reply is never taken for a later request.
+    void AwaitQuietLine();
     // Takes the next message of the current generation; false when none came before `deadlineMs`.
     bool TakeReceived(Received& message, uint64_t deadlineMs);
     // A stop packet that came while running, during a request for something else.
@@ -146,11 +150,16 @@ private:
     DSerialPacket m_reply;    // the last reply a request took
     DSerialPacket m_stop;     // the last stop packet, for FinishRunTarget
     bool m_stopRemembered = false;
+    // An attempt went out while stopped and its reply has not come (it timed out or the line failed).
+    // The protocol has no sequence numbers: until the line has been quiet, a reply may be that one's.
+    bool m_replyOwed = false;
 
     // Written by the user-interface thread, read by the receive thread.
     std::atomic<bool> m_threadRun{false};
     std::atomic<int> m_expectedEcho{-1};
     std::atomic<uint64_t> m_transactionStartMs{0};
+    // Written by the receive thread for every byte it reads: when the line last carried one, in ms.
+    std::atomic<uint64_t> m_lastByteMs{0};
     std::atomic<bool> m_showTraffic{false};
     // Counted up by each attempt while stopped: the receive thread then starts a new packet, and
     // messages made before it are stale.

@@ -123,6 +123,21 @@ TEST_F(LexFile, StaleKeysSurviveAndLoadingStopsAtTheCounts)
     EXPECT_EQ(loaded.main, saved.main);
 }
 
+TEST_F(LexFile, ASectionWhoseWordsCarryHelpTextsIsSavedWithItsHelpFlag)
+{
+    AddSection("typed", 1, 0, 0, 1);
+    AddSection("plain", 2, 0, 0, 1);
+    AddWord("typed", "nop", "", 0);
+    AddWord("typed", "mov", "move", 0);
+    AddWord("plain", "acc", "", 0);
+    ASSERT_EQ(SaveLexFile("h.ini", 1, "MAIN"), 1);
+    EXPECT_EQ(ProfileGetString("h.ini", "typed", "help", ""), "1");
+    EXPECT_EQ(ProfileGetString("h.ini", "plain", "help", ""), "0");
+    ClearSectionModel();
+    ASSERT_EQ(LoadLexFile("h.ini", 1, "MAIN"), 1);
+    EXPECT_EQ(ListSectionEntries("typed"), (std::vector<WordEntry>{{"typed", "mov", "move"}, {"typed", "nop", ""}}));
+}
+
 TEST_F(LexFile, ASectionWithoutHelpFlagLoadsNoHelpTexts)
 {
     WriteTextFile(IniPath("h.ini"), "[MAIN]\nVersion=1\n[SECTIONS]\ncount=1\nsection_1=s\n"

@@ -2,9 +2,13 @@
 // own reading of them, and small hand-made files for each rule of the formats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "LoaderSupport.h"
+#include "debugger/symbols/HexWriters.h"
 #include "debugger/symbols/ProgramFile.h"
 #include "debugger/symbols/ProgramFiles.h"
 #include "grlib/GrErrors.h"
@@ -239,10 +243,125 @@ TEST_F(HexLoaderTest, BankedS2AddressesCarryThePageInTheirTopByte)
 TEST_F(HexLoaderTest, WriteErrorsEndTheLoadWithTheInterfacesCode)
 {
     comm->failAtWrite = 1;
-    const std::string path = WriteFile("two.hex", ":0100100001EE\n:0100110002EC\n");
+    // Two records apart, so that each is a write of its own.
+    const std::string path = WriteFile("two.hex", ":0100100001EE\n:0100200002DD\n");
     EXPECT_EQ(Run("LOAD \"" + path + "\""), comm->failCode);
     EXPECT_EQ(comm->writes.size(), 1u);
     EXPECT_FALSE(comm->IsLoading());
+}
+
+// Intel data records of 16 bytes from `address` on, `count` of them; byte i of the run is 0x40 + i.
+std::string IntelRun(uint32_t address, int count)
+{
+    std::string text;
+    for (int r = 0; r < count; ++r) {
+        uint8_t bytes[16];
+        for (int i = 0; i < 16; ++i)
+            bytes[i] = static_cast<uint8_t>(0x40 + r * 16 + i);
+        text += IntelDataRecord(address + static_cast<uint32_t>(16 * r), bytes, 16);
+    }
+    return text;
+}
+
+std::vector<uint8_t> RunBytes(int count)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(16 * count));
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(0x40 + i);
+    return bytes;
+}
+
+TEST_F(HexLoaderTest, ContiguousRecordsGoToTheTargetInFewWrites)
+{
+    // Four records at 100, two at 200, a hundred from 1000 on.
+    const std::string path =
+        WriteFile("runs.hex", IntelRun(0x100, 4) + IntelRun(0x200, 2) + IntelRun(0x1000, 100) + ":00000001FF\n");
+    ASSERT_EQ(Run("LOAD \"" + path + "\""), 0);
+    EXPECT_EQ(Memory(0x100, 64), RunBytes(4));
+    EXPECT_EQ(Memory(0x200, 32), RunBytes(2));
+    EXPECT_EQ(Memory(0x1000, 1600), RunBytes(100));
+    ASSERT_GE(comm->writes.size(), 3u);
+    EXPECT_LT(comm->writes.size(), 10u);
+    EXPECT_EQ(comm->writes[0].address, 0x100u);
+    EXPECT_EQ(comm->writes[0].bytes, RunBytes(4));
+    EXPECT_EQ(comm->writes[1].address, 0x200u);
+    EXPECT_EQ(comm->writes[1].bytes, RunBytes(2));
+    // The long run arrives in order, each write where the one before ended.
+    uint32_t next = 0x1000;
+    for (size_t i = 2; i < comm->writes.size(); ++i) {
+        EXPECT_EQ(comm->writes[i].address, next);
+        next += static_cast<uint32_t>(comm->writes[i].bytes.size());
+    }
+    EXPECT_EQ(next, 0x1000u + 1600u);
+}
+
+// A target that refuses every write touching a range of addresses, as a memory without RAM there.
+class RefusingComm : public RecordingComm {
+public:
+    using RecordingComm::RecordingComm;
+    uint32_t refusedFrom = 0;
+    uint32_t refusedTo = 0;  // inclusive
+
+    int WriteMemory(const MappedAddress& address, const uint8_t* source, int count) override
+    {
+        if (address.Address() <= refusedTo && address.Address() + static_cast<uint32_t>(count) > refusedFrom)
+            return GrError::WriteFailed;
+        return RecordingComm::WriteMemory(address, source, count);
+    }
+};
+
+// However the records were gathered into writes, a refused write is reported at the first record
+// whose own bytes are refused, the records before it are in memory and none after it.
+TEST_F(HexLoaderTest, ARefusedWriteIsReportedAtTheRecordWhoseBytesAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        uint32_t refusedFrom;
+        uint32_t refusedTo;
+        int result;
+        int failingLine;
+        int recordsWritten;  // of the run at 100
+    };
+    const std::string eight = IntelRun(0x100, 8);
+    const Case cases[] = {
+        {"a byte of the fifth record", eight + ":00000001FF\n", 0x145, 0x145, GrError::WriteFailed, 5, 4},
+        {"the first byte", eight + ":00000001FF\n", 0x100, 0x100, GrError::WriteFailed, 1, 0},
+        {"the last byte, with no end record", eight, 0x17F, 0x17F, GrError::WriteFailed, 8, 7},
+        {"second and third records, then a malformed line", IntelRun(0x100, 3) + ":01\n", 0x110, 0x12F,
+         GrError::WriteFailed, 2, 1},
+        {"a malformed line after records that go in", IntelRun(0x100, 3) + ":01\n", 0x400, 0x400,
+         GrError::InconsistentFileData, 4, 3},
+        {"the third record, then a start address", IntelRun(0x100, 3) + ":00123401B9\n", 0x120, 0x120,
+         GrError::WriteFailed, 3, 2},
+        {"nothing refused", eight, 0x400, 0x400, 0, 0, 8},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefusingComm target(4);
+        ASSERT_EQ(target.Open(ui), 0);
+        DTargetInfo status;
+        ASSERT_EQ(target.GetTargetStatus(status), 0);
+        target.refusedFrom = c.refusedFrom;
+        target.refusedTo = c.refusedTo;
+        DModel::SetCommInterface(&target);
+        ui.errorBoxes.clear();
+        const std::string path = WriteFile("refused" + std::to_string(index++) + ".hex", c.text);
+        EXPECT_EQ(Run("LOAD \"" + path + "\""), c.result);
+        if (c.failingLine != 0) {
+            ASSERT_EQ(ui.errorBoxes.size(), 1u);
+            const std::string where = "Line " + std::to_string(c.failingLine) + "  in " + path;
+            EXPECT_NE(ui.errorBoxes[0].find(where), std::string::npos) << ui.errorBoxes[0];
+        }
+        std::vector<uint8_t> memory(16 * 8);
+        ASSERT_EQ(target.ReadMemory(MappedAddress(0, 0x100), memory.data(), static_cast<int>(memory.size())), 0);
+        std::vector<uint8_t> expected = RunBytes(8);
+        std::fill(expected.begin() + 16 * c.recordsWritten, expected.end(), 0);
+        EXPECT_EQ(memory, expected);
+        DModel::SetCommInterface(comm.get());
+        target.Close();
+    }
 }
 
 TEST_F(HexLoaderTest, CancelEndsTheLoadAtTheLineReached)

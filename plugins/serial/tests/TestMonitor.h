@@ -1,14 +1,18 @@
 #pragma once
 // A target monitor for the serial protocol tests, written from the protocol's description: it sits on
 // the master side of a pseudo-terminal pair and answers the frames that the interface sends to the
-// slave side. A test may replace its answer to any request (to misbehave on purpose) and write raw
-// bytes to the line (console output, stop packets, late replies).
+// slave side. A test may replace its answer to any request (to misbehave on purpose), write raw
+// bytes to the line (console output, stop packets, late replies), make every reply late, and pace
+// the line at a baud rate (a pseudo-terminal moves bytes at once).
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -77,13 +81,35 @@ public:
     {
         m_run = true;
         m_thread = std::thread([this] { Loop(); });
+        m_writer = std::thread([this] { WriteLater(); });
     }
     void Stop()
     {
         m_run = false;
+        m_laterChanged.notify_all();
         if (m_thread.joinable())
             m_thread.join();
+        if (m_writer.joinable())
+            m_writer.join();
     }
+
+    // How long after its request each reply leaves, in ms, by request number (from 0); the monitor
+    // goes on reading meanwhile, so a slow monitor's replies may still be on their way when the next
+    // request arrives. 0: at once.
+    using Delay = std::function<int(int number)>;
+    void SetReplyDelays(Delay delay)
+    {
+        std::lock_guard lock(m_lock);
+        m_delay = std::move(delay);
+    }
+    void SetReplyDelayMs(int delayMs)
+    {
+        SetReplyDelays([delayMs](int) { return delayMs; });
+    }
+    // Paces the line at `baud` (ten bits a byte, both directions): a request is complete only when its
+    // last byte could have arrived, and a reply reaches the host only when its last byte could have
+    // been sent after it. 0: bytes move at once.
+    void SetLineRate(int baud) { m_baud = baud; }
 
     // Replaces the answer; the default one stays reachable through DefaultAnswer.
     void SetAnswer(Answer answer)
@@ -195,6 +221,14 @@ public:
     Bytes status;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    // The time one byte takes on the paced line.
+    Clock::duration ByteTime() const
+    {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(10.0 / m_baud));
+    }
+
     void Loop()
     {
         Bytes packet;
@@ -207,8 +241,11 @@ private:
             const ssize_t n = read(m_line.Master(), buffer, sizeof buffer);
             if (n <= 0)
                 continue;
+            const Clock::time_point readAt = Clock::now();
             for (ssize_t i = 0; i < n; ++i) {
                 const uint8_t b = buffer[i];
+                if (m_baud > 0)
+                    m_lastArrival = std::max(m_lastArrival, readAt) + ByteTime();
                 if (m_echo)
                     Write({b});
                 if (packet.size() == 1 && (b == 0xFE || b == 0xFF))
@@ -233,15 +270,58 @@ private:
     void Reply(const Bytes& request)
     {
         Bytes answer;
+        int delayMs = 0;
         {
             std::lock_guard lock(m_lock);
             const int number = static_cast<int>(m_requests.size());
             m_requests.push_back(request);
             answer = m_answer ? m_answer(request, number) : DefaultAnswer(request);
+            delayMs = m_delay ? m_delay(number) : 0;
         }
         m_changed.notify_all();
-        if (!answer.empty())
+        if (answer.empty())
+            return;
+        // Replies leave in the order of their requests, as from a monitor that answers one at a time.
+        std::unique_lock laterLock(m_laterLock);
+        if (m_baud <= 0 && delayMs <= 0 && m_later.empty()) {
+            laterLock.unlock();
             Write(answer);
+            return;
+        }
+        Clock::time_point due = std::max(Clock::now() + std::chrono::milliseconds(delayMs), m_lastDue);
+        if (m_baud > 0) {
+            // After the request's last byte, and after the replies before it have gone out.
+            due = std::max(due, m_lastArrival);
+            due = std::max(due, m_sendingUntil) + ByteTime() * static_cast<int>(answer.size());
+            m_sendingUntil = due;
+        }
+        m_lastDue = due;
+        m_later.push_back({due, answer});
+        laterLock.unlock();
+        m_laterChanged.notify_all();
+    }
+
+    // Writes the replies that must wait, each when it is due, in order.
+    void WriteLater()
+    {
+        std::unique_lock lock(m_laterLock);
+        while (m_run) {
+            if (m_later.empty()) {
+                m_laterChanged.wait_for(lock, std::chrono::milliseconds(20));
+                continue;
+            }
+            const Clock::time_point due = m_later.front().due;
+            if (Clock::now() < due) {
+                m_laterChanged.wait_until(lock, due);
+                continue;
+            }
+            // Taken off only once written: until then a new reply queues behind it.
+            const Bytes bytes = m_later.front().bytes;
+            lock.unlock();
+            Write(bytes);
+            lock.lock();
+            m_later.pop_front();
+        }
     }
 
     platform::testing::PtyPair& m_line;
@@ -249,12 +329,27 @@ private:
     std::atomic<bool> m_echo{false};
     std::atomic<bool> m_targetRuns{false};
     std::thread m_thread;
+    std::thread m_writer;
+    std::atomic<int> m_baud{0};
+    // Monitor thread only: when the last byte read could have arrived on the paced line, and until
+    // when the replies queued so far take the line back.
+    Clock::time_point m_lastArrival{};
+    Clock::time_point m_sendingUntil{};
+    Clock::time_point m_lastDue{};
+    struct LaterReply {
+        Clock::time_point due;
+        Bytes bytes;
+    };
+    std::mutex m_laterLock;
+    std::condition_variable m_laterChanged;
+    std::deque<LaterReply> m_later;
     std::mutex m_lock;
     std::mutex m_writeLock;
     std::condition_variable m_changed;
     std::vector<Bytes> m_requests;
     Bytes m_keys;
     Answer m_answer;
+    Delay m_delay;
 };
 
 }  // namespace serial_test

@@ -207,3 +207,123 @@ TEST_F(SerialEndToEndTest, GoStopsAtABreakpointThatIsRemovedAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// DUMP against a monitor that answers after the timeout: each row shows its own bytes or the command
+// fails; the rows are never shifted by a reply that belongs to an earlier request.
+TEST_F(SerialEndToEndTest, DumpAgainstASlowMonitorNeverShiftsTheRows)
+{
+    {
+        std::lock_guard lock(m_monitor.Lock());
+        for (int i = 0; i < 0x20; ++i)
+            m_monitor.memory[static_cast<size_t>(0x100 + i)] = static_cast<uint8_t>(0x40 + i);
+    }
+    // The status and register reads of the start are prompt. The first row's first reply comes
+    // 1.5 timeouts late, the reply to its second attempt 1.2 timeouts late: it would arrive while the
+    // second row waits for its own.
+    m_monitor.SetReplyDelays([](int number) { return number == 2 ? 450 : number == 3 ? 360 : 0; });
+    const RunResult run = Play("DUMP 100 20\n");
+    const std::string firstRow = "0100  40 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F";
+    const std::string secondRow = "0110  50 51 52 53 54 55 56 57 58 59 5A 5B 5C 5D 5E 5F";
+    if (run.status == 0) {
+        EXPECT_NE(run.out.find(firstRow), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(secondRow), std::string::npos) << run.out;
+    } else {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind("No response from target", 0), 0u) << run.err;
+    }
+    // No row shows another row's bytes.
+    EXPECT_EQ(run.out.find("0110  40"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("0100  50"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("0110  "), run.out.find(secondRow)) << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Intel data records of 16 bytes from `address` on, `count` of them; byte i of the run is `first` + i.
+std::string IntelRun(unsigned address, int count, uint8_t first)
+{
+    std::string text;
+    for (int r = 0; r < count; ++r) {
+        Bytes record{16, static_cast<uint8_t>((address + 16 * r) >> 8), static_cast<uint8_t>(address + 16 * r), 0};
+        for (int i = 0; i < 16; ++i)
+            record.push_back(static_cast<uint8_t>(first + 16 * r + i));
+        uint8_t sum = 0;
+        for (uint8_t b : record)
+            sum = static_cast<uint8_t>(sum + b);
+        record.push_back(static_cast<uint8_t>(-sum));
+        text += ":";
+        for (uint8_t b : record) {
+            static const char kDigits[] = "0123456789ABCDEF";
+            text += kDigits[b >> 4];
+            text += kDigits[b & 0xF];
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+// LOAD writes contiguous records in as few requests as the monitor's buffer allows (the buffer less
+// the three address bytes), and a write the monitor refuses is still reported at its record.
+TEST_F(SerialEndToEndTest, LoadWritesContiguousRecordsInFewRequestsAndNamesARefusedRecord)
+{
+    struct Case {
+        const char* name;
+        unsigned refused;  // an address whose writes the monitor refuses; 0: none
+        int status;
+        int failingLine;
+        int recordsInMemory;  // of the run at 2000
+    };
+    const Case cases[] = {
+        {"every write taken", 0, 0, 0, 10},
+        {"a byte of the eighth record refused", 0x2075, 1, 8, 7},
+    };
+    const std::string hex = IntelRun(0x2000, 10, 0x30) + IntelRun(0x3000, 3, 0x90) + ":00000001FF\r\n";
+    const fs::path file = m_folder / "image.hex";
+    std::ofstream(file, std::ios::binary) << hex;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard lock(m_monitor.Lock());
+            m_monitor.status = TestMonitor::StatusRecord(4, 64, 0x70, {0, 0, 0, 0}, {0xA5}, "Test Monitor");
+            std::fill(m_monitor.memory.begin(), m_monitor.memory.end(), 0);
+        }
+        m_monitor.SetAnswer([this, &c](const Bytes& request, int) {
+            const unsigned at = request.size() > 5 ? request[3] | (request[4] << 8) : 0;
+            const unsigned count = request.size() > 6 ? request.size() - 6 : 0;
+            if (request[0] == 0xFD && c.refused != 0 && at <= c.refused && c.refused < at + count)
+                return serial_test::Frame(0xFD, {1});
+            return m_monitor.DefaultAnswer(request);
+        });
+        const int before = m_monitor.RequestCount();
+        const RunResult run = Play("LOAD \"" + file.string() + "\"\n");
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.failingLine != 0) {
+            EXPECT_EQ(run.err.rfind("Write to target memory failed.", 0), 0u) << run.err;
+            EXPECT_NE(run.err.find("Line " + std::to_string(c.failingLine) + "  in "), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.err, "");
+            // 160 contiguous bytes in pieces of 61, then the 48 bytes at 3000.
+            std::vector<size_t> writes;
+            const std::vector<Bytes> requests = m_monitor.Requests();
+            for (size_t i = static_cast<size_t>(before); i < requests.size(); ++i)
+                if (requests[i][0] == 0xFD)
+                    writes.push_back(requests[i].size() - 6);
+            EXPECT_EQ(writes, (std::vector<size_t>{61, 61, 38, 48}));
+        }
+        std::lock_guard lock(m_monitor.Lock());
+        for (int i = 0; i < 160; ++i) {
+            const uint8_t expected = i < 16 * c.recordsInMemory ? static_cast<uint8_t>(0x30 + i) : 0;
+            ASSERT_EQ(m_monitor.memory[static_cast<size_t>(0x2000 + i)], expected) << "byte " << i;
+        }
+        if (c.status == 0) {
+            for (int i = 0; i < 48; ++i)
+                ASSERT_EQ(m_monitor.memory[static_cast<size_t>(0x3000 + i)], 0x90 + i) << "byte " << i;
+        }
+    }
+}
+
+}  // namespace

@@ -369,6 +369,52 @@ TEST_F(SerialProtocolTest, ALateReplyIsNeverTakenForALaterRequest)
     EXPECT_EQ(value, 0x22);
 }
 
+// A monitor whose replies come after the timeout, while the interface may already have asked again:
+// a reply is never taken for a request it does not answer. A read of two pieces (16 bytes each)
+// either fails or returns every byte where it belongs, never the first piece's bytes in the second.
+TEST_F(SerialProtocolTest, RepliesAfterTheTimeoutAreNeverTakenForALaterRequest)
+{
+    struct Case {
+        const char* name;
+        TestMonitor::Delay delay;   // by request number, counted from the first read
+        bool recovers;              // the read must succeed (else it must fail with no response)
+        int lastRetry;              // the retry the status bar shows last
+    };
+    const Case cases[] = {
+        {"every reply 1.5 timeouts after its request", [](int) { return kTimeoutMs * 3 / 2; }, false, 3},
+        {"every reply 1.9 timeouts after its request", [](int) { return kTimeoutMs * 19 / 10; }, false, 3},
+        {"the first reply late, then prompt", [](int number) { return number == 0 ? kTimeoutMs * 3 / 2 : 0; }, true, 1},
+        {"the second piece's first reply late", [](int number) { return number == 1 ? kTimeoutMs * 3 / 2 : 0; },
+         true, 1},
+        {"two late replies, the second one while the next piece waits",
+         [](int number) { return number == 0 ? kTimeoutMs * 3 / 2 : number == 1 ? kTimeoutMs * 6 / 5 : 0; }, true, 2},
+    };
+    OpenAndReadStatus();
+    {
+        std::lock_guard lock(m_monitor.Lock());
+        for (int i = 0; i < 0x30; ++i)
+            m_monitor.memory[static_cast<size_t>(0x100 + i)] = static_cast<uint8_t>(0x80 + i);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int first = m_monitor.RequestCount();
+        m_monitor.SetReplyDelays([&c, first](int number) { return c.delay(number - first); });
+        Bytes dumped(0x20, 0);
+        const int rc = m_comm.ReadMemory(MappedAddress(0, 0x100), dumped.data(), 0x20);
+        EXPECT_EQ(rc, c.recovers ? 0 : GrError::NoResponse);
+        EXPECT_EQ(m_ui.StatusText(), RetryText(c.lastRetry, GrError::NoResponse));
+        if (rc == 0) {
+            for (int i = 0; i < 0x20; ++i)
+                EXPECT_EQ(dumped[static_cast<size_t>(i)], 0x80 + i) << "byte " << i;
+        }
+        // The monitor answers promptly again: the next request gets its own reply, not a late one.
+        m_monitor.SetReplyDelays(nullptr);
+        uint8_t value = 0;
+        ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
+        EXPECT_EQ(value, 0xA5);
+    }
+}
+
 TEST_F(SerialProtocolTest, EchoModeSendsByteByByteAndWaitsForEachEcho)
 {
     m_profile.WriteInteger("Target\\DComSerial", "Wait For Echo", 1);

@@ -1,0 +1,43 @@
+// Vardel, the lexer-file editor: one dialog that is the whole program. Run with
+// DEBRIX_SCREENSHOTS=<folder> it tours its windows into PNG files and quits.
+#include <QApplication>
+#include <QDir>
+
+#include <memory>
+
+#include "VardelTour.h"
+#include "grlib/ui/GrScreenshotTour.h"
+#include "syntaxdef/ui/CVardelDlg.h"
+#include "syntaxdef/ui/VardelIcon.h"
+#include "syntaxdef/ui/VardelQtUi.h"
+#include "workbench/WorkbenchPaths.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vardel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vardel"));
+    QApplication::setWindowIcon(VardelIcon());
+    QApplication::setDesktopFileName(QStringLiteral("Vardel"));
+
+    // Lexer files named without a folder live in ini/ below the folder the program starts in.
+    SetStartDirectory(QDir::currentPath().toStdString());
+
+    VardelQtUi ui;
+    SetWorkbenchUi(&ui);
+    CVardelDlg dialog(ui);
+    ui.SetParent(&dialog);
+
+    int result = 0;
+    const QString screenshots = GrScreenshotTour::RequestedFolder();
+    if (screenshots.isEmpty()) {
+        dialog.exec();
+    } else {
+        GrScreenshotTour tour(QStringLiteral("Vardel"), screenshots);
+        AddVardelTour(tour, dialog);
+        tour.Start();
+        result = QApplication::exec();
+    }
+    SetWorkbenchUi(nullptr);
+    return result;
+}

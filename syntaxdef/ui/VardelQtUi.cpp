@@ -1,0 +1,107 @@
+#include "syntaxdef/ui/VardelQtUi.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <memory>
+
+#include "grlib/ui/GrMessageBoxes.h"
+#include "workbench/WorkbenchPaths.h"
+
+namespace {
+
+QMessageBox::Icon BoxIcon(WorkbenchUi::Icon icon)
+{
+    switch (icon) {
+    case WorkbenchUi::Icon::None: return QMessageBox::NoIcon;
+    case WorkbenchUi::Icon::Information: return QMessageBox::Information;
+    case WorkbenchUi::Icon::Question: return QMessageBox::Question;
+    case WorkbenchUi::Icon::Warning: return QMessageBox::Warning;
+    case WorkbenchUi::Icon::Error: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QMessageBox* MakeVardelMessageBox(QWidget* parent, const std::string& text, const std::string& title,
+                                  WorkbenchUi::Icon icon)
+{
+    const QString caption = title.empty() ? QApplication::applicationDisplayName() : GrTextToQt(title);
+    auto* box = new QMessageBox(BoxIcon(icon), caption, GrTextToQt(text), QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+QMessageBox* MakeUnsavedChangesBox(QWidget* parent, const std::string& question)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), GrTextToQt(question),
+                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Save);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
+VardelUi::UnsavedAnswer UnsavedAnswerOf(int result)
+{
+    switch (result) {
+    case QMessageBox::Save: return VardelUi::UnsavedAnswer::Save;
+    case QMessageBox::Discard: return VardelUi::UnsavedAnswer::Discard;
+    default: return VardelUi::UnsavedAnswer::Cancel;
+    }
+}
+
+QFileDialog* MakeVardelFileDialog(QWidget* parent, const FileDialogRequest& request)
+{
+    auto* dialog = new QFileDialog(parent, GrTextToQt(request.title), GrTextToQt(request.startFolder));
+    const bool isOpen = request.kind == FileDialogRequest::Kind::Open;
+    dialog->setAcceptMode(isOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog->setFileMode(isOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog->setNameFilters(GrTextToQt(NameFilterText(request.filters)).split(QStringLiteral(";;")));
+    dialog->setDefaultSuffix(GrTextToQt(request.defaultExtension));
+    if (!request.proposedName.empty())
+        dialog->selectFile(GrTextToQt(request.proposedName));
+    return dialog;
+}
+
+void VardelQtUi::ShowMessage(const std::string& text, const std::string& title, Icon icon)
+{
+    std::unique_ptr<QMessageBox> box(MakeVardelMessageBox(m_parent, text, title, icon));
+    // A file that fails to load reports while the wait cursor is up: the box takes the arrow.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    box->exec();
+    if (busy)
+        QApplication::restoreOverrideCursor();
+}
+
+std::string VardelQtUi::AskFileName(const FileDialogRequest& request)
+{
+    std::unique_ptr<QFileDialog> dialog(MakeVardelFileDialog(m_parent, request));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return "";
+    return GrTextFromQt(dialog->selectedFiles().constFirst());
+}
+
+bool VardelQtUi::AskYesNo(const std::string& question)
+{
+    std::unique_ptr<QMessageBox> box(GrMakeQuestionBox(m_parent, question));
+    return box->exec() == QMessageBox::Yes;
+}
+
+VardelUi::UnsavedAnswer VardelQtUi::AskUnsavedChanges(const std::string& question)
+{
+    std::unique_ptr<QMessageBox> box(MakeUnsavedChangesBox(m_parent, question));
+    return UnsavedAnswerOf(box->exec());
+}
+
+void VardelQtUi::ShowBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+#include "syntaxdef/VardelUi.h"
+#include "workbench/WorkbenchUi.h"
+
+class QFileDialog;
+class QMessageBox;
+
+// The lexer editor's boxes and file dialogs as real windows over a parent: the engine's message
+// boxes and file dialogs (WorkbenchUi) and the dialog's own questions (VardelUi).
+class VardelQtUi : public WorkbenchUi, public VardelUi {
+public:
+    explicit VardelQtUi(QWidget* parent = nullptr) : m_parent(parent) {}
+    void SetParent(QWidget* parent) { m_parent = parent; }
+
+    void ShowMessage(const std::string& text, const std::string& title, Icon icon) override;
+    std::string AskFileName(const FileDialogRequest& request) override;
+    bool AskYesNo(const std::string& question) override;
+    UnsavedAnswer AskUnsavedChanges(const std::string& question) override;
+    void ShowBusy(bool busy) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+// The boxes and the file dialog VardelQtUi runs, unshown, so tests can look at them.
+QMessageBox* MakeVardelMessageBox(QWidget* parent, const std::string& text, const std::string& title,
+                                  WorkbenchUi::Icon icon);
+QMessageBox* MakeUnsavedChangesBox(QWidget* parent, const std::string& question);
+QFileDialog* MakeVardelFileDialog(QWidget* parent, const FileDialogRequest& request);
+// The answer a closed unsaved-changes box gave.
+VardelUi::UnsavedAnswer UnsavedAnswerOf(int result);

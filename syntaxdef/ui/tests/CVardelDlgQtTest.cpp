@@ -1,0 +1,524 @@
+// Vardel's dialog driven with real keys and mouse clicks, offscreen: its first state, sections
+// and words, the file it saves, the section view, the help test beside Quorbel's word help, and
+// the question before unsaved changes are lost. Message boxes, questions and file dialogs are
+// answered by recording interfaces, so nothing waits.
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "syntaxdef/LexSettings.h"
+#include "syntaxdef/SectionModel.h"
+#include "syntaxdef/tests/VardelUiFake.h"
+#include "syntaxdef/ui/CAboutDlg.h"
+#include "syntaxdef/ui/CColorCombo.h"
+#include "syntaxdef/ui/CSectionViewDlg.h"
+#include "syntaxdef/ui/CVardelDlg.h"
+#include "syntaxdef/ui/VardelQtUi.h"
+#include "workbench/IdeLexer.h"
+#include "workbench/WorkbenchPaths.h"
+#include "workbench/WorkbenchUi.h"
+
+namespace {
+
+class RecordingWorkbench : public WorkbenchUi {
+public:
+    struct Message {
+        std::string text;
+        std::string title;
+        Icon icon;
+    };
+    void ShowMessage(const std::string& text, const std::string& title, Icon icon) override
+    {
+        messages.push_back({text, title, icon});
+    }
+    std::string AskFileName(const FileDialogRequest& request) override
+    {
+        dialogs.push_back(request);
+        if (fileAnswers.empty())
+            return "";
+        std::string answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
+    std::vector<Message> messages;
+    std::vector<FileDialogRequest> dialogs;
+    std::deque<std::string> fileAnswers;
+};
+
+std::string ReadFile(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const QString& path, const std::string& bytes)
+{
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out << bytes;
+}
+
+QString ShippedLexer()
+{
+    return QStringLiteral(DEBRIX_SOURCE_DIR "/workbench/ini/default.ini");
+}
+
+}  // namespace
+
+class CVardelDlgQtTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void AFreshStartShowsANewDefinition();
+    void ColourListsPaintTheirColour();
+    void ASwatchListDrawsTheColourBesideItsName();
+    void AddingASectionSelectsItAndEnablesTheWordControls();
+    void AddUpdateAndDeleteAWord();
+    void DeletingASectionAsksFirst();
+    void SaveWritesTheExpectedFile();
+    void LoadAndSaveKeepTheFilesBytes();
+    void TheSectionViewShowsEverySection();
+    void TheHelpTestShowsWhatQuorbelsWordHelpShows();
+    void ClosingAsksBeforeUnsavedChangesAreLost_data();
+    void ClosingAsksBeforeUnsavedChangesAreLost();
+    void ClosingWithoutChangesAsksNothing();
+    void AboutShowsTheProgramsText();
+    void TheProgramsBoxesAndFileDialog();
+
+private:
+    template <typename T>
+    T* Find(const char* name) const
+    {
+        T* widget = m_dialog->findChild<T*>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("no widget %s", name);
+        return widget;
+    }
+    void Click(const char* buttonName) const { QTest::mouseClick(Find<QPushButton>(buttonName), Qt::LeftButton); }
+    void Type(const char* editName, const QString& text) const;
+    // Opens a list with a click and clicks the item showing `text` in its popup.
+    void Choose(const char* listName, const QString& text) const;
+    QString Path(const char* name) const { return m_folder->filePath(QStringLiteral("ini/") + QLatin1String(name)); }
+    void AddSectionNamed(const QString& name) const
+    {
+        Type("sectionName", name);
+        Click("addSection");
+    }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    RecordingWorkbench m_workbench;
+    RecordingVardelUi m_questions;
+    std::unique_ptr<CVardelDlg> m_dialog;
+};
+
+void CVardelDlgQtTest::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("ini")));
+    SetStartDirectory(m_folder->path().toStdString());
+    m_workbench = RecordingWorkbench();
+    m_questions = RecordingVardelUi();
+    SetWorkbenchUi(&m_workbench);
+    ClearSectionModel();
+    ResetLexSettings();
+    ResetIdeLexer();
+    m_dialog = std::make_unique<CVardelDlg>(m_questions);
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+}
+
+void CVardelDlgQtTest::cleanup()
+{
+    m_dialog.reset();
+    SetWorkbenchUi(nullptr);
+    ClearSectionModel();
+    ResetLexSettings();
+    ResetIdeLexer();
+    ResetStartDirectory();
+    m_folder.reset();
+}
+
+void CVardelDlgQtTest::Type(const char* editName, const QString& text) const
+{
+    auto* edit = Find<QLineEdit>(editName);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+void CVardelDlgQtTest::Choose(const char* listName, const QString& text) const
+{
+    auto* list = Find<QComboBox>(listName);
+    const int row = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QVERIFY2(row >= 0, qPrintable(text));
+    QTest::mouseClick(list, Qt::LeftButton);
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    // A release right after the click that opened the popup is taken as part of that click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex index = view->model()->index(row, list->modelColumn(), view->rootIndex());
+    view->scrollTo(index);
+    const QPoint centre = view->visualRect(index).center();
+    QTest::mouseMove(view->viewport(), centre);
+    QTRY_COMPARE(view->currentIndex(), index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(list->currentText(), text);
+}
+
+void CVardelDlgQtTest::AFreshStartShowsANewDefinition()
+{
+    const struct {
+        const char* list;
+        const char* colour;
+    } colours[] = {
+        {"colour_background", "black"}, {"colour_source", "green"},       {"colour_numbers", "white"},
+        {"colour_special-chars", "red"}, {"colour_string-delimiter", "white"}, {"colour_char-delimiter", "white"},
+        {"colour_comment-line", "middlegray"}, {"sectionColour", "white"},
+    };
+    for (const auto& c : colours)
+        QCOMPARE(Find<QComboBox>(c.list)->currentText(), QString::fromLatin1(c.colour));
+    QCOMPARE(Find<QLineEdit>("text_special-chars")->text(), QStringLiteral("= +-/*=<>!%&|~@#^(){}[].,';\"?"));
+    QCOMPARE(Find<QLineEdit>("text_string-delimiter")->text(), QStringLiteral("\""));
+    QCOMPARE(Find<QLineEdit>("text_char-delimiter")->text(), QStringLiteral("'"));
+    QCOMPARE(Find<QLineEdit>("text_comment-line")->text(), QStringLiteral(";"));
+    for (const char* bold : {"bold_source", "bold_numbers", "bold_comment-line", "sectionBold"})
+        QVERIFY(!Find<QCheckBox>(bold)->isChecked());
+    QCOMPARE(Find<QComboBox>("sectionGroups")->count(), 0);
+    for (const char* control : {"words", "deleteWord", "word", "helpText", "addWord", "updateWord", "testHelp"})
+        QVERIFY2(!Find<QWidget>(control)->isEnabled(), control);
+    QVERIFY(!Find<QCheckBox>("withHelp")->isVisible());
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Vardel"));
+}
+
+void CVardelDlgQtTest::ColourListsPaintTheirColour()
+{
+    Choose("colour_numbers", QStringLiteral("oliv"));
+    for (const auto& [name, rgb] :
+         {std::pair{"colour_source", qRgb(0, 255, 0)}, std::pair{"colour_numbers", qRgb(128, 128, 0)}}) {
+        auto* list = Find<CColorCombo>(name);
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QRect field =
+            list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        const QImage image = list->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QPoint centre(qRound(field.center().x() * ratio), qRound(field.center().y() * ratio));
+        QCOMPARE(QColor(image.pixel(centre)).rgb(), rgb);
+    }
+    QCOMPARE(Find<CColorCombo>("colour_numbers")->toolTip(), QStringLiteral("oliv"));
+}
+
+void CVardelDlgQtTest::ASwatchListDrawsTheColourBesideItsName()
+{
+    CColorCombo list(CColorCombo::Mode::Swatch);
+    QCOMPARE(list.count(), 19);
+    QCOMPARE(list.itemText(5), QStringLiteral("mangenta"));
+    QCOMPARE(list.SelectedNumber(), -1);
+    QCOMPARE(int(list.SelectedColour()), 0);
+    list.SelectColour(4);
+    list.SelectColour(40);
+    QCOMPARE(int(list.SelectedColour()), 4);
+    list.resize(list.sizeHint());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+    const QImage image = list.grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    auto pixel = [&](int x, int y) { return QColor(image.pixel(qRound(x * ratio), qRound(y * ratio))).rgb(); };
+    // The swatch fills the left quarter of the field; the name stands in the rest.
+    QCOMPARE(pixel(field.left() + field.width() / 8, field.center().y()), qRgb(255, 0, 0));
+    QVERIFY(pixel(field.left() + field.width() * 7 / 8, field.center().y()) != qRgb(255, 0, 0));
+}
+
+void CVardelDlgQtTest::AddingASectionSelectsItAndEnablesTheWordControls()
+{
+    Choose("sectionColour", QStringLiteral("blue"));
+    QTest::mouseClick(Find<QCheckBox>("sectionBold"), Qt::LeftButton);
+    AddSectionNamed(QStringLiteral("opcodes"));
+    QCOMPARE(Find<QComboBox>("sectionGroups")->currentText(), QStringLiteral("opcodes"));
+    QCOMPARE(Find<QLineEdit>("sectionName")->text(), QString());
+    for (const char* control : {"words", "deleteWord", "word", "helpText", "addWord", "updateWord", "testHelp"})
+        QVERIFY2(Find<QWidget>(control)->isEnabled(), control);
+    SectionStyle style;
+    QVERIFY(GetSectionStyle("opcodes", style));
+    QCOMPARE(int(style.colour), 1);
+    QCOMPARE(style.bold, 1);
+
+    AddSectionNamed(QStringLiteral("Opcodes"));
+    QCOMPARE(m_workbench.messages.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(m_workbench.messages[0].text), QString::fromLatin1(kSectionExists));
+    QCOMPARE(Find<QComboBox>("sectionGroups")->count(), 1);
+}
+
+void CVardelDlgQtTest::AddUpdateAndDeleteAWord()
+{
+    AddSectionNamed(QStringLiteral("opcodes"));
+    for (const auto& [word, help] : {std::pair{"mov", "move"}, std::pair{"ADD", "add"}, std::pair{"#db", "byte"}}) {
+        Type("word", QString::fromLatin1(word));
+        Type("helpText", QString::fromLatin1(help));
+        Click("addWord");
+    }
+    auto* words = Find<QComboBox>("words");
+    QCOMPARE(words->count(), 3);
+    QCOMPARE(words->itemText(0), QStringLiteral("#db"));
+    QCOMPARE(words->itemText(1), QStringLiteral("ADD"));
+    QCOMPARE(words->itemText(2), QStringLiteral("mov"));
+    // The word added last is selected.
+    QCOMPARE(words->currentText(), QStringLiteral("#db"));
+
+    Choose("words", QStringLiteral("mov"));
+    QCOMPARE(Find<QLineEdit>("word")->text(), QStringLiteral("mov"));
+    QCOMPARE(Find<QLineEdit>("helpText")->text(), QStringLiteral("move"));
+    Type("helpText", QStringLiteral("move a byte|MOV A,Rn"));
+    Click("updateWord");
+    QCOMPARE(ListSectionEntries("opcodes")[2], (WordEntry{"opcodes", "mov", "move a byte|MOV A,Rn"}));
+
+    Choose("words", QStringLiteral("ADD"));
+    Type("word", QStringLiteral("mov"));
+    Click("deleteWord");
+    QCOMPARE(words->count(), 2);
+    QCOMPARE(words->itemText(0), QStringLiteral("#db"));
+    // The chosen word went, not the typed one.
+    QCOMPARE(words->itemText(1), QStringLiteral("mov"));
+    QCOMPARE(Find<QLineEdit>("word")->text(), QString());
+    QCOMPARE(Find<QLineEdit>("helpText")->text(), QString());
+    QVERIFY(m_workbench.messages.empty());
+}
+
+void CVardelDlgQtTest::DeletingASectionAsksFirst()
+{
+    AddSectionNamed(QStringLiteral("opcodes"));
+    AddSectionNamed(QStringLiteral("data"));
+    m_questions.yesNoAnswers = {false, true};
+    Click("deleteSection");
+    QCOMPARE(Find<QComboBox>("sectionGroups")->count(), 2);
+    Click("deleteSection");
+    QCOMPARE(m_questions.questions, (std::vector<std::string>{kDeleteSectionQuestion, kDeleteSectionQuestion}));
+    auto* sections = Find<QComboBox>("sectionGroups");
+    QCOMPARE(sections->count(), 1);
+    QCOMPARE(sections->itemText(0), QStringLiteral("opcodes"));
+    QCOMPARE(sections->currentIndex(), -1);
+    QVERIFY(!Find<QWidget>("word")->isEnabled());
+}
+
+void CVardelDlgQtTest::SaveWritesTheExpectedFile()
+{
+    Choose("colour_numbers", QStringLiteral("cyan"));
+    QTest::mouseClick(Find<QCheckBox>("bold_source"), Qt::LeftButton);
+    Type("text_comment-line", QStringLiteral("//"));
+    Type("text_char-delimiter", QStringLiteral("`"));
+    Choose("sectionColour", QStringLiteral("red"));
+    AddSectionNamed(QStringLiteral("regs"));
+    Type("word", QStringLiteral("R0"));
+    Type("helpText", QStringLiteral("register 0"));
+    Click("addWord");
+    Type("word", QStringLiteral("acc"));
+    Type("helpText", QString());
+    Click("addWord");
+    m_workbench.fileAnswers = {Path("regs.ini").toStdString()};
+    Click("saveLexFile");
+    QCOMPARE(m_workbench.dialogs.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(m_workbench.dialogs[0].title), QStringLiteral("save Lex"));
+    QCOMPARE(m_dialog->windowTitle(), Path("regs.ini"));
+    QCOMPARE(QString::fromStdString(ReadFile(Path("regs.ini"))),
+             QStringLiteral("[MAIN]\nVersion=1.00.000\nSourceBackground=0\nSourceColor=2\nSourceBold=1\n"
+                            "NumberColor=3\nNumberBold=0\nSpecialChars== +-/*=<>!%&|~@#^(){}[].,';\"?\n"
+                            "SpecialCharsColor=4\nSpecialCharsBold=0\nStringDelimiter=\"\nStringColor=7\n"
+                            "StringBold=0\nCharDelimiter=`\nCharColor=7\nCharBold=0\nCommentBlockStart=\n"
+                            "CommentBlockEnd=\nCommentLine=//\nCommentLine2=;\nCommentColor=18\nCommentBold=0\n"
+                            "\n[SECTIONS]\ncount=1\nsection_1=regs\n"
+                            "\n[regs]\ncolor=4\nbold=0\ncount=2\nhelp=1\n"
+                            "regs_1=acc\nregsHelp_1=\nregs_2=R0\nregsHelp_2=register 0\n"));
+    QVERIFY(m_workbench.messages.empty());
+}
+
+void CVardelDlgQtTest::LoadAndSaveKeepTheFilesBytes()
+{
+    // Latin-1 bytes, not UTF-8: the edits show them and give the same bytes back.
+    const std::string original = "[MAIN]\nVersion=1.00.000\nSpecialChars=\xA7,;\nStringDelimiter=\xB4\n"
+                                 "[SECTIONS]\ncount=1\nsection_1=s\n"
+                                 "[s]\ncount=1\nhelp=1\ns_1=gr\xFC\xDF\nsHelp_1=\xE4rger\n";
+    WriteFile(Path("latin.ini"), original);
+    m_workbench.fileAnswers = {Path("latin.ini").toStdString(), Path("copy.ini").toStdString()};
+    Click("loadLexFile");
+    QCOMPARE(m_dialog->windowTitle(), Path("latin.ini"));
+    QCOMPARE(Find<QLineEdit>("text_special-chars")->text(), QStringLiteral("\u00A7,;"));
+    Choose("sectionGroups", QStringLiteral("s"));
+    Choose("words", QStringLiteral("gr\u00FC\u00DF"));
+    QCOMPARE(Find<QLineEdit>("helpText")->text(), QStringLiteral("\u00E4rger"));
+    Click("updateWord");
+    Click("saveLexFile");
+    const std::string copy = ReadFile(Path("copy.ini"));
+    QVERIFY(copy.find("SpecialChars=\xA7,;\n") != std::string::npos);
+    QVERIFY(copy.find("StringDelimiter=\xB4\n") != std::string::npos);
+    QVERIFY(copy.find("s_1=gr\xFC\xDF\nsHelp_1=\xE4rger\n") != std::string::npos);
+}
+
+void CVardelDlgQtTest::TheSectionViewShowsEverySection()
+{
+    m_workbench.fileAnswers = {ShippedLexer().toStdString()};
+    Click("loadLexFile");
+    QCOMPARE(Find<QComboBox>("sectionGroups")->count(), 5);
+    Click("viewSections");
+    CSectionViewDlg* view = m_dialog->SectionView();
+    QVERIFY(view);
+    QTRY_VERIFY(view->isVisible());
+    QVERIFY(view->isModal());
+    QPlainTextEdit* text = view->TextView();
+    QVERIFY(text->isReadOnly());
+    QString expected = QString::fromStdString(SectionViewText());
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(text->toPlainText(), expected);
+    QVERIFY(text->toPlainText().startsWith(
+        QStringLiteral("[ opcodes ]\nACALL\tabsolute call within the current 2 KB page|ACALL addr11\n")));
+    QTest::keyClick(text, Qt::Key_Escape);
+    QTRY_VERIFY(!m_dialog->SectionView());
+    // Esc closed the view, not the program.
+    QVERIFY(m_dialog->isVisible());
+}
+
+void CVardelDlgQtTest::TheHelpTestShowsWhatQuorbelsWordHelpShows()
+{
+    m_workbench.fileAnswers = {ShippedLexer().toStdString()};
+    Click("loadLexFile");
+    Choose("sectionGroups", QStringLiteral("opcodes"));
+    for (const char* word : {"CJNE", "ADD", "NOP"}) {
+        m_workbench.messages.clear();
+        Choose("words", QString::fromLatin1(word));
+        Click("testHelp");
+        QVERIFY(ReadLexerSections(ShippedLexer().toStdString(), 1, "MAIN"));
+        ShowWordHelp(word);
+        QCOMPARE(m_workbench.messages.size(), std::size_t(2));
+        const RecordingWorkbench::Message& test = m_workbench.messages[0];
+        const RecordingWorkbench::Message& ide = m_workbench.messages[1];
+        QCOMPARE(QString::fromStdString(test.text), QString::fromStdString(ide.text));
+        QCOMPARE(QString::fromStdString(test.title), QStringLiteral("help"));
+        QCOMPARE(ide.title, test.title);
+        QVERIFY(test.icon == WorkbenchUi::Icon::Information && ide.icon == test.icon);
+        QVERIFY(test.text.starts_with(std::string(word) + ":\t "));
+    }
+}
+
+void CVardelDlgQtTest::ClosingAsksBeforeUnsavedChangesAreLost_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    const int save = int(VardelUi::UnsavedAnswer::Save);
+    const int discard = int(VardelUi::UnsavedAnswer::Discard);
+    const int cancel = int(VardelUi::UnsavedAnswer::Cancel);
+    for (const char* how : {"escape", "enter in the word field", "close button", "close box"}) {
+        QTest::addRow("%s, cancel", how) << QString::fromLatin1(how) << cancel << false << false;
+        QTest::addRow("%s, discard", how) << QString::fromLatin1(how) << discard << true << false;
+        QTest::addRow("%s, save", how) << QString::fromLatin1(how) << save << true << true;
+    }
+}
+
+void CVardelDlgQtTest::ClosingAsksBeforeUnsavedChangesAreLost()
+{
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    AddSectionNamed(QStringLiteral("opcodes"));
+    m_questions.unsavedAnswers = {VardelUi::UnsavedAnswer(answer)};
+    m_workbench.fileAnswers = {Path("kept.ini").toStdString()};
+    if (how == QLatin1String("escape")) {
+        QTest::keyClick(Find<QLineEdit>("sectionName"), Qt::Key_Escape);
+    } else if (how == QLatin1String("enter in the word field")) {
+        Type("word", QStringLiteral("typed"));
+        QTest::keyClick(Find<QLineEdit>("word"), Qt::Key_Return);
+    } else if (how == QLatin1String("close button")) {
+        Click("close");
+    } else {
+        m_dialog->close();
+    }
+    QCOMPARE(m_questions.questions, std::vector<std::string>{kUnsavedChangesQuestion});
+    QCOMPARE(!m_dialog->isVisible(), closed);
+    QCOMPARE(QFileInfo::exists(Path("kept.ini")), saved);
+    if (!closed) {
+        QCOMPARE(Find<QComboBox>("sectionGroups")->currentText(), QStringLiteral("opcodes"));
+        if (how == QLatin1String("enter in the word field"))
+            QCOMPARE(Find<QLineEdit>("word")->text(), QStringLiteral("typed"));
+    }
+    if (saved)
+        QVERIFY(ReadFile(Path("kept.ini")).find("section_1=opcodes\n") != std::string::npos);
+}
+
+void CVardelDlgQtTest::ClosingWithoutChangesAsksNothing()
+{
+    m_workbench.fileAnswers = {ShippedLexer().toStdString()};
+    Click("loadLexFile");
+    Choose("sectionGroups", QStringLiteral("sfr"));
+    Type("word", QStringLiteral("typed, not added"));
+    QTest::keyClick(Find<QLineEdit>("word"), Qt::Key_Return);
+    QVERIFY(m_questions.questions.empty());
+    QVERIFY(!m_dialog->isVisible());
+}
+
+void CVardelDlgQtTest::AboutShowsTheProgramsText()
+{
+    Click("about");
+    CAboutDlg* about = m_dialog->AboutBox();
+    QVERIFY(about);
+    QTRY_VERIFY(about->isVisible());
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Vardel"));
+    QCOMPARE(about->findChild<QLabel*>(QStringLiteral("aboutText"))->text(),
+             QStringLiteral("Editor for LexFiles V 1.1 beta"));
+    QTest::keyClick(about, Qt::Key_Return);
+    QTRY_VERIFY(!m_dialog->AboutBox());
+    QVERIFY(m_dialog->isVisible());
+}
+
+void CVardelDlgQtTest::TheProgramsBoxesAndFileDialog()
+{
+    std::unique_ptr<QMessageBox> unsaved(MakeUnsavedChangesBox(m_dialog.get(), kUnsavedChangesQuestion));
+    QCOMPARE(unsaved->standardButtons(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(unsaved->defaultButton(), unsaved->button(QMessageBox::Save));
+    QCOMPARE(unsaved->escapeButton(), static_cast<QAbstractButton*>(unsaved->button(QMessageBox::Cancel)));
+    QCOMPARE(unsaved->text(), QString::fromLatin1(kUnsavedChangesQuestion));
+    QVERIFY(UnsavedAnswerOf(QMessageBox::Save) == VardelUi::UnsavedAnswer::Save);
+    QVERIFY(UnsavedAnswerOf(QMessageBox::Discard) == VardelUi::UnsavedAnswer::Discard);
+    QVERIFY(UnsavedAnswerOf(QMessageBox::Cancel) == VardelUi::UnsavedAnswer::Cancel);
+
+    std::unique_ptr<QMessageBox> help(
+        MakeVardelMessageBox(m_dialog.get(), "MOV:\t move", "help", WorkbenchUi::Icon::Information));
+    QCOMPARE(help->windowTitle(), QStringLiteral("help"));
+    QCOMPARE(help->icon(), QMessageBox::Information);
+    QCOMPARE(help->text(), QStringLiteral("MOV:\t move"));
+
+    const FileDialogRequest request =
+        MakeFileDialogRequest(FileDialogRequest::Kind::Save, kSaveLexTitle, AppDir(), kLexFileFilter);
+    std::unique_ptr<QFileDialog> files(MakeVardelFileDialog(m_dialog.get(), request));
+    QCOMPARE(files->windowTitle(), QStringLiteral("save Lex"));
+    QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(files->nameFilters(), (QStringList{QStringLiteral("LEX-Files (*.ini)"), QStringLiteral("all Files (*)")}));
+    QCOMPARE(files->defaultSuffix(), QStringLiteral("ini"));
+    QCOMPARE(QDir(files->directory()).canonicalPath(), QDir(m_folder->path()).canonicalPath());
+}
+
+QTEST_MAIN(CVardelDlgQtTest)
+#include "CVardelDlgQtTest.moc"
