@@ -82,6 +82,20 @@ private:
     void Draw(QPainter& p, const QColor& ink, const QColor& accent, const QColor& paper) const
     {
         switch (m_icon) {
+        case QuorbelIcon::Program: {
+            p.setPen(Pen(QColor(0x2b, 0x3a, 0x4f), 1.2));
+            p.setBrush(QColor(0x20, 0x2a, 0x38));
+            p.drawRoundedRect(QRectF(2, 2, 20, 20), 4, 4);
+            const QColor lines[] = {QColor(0x5f, 0xb3, 0xff), QColor(0xf0, 0xf0, 0xf0), QColor(0x7c, 0xd9, 0x6b),
+                                    QColor(0xf2, 0xc1, 0x4e), QColor(0x9a, 0xa4, 0xb1)};
+            const qreal widths[] = {9, 12, 7, 11, 6};
+            const qreal indents[] = {0, 3, 3, 6, 0};
+            for (int i = 0; i < 5; ++i) {
+                p.setPen(Pen(lines[i], 2));
+                p.drawLine(QPointF(6 + indents[i], 6.5 + i * 2.8), QPointF(6 + indents[i] + widths[i], 6.5 + i * 2.8));
+            }
+            break;
+        }
         case QuorbelIcon::New:
             Page(p, QRectF(5, 2.5, 14, 19), ink, paper);
             p.setPen(Pen(accent, 2));

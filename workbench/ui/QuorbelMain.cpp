@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "workbench/ui/QuorbelApp.h"
+#include "workbench/ui/QuorbelIcons.h"
 #include "workbench/ui/QuorbelMainWindow.h"
 #include "workbench/ui/QuorbelPrompts.h"
 #include "workbench/ui/QuorbelText.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quorbel"));
     QApplication::setApplicationDisplayName(QStringLiteral("quorbel"));
     QApplication::setDesktopFileName(QStringLiteral("Quorbel"));
+    QApplication::setWindowIcon(MakeQuorbelIcon(QuorbelIcon::Program));
 
     const QString screenshots = GrScreenshotTour::RequestedFolder();
     // A tour never waits on a modal box: its prompts answer at once.

@@ -890,7 +890,7 @@ std::unique_ptr<QDialog> MakeAboutDialog(QWidget* parent)
     dialog->setWindowTitle(QStringLiteral("About quorbel"));
     auto* icon = new QLabel(dialog.get());
     const int size = dialog->style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
-    icon->setPixmap(MakeQuorbelIcon(QuorbelIcon::About).pixmap(size, size));
+    icon->setPixmap(MakeQuorbelIcon(QuorbelIcon::Program).pixmap(size, size));
     auto* text = new QLabel(QString::fromLatin1(kAboutText), dialog.get());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog.get());
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
