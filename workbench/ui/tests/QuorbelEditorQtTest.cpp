@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -248,7 +249,9 @@ private slots:
         QVERIFY(view);
         SearchCombo* box = m_window->SearchBox();
         box->setEditText(QStringLiteral("LOOP2"));
-        QTest::keyClick(box, Qt::Key_Return);
+        // The key goes where typing goes: the box's line edit.
+        box->lineEdit()->setFocus();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
         QCOMPARE(view->selectedText(), QStringLiteral("loop2"));
         int line = 0, index = 0;
         view->getCursorPosition(&line, &index);
