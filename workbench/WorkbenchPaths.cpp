@@ -17,7 +17,8 @@ bool HasWildCard(std::string_view text)
     return text.find_first_of("*?") != std::string_view::npos;
 }
 
-// Matches `name` against `pattern` with "*" and "?" only.
+}  // namespace
+
 bool MatchesWildCards(std::string_view pattern, std::string_view name)
 {
     std::size_t p = 0;
@@ -42,6 +43,8 @@ bool MatchesWildCards(std::string_view pattern, std::string_view name)
         ++p;
     return p == pattern.size();
 }
+
+namespace {
 
 // "*.*" stands for every file.
 std::string TranslatePattern(std::string_view pattern)

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workbench/WorkbenchUi.h"
@@ -25,6 +26,10 @@ std::string IniFilePath(const std::string& name);
 // included, stands for itself. A name ending in "/" finds nothing, as a search for a name that
 // ends in a separator never does (so the location rule applied to an empty name finds nothing).
 bool FileExists(const std::string& name);
+
+// True when `name` matches `pattern`, in which "*" stands for any run of characters and "?" for
+// one; every other character stands for itself.
+bool MatchesWildCards(std::string_view pattern, std::string_view name);
 
 // The text between the first "(" and the first ")" of `text`; "" when either is missing or
 // nothing lies between them.

@@ -1,0 +1,116 @@
+#include "workbench/SearchWord.h"
+
+#include "workbench/AsciiText.h"
+#include "workbench/WorkbenchUi.h"
+
+SearchPosition theSearchPosition;
+
+namespace {
+
+// The length of the line end at `i`, 0 when none starts there.
+std::size_t LineEndAt(std::string_view text, std::size_t i)
+{
+    if (text[i] == '\n')
+        return 1;
+    if (text[i] == '\r')
+        return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    return 0;
+}
+
+bool MatchesNoCaseAt(std::string_view text, std::string_view word, std::size_t at)
+{
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (AsciiLower(text[at + k]) != AsciiLower(word[k]))
+            return false;
+    return true;
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view word, std::size_t from, std::size_t lastStart)
+{
+    for (std::size_t at = from; at <= lastStart; ++at)
+        if (MatchesNoCaseAt(text, word, at))
+            return at;
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string SearchNotFoundText(const std::string& word)
+{
+    return "Cannot find string  " + word;
+}
+
+int TextLineCount(std::string_view text)
+{
+    int lines = 1;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = LineEndAt(text, i);
+        lines += end ? 1 : 0;
+        i += end ? end : 1;
+    }
+    return lines;
+}
+
+std::size_t OffsetOfPoint(std::string_view text, TextPoint point)
+{
+    std::size_t i = 0;
+    for (int line = 0; line < point.line; ++line) {
+        while (i < text.size() && LineEndAt(text, i) == 0)
+            ++i;
+        if (i >= text.size())
+            return text.size();
+        i += LineEndAt(text, i);
+    }
+    for (int column = 0; column < point.column && i < text.size() && LineEndAt(text, i) == 0; ++column)
+        ++i;
+    return i;
+}
+
+TextPoint PointOfOffset(std::string_view text, std::size_t offset)
+{
+    TextPoint point;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < text.size() && i < offset;) {
+        const std::size_t end = LineEndAt(text, i);
+        if (end == 0) {
+            ++i;
+            continue;
+        }
+        i += end;
+        if (i > offset)
+            break;
+        ++point.line;
+        lineStart = i;
+    }
+    point.column = static_cast<int>((offset < text.size() ? offset : text.size()) - lineStart);
+    return point;
+}
+
+std::size_t FindNoCaseWrapping(std::string_view text, std::string_view word, std::size_t from)
+{
+    if (word.empty() || word.size() > text.size())
+        return std::string_view::npos;
+    const std::size_t lastStart = text.size() - word.size();
+    if (from <= lastStart)
+        if (const std::size_t found = FindNoCase(text, word, from, lastStart); found != std::string_view::npos)
+            return found;
+    return FindNoCase(text, word, 0, from <= lastStart ? from : lastStart);
+}
+
+bool SearchWord(SearchPosition& position, std::string_view text, const std::string& word, TextPoint& matchStart)
+{
+    if (position.point.line == TextLineCount(text) || word != position.lastWord) {
+        position.point = {};
+        position.lastWord = word;
+    }
+    const std::size_t found = FindNoCaseWrapping(text, word, OffsetOfPoint(text, position.point));
+    if (found == std::string_view::npos) {
+        ShowWorkbenchMessage(SearchNotFoundText(word));
+        position.point.line = TextLineCount(text);
+        return false;
+    }
+    position.lastWord = word;
+    matchStart = PointOfOffset(text, found);
+    position.point = {matchStart.line, matchStart.column + static_cast<int>(word.size())};
+    return true;
+}

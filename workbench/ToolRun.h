@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+#include <vector>
+
+class CProjectInfo;
+
+// The Tool command: what runs for tool 0, 1 or 2 of a project, the texts the run writes into the
+// output window, and the reading of the message lines a double click opens.
+
+// One run as the windows start it: "/bin/sh -c <commandLine>" in `workingDirectory` (empty: the
+// program's own current folder), its standard input the null device, its standard output and
+// standard error merged into the output window.
+struct ToolLaunch {
+    std::string commandLine;       // the command, a blank, the expanded params
+    std::string workingDirectory;  // the project directory as stored
+    bool updateDocs = false;       // offer the modified documents for saving first
+};
+
+enum class ToolRunCheck {
+    Ready,
+    NoTool,     // the tool number is not 0..2
+    NoCommand,  // "error: please check parameters" was shown
+};
+
+// Builds the run of `tool` of `project` for the document at `docPath` ("" for none or a document
+// never saved): only the params are expanded; the command line is command + " " + params, the
+// blank there even when the params are empty.
+ToolRunCheck PrepareToolRun(const CProjectInfo& project, int tool, const std::string& docPath, ToolLaunch& launch);
+
+inline constexpr const char* kNoCommandText = "error: please check parameters";
+inline constexpr const char* kNoOutputWindowText = "error: can't get pointer to outputwindow";
+inline constexpr const char* kCreateProcessFailedText = "Error creating process";
+inline constexpr const char* kReadFailedText = "ReadFile fialed";
+inline constexpr const char* kCancelledText = "\r\nCancelled.\r\n\r\nProcess terminated successfully.\r\n";
+inline constexpr const char* kTerminateFailedText = "Error terminating process.";
+
+// The text of a run failure: `text`, a line end and the system's message, or "No status because
+// FormatMessage failed." when there is none; it ends with a line end either way.
+std::string ToolErrorText(const std::string& text, const std::string& systemMessage);
+
+// A message line of a tool that names a file and a line: "Line", the line number, "(", the file
+// name, ")" ("Line12(main.a51)", "Line 7 ( /x/Foo.A51 )"). "Line" is case-sensitive and at
+// least one character must stand between it and the first "(". False for every other line.
+// `lineNumber` is counted from 1 as written (0 when no digits follow the blanks); `name` is
+// trimmed of white space and never empty.
+bool ParseToolMessageLine(const std::string& line, int& lineNumber, std::string& name);
+
+// The file name part of `name`: the text after its last "/" or "\" (tools may print either),
+// when that separator is not its first character; else `name` itself.
+std::string BareFileName(const std::string& name);
+
+// The file a message names: the first of the project's files (in list order, each trimmed) whose
+// file name part equals that of `name` without regard to ASCII case, else `name` itself. A
+// relative path is taken from `projectDir`, where the tool ran, when that is set.
+std::string ResolveToolMessageFile(const std::string& name, const std::vector<std::string>& projectFiles,
+                                   const std::string& projectDir);
+
+// A double click takes at most this many characters of the line under the pointer.
+inline constexpr std::size_t kMessageLineLimit = 2000;

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WorkbenchTestSupport.h"
+#include "workbench/IdeSettings.h"
+#include "workbench/ProjectCommands.h"
+#include "workbench/ProjectInfo.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Windows as the project commands see them: every call is logged; the answers are set per test.
+class FakeHost : public ProjectCommandHost {
+public:
+    bool AnyDocumentModified() override { return modified; }
+    bool AskYesNo(const std::string& question) override
+    {
+        log.push_back("ask: " + question);
+        return answerYes;
+    }
+    bool OfferToSaveModified() override
+    {
+        log.push_back("offer");
+        if (saveWhenOffered)
+            modified = false;
+        return saveWhenOffered;
+    }
+    void CloseAllDocuments() override
+    {
+        log.push_back(modified ? "close, changes lost" : "close");
+        modified = false;
+    }
+    void FillProjectTree(const CProjectInfo& project) override { log.push_back("tree: " + project.GetName()); }
+    void ClearOutput() override { log.push_back("clear output"); }
+    bool RunProjectDialog(CProjectInfo& project, int mode) override
+    {
+        log.push_back("dialog " + std::to_string(mode));
+        if (editInDialog)
+            editInDialog(project);
+        return dialogOk;
+    }
+    void ShowMessage(const std::string& text) override { log.push_back("message: " + text); }
+
+    bool modified = false;
+    bool answerYes = true;
+    bool saveWhenOffered = true;
+    bool dialogOk = true;
+    std::function<void(CProjectInfo&)> editInDialog;
+    Log log;
+};
+
+class ProjectCommands : public WorkbenchTest {
+protected:
+    void SetUp() override
+    {
+        WorkbenchTest::SetUp();
+        WriteTextFile(IniPath("asm.ini"), "[MAIN]\nVersion=1.00.000\n[SECTIONS]\ncount=1\nsection_1=k\n[k]\ncount=1\nk_1=mov\n");
+        host.editInDialog = [](CProjectInfo& project) {
+            project.SetName("blink");
+            project.SetLexFile("asm.ini");
+        };
+    }
+
+    // An open project saved in old.ide.
+    void OpenOldProject()
+    {
+        WriteTextFile(Folder() + "old.ide", "[PROJ]\nVersion=1\nProjName=old\nLexFile=asm.ini\n");
+        ASSERT_EQ(theProject.LoadProject(Folder() + "old.ide"), 1);
+    }
+
+    FakeHost host;
+};
+
+const std::string kNewQuestion = std::string("ask: ") + kNewProjectQuestion;
+const std::string kOpenQuestion = std::string("ask: ") + kOpenProjectQuestion;
+
+TEST_F(ProjectCommands, NewProjectOffersUnsavedChangesBeforeItClosesThem)
+{
+    struct Case {
+        const char* name;
+        bool projectOpen;
+        bool modified;
+        bool answerYes;
+        bool saveWhenOffered;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"nothing modified: no question", false, false, true, true,
+         {"tree: unnamed", "dialog 0", "clear output", "close", "tree: blink"}},
+        {"no project, a modified document saved", false, true, true, true,
+         {"offer", "tree: unnamed", "dialog 0", "clear output", "close", "tree: blink"}},
+        {"no project, the offer cancelled", false, true, true, false, {"offer"}},
+        {"project open: No ends the command", true, true, false, true, {kNewQuestion}},
+        {"project open: Yes, then the offer", true, true, true, true,
+         {kNewQuestion, "offer", "tree: unnamed", "dialog 0", "clear output", "close", "tree: blink"}},
+        {"project open: Yes, then Cancel", true, true, true, false, {kNewQuestion, "offer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theProject = CProjectInfo();
+        if (c.projectOpen)
+            OpenOldProject();
+        host.log.clear();
+        host.modified = c.modified;
+        host.answerYes = c.answerYes;
+        host.saveWhenOffered = c.saveWhenOffered;
+        ui.dialogAnswers = {Folder() + "blink.ide"};
+        OnNewProject(host);
+        EXPECT_EQ(host.log, c.expected);
+        const bool created = c.expected.back() == "tree: blink";
+        EXPECT_EQ(theProject.GetName(), created ? "blink" : (c.projectOpen ? "old" : "unnamed"));
+        EXPECT_EQ(theIdeSettings.startPrjFile, created ? Folder() + "blink.ide" : "");
+        theIdeSettings.startPrjFile.clear();
+    }
+}
+
+TEST_F(ProjectCommands, YesToTheQuestionSavesTheOpenProject)
+{
+    OpenOldProject();
+    theProject.SetVersion("2.00");
+    host.modified = true;
+    host.saveWhenOffered = false;
+    OnNewProject(host);
+    EXPECT_NE(ReadTextFile(Folder() + "old.ide").find("Version=2.00"), std::string::npos);
+}
+
+TEST_F(ProjectCommands, AFailedSaveOfANewProjectClosesOnlyWhatWasOffered)
+{
+    host.modified = true;
+    ui.dialogAnswers = {""};  // the save dialog is cancelled
+    OnNewProject(host);
+    EXPECT_EQ(host.log, (Log{"offer", "tree: unnamed", "dialog 0", "close",
+                             std::string("message: ") + kNewProjectSaveFailedText, "tree: blink"}));
+    EXPECT_EQ(theProject.IsOpen(), 0);
+    EXPECT_EQ(theProject.GetName(), "blink");
+}
+
+TEST_F(ProjectCommands, OpenProjectOffersUnsavedChangesFirst)
+{
+    WriteTextFile(Folder() + "other.ide", "[PROJ]\nVersion=1\nProjName=other\nLexFile=asm.ini\n");
+    struct Case {
+        const char* name;
+        bool projectOpen;
+        bool modified;
+        bool answerYes;
+        bool saveWhenOffered;
+        Log expected;
+        std::size_t openDialogs;
+    };
+    const Case cases[] = {
+        {"nothing modified", false, false, true, true, {"close", "tree: other", "clear output"}, 1},
+        {"modified, saved", false, true, true, true, {"offer", "close", "tree: other", "clear output"}, 1},
+        {"modified, offer cancelled", false, true, true, false, {"offer"}, 0},
+        {"project open: No", true, true, false, true, {kOpenQuestion}, 0},
+        {"project open: Yes and saved", true, true, true, true,
+         {kOpenQuestion, "offer", "close", "tree: other", "clear output"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theProject = CProjectInfo();
+        if (c.projectOpen)
+            OpenOldProject();
+        host.log.clear();
+        host.modified = c.modified;
+        host.answerYes = c.answerYes;
+        host.saveWhenOffered = c.saveWhenOffered;
+        ui.dialogs.clear();
+        ui.dialogAnswers = {Folder() + "other.ide"};
+        OnOpenProject(host);
+        EXPECT_EQ(host.log, c.expected);
+        EXPECT_EQ(ui.dialogs.size(), c.openDialogs);
+    }
+}
+
+TEST_F(ProjectCommands, OpenProjectKeepsTheDocumentsWhenItsLexerFails)
+{
+    WriteTextFile(Folder() + "nolex.ide", "[PROJ]\nVersion=1\nProjName=nolex\nLexFile=missing.ini\n");
+    EXPECT_EQ(OpenProjectPath(host, Folder() + "nolex.ide"), 0);
+    EXPECT_EQ(host.log, Log{});
+    EXPECT_EQ(theProject.GetName(), "nolex");
+    EXPECT_EQ(theProject.IsOpen(), 1);
+}
+
+TEST_F(ProjectCommands, EditProjectChangesTheProjectFileOnlyOnOk)
+{
+    OpenOldProject();
+    const std::string before = ReadTextFile(Folder() + "old.ide");
+    host.dialogOk = false;
+    OnEditProject(host);
+    EXPECT_EQ(ReadTextFile(Folder() + "old.ide"), before);
+    EXPECT_EQ(theProject.GetName(), "old");
+    EXPECT_EQ(host.log, (Log{"dialog 1", "tree: old"}));
+
+    host.dialogOk = true;
+    host.log.clear();
+    OnEditProject(host);
+    EXPECT_EQ(theProject.GetName(), "blink");
+    EXPECT_EQ(theProject.GetPath(), Folder() + "old.ide");
+    EXPECT_NE(ReadTextFile(Folder() + "old.ide").find("ProjName=blink"), std::string::npos);
+    EXPECT_EQ(host.log, (Log{"dialog 1", "tree: blink"}));
+    EXPECT_TRUE(ui.dialogs.empty());
+}
+
+TEST_F(ProjectCommands, SaveProjectOffersTheDocumentsButGoesOn)
+{
+    OpenOldProject();
+    theProject.SetName("renamed");
+    host.modified = true;
+    host.saveWhenOffered = false;
+    OnSaveProject(host);
+    EXPECT_EQ(host.log, Log{"offer"});
+    EXPECT_NE(ReadTextFile(Folder() + "old.ide").find("ProjName=renamed"), std::string::npos);
+
+    ui.dialogAnswers = {Folder() + "copy.ide"};
+    OnSaveProjectAs(host);
+    EXPECT_EQ(theProject.GetPath(), Folder() + "copy.ide");
+    EXPECT_TRUE(PathExists(Folder() + "copy.ide"));
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WorkbenchTestSupport.h"
+#include "workbench/ProjectInfo.h"
+#include "workbench/ToolRun.h"
+
+namespace {
+
+class ToolRun : public WorkbenchTest {};
+
+TEST_F(ToolRun, PreparesTheCommandLine)
+{
+    CProjectInfo project;
+    project.SetProjDir("/prj/");
+    project.SetToolField(0, kToolCommand, "sdcc");
+    project.SetToolField(0, kToolParams, "-c %Path%Title.%Ext");
+    project.SetToolField(0, kToolMainFile, "%Path");
+    project.SetToolField(1, kToolCommand, "make");
+    project.SetToolField(1, kToolUpdateDocs, "1");
+    project.SetToolField(2, kToolParams, "%MainFile");
+    project.SetToolField(2, kToolMainFile, "main");
+
+    struct Case {
+        const char* name;
+        int tool;
+        std::string docPath;
+        ToolRunCheck check;
+        std::string commandLine;
+        bool updateDocs;
+    };
+    const Case cases[] = {
+        {"params expanded", 0, "/prj/src/ok.c", ToolRunCheck::Ready, "sdcc -c /prj/src/ok.c", false},
+        {"a document never saved", 0, "", ToolRunCheck::Ready, "sdcc -c .", false},
+        {"empty params keep the blank", 1, "/prj/a.c", ToolRunCheck::Ready, "make ", true},
+        {"no command", 2, "/prj/a.c", ToolRunCheck::NoCommand, "", false},
+        {"no such tool", 3, "/prj/a.c", ToolRunCheck::NoTool, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        ToolLaunch launch;
+        EXPECT_EQ(PrepareToolRun(project, c.tool, c.docPath, launch), c.check);
+        EXPECT_EQ(launch.commandLine, c.commandLine);
+        if (c.check == ToolRunCheck::Ready) {
+            EXPECT_EQ(launch.workingDirectory, "/prj/");
+            EXPECT_EQ(launch.updateDocs, c.updateDocs);
+        }
+        const std::vector<std::string> expectedMessages =
+            c.check == ToolRunCheck::NoCommand ? std::vector<std::string>{kNoCommandText} : std::vector<std::string>{};
+        EXPECT_EQ(ui.MessageTexts(), expectedMessages);
+    }
+}
+
+TEST(ToolErrorText, AddsTheSystemMessageOrSaysThereIsNone)
+{
+    EXPECT_EQ(ToolErrorText("Error creating process", "No such file or directory"),
+              "Error creating process\r\nNo such file or directory\r\n");
+    EXPECT_EQ(ToolErrorText("ReadFile fialed", ""), "ReadFile fialed\r\nNo status because FormatMessage failed.\r\n");
+}
+
+TEST(ToolMessageLine, ReadsLineNumberAndFile)
+{
+    struct Case {
+        const char* name;
+        std::string line;
+        bool matches;
+        int lineNumber;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"plain", "Line12(main.a51)", true, 12, "main.a51"},
+        {"blanks around number and name", "Line 7 ( /x/Foo.A51 )", true, 7, "/x/Foo.A51"},
+        {"text after the parenthesis", "Line3(bad.c): error 20: Undefined identifier 'x'", true, 3, "bad.c"},
+        {"no digits", "Line x(a.c)", true, 0, "a.c"},
+        {"zero", "Line0(x)", true, 0, "x"},
+        {"digits end at the first other character", "Line4a5(x)", true, 4, "x"},
+        {"nothing between Line and (", "Line(5)", false, 0, ""},
+        {"lower case", "line5(x)", false, 0, ""},
+        {"not at the start", " Line5(x)", false, 0, ""},
+        {"no closing parenthesis", "Line5(x", false, 0, ""},
+        {"empty name", "Line5(   )", false, 0, ""},
+        {"tab inside the name's blanks", "Line9(\tsrc/a.c\t)", true, 9, "src/a.c"},
+        {"too short", "Line", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int lineNumber = -1;
+        std::string file = "unchanged";
+        ASSERT_EQ(ParseToolMessageLine(c.line, lineNumber, file), c.matches);
+        if (c.matches) {
+            EXPECT_EQ(lineNumber, c.lineNumber);
+            EXPECT_EQ(file, c.file);
+        }
+    }
+}
+
+TEST(ToolMessageLine, FindsTheFileAProjectKnows)
+{
+    const std::vector<std::string> files = {"  /prj/lib/util.c ", "/prj/src/Main.a51", "/prj/src/main.a51",
+                                            "rel/part.c"};
+    struct Case {
+        const char* name;
+        std::string messageFile;
+        std::string projectDir;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a bare name finds the project's file", "main.a51", "/prj/", "/prj/src/Main.a51"},
+        {"the project's file wins over the name's own folder", "/other/MAIN.A51", "/prj/", "/prj/src/Main.a51"},
+        {"project entries are trimmed", "util.c", "/prj/", "/prj/lib/util.c"},
+        {"a backslash path from a Windows tool", "C:\\src\\util.c", "/prj/", "/prj/lib/util.c"},
+        {"a relative project entry is in the project folder", "part.c", "/prj", "/prj/rel/part.c"},
+        {"an unknown absolute name stands", "/x/Foo.A51", "/prj/", "/x/Foo.A51"},
+        {"an unknown relative name is in the project folder", "sub/new.c", "/prj/", "/prj/sub/new.c"},
+        {"without a project folder a relative name stands", "new.c", "", "new.c"},
+        {"a separator at the start is part of the name", "/util.c", "/prj/", "/util.c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ResolveToolMessageFile(c.messageFile, files, c.projectDir), c.expected);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "workbench/ui/FindReplaceDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "workbench/ui/QuorbelText.h"
+#include "workbench/ui/QuorbelView.h"
+#include "workbench/SearchWord.h"
+#include "workbench/WorkbenchUi.h"
+
+namespace {
+
+// The text a dialog starts with: a selection within one line, else what was looked for last.
+QString StartText(const QuorbelView& view)
+{
+    const QString selected = view.selectedText();
+    if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')) && !selected.contains(QLatin1Char('\r')))
+        return selected;
+    return LastFind().text;
+}
+
+QComboBox* MakeTextBox(const QString& text, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumContentsLength(28);
+    box->setEditText(text);
+    box->lineEdit()->selectAll();
+    return box;
+}
+
+}  // namespace
+
+FindOptions& LastFind()
+{
+    static FindOptions options;
+    return options;
+}
+
+bool FindNextInView(QuorbelView& view)
+{
+    const FindOptions& options = LastFind();
+    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+    view.getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+    int line = 0, index = 0;
+    if (lineFrom < 0) {
+        view.getCursorPosition(&line, &index);
+    } else if (options.down) {
+        line = lineTo;
+        index = indexTo;
+    } else {
+        line = lineFrom;
+        index = indexFrom;
+    }
+    if (!options.text.isEmpty() &&
+        view.findFirst(options.text, false, options.matchCase, options.wholeWord, true, options.down, line, index))
+        return true;
+    ShowWorkbenchMessage(SearchNotFoundText(TextFromQt(options.text)));
+    return false;
+}
+
+FindDialog::FindDialog(QuorbelView& view, QWidget* parent) : QDialog(parent), m_view(view)
+{
+    setWindowTitle(QStringLiteral("Find"));
+    m_text = MakeTextBox(StartText(view), this);
+    auto* form = new QFormLayout;
+    auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    label->setBuddy(m_text);
+    form->addRow(label, m_text);
+
+    m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    m_matchCase->setChecked(LastFind().matchCase);
+    m_wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    m_wholeWord->setChecked(LastFind().wholeWord);
+    auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
+    m_up = new QRadioButton(QStringLiteral("&Up"), direction);
+    auto* down = new QRadioButton(QStringLiteral("&Down"), direction);
+    (LastFind().down ? down : m_up)->setChecked(true);
+    auto* directionLayout = new QHBoxLayout(direction);
+    directionLayout->addWidget(m_up);
+    directionLayout->addWidget(down);
+    auto* checks = new QVBoxLayout;
+    checks->addWidget(m_matchCase);
+    checks->addWidget(m_wholeWord);
+    auto* options = new QHBoxLayout;
+    options->addLayout(checks);
+    options->addWidget(direction);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_findNext = buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::AcceptRole);
+    m_findNext->setDefault(true);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    connect(m_findNext, &QPushButton::clicked, this, &FindDialog::FindNext);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(options);
+    layout->addWidget(buttons);
+    setMinimumWidth(sizeHint().width());
+}
+
+void FindDialog::FindNext()
+{
+    FindOptions& options = LastFind();
+    options.text = m_text->currentText();
+    options.matchCase = m_matchCase->isChecked();
+    options.wholeWord = m_wholeWord->isChecked();
+    options.down = !m_up->isChecked();
+    if (FindNextInView(m_view))
+        accept();
+}
+
+ReplaceDialog::ReplaceDialog(QuorbelView& view, QWidget* parent) : QDialog(parent), m_view(view)
+{
+    setWindowTitle(QStringLiteral("Replace"));
+    m_text = MakeTextBox(StartText(view), this);
+    m_replacement = MakeTextBox(QString(), this);
+    auto* form = new QFormLayout;
+    auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    findLabel->setBuddy(m_text);
+    auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+    replaceLabel->setBuddy(m_replacement);
+    form->addRow(findLabel, m_text);
+    form->addRow(replaceLabel, m_replacement);
+    m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    m_matchCase->setChecked(LastFind().matchCase);
+    m_wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    m_wholeWord->setChecked(LastFind().wholeWord);
+    m_status = new QLabel(this);
+
+    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
+    m_findNext = buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::ActionRole);
+    m_replace = buttons->addButton(QStringLiteral("&Replace"), QDialogButtonBox::ActionRole);
+    m_replaceAll = buttons->addButton(QStringLiteral("Replace &All"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QDialogButtonBox::Close);
+    m_findNext->setDefault(true);
+    connect(m_findNext, &QPushButton::clicked, this, &ReplaceDialog::FindNext);
+    connect(m_replace, &QPushButton::clicked, this, &ReplaceDialog::Replace);
+    connect(m_replaceAll, &QPushButton::clicked, this, &ReplaceDialog::ReplaceAll);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(form);
+    left->addWidget(m_matchCase);
+    left->addWidget(m_wholeWord);
+    left->addStretch();
+    left->addWidget(m_status);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addWidget(buttons);
+}
+
+void ReplaceDialog::TakeOptions()
+{
+    FindOptions& options = LastFind();
+    options.text = m_text->currentText();
+    options.matchCase = m_matchCase->isChecked();
+    options.wholeWord = m_wholeWord->isChecked();
+    options.down = true;
+    m_status->clear();
+}
+
+bool ReplaceDialog::SelectionIsMatch() const
+{
+    const QString selected = m_view.selectedText();
+    const FindOptions& options = LastFind();
+    return !selected.isEmpty() &&
+           selected.compare(options.text, options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+}
+
+void ReplaceDialog::FindNext()
+{
+    TakeOptions();
+    FindNextInView(m_view);
+}
+
+void ReplaceDialog::Replace()
+{
+    TakeOptions();
+    if (SelectionIsMatch() && !m_view.isReadOnly())
+        m_view.replaceSelectedText(m_replacement->currentText());
+    FindNextInView(m_view);
+}
+
+void ReplaceDialog::ReplaceAll()
+{
+    TakeOptions();
+    const FindOptions& options = LastFind();
+    if (options.text.isEmpty() || m_view.isReadOnly())
+        return;
+    int count = 0;
+    m_view.beginUndoAction();
+    // From the top, without wrapping: each replacement is passed once.
+    bool found = m_view.findFirst(options.text, false, options.matchCase, options.wholeWord, false, true, 0, 0, false);
+    while (found) {
+        m_view.replace(m_replacement->currentText());
+        ++count;
+        found = m_view.findNext();
+    }
+    m_view.endUndoAction();
+    m_status->setText(QStringLiteral("%1 replaced").arg(count));
+}

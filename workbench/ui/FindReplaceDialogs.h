@@ -1,0 +1,77 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QuorbelView;
+
+// What the last Find or Replace looked for; Find Next (F3) goes on with it in any view.
+struct FindOptions {
+    QString text;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool down = true;
+};
+FindOptions& LastFind();
+
+// Looks for LastFind() from the caret (downwards from the selection's end, upwards from its
+// start), wrapping at the end of the text. Found: the match is selected. Not found: "Cannot find
+// string  <text>" and false.
+bool FindNextInView(QuorbelView& view);
+
+// Find: the text (the selection, or the last text), match case, whole word and the direction.
+// "Find Next" stores the options, looks once and closes when found.
+class FindDialog : public QDialog {
+    Q_OBJECT
+public:
+    FindDialog(QuorbelView& view, QWidget* parent = nullptr);
+
+    QComboBox* TextBox() const { return m_text; }
+    QPushButton* FindNextButton() const { return m_findNext; }
+
+private:
+    void FindNext();
+
+    QuorbelView& m_view;
+    QComboBox* m_text;
+    QCheckBox* m_matchCase;
+    QCheckBox* m_wholeWord;
+    QRadioButton* m_up;
+    QPushButton* m_findNext;
+};
+
+// Replace: find what and replace with; Find Next selects the next match, Replace replaces the
+// selected match and selects the next, Replace All replaces every match and says how many.
+class ReplaceDialog : public QDialog {
+    Q_OBJECT
+public:
+    ReplaceDialog(QuorbelView& view, QWidget* parent = nullptr);
+
+    QComboBox* TextBox() const { return m_text; }
+    QComboBox* ReplacementBox() const { return m_replacement; }
+    QPushButton* FindNextButton() const { return m_findNext; }
+    QPushButton* ReplaceButton() const { return m_replace; }
+    QPushButton* ReplaceAllButton() const { return m_replaceAll; }
+    QLabel* StatusLabel() const { return m_status; }
+
+private:
+    void TakeOptions();
+    bool SelectionIsMatch() const;
+    void FindNext();
+    void Replace();
+    void ReplaceAll();
+
+    QuorbelView& m_view;
+    QComboBox* m_text;
+    QComboBox* m_replacement;
+    QCheckBox* m_matchCase;
+    QCheckBox* m_wholeWord;
+    QPushButton* m_findNext;
+    QPushButton* m_replace;
+    QPushButton* m_replaceAll;
+    QLabel* m_status;
+};

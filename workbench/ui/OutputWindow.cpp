@@ -1,0 +1,79 @@
+#include "workbench/ui/OutputWindow.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "workbench/ui/QuorbelLexer.h"
+#include "workbench/LexerColours.h"
+#include "workbench/ToolRun.h"
+
+namespace {
+
+// Colour numbers of the output: text 2 (green) on background 0 (black).
+constexpr std::uint8_t kTextColour = 2;
+constexpr std::uint8_t kBackgroundColour = 0;
+
+}  // namespace
+
+OutputWindow::OutputWindow(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, ColourOfRgb(ColourFromNumber(kBackgroundColour)));
+    colours.setColor(QPalette::Text, ColourOfRgb(ColourFromNumber(kTextColour)));
+    setPalette(colours);
+}
+
+void OutputWindow::SetText(const std::string& text)
+{
+    setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    moveCursor(QTextCursor::End);
+}
+
+void OutputWindow::Clear()
+{
+    clear();
+}
+
+void OutputWindow::ApplyChange(const OutputChange& change)
+{
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    for (std::size_t i = 0; i < change.eraseCount && !cursor.atStart(); ++i)
+        cursor.deletePreviousChar();
+    if (!change.text.empty())
+        cursor.insertText(QString::fromUtf8(change.text.data(), static_cast<qsizetype>(change.text.size())));
+    setTextCursor(cursor);
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+QString OutputWindow::LineAt(const QPoint& pos) const
+{
+    return cursorForPosition(pos).block().text().left(static_cast<qsizetype>(kMessageLineLimit));
+}
+
+void OutputWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void OutputWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QPlainTextEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    emit LineDoubleClicked(LineAt(event->position().toPoint()));
+}

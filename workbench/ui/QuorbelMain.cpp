@@ -1,0 +1,56 @@
+// Quorbel: the source editor with projects and tools. Run with DEBRIX_SCREENSHOTS=<folder> it
+// tours its windows into PNG files and quits.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "workbench/ui/QuorbelApp.h"
+#include "workbench/ui/QuorbelIcons.h"
+#include "workbench/ui/QuorbelMainWindow.h"
+#include "workbench/ui/QuorbelPrompts.h"
+#include "workbench/ui/QuorbelText.h"
+#include "workbench/ui/QuorbelTour.h"
+#include "grlib/ui/GrScreenshotTour.h"
+#include "workbench/QuorbelStartup.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorbel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("quorbel"));
+    QApplication::setDesktopFileName(QStringLiteral("Quorbel"));
+    QApplication::setWindowIcon(MakeQuorbelIcon(QuorbelIcon::Program));
+
+    const QString screenshots = GrScreenshotTour::RequestedFolder();
+    // A tour never waits on a modal box: its prompts answer at once.
+    QtQuorbelPrompts boxes;
+    std::unique_ptr<QuorbelPrompts> tourPrompts = screenshots.isEmpty() ? nullptr : MakeTourPrompts();
+    SetCurrentPrompts(tourPrompts ? tourPrompts.get() : &boxes);
+
+    const QString programName = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
+    InitialiseWorkbench(PathFromQt(QDir::currentPath()), PathFromQt(programName));
+
+    QuorbelMainWindow window;
+    boxes.SetParent(&window);
+    window.RestorePlacement();
+    window.show();
+
+    std::vector<std::string> arguments;
+    for (const QString& argument : QApplication::arguments().mid(1))
+        arguments.push_back(PathFromQt(argument));
+    OpenStartDocuments(window, CommandLineFiles(arguments, PathFromQt(QDir::currentPath())));
+
+    std::unique_ptr<GrScreenshotTour> tour;
+    if (!screenshots.isEmpty()) {
+        tour = std::make_unique<GrScreenshotTour>(QStringLiteral("Quorbel"), screenshots);
+        AddQuorbelTour(*tour, window);
+        tour->Start();
+    }
+    const int result = QApplication::exec();
+    SetCurrentPrompts(nullptr);
+    return result;
+}

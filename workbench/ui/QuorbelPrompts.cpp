@@ -1,0 +1,83 @@
+#include "workbench/ui/QuorbelPrompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+#include "workbench/ui/QuorbelText.h"
+#include "workbench/ui/WorkbenchFileDialog.h"
+
+namespace {
+
+QuorbelPrompts* g_prompts = nullptr;
+
+QMessageBox::Icon BoxIcon(WorkbenchUi::Icon icon)
+{
+    switch (icon) {
+    case WorkbenchUi::Icon::Information: return QMessageBox::Information;
+    case WorkbenchUi::Icon::Question: return QMessageBox::Question;
+    case WorkbenchUi::Icon::Warning: return QMessageBox::Warning;
+    case WorkbenchUi::Icon::Error: return QMessageBox::Critical;
+    case WorkbenchUi::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QuorbelPrompts* CurrentPrompts()
+{
+    return g_prompts;
+}
+
+void SetCurrentPrompts(QuorbelPrompts* prompts)
+{
+    g_prompts = prompts;
+    SetWorkbenchUi(prompts);
+}
+
+std::string SaveChangesText(const std::string& documentTitle)
+{
+    return "Save changes to " + documentTitle + "?";
+}
+
+void QtQuorbelPrompts::ShowMessage(const std::string& text, const std::string& title, Icon icon)
+{
+    QMessageBox box(BoxIcon(icon), title.empty() ? QApplication::applicationDisplayName() : TextToQt(title),
+                    TextToQt(text), QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+std::string QtQuorbelPrompts::AskFileName(const FileDialogRequest& request)
+{
+    WorkbenchFileDialog dialog(request, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return "";
+    return dialog.ChosenPath();
+}
+
+bool QtQuorbelPrompts::AskYesNo(const std::string& question)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), TextToQt(question),
+                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QuorbelPrompts::SaveAnswer QtQuorbelPrompts::AskSaveChanges(const std::string& documentTitle)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                    TextToQt(SaveChangesText(documentTitle)), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    m_parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return SaveAnswer::Yes;
+    case QMessageBox::No: return SaveAnswer::No;
+    default: return SaveAnswer::Cancel;
+    }
+}
+
+int QtQuorbelPrompts::ExecDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}

@@ -1,0 +1,124 @@
+#include "workbench/ui/ToolRunner.h"
+
+#include <QEventLoop>
+
+#include <algorithm>
+#include <vector>
+
+#include "workbench/ui/OutputWindow.h"
+#include "workbench/ui/QuorbelText.h"
+
+namespace {
+
+// The runs going on, the innermost last. Only the innermost reads its tool's output.
+std::vector<ToolRunner*>& ActiveRuns()
+{
+    static std::vector<ToolRunner*> runs;
+    return runs;
+}
+
+}  // namespace
+
+ToolRunEvents& ToolRunEvents::Instance()
+{
+    static ToolRunEvents events;
+    return events;
+}
+
+ToolRunner::ToolRunner(const ToolLaunch& launch, OutputWindow* output, QObject* parent)
+    : QObject(parent), m_launch(launch), m_output(output)
+{
+}
+
+ToolRunner::~ToolRunner()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(1000);
+    }
+}
+
+bool ToolRunner::IsAnyRunning()
+{
+    return !ActiveRuns().empty();
+}
+
+bool ToolRunner::IsInnermost() const
+{
+    return !ActiveRuns().empty() && ActiveRuns().back() == this;
+}
+
+void ToolRunner::Show(const OutputChange& change)
+{
+    if (m_output && (change.eraseCount > 0 || !change.text.empty()))
+        m_output->ApplyChange(change);
+}
+
+void ToolRunner::ShowText(const std::string& text)
+{
+    ToolOutputDecoder decoder;
+    Show(decoder.Feed(text));
+}
+
+void ToolRunner::ReadAvailable()
+{
+    const QByteArray bytes = m_process.readAll();
+    if (!bytes.isEmpty())
+        Show(m_decoder.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+}
+
+void ToolRunner::Run()
+{
+    if (m_output) {
+        m_output->SetText(m_launch.commandLine);
+        ShowText("\r\n");
+    }
+    m_decoder.Reset();
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardInputFile(QProcess::nullDevice());
+    if (!m_launch.workingDirectory.empty())
+        m_process.setWorkingDirectory(PathToQt(m_launch.workingDirectory));
+    m_process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), TextToQt(m_launch.commandLine)});
+    if (!m_process.waitForStarted(-1)) {
+        ShowText(ToolErrorText(kCreateProcessFailedText, TextFromQt(m_process.errorString())));
+        return;
+    }
+
+    ActiveRuns().push_back(this);
+    QEventLoop loop;
+    connect(&m_process, &QProcess::readyRead, this, [this] {
+        if (IsInnermost())
+            ReadAvailable();
+    });
+    connect(&m_process, &QProcess::finished, &loop, &QEventLoop::quit);
+    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::ReadError)
+            ShowText(ToolErrorText(kReadFailedText, TextFromQt(m_process.errorString())));
+    });
+    if (m_process.state() != QProcess::NotRunning)
+        loop.exec();
+    // An inner run may have ended the loop's wait early: keep going until this tool has ended.
+    while (m_process.state() != QProcess::NotRunning)
+        loop.exec();
+    ReadAvailable();
+    Show(m_decoder.Flush());
+    if (m_cancel)
+        ShowText(kCancelledText);
+    m_exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    m_process.disconnect(this);
+    m_process.disconnect(&loop);
+
+    ActiveRuns().erase(std::remove(ActiveRuns().begin(), ActiveRuns().end(), this), ActiveRuns().end());
+    if (!ActiveRuns().empty())
+        ActiveRuns().back()->ReadAvailable();
+    else
+        emit ToolRunEvents::Instance().AllRunsEnded();
+}
+
+void ToolRunner::Cancel()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_cancel = true;
+    m_process.kill();
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+
+#include "workbench/ToolOutput.h"
+#include "workbench/ToolRun.h"
+
+class OutputWindow;
+
+// One run of a tool: "/bin/sh -c <command line>" in the project folder, its standard input the
+// null device (a tool that reads its input ends at once instead of waiting for the output it
+// writes), its standard output and standard error merged into the output window. Run() returns
+// when the tool has ended; meanwhile the event loop keeps running, so menus, editing and other
+// commands work, another tool run included. A run started inside a run finishes before the outer
+// run takes up its output again.
+class ToolRunner : public QObject {
+    Q_OBJECT
+public:
+    ToolRunner(const ToolLaunch& launch, OutputWindow* output, QObject* parent = nullptr);
+    ~ToolRunner() override;
+
+    // Runs the tool to its end. The output window's text becomes the command line and a line end,
+    // then the tool's output follows as it arrives.
+    void Run();
+    // Ends the tool: "Cancelled. ... Process terminated successfully." follows its output.
+    void Cancel();
+
+    // True while any run is going on.
+    static bool IsAnyRunning();
+    // The tool's exit code after Run(); -1 when it did not end normally.
+    int ExitCode() const { return m_exitCode; }
+
+private:
+    void ReadAvailable();
+    void Show(const OutputChange& change);
+    void ShowText(const std::string& text);
+    bool IsInnermost() const;
+
+    ToolLaunch m_launch;
+    QPointer<OutputWindow> m_output;
+    QProcess m_process;
+    ToolOutputDecoder m_decoder;
+    bool m_cancel = false;
+    int m_exitCode = -1;
+};
+
+// Emits AllRunsEnded of every runner: the windows connect once, here.
+class ToolRunEvents : public QObject {
+    Q_OBJECT
+public:
+    static ToolRunEvents& Instance();
+signals:
+    void AllRunsEnded();
+};

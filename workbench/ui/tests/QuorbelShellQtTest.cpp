@@ -1,0 +1,353 @@
+// The shell: start-up, the search words over a restart, the start project and the command line,
+// no empty window at start, the directory tree, the bars, the tool tooltips, the project tree and
+// the offer to save before a project closes the documents.
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+#include "workbench/ui/DriveTree.h"
+#include "workbench/ui/ProjectDialogs.h"
+#include "workbench/ui/ProjectTree.h"
+#include "workbench/ui/QuorbelApp.h"
+#include "workbench/ui/QuorbelDocument.h"
+#include "workbench/ui/QuorbelMainWindow.h"
+#include "QuorbelQtTestSupport.h"
+#include "workbench/ui/QuorbelView.h"
+#include "workbench/ui/SearchCombo.h"
+#include "workbench/IdeSettings.h"
+#include "workbench/ProjectInfo.h"
+
+using Command = QuorbelMainWindow::Command;
+
+class QuorbelShellQtTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestWorkbench> m_bench;
+    std::unique_ptr<QuorbelMainWindow> m_window;
+
+    // Start-up as the program does it, in the bench's folder.
+    void Start(const std::vector<std::string>& files = {})
+    {
+        InitialiseWorkbench(PathFromQt(m_bench->Folder()), "Quorbel");
+        m_window = std::make_unique<QuorbelMainWindow>();
+        m_window->RestorePlacement();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        OpenStartDocuments(*m_window, files);
+    }
+
+    QString ProjectFile(const QString& name, const QStringList& files)
+    {
+        QByteArray text = "[PROJ]\nVersion=1.00.000\nProjName=" + name.toUtf8() + "\nLexFile=default.ini\n"
+                          "[TOOLS]\nToolName_1=assemble it\nToolCmd_1=as31\n[FILES]\ncount=" +
+                          QByteArray::number(files.size()) + "\n";
+        for (int i = 0; i < files.size(); ++i)
+            text += "file_" + QByteArray::number(i + 1) + "=" + files[i].toUtf8() + "\n";
+        const QString path = m_bench->Folder() + name + QStringLiteral(".ide");
+        WriteBytes(path, text);
+        return path;
+    }
+
+    int WindowCount() const { return static_cast<int>(m_window->Area()->subWindowList().size()); }
+
+private slots:
+    void init() { m_bench = std::make_unique<TestWorkbench>(); }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QSettings(QString::fromLatin1(kProfileKey), QString::fromLatin1(kProfileApplication)).clear();
+        m_bench.reset();
+    }
+
+    void firstStartWritesTheSettingsAndOpensNoWindow()
+    {
+        Start();
+        const QByteArray settings = ReadBytes(m_bench->Folder() + QStringLiteral("Quorbel.ini"));
+        for (const char* line : {"defToolFile=tool.tdf", "defLexFile=default.ini", "startPrjFile=", "FontSize=15",
+                                 "FontName=Courier New", "valid=1"})
+            QVERIFY2(settings.contains(line), line);
+        QCOMPARE(WindowCount(), 0);
+        QCOMPARE(theProject.Tool(0).command, std::string("sdcc"));
+
+        m_window->Action(Command::New)->trigger();
+        QCOMPARE(WindowCount(), 1);
+        QCOMPARE(m_window->ActiveView()->Document()->Title(), QStringLiteral("Quorbel1"));
+        m_window->Action(Command::New)->trigger();
+        QCOMPARE(WindowCount(), 2);
+        QCOMPARE(m_window->ActiveView()->Document()->Title(), QStringLiteral("Quorbel2"));
+    }
+
+    void aFileOnTheCommandLineOpensAndNoOtherWindow()
+    {
+        const QString file = m_bench->Folder() + QStringLiteral("main.a51");
+        WriteBytes(file, "\tnop\n");
+        Start({PathFromQt(file)});
+        QCOMPARE(WindowCount(), 1);
+        m_window->Action(Command::New)->trigger();
+        QCOMPARE(WindowCount(), 2);
+    }
+
+    void searchWordsKeepTheirOrderOverARestart()
+    {
+        Start();
+        m_window->Action(Command::New)->trigger();
+        SearchCombo* box = m_window->SearchBox();
+        for (const char* word : {"alpha", "beta", "gamma"}) {
+            box->setEditText(QLatin1String(word));
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        m_bench->prompts.saveAnswers = {QuorbelPrompts::SaveAnswer::No};
+        QVERIFY(m_window->close());
+        m_window.reset();
+        ResetWorkbenchState();
+
+        Start();
+        box = m_window->SearchBox();
+        QCOMPARE(box->count(), 3);
+        QCOMPARE(box->itemText(0), QStringLiteral("alpha"));
+        QCOMPARE(box->itemText(1), QStringLiteral("beta"));
+        QCOMPARE(box->itemText(2), QStringLiteral("gamma"));
+        QCOMPARE(SearchWords, (std::vector<std::string>{"alpha", "beta", "gamma"}));
+    }
+
+    void theWindowPlacementIsKept()
+    {
+        Start();
+        m_window->showNormal();
+        m_window->resize(700, 500);
+        QVERIFY(m_window->close());
+        m_window.reset();
+        QSettings profile(QString::fromLatin1(kProfileKey), QString::fromLatin1(kProfileApplication));
+        QCOMPARE(profile.value(QStringLiteral("Frame/Status")).toInt(), 1);
+        QCOMPARE(profile.value(QStringLiteral("Frame/Right")).toInt() - profile.value(QStringLiteral("Frame/Left")).toInt(), 700);
+        ResetWorkbenchState();
+        Start();
+        QCOMPARE(m_window->size(), QSize(700, 500));
+    }
+
+    void aMissingStartProjectIsReported()
+    {
+        WriteBytes(m_bench->Folder() + QStringLiteral("Quorbel.ini"),
+                   "[Settings]\nstartPrjFile=gone.ide\nvalid=1\n");
+        Start();
+        QCOMPARE(m_bench->prompts.messages, std::vector<std::string>{"can't find gone.ide"});
+        QCOMPARE(theProject.IsOpen(), 0);
+    }
+
+    void theStartProjectLeavesTheCommandLineFileOpen()
+    {
+        const QString source = m_bench->Folder() + QStringLiteral("src/main.a51");
+        QDir().mkpath(m_bench->Folder() + QStringLiteral("src"));
+        WriteBytes(source, "\tnop\n");
+        const QString project = ProjectFile(QStringLiteral("blink"), {source, m_bench->Folder() + QStringLiteral("b.inc")});
+        WriteBytes(m_bench->Folder() + QStringLiteral("Quorbel.ini"),
+                   "[Settings]\nstartPrjFile=" + project.toUtf8() + "\nvalid=1\n");
+        Start({PathFromQt(source)});
+        QCOMPARE(theProject.GetName(), std::string("blink"));
+        QCOMPARE(WindowCount(), 1);
+        ProjectTree* tree = m_window->Tree();
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("blink"));
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 2);
+        QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("b.inc"));
+        QCOMPARE(tree->topLevelItem(0)->child(1)->text(0), QStringLiteral("main.a51"));
+        QVERIFY(tree->topLevelItem(0)->isExpanded());
+        QCOMPARE(m_window->Action(Command::Tool1)->toolTip(), QStringLiteral("assemble it"));
+    }
+
+    void theProjectTreeOpensAFileOnADoubleClick()
+    {
+        const QString source = m_bench->Folder() + QStringLiteral("main.a51");
+        WriteBytes(source, "\tnop\n");
+        Start();
+        theProject.Reset();
+        theProject.SetName("p");
+        theProject.AddFile(PathFromQt(source));
+        theProject.AddFile(PathFromQt(m_bench->Folder() + QStringLiteral("dir/")));
+        theProject.SetOpen(1);
+        m_window->FillProjectTree(theProject);
+        ProjectTree* tree = m_window->Tree();
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 1);  // an entry ending in a separator has no label
+        QTreeWidgetItem* item = tree->topLevelItem(0)->child(0);
+        tree->scrollToItem(item);
+        QCoreApplication::processEvents();
+        const QRect rect = tree->visualItemRect(item);
+        QVERIFY(!rect.isEmpty());
+        // A click first: the view takes a double click only on the item it saw pressed.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QCOMPARE(WindowCount(), 1);
+        QCOMPARE(m_window->ActiveView()->Document()->Path(), source);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QCOMPARE(WindowCount(), 1);  // an open document is activated, not opened again
+    }
+
+    void toolTooltipsAreTheToolNames()
+    {
+        Start();
+        theProject.SetToolField(1, kToolName, std::string(100, 'n'));
+        theProject.SetToolField(2, kToolCommand, "");
+        m_window->UpdateToolActions();
+        QCOMPARE(m_window->Action(Command::Tool1)->toolTip(), QStringLiteral("sdcc build"));
+        QCOMPARE(m_window->Action(Command::Tool2)->toolTip(), QString(79, QLatin1Char('n')));
+        // Without a view the frame runs the tools; a view enables only the tools the project has.
+        QVERIFY(m_window->Action(Command::Tool3)->isEnabled());
+        m_window->Action(Command::New)->trigger();
+        QVERIFY(m_window->Action(Command::Tool1)->isEnabled());
+        QVERIFY(!m_window->Action(Command::Tool3)->isEnabled());
+    }
+
+    void theBarsHideFloatAndShowAgain()
+    {
+        Start();
+        QDockWidget* output = m_window->OutputBar();
+        QDockWidget* tree = m_window->TreeBar();
+        QVERIFY(output->isVisible() && tree->isVisible());
+        QCOMPARE(m_window->dockWidgetArea(output), Qt::BottomDockWidgetArea);
+        QCOMPARE(m_window->dockWidgetArea(tree), Qt::LeftDockWidgetArea);
+        QVERIFY(output->minimumWidth() >= 32 && output->minimumHeight() >= 32);
+
+        output->close();
+        QVERIFY(!output->isVisible());
+        QVERIFY(!m_window->Action(Command::ToggleOutprint)->isChecked());
+        m_window->Action(Command::ToggleOutprint)->trigger();
+        QVERIFY(output->isVisible());
+        QVERIFY(m_window->Action(Command::ToggleOutprint)->isChecked());
+
+        m_window->Action(Command::ToggleProjTree)->trigger();
+        QVERIFY(!tree->isVisible());
+        m_window->Action(Command::ToggleProjTree)->trigger();
+        QVERIFY(tree->isVisible());
+        tree->setFloating(true);
+        QVERIFY(tree->isFloating());
+        tree->setFloating(false);
+        QCOMPARE(m_window->dockWidgetArea(tree), Qt::LeftDockWidgetArea);
+
+        m_window->Action(Command::ToggleStatusBar)->trigger();
+        QVERIFY(!m_window->PositionLabel()->isVisible());
+    }
+
+    void theDirectoryTreeFillsLazily()
+    {
+        const QString root = m_bench->Folder() + QStringLiteral("tree");
+        for (const char* folder : {"tree/Lib/x", "tree/lib/deep/er", "tree/empty", "tree/hidden/.git"})
+            QDir().mkpath(m_bench->Folder() + QLatin1String(folder));
+        WriteBytes(root + QStringLiteral("/empty/.profile"), "");
+        DriveTree tree;
+        QVERIFY(tree.SetRootPath(root, false));
+        QTreeWidgetItem* top = tree.topLevelItem(0);
+        QCOMPARE(top->text(0), root);
+        QVERIFY(DriveTree::IsFilled(top));
+        QStringList names;
+        for (int i = 0; i < top->childCount(); ++i)
+            names << top->child(i)->text(0);
+        QCOMPARE(names, (QStringList{"empty", "hidden", "Lib", "lib"}));
+        QTreeWidgetItem* empty = top->child(0);
+        QCOMPARE(empty->childCount(), 0);  // only a hidden file: no expand button
+        QTreeWidgetItem* lib = top->child(3);
+        QVERIFY(!DriveTree::IsFilled(lib));
+        QCOMPARE(lib->childCount(), 1);  // the placeholder
+        QCOMPARE(lib->child(0)->text(0), QString());
+
+        lib->setExpanded(true);
+        QVERIFY(DriveTree::IsFilled(lib));
+        QCOMPARE(lib->child(0)->text(0), QStringLiteral("deep"));
+        QVERIFY(!DriveTree::IsFilled(lib->child(0)));
+        lib->setExpanded(false);
+        QVERIFY(!DriveTree::IsFilled(lib));
+
+        // "lib" and "Lib" both exist: the exact name is taken, whatever comes first in the list.
+        QVERIFY(tree.OpenPath(root + QStringLiteral("/lib/deep")));
+        QCOMPARE(DriveTree::ItemPath(tree.currentItem()), root + QStringLiteral("/lib/deep/"));
+        QVERIFY(tree.OpenPath(root + QStringLiteral("/Lib/x")));
+        QCOMPARE(DriveTree::ItemPath(tree.currentItem()), root + QStringLiteral("/Lib/x/"));
+        QVERIFY(!tree.OpenPath(root + QStringLiteral("/LIB/x")));  // no such folder on this file system
+        QVERIFY(!tree.OpenPath(root + QStringLiteral("/missing")));
+        QVERIFY(!tree.OpenPath(QStringLiteral("/")));  // not under this tree's root
+    }
+
+    void pathSelectShowsTheSelectedFolder()
+    {
+        const QString folder = m_bench->Folder() + QStringLiteral("a/b");
+        QDir().mkpath(folder);
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(folder);
+        PathSelectDialog dialog;
+        QDir::setCurrent(before);
+        dialog.show();
+        QCOMPARE(dialog.Tree()->topLevelItem(0)->text(0), QStringLiteral("/"));
+        QCOMPARE(dialog.Path(), QDir(folder).canonicalPath() + QLatin1Char('/'));
+        QTreeWidgetItem* parent = dialog.Tree()->currentItem()->parent();
+        dialog.Tree()->setCurrentItem(parent);
+        QCOMPARE(dialog.Path(), QDir(m_bench->Folder() + QStringLiteral("a")).canonicalPath() + QLatin1Char('/'));
+        QVERIFY(dialog.findChild<QLabel*>()->text() == dialog.Path());
+    }
+
+    void newProjectOffersTheModifiedDocumentsFirst()
+    {
+        Start();
+        QuorbelView* view = m_window->NewDocument();
+        QTest::keyClicks(view, QStringLiteral("changed"));
+        // Cancel: nothing else happens.
+        m_bench->prompts.saveAnswers = {QuorbelPrompts::SaveAnswer::Cancel};
+        m_window->Action(Command::NewProject)->trigger();
+        QCOMPARE(m_bench->prompts.saveOffers, std::vector<std::string>{"Quorbel1"});
+        QVERIFY(m_bench->prompts.dialogTitles.empty());
+        QCOMPARE(WindowCount(), 1);
+
+        // Yes: the document is saved, then the new project is created and the documents close.
+        const QString saved = m_bench->Folder() + QStringLiteral("kept.a51");
+        const QString project = m_bench->Folder() + QStringLiteral("new.ide");
+        m_bench->prompts.saveAnswers = {QuorbelPrompts::SaveAnswer::Yes};
+        m_bench->prompts.fileAnswers = {PathFromQt(saved), PathFromQt(project)};
+        m_bench->prompts.dialogHandler = [](QDialog& dialog) {
+            auto& projectDialog = static_cast<ProjectDialog&>(dialog);
+            projectDialog.NameEdit()->setText(QStringLiteral("fresh"));
+            QTest::mouseClick(projectDialog.OkButton(), Qt::LeftButton);
+        };
+        m_window->Action(Command::NewProject)->trigger();
+        QCOMPARE(ReadBytes(saved), QByteArray("changed"));
+        const FileDialogRequest& saveAs = m_bench->prompts.fileDialogs.at(0);
+        QCOMPARE(saveAs.kind, FileDialogRequest::Kind::Save);
+        QVERIFY(saveAs.startFolder.empty() && saveAs.proposedName.empty());
+        QCOMPARE(m_bench->prompts.dialogTitles, std::vector<QString>{QStringLiteral("new project")});
+        QCOMPARE(WindowCount(), 0);
+        QCOMPARE(theProject.GetName(), std::string("fresh"));
+        QVERIFY(QFileInfo::exists(project));
+        QCOMPARE(theIdeSettings.startPrjFile, PathFromQt(project));
+        QCOMPARE(m_window->Tree()->topLevelItem(0)->text(0), QStringLiteral("fresh"));
+    }
+
+    void openProjectOffersTheModifiedDocumentsFirst()
+    {
+        const QString other = ProjectFile(QStringLiteral("other"), {});
+        Start();
+        QuorbelView* view = m_window->NewDocument();
+        QTest::keyClicks(view, QStringLiteral("changed"));
+        m_bench->prompts.saveAnswers = {QuorbelPrompts::SaveAnswer::Cancel};
+        m_window->Action(Command::OpenProject)->trigger();
+        QVERIFY(m_bench->prompts.fileDialogs.empty());
+        QCOMPARE(WindowCount(), 1);
+
+        m_bench->prompts.saveAnswers = {QuorbelPrompts::SaveAnswer::No};
+        m_bench->prompts.fileAnswers = {PathFromQt(other)};
+        m_window->Action(Command::OpenProject)->trigger();
+        QCOMPARE(theProject.GetName(), std::string("other"));
+        QCOMPARE(WindowCount(), 0);
+        QVERIFY(m_window->Action(Command::EditProject)->isEnabled());
+    }
+};
+
+QTEST_MAIN(QuorbelShellQtTest)
+#include "QuorbelShellQtTest.moc"

@@ -1,0 +1,251 @@
+// The tool runner and the output window with real tools: sdcc building a project's files, its
+// messages rewritten by sed into "Line<n>(<file>)" lines that a double click opens; a tool that
+// reads its input; backspaces across pieces; a run inside a run; quitting during a run.
+#include <QAction>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+#include "workbench/ui/OutputWindow.h"
+#include "workbench/ui/QuorbelDocument.h"
+#include "workbench/ui/QuorbelMainWindow.h"
+#include "QuorbelQtTestSupport.h"
+#include "workbench/ui/QuorbelView.h"
+#include "workbench/ProjectInfo.h"
+
+using Command = QuorbelMainWindow::Command;
+
+namespace {
+
+// sdcc's "file:line: text" messages become "Line<line>(<file name>): text".
+const char* const kSdccParams =
+    "-mmcs51 --debug %Path%Title.%Ext 2>&1 | sed -E 's|^([^:]*/)?([^/:]+):([0-9]+): |Line\\3(\\2): |'";
+
+}  // namespace
+
+class QuorbelToolsQtTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestWorkbench> m_bench;
+    std::unique_ptr<QuorbelMainWindow> m_window;
+    QString m_project;  // the project folder, ending in "/"
+
+    QString Output() const { return m_window->Output()->toPlainText(); }
+
+    void SetTool(int tool, const std::string& command, const std::string& params)
+    {
+        theProject.SetToolField(tool, kToolName, "tool " + std::to_string(tool + 1));
+        theProject.SetToolField(tool, kToolCommand, command);
+        theProject.SetToolField(tool, kToolParams, params);
+        m_window->UpdateToolActions();
+    }
+
+    QuorbelView* OpenInProject(const char* name)
+    {
+        QuorbelView* view = m_window->OpenDocumentFile(m_project + QLatin1String(name));
+        if (view)
+            view->setFocus();
+        return view;
+    }
+
+    // Double-clicks the first output line that starts with `start`.
+    bool DoubleClickLine(const QString& start)
+    {
+        OutputWindow* output = m_window->Output();
+        for (QTextBlock block = output->document()->begin(); block.isValid(); block = block.next()) {
+            if (!block.text().startsWith(start))
+                continue;
+            QTextCursor cursor(block);
+            output->setTextCursor(cursor);
+            output->ensureCursorVisible();
+            const QPoint at = output->cursorRect(cursor).center() +
+                              QPoint(output->fontMetrics().horizontalAdvance(QLatin1Char('L')), 0);
+            QTest::mouseDClick(output->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            return true;
+        }
+        return false;
+    }
+
+private slots:
+    void init()
+    {
+        m_bench = std::make_unique<TestWorkbench>();
+        LoadStartupLexer("sdcc.ini", "tool.tdf");
+        m_project = m_bench->Folder() + QStringLiteral("blink/");
+        QDir().mkpath(m_project);
+        WriteBytes(m_project + QStringLiteral("ok.c"), "int total;\nvoid main(void)\n{\n    total = 3;\n}\n");
+        WriteBytes(m_project + QStringLiteral("bad.c"), "void main(void)\n{\n    undefined_counter = 1;\n}\n");
+        theProject.Reset();
+        theProject.SetName("blink");
+        theProject.SetProjDir(PathFromQt(m_project));
+        theProject.AddFile(PathFromQt(m_project + QStringLiteral("ok.c")));
+        theProject.AddFile(PathFromQt(m_project + QStringLiteral("bad.c")));
+        theProject.SetOpen(1);
+        m_window = std::make_unique<QuorbelMainWindow>();
+        m_window->resize(1000, 700);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        SetTool(0, "sdcc", kSdccParams);
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_bench.reset();
+    }
+
+    void sdccBuildsInTheProjectFolder()
+    {
+        QVERIFY(OpenInProject("ok.c"));
+        m_window->Action(Command::Tool1)->trigger();
+        const QString commandLine = QStringLiteral("sdcc -mmcs51 --debug ") + m_project + QStringLiteral("ok.c 2>&1 | sed");
+        QVERIFY2(Output().startsWith(commandLine + QStringLiteral(" -E")), qPrintable(Output()));
+        QVERIFY(QFileInfo::exists(m_project + QStringLiteral("ok.ihx")));
+        QVERIFY(QFileInfo::exists(m_project + QStringLiteral("ok.cdb")));
+        QVERIFY(!Output().contains(QStringLiteral("error")));
+    }
+
+    void aDoubleClickOnTheErrorOpensItsLine()
+    {
+        QVERIFY(OpenInProject("ok.c"));
+        QuorbelView* bad = OpenInProject("bad.c");
+        QVERIFY(bad);
+        m_window->Action(Command::Tool1)->trigger();
+        QVERIFY2(Output().contains(QStringLiteral("\nLine3(bad.c): error")), qPrintable(Output()));
+        QVERIFY(!QFileInfo::exists(m_project + QStringLiteral("bad.ihx")));
+
+        OpenInProject("ok.c");
+        QCOMPARE(m_window->ActiveView()->Document()->Title(), QStringLiteral("ok.c"));
+        QVERIFY(DoubleClickLine(QStringLiteral("Line3(bad.c)")));
+        QuorbelView* active = m_window->ActiveView();
+        QCOMPARE(active, bad);
+        QCOMPARE(active->selectedText(), QStringLiteral("    undefined_counter = 1;\n"));
+        int line = -1, index = -1;
+        active->getCursorPosition(&line, &index);
+        QCOMPARE(line, 2);
+        QCOMPARE(index, 0);
+        QVERIFY(active->hasFocus());
+    }
+
+    void aBareNameOpensTheProjectsFile()
+    {
+        // The current folder holds nothing of that name: the project's file is found by its name.
+        m_window->OpenFileAtLine(QStringLiteral("Line 2 ( BAD.C )"));
+        QuorbelView* view = m_window->ActiveView();
+        QVERIFY(view);
+        QCOMPARE(view->Document()->Path(), m_project + QStringLiteral("bad.c"));
+        QCOMPARE(view->selectedText(), QStringLiteral("{\n"));
+
+        // Beyond the end: the last line, the empty one after the last line end.
+        m_window->OpenFileAtLine(QStringLiteral("Line99(ok.c)"));
+        int line = -1, index = -1;
+        m_window->ActiveView()->getCursorPosition(&line, &index);
+        QCOMPARE(line, 5);
+        m_window->OpenFileAtLine(QStringLiteral("Line0(ok.c)"));
+        QCOMPARE(m_window->ActiveView()->selectedText(), QStringLiteral("int total;\n"));
+
+        m_window->OpenFileAtLine(QStringLiteral("line5(x)"));
+        m_window->OpenFileAtLine(QStringLiteral("Line(5)"));
+        QVERIFY(m_bench->prompts.messages.empty());
+        m_window->OpenFileAtLine(QStringLiteral("Line4(missing.c)"));
+        QCOMPARE(m_bench->prompts.messages,
+                 std::vector<std::string>{"File (" + PathFromQt(m_project) + "missing.c) not found"});
+    }
+
+    void aToolThatReadsItsInputEndsAtOnce()
+    {
+        SetTool(1, "cat", "");
+        m_window->Action(Command::Tool2)->trigger();
+        QCOMPARE(Output(), QStringLiteral("cat \n"));
+    }
+
+    void backspacesReachAcrossPieces()
+    {
+        SetTool(1, "printf", "'abc'; sleep 0.3; printf '\\bd\\n'; sleep 0.3; printf '\\b\\b\\bX'");
+        m_window->Action(Command::Tool2)->trigger();
+        QVERIFY2(Output().endsWith(QStringLiteral("\naX")), qPrintable(Output()));
+    }
+
+    void aRunInsideARunEndsFirst()
+    {
+        SetTool(0, "printf", "'outer-start\\n'; sleep 1.5; printf 'outer-end\\n'");
+        SetTool(1, "printf", "'inner\\n'");
+        bool innerRan = false;
+        QTimer::singleShot(400, m_window.get(), [this, &innerRan] {
+            QVERIFY(Output().contains(QStringLiteral("outer-start")));
+            m_window->Action(Command::Tool2)->trigger();
+            innerRan = true;
+            QCOMPARE(Output(), QStringLiteral("printf 'inner\\n'\ninner\n"));
+        });
+        m_window->Action(Command::Tool1)->trigger();
+        QVERIFY(innerRan);
+        QCOMPARE(Output(), QStringLiteral("printf 'inner\\n'\ninner\nouter-end\n"));
+    }
+
+    void anEmptyCommandRunsNothing()
+    {
+        m_window->Output()->SetText("kept");
+        SetTool(2, "", "x");
+        m_window->Action(Command::Tool3)->trigger();
+        QCOMPARE(m_bench->prompts.messages, std::vector<std::string>{"error: please check parameters"});
+        QCOMPARE(Output(), QStringLiteral("kept"));
+    }
+
+    void aToolWithUpdateOffersTheModifiedDocuments()
+    {
+        QuorbelView* view = OpenInProject("ok.c");
+        QVERIFY(view);
+        QTest::keyClicks(view, QStringLiteral("/* x */"));
+        SetTool(1, "echo", "ran");
+        theProject.SetToolField(1, kToolUpdateDocs, "1");
+        m_bench->prompts.saveAnswers = {QuorbelPrompts::SaveAnswer::Cancel};
+        m_window->Action(Command::Tool2)->trigger();
+        QCOMPARE(m_bench->prompts.saveOffers, std::vector<std::string>{"ok.c"});
+        QCOMPARE(Output(), QStringLiteral("echo ran\nran\n"));
+    }
+
+    void aMissingFolderCannotStartTheTool()
+    {
+        theProject.SetProjDir(PathFromQt(m_project + QStringLiteral("missing/")));
+        SetTool(1, "echo", "x");
+        m_window->Action(Command::Tool2)->trigger();
+        QVERIFY2(Output().startsWith(QStringLiteral("echo x\nError creating process\n")), qPrintable(Output()));
+    }
+
+    void quittingDuringARunClosesAfterIt()
+    {
+        SetTool(1, "sleep", "0.8; echo done");
+        bool stillOpen = false;
+        QTimer::singleShot(200, m_window.get(), [this, &stillOpen] {
+            m_window->close();
+            stillOpen = m_window->isVisible();
+        });
+        m_window->Action(Command::Tool2)->trigger();
+        QVERIFY(stillOpen);
+        QVERIFY(Output().endsWith(QStringLiteral("done\n")));
+        QTRY_VERIFY(!m_window->isVisible());
+    }
+
+    void theOutputWindowKeepsEscAndFollowsTheEnd()
+    {
+        OutputWindow* output = m_window->Output();
+        SetTool(1, "seq", "1 400");
+        m_window->Action(Command::Tool2)->trigger();
+        QVERIFY(output->toPlainText().endsWith(QStringLiteral("\n400\n")));
+        QCOMPARE(output->verticalScrollBar()->value(), output->verticalScrollBar()->maximum());
+        output->setFocus();
+        QTest::keyClick(output, Qt::Key_Escape);
+        QVERIFY(m_window->OutputBar()->isVisible());
+    }
+};
+
+QTEST_MAIN(QuorbelToolsQtTest)
+#include "QuorbelToolsQtTest.moc"
