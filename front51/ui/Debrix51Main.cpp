@@ -3,16 +3,16 @@
 // quits.
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "debugger/app/CMainFrame.h"
+#include "debugger/app/DStartupSequence.h"
 #include "debugger/app/ui/DMainWindow.h"
+#include "debugger/app/ui/DQtStartupHost.h"
 #include "front51/Debrix51App.h"
 #include "front51/ui/Debrix51Tour.h"
-#include "grlib/GrErrors.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "grlib/ui/GrQSettingsStore.h"
 #include "grlib/ui/GrScreenshotTour.h"
@@ -22,7 +22,7 @@ namespace {
 
 std::string WithSeparator(const QString& folder)
 {
-    std::string text = GrTextFromQt(QDir::toNativeSeparators(folder));
+    std::string text = GrTextFromQt(folder);
     if (text.empty() || text.back() != '/')
         text += '/';
     return text;
@@ -38,41 +38,38 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("Debrix51"));
 
     GrQSettingsStore profile;
-    profile.SetRegistryKey("Debrix");
     profile.SetApplicationName(title);
     GrProfileStore::SetCurrent(&profile);
 
-    CDebrix51App app;
-    app.SetStartupFolder(WithSeparator(QDir::currentPath()));
-    app.SetProgramFolder(WithSeparator(QApplication::applicationDirPath()));
-    if (app.BuildTargetModel() != 0)
-        return 1;
-    GrMessageBoxes boxes;
-    app.CreateChosenInterface([&boxes](const std::string& text) { boxes.ErrorMessage(text); });
-
     int status = 0;
     {
-        DMainWindow window(app, platform::TheSystemClock(), title);
-        boxes.SetParent(&window);
-        CMainFrame& frame = window.Frame();
-        app.AttachFrame(frame);
-        window.ActivateFrame();
-        window.repaint();
-        const int opened = app.OpenAndSynchronise(frame, false);
-        frame.Play((title + ".DBR").c_str(), true);
-        const QStringList arguments = QApplication::arguments().mid(1);
-        if (opened == 0 && !arguments.isEmpty())
-            app.OpenFile(frame, GrTextFromQt(QFileInfo(arguments.front()).absoluteFilePath()));
-
+        CDebrix51App app;
+        app.SetStartupFolder(WithSeparator(QDir::currentPath()));
+        app.SetProgramFolder(WithSeparator(QApplication::applicationDirPath()));
+        DQtStartupHost host(app, platform::TheSystemClock(), title);
+        DStartupSequence sequence(app, host, title);
+        std::vector<std::string> arguments;
+        for (const QString& argument : QApplication::arguments().mid(1))
+            arguments.push_back(GrTextFromQt(argument));
+        if (!sequence.Start(GrTextFromQt(QApplication::applicationFilePath()), arguments)) {
+            // A second instance that handed over its file, or a start-up that ended: status 0 for
+            // the second instance.
+            const bool second = sequence.Trace().back() == "end: second instance";
+            sequence.Shutdown();
+            GrProfileStore::SetCurrent(nullptr);
+            return second ? 0 : 1;
+        }
         std::unique_ptr<GrScreenshotTour> tour;
         const QString screenshots = GrScreenshotTour::RequestedFolder();
         if (!screenshots.isEmpty()) {
             tour = std::make_unique<GrScreenshotTour>(QString::fromStdString(title), screenshots);
-            AddDebrix51Tour(*tour, window);
+            AddDebrix51Tour(*tour, *host.Window());
             tour->Start();
         }
         status = QApplication::exec();
-        app.Shutdown();
+        tour.reset();
+        sequence.Shutdown();
+        host.DestroyWindow();
     }
     GrProfileStore::SetCurrent(nullptr);
     return status;
