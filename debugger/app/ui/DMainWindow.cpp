@@ -100,7 +100,9 @@ QWidget* DMainWindow::MakeSlot(PaneSlot slot, const QString& placeholder, QWidge
     }
     auto* label = new QLabel(placeholder, parent);
     label->setAlignment(Qt::AlignCenter);
-    label->setEnabled(false);
+    // Greyed, yet it takes the focus like the pane it stands for.
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setFocusPolicy(Qt::StrongFocus);
     place.widget = label;
     return label;
 }
@@ -175,9 +177,13 @@ void DMainWindow::ForwardKeyToCommandBar(QKeyEvent* event)
         m_commandBar->CancelLine();
         return;
     }
+    if (m_forwarding)
+        return;
+    m_forwarding = true;
     QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                    static_cast<ushort>(event->count()));
     QApplication::sendEvent(box->lineEdit(), &copy);
+    m_forwarding = false;
 }
 
 bool DMainWindow::CommandBarScroll(QKeyEvent* event)
@@ -279,7 +285,13 @@ void DMainWindow::TimerTick()
 
 void DMainWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Typing into the frame types into the command box.
+    // Typing into the frame types into the command box; a key the box itself left unused comes
+    // back up here and stops.
+    QWidget* focus = QApplication::focusWidget();
+    if (m_forwarding || (focus && m_commandBar->isAncestorOf(focus))) {
+        event->ignore();
+        return;
+    }
     ForwardKeyToCommandBar(event);
 }
 

@@ -115,4 +115,6 @@ private:
     DTimedRefresh m_timedRefresh;
     QTimer m_timer;
     int m_ticksActed = 0;
+    // A key on its way to the command box: it does not come back.
+    bool m_forwarding = false;
 };
