@@ -153,7 +153,9 @@ DMemoryEditDialog::DMemoryEditDialog(DMemoryEditModel& model, QWidget* parent) :
     typeLabel->setBuddy(m_type);
     addressRow->addWidget(typeLabel);
     addressRow->addWidget(m_type);
-    form->addRow(QStringLiteral("&Address:"), addressRow);
+    auto* addressLabel = new QLabel(QStringLiteral("&Address:"), this);
+    addressLabel->setBuddy(m_address);
+    form->addRow(addressLabel, addressRow);
     form->addRow(QStringLiteral("&Value:"), m_value);
     auto* options = new QHBoxLayout;
     options->addWidget(m_skipRead);
@@ -286,7 +288,9 @@ DMemoryRegionDialog::DMemoryRegionDialog(DMemoryRegionDialogModel& model, QWidge
             auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
             browse->setAutoDefault(false);
             row->addWidget(browse);
-            form->addRow(Q(model.ThirdLabel()), row);
+            auto* fileLabel = new QLabel(Q(model.ThirdLabel()), this);
+            fileLabel->setBuddy(m_third);
+            form->addRow(fileLabel, row);
             auto* group = new QGroupBox(QStringLiteral("File format"), this);
             auto* radios = new QHBoxLayout(group);
             m_format = new QButtonGroup(this);
