@@ -7,6 +7,7 @@
 #include "debugger/app/LoadSaveCommands.h"
 
 #include "debugger/app/MemoryCommands.h"
+#include "debugger/app/MemoryViewCommands.h"
 #include "debugger/app/RegisterCommands.h"
 #include "debugger/app/SourcePaneCommands.h"
 #include "debugger/app/SymbolCommands.h"
@@ -60,7 +61,7 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {Dtr, 0, CmdDtr, false, false},
     {Dump, DumpShort, CmdDump, false, false},
     {Echo, 0, CmdEcho, false, false},
-    {Edit, EditShort, Later, false, false},
+    {Edit, EditShort, CmdEdit, false, false},
     {Ex1, 0, Later, false, false},
     {Ex2, 0, Later, false, false},
     {FCall, FCallShort, CmdFcall, false, false},
@@ -77,7 +78,7 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {LeadingDigit, 0, CmdLeadingDigit, false, false},
     {Load, LoadShort, CmdLoad, false, false},
     {LongSize, 0, CmdLongSize, false, false},
-    {Mem, MemShort, Later, false, false},
+    {Mem, MemShort, CmdMem, false, false},
     {Mode, 0, CmdMode, false, false},
     {Open, 0, CmdOpen, false, false},
     {Out, OutShort, CmdOut, false, false},

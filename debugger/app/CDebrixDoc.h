@@ -1,6 +1,9 @@
 #pragma once
 #include "debugger/app/DSourceLines.h"
+#include "grlib/GrStringHistory.h"
 #include "grlib/GrTextLines.h"
+
+class DMemViewModel;
 
 // The text behind the Data, Output and Source panes. The frame owns one; the panes draw it.
 class CDebrixDoc {
@@ -19,10 +22,18 @@ public:
     DSourceLines& SourceText() { return m_source; }
     // The file the View pane shows (VIEW).
     GrTextLines& FileText() { return m_file; }
+    // The register-value history of the Change Register dialog.
+    GrStringHistory& RegisterValueHistory() { return m_registerValues; }
+    // The memory pane, registered by the pane itself; null while there is none. MEM and the end of
+    // a run reach the pane through it.
+    DMemViewModel* MemoryView() const { return m_memoryView; }
+    void SetMemoryView(DMemViewModel* view) { m_memoryView = view; }
 
 private:
     GrTextLines m_data;
     GrTextLines m_output;
     DSourceLines m_source;
     GrTextLines m_file;
+    GrStringHistory m_registerValues;
+    DMemViewModel* m_memoryView = nullptr;
 };

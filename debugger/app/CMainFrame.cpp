@@ -1,4 +1,5 @@
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DMemViewModel.h"
 
 #include <filesystem>
 
@@ -371,4 +372,10 @@ bool CMainFrame::RunPlainDialog(DialogId id)
 {
     DialogModel request(id);
     return m_ui.RunDialog(request);
+}
+
+void CMainFrame::MemoryAfterRun()
+{
+    if (DMemViewModel* view = m_document.MemoryView())
+        view->RefreshAfterRun(false);
 }

@@ -8,6 +8,7 @@
 
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DMemoryRegionDialogModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/core/NativePath.h"
 #include "debugger/loaders/HexWriters.h"
@@ -77,7 +78,7 @@ int CmdSave(CMainFrame& frame)
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
     if (parser.IsEmpty())
-        return GrError::NotSupported;  // the "Save Memory Region" dialog belongs to the windows
+        return RunMemoryRegionDialog(frame, DMemoryRegionDialogModel::Kind::Save);
     const std::string name = parser.GetQuotedToken();
     if (name.empty())
         return GrError::NoFileSpecified;

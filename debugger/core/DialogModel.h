@@ -17,6 +17,10 @@ enum class DialogId {
     CallAddress,      // DCallAddressDialogModel: "CALL Needs a Breakpoint Address"
     Breakpoints,      // DBreakpointDialogModel: the Breakpoints list
     TargetCommunications,  // DTargetCommDialogModel: "Target Communications"
+    // The register pane and the memory window's family.
+    ChangeRegister,   // DChangeRegisterDialogModel: "Change Register"
+    MemoryEdit,       // DMemoryEditModel: "Edit Memory" (EDIT without values)
+    MemoryRegion,     // DMemoryRegionDialogModel: COPY, FILL, CHECKSUM, DUMP and SAVE over a region
 };
 
 // The base of every dialog's engine model. FrameUi::RunDialog runs the dialog of Id() over it,
