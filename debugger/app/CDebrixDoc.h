@@ -1,8 +1,10 @@
 #pragma once
+#include <string>
+
 #include "debugger/app/DSourceLines.h"
 #include "grlib/GrTextLines.h"
 
-// The text behind the Data, Output and Source panes. The frame owns one; the panes draw it.
+// The text behind the Data, Output, Source and View panes. The frame owns one; the panes draw it.
 class CDebrixDoc {
 public:
     // Limits of the stores as the panes show them: lines kept, and width in characters.
@@ -17,9 +19,14 @@ public:
     GrTextLines& DataText() { return m_data; }
     GrTextLines& OutputText() { return m_output; }
     DSourceLines& SourceText() { return m_source; }
+    // The View pane's text, and the name and extension of the file it shows.
+    GrTextLines& FileText() { return m_file; }
+    std::string& FileTextName() { return m_fileName; }
 
 private:
     GrTextLines m_data;
     GrTextLines m_output;
     DSourceLines m_source;
+    GrTextLines m_file;
+    std::string m_fileName;
 };

@@ -17,6 +17,9 @@ enum class DialogId {
     CallAddress,      // DCallAddressDialogModel: "CALL Needs a Breakpoint Address"
     Breakpoints,      // DBreakpointDialogModel: the Breakpoints list
     TargetCommunications,  // DTargetCommDialogModel: "Target Communications"
+    // Source pane family.
+    ViewFile,         // DViewFileDialogModel: VIEW without arguments, with its options page
+    FindText,         // FIND with nothing to search for yet: the text panes' Find dialog
 };
 
 // The base of every dialog's engine model. FrameUi::RunDialog runs the dialog of Id() over it,
