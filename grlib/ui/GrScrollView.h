@@ -35,7 +35,7 @@ public:
     // Reads the font again after the settings changed.
     void FontChanged();
 
-    void SetFollowEnd(bool follow) { m_model.SetFollowEnd(follow); }
+    void SetFollowEnd(bool follow) { m_model->SetFollowEnd(follow); }
 
     // The document changed: `changed` is the store that did (null: every store). See
     // GrScrollModel::Update. Returns true when `changed` named this view's store.
@@ -46,7 +46,7 @@ public:
     // Finds text as GrScrollModel::FindString does and repaints.
     bool FindString(const std::string& text, bool forward, bool matchCase);
 
-    bool CanCopy() const { return m_model.CanCopy(); }
+    bool CanCopy() const { return m_model->CanCopy(); }
     // Puts the selected text on the clipboard; nothing without a selection.
     void Copy();
     void SelectAll();
