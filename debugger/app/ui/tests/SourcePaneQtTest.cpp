@@ -204,8 +204,10 @@ private slots:
         image = View()->grab().toImage();
         QVERIFY(!AnyPixel(image, View()->MarkerRect(line11, false).translated(offset), IsBreakRed));
         // Right of the address column a double click selects the word.
-        QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                           CellPoint(MappedAddress::FormatWidth() + 4, line11));
+        int column = MappedAddress::FormatWidth();
+        while (column < 80 && store.CharAt(line11, column) != 'x')
+            ++column;
+        QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(column, line11));
         QCOMPARE(DModel::BreakTable().Count(), 1);
         QVERIFY(View()->Model().HasSelection());
     }
@@ -214,6 +216,8 @@ private slots:
     {
         DSourceLines& store = frame->SourceText();
         const int line10 = store.FindLineNumber(10);
+        // A pane of a few lines, so that line 10 can be the top one.
+        View()->resize(420, 70);
         View()->ScrollBy(GrScrollModel::Code(GrScrollModel::kEndScroll, GrScrollModel::kThumbTrack), line10);
         QCOMPARE(View()->Model().FirstLine(), line10);
         QCOMPARE(frame->InterpretCommand("BREAKPOINT 100"), 0);
