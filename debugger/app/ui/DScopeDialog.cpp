@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "debugger/app/ui/DScopeDialog.h"
+
 #include "debugger/app/CMainFrame.h"
 #include "debugger/app/DScopeListModel.h"
 #include "debugger/app/ui/DebuggerWindows.h"
@@ -86,3 +88,8 @@ bool RunScopeDialog(DialogModel&, DebuggerWindow& window)
 const bool registered = (debugger_windows::RegisterDialog(DialogId::Scope, &RunScopeDialog), true);
 
 }  // namespace
+
+QDialog* CreateScopeDialog(QWidget* parent)
+{
+    return new DScopeDialog(parent);
+}

@@ -141,10 +141,11 @@ private slots:
         window = std::make_unique<TestWindow>(*frame, mainWidget.get());
         const PaneFactory* factory = debugger_windows::FindPane(PaneSlot::Source);
         QVERIFY(factory);
-        pane.reset((*factory)(*window, nullptr));
+        pane.reset((*factory)(*window, mainWidget.get()));
+        mainWidget->resize(440, 260);
         View()->resize(420, 240);
-        View()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(View()));
+        mainWidget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWidget.get()));
         comm->pc = 0x100;
         QCOMPARE(DModel::Registers().Read(true), 0);
         QCOMPARE(frame->InterpretCommand("SOURCE 100"), 0);
@@ -287,6 +288,21 @@ private slots:
         // Clearing the line information closes it.
         QCOMPARE(frame->InterpretCommand("CLEARLINEINFO Y"), 0);
         QTRY_VERIFY(DSourceFileTree::Instance() == nullptr);
+    }
+
+    void tourStepsOpenTheirWindows()
+    {
+        int steps = 0;
+        for (const debugger_windows::TourStep& step : debugger_windows::TourSteps()) {
+            if (step.name.rfind("debugger-source", 0) != 0 && step.name != "debugger-scope-dialog")
+                continue;
+            QWidget* widget = step.open(*window);
+            QVERIFY2(widget, step.name.c_str());
+            QVERIFY(widget->isVisible());
+            step.close();
+            ++steps;
+        }
+        QCOMPARE(steps, 4);
     }
 
     void scopeDialogSetsTheChosenFunction()
