@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
 #include "debugger/app/DScopeListModel.h"
@@ -69,7 +71,8 @@ protected:
 
     static void SetUpTestSuite()
     {
-        s_folder = fs::temp_directory_path() / "debrix-source-pane-sdcc";
+        // CTest runs each test in a process of its own, several at once: a folder per process.
+        s_folder = fs::temp_directory_path() / ("debrix-source-pane-sdcc-" + std::to_string(getpid()));
         fs::remove_all(s_folder);
         fs::create_directories(s_folder);
         const fs::path data = fs::path(DEBRIX_SOURCE_DIR) / "cdbconv/tests/data";
