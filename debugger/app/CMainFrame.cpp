@@ -355,10 +355,8 @@ int CMainFrame::RefreshSourceView()
     DModel::Registers().GetExeAddress(address);
     if (DSourceManager* sources = CurrentSourceManager())
         sources->SetScopeFromAddress(address);
-    const int topLine = SourceText().ShowAddress(address, m_ui.SourcePaneVisibleLines());
-    if (topLine < 0)
-        return topLine;
-    m_ui.ScrollSourcePane(topLine);
+    if (int rc = m_sourceView.ShowAddress(address); rc < 0)
+        return rc;
     UpdateViews(1, &SourceText());
     return 0;
 }

@@ -21,6 +21,9 @@ enum class DialogId {
     ChangeRegister,   // DChangeRegisterDialogModel: "Change Register"
     MemoryEdit,       // DMemoryEditModel: "Edit Memory" (EDIT without values)
     MemoryRegion,     // DMemoryRegionDialogModel: COPY, FILL, CHECKSUM, DUMP and SAVE over a region
+    // Source pane family.
+    ViewFile,         // DViewFileDialogModel: VIEW without arguments, with its options page
+    FindText,         // FIND with nothing to search for yet: the text panes' Find dialog
 };
 
 // The base of every dialog's engine model. FrameUi::RunDialog runs the dialog of Id() over it,

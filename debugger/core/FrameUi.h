@@ -6,6 +6,7 @@
 
 class DialogModel;
 class GrFileDialogSpec;
+class GrScrollModel;
 
 // Everything the dispatch side asks of windows. The Qt main window implements it; a headless frame
 // runs command files with no window; tests record what was asked. Progress and cancel of long
@@ -60,6 +61,10 @@ public:
     // MODE converts the store around them. A frame without windows shows the top of a pane of 25 lines.
     virtual int SourcePaneTopLine() { return 0; }
     virtual int SourcePaneVisibleLines() { return 25; }
+
+    // The scroll model of the active pane when it is a text pane (what FIND searches); null for
+    // none, and FIND searches the source pane.
+    virtual GrScrollModel* ActiveTextPane() { return nullptr; }
 
     // Queues `message` to run on the user-interface thread. Safe from any thread; never runs it
     // inside this call, even on the user-interface thread.
