@@ -69,7 +69,6 @@ public:
     GrTextLines& DataText() override { return m_document.DataText(); }
     GrTextLines& OutputText() override { return m_document.OutputText(); }
     DSourceLines& SourceText() { return m_document.SourceText(); }
-    GrTextLines& FileText() { return m_document.FileText(); }
     CDebrixDoc& Document() { return m_document; }
     // The source pane's position, scrolling and line actions.
     DSourceViewModel& SourceView() { return m_sourceView; }
