@@ -2,6 +2,8 @@
 #include "debugger/app/DSourceLines.h"
 #include "grlib/GrTextLines.h"
 
+class DWatchView;
+
 // The text behind the Data, Output and Source panes. The frame owns one; the panes draw it.
 class CDebrixDoc {
 public:
@@ -17,9 +19,13 @@ public:
     GrTextLines& DataText() { return m_data; }
     GrTextLines& OutputText() { return m_output; }
     DSourceLines& SourceText() { return m_source; }
+    // The watch pane: the first one made stores itself here; null while there is none.
+    DWatchView* WatchPane() const { return m_watchPane; }
+    void SetWatchPane(DWatchView* pane) { m_watchPane = pane; }
 
 private:
     GrTextLines m_data;
     GrTextLines m_output;
     DSourceLines m_source;
+    DWatchView* m_watchPane = nullptr;
 };

@@ -74,6 +74,8 @@ public:
     // source pane shows that address. 0, or the source store's error (the pane is then unchanged).
     int RefreshSourceView() override;
     bool IsSourceMode() override;
+    // The watch pane's RefreshAll, when there is a pane.
+    void ShowWatch() override;
 
     FrameUi& Ui() override { return m_ui; }
     // Runs a dialog whose model has no fields of its own yet (FrameUi::RunDialog); true on OK.

@@ -17,6 +17,11 @@ enum class DialogId {
     CallAddress,      // DCallAddressDialogModel: "CALL Needs a Breakpoint Address"
     Breakpoints,      // DBreakpointDialogModel: the Breakpoints list
     TargetCommunications,  // DTargetCommDialogModel: "Target Communications"
+    // Watches and symbols (debugger/app/DWatchDialogModels.h).
+    AddWatch,         // DDefineWatchDialogModel: "Add Watch"
+    DefineSymbol,     // DDefineSymbolDialogModel: "Define Symbol"
+    ModifyWatch,      // DModifyWatchDialogModel: "Modify Watched Value"
+    SelectSymbol,     // DSymbolListModel in its picking form: "Select Symbol"
 };
 
 // The base of every dialog's engine model. FrameUi::RunDialog runs the dialog of Id() over it,
