@@ -165,7 +165,7 @@ int DWatchItem::WriteBytes(int count)
     if (!InScope(m_value))
         return GrError::OutOfScope;
     if (!m_value.isRegisterVariable)
-        return DModel::Model().WriteMemory(m_effectiveAddress, m_bytes, count);
+        return count > 0 ? DModel::Model().WriteMemory(m_effectiveAddress, m_bytes, count) : 0;
     if (count < 1 || count > 4)
         return GrError::IllegalRegisterVariable;
     const uint32_t value = count == 1 ? m_bytes[0] : TargetValue(m_bytes, count);
