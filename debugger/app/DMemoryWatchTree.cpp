@@ -115,6 +115,9 @@ std::vector<std::string> DMemoryWatchTree::Lines() const
 {
     std::vector<std::string> lines;
     for (WatchEntry entry : Entries()) {
+        // The placeholder of an unopened aggregate is only there for the expand button.
+        if (!EntryItem(entry))
+            continue;
         int depth = 0;
         for (WatchEntry at = Parent(entry); at; at = Parent(at))
             ++depth;

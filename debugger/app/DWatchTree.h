@@ -53,7 +53,8 @@ public:
     void SelectEntry(WatchEntry entry) override { m_selected = entry; }
     WatchEntry SelectedEntry() const override { return m_selected; }
 
-    // Every entry's text in tree order, indented by two blanks per level below the top.
+    // Every item's entry text in tree order, indented by two blanks per level below the top;
+    // placeholders are left out.
     std::vector<std::string> Lines() const;
     // The entries in tree order (depth first).
     std::vector<WatchEntry> Entries() const;
