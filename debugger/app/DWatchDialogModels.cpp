@@ -6,6 +6,7 @@
 #include "debugger/app/DWatchItem.h"
 #include "debugger/app/DWatchView.h"
 #include "debugger/core/DParser.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/symbols/DTypeTable.h"
@@ -69,6 +70,31 @@ std::vector<std::string> DataTypeNames()
     if (!DModel::GoodModel())
         return {};
     return DModel::TypeTable().TopLevelNames(false);
+}
+
+int OpenAddWatchDialog(CMainFrame& frame)
+{
+    DDefineWatchDialogModel model(frame);
+    if (!frame.Ui().RunDialog(model) || !model.IsOkEnabled())
+        return 0;
+    return frame.UserCommand(model.CommandLine().c_str(), true);
+}
+
+int OpenDefineSymbolDialog(CMainFrame& frame)
+{
+    DDefineSymbolDialogModel model(frame);
+    if (!frame.Ui().RunDialog(model))
+        return 0;
+    return frame.UserCommand(model.CommandLine().c_str(), true);
+}
+
+bool PickSymbol(CMainFrame& frame, std::string& qualifiedName)
+{
+    DSymbolListModel model(frame, true);
+    if (!frame.Ui().RunDialog(model) || model.result.empty())
+        return false;
+    qualifiedName = model.result;
+    return true;
 }
 
 // --- Add Watch ---

@@ -26,6 +26,13 @@ std::string ExpressionTypeName(const std::string& text, bool absolute);
 // The names the datatype field offers: every top-level type, structures included.
 std::vector<std::string> DataTypeNames();
 
+// The dialogs as the menus and the expression fields open them. Add Watch and Define Symbol issue
+// their command once the dialog closed with OK: its result, or 0 when cancelled.
+int OpenAddWatchDialog(CMainFrame& frame);
+int OpenDefineSymbolDialog(CMainFrame& frame);
+// Select Symbol: true with the chosen symbol's qualified name when the user picked one.
+bool PickSymbol(CMainFrame& frame, std::string& qualifiedName);
+
 // "Add Watch": an expression and the type to watch it as.
 class DDefineWatchDialogModel : public DialogModel {
 public:
