@@ -1,8 +1,16 @@
 #include "debugger/app/CDebrixDoc.h"
 
+#include "debugger/app/DWatchView.h"
+
 CDebrixDoc::CDebrixDoc()
 {
     m_data.SetLimits(kDataLines, kDataWidth);
     m_output.SetLimits(kOutputLines, kOutputWidth);
     m_source.SetOwner(this, 0, kSourceWidth);
+}
+
+CDebrixDoc::~CDebrixDoc()
+{
+    if (m_watchPane)
+        m_watchPane->DocumentGone();
 }

@@ -15,6 +15,10 @@ public:
     static constexpr int kSourceWidth = 300;
 
     CDebrixDoc();
+    // A watch pane that outlives the document is told, so that it no longer reaches it.
+    ~CDebrixDoc();
+    CDebrixDoc(const CDebrixDoc&) = delete;
+    CDebrixDoc& operator=(const CDebrixDoc&) = delete;
 
     GrTextLines& DataText() { return m_data; }
     GrTextLines& OutputText() { return m_output; }

@@ -13,6 +13,7 @@
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
+#include "grlib/GrRegistryManager.h"
 #include "grlib/GrStringHistory.h"
 #include "grlib/GrStrings.h"
 
@@ -28,16 +29,22 @@ std::string MessageOf(int code)
     return GrErrorMessage(code, "");
 }
 
-// The list dialogs' shared state for the run.
+// The list dialogs' shared layout: loaded when a list opens, stored at exit.
 struct ListSettings {
-    bool showAll = true;
+    int columnChars[DSymbolListModel::kColumnCount] = {13, 16, 16, 16, 16};
     int sortColumn = 0;
     int sortDirection = 1;
+    bool showAll = true;
 };
 ListSettings& Settings()
 {
     static ListSettings settings;
     return settings;
+}
+
+void StoreListSettingsAtExit(bool storing)
+{
+    DSymbolListModel::ExchangeSettings(storing);
 }
 
 }  // namespace
@@ -233,6 +240,40 @@ int DModifyWatchDialogModel::Write()
 DSymbolListModel::DSymbolListModel(CMainFrame& frame, bool picking)
     : DialogModel(picking ? DialogId::SelectSymbol : DialogId::Symbols), m_frame(frame)
 {
+    ExchangeSettings(false);
+}
+
+void DSymbolListModel::ExchangeSettings(bool storing)
+{
+    ListSettings& settings = Settings();
+    GrRegistryManager registry("Symbol List", storing);
+    // Once registered, later openings keep what this run changed instead of loading it again.
+    if (!storing)
+        registry.CallAtClose(StoreListSettingsAtExit);
+    registry.BeginKey("columns");
+    for (int& chars : settings.columnChars)
+        registry.Integer(chars);
+    registry.Integer(settings.sortColumn);
+    registry.Integer(settings.sortDirection);
+    int showAll = settings.showAll ? 1 : 0;
+    registry.Integer(showAll);
+    registry.EndKey();
+    settings.showAll = showAll != 0;
+    if (settings.sortColumn < 0 || settings.sortColumn >= kColumnCount)
+        settings.sortColumn = 0;
+    if (settings.sortDirection != -1)
+        settings.sortDirection = 1;
+}
+
+int DSymbolListModel::ColumnChars(int column)
+{
+    return column >= 0 && column < kColumnCount ? Settings().columnChars[column] : 16;
+}
+
+void DSymbolListModel::SetColumnChars(int column, int chars)
+{
+    if (column >= 0 && column < kColumnCount && chars > 0)
+        Settings().columnChars[column] = chars;
 }
 
 bool DSymbolListModel::ShowAll() { return Settings().showAll; }

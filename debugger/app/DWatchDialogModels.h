@@ -135,6 +135,12 @@ public:
     static void SetShowAll(bool on);
     static int SortColumn();
     static int SortDirection();
+    // Column widths in characters of the five columns.
+    static int ColumnChars(int column);
+    static void SetColumnChars(int column, int chars);
+    // The shared layout in the profile's "Symbol List" section, packed value "columns": five
+    // widths, sort column, direction and show-all. Loading registers the store at exit.
+    static void ExchangeSettings(bool storing);
     // A header click: the same column reverses, another sorts ascending.
     void SortBy(int column);
     // The rows again from the symbol table (all of them with show-all, else those in scope),

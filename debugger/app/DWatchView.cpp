@@ -24,7 +24,7 @@ DWatchView::~DWatchView()
 {
     m_timedRefreshAllowed = false;
     DeleteWatchItems(m_tree, nullptr);
-    if (m_frame.Document().WatchPane() == this)
+    if (!m_isDocumentGone && m_frame.Document().WatchPane() == this)
         m_frame.Document().SetWatchPane(nullptr);
 }
 

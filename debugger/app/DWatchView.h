@@ -53,6 +53,10 @@ public:
     // runner prints the tree there.
     void SetShown(std::function<void()> shown) { m_shown = std::move(shown); }
 
+    // The frame's document is being destroyed before the pane (a window closing in any order):
+    // the pane stops reaching the frame.
+    void DocumentGone() { m_isDocumentGone = true; }
+
     // The expression of an entry with those of all its ancestors before it ("s.x", "a[3]").
     std::string FullExpression(WatchEntry entry) const;
 
@@ -64,5 +68,6 @@ private:
     DWatchTree& m_tree;
     int m_localsFunction = -1;
     bool m_timedRefreshAllowed = true;
+    bool m_isDocumentGone = false;
     std::function<void()> m_shown;
 };

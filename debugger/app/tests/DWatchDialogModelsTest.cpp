@@ -6,6 +6,7 @@
 #include "debugger/symbols/DSourceManager.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStringHistory.h"
+#include "grlib/GrRegistryManager.h"
 
 namespace {
 
@@ -175,6 +176,29 @@ TEST_F(WatchDialogsTest, SymbolListRowsDeletionAndScope)
     EXPECT_EQ(list.WatchRows({1, 0}), 0);
     EXPECT_EQ(tree.Lines().size(), 2u);
     EXPECT_EQ(tree.EntryText(tree.FirstChild(nullptr)).substr(0, 4), "g = ");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WatchDialogsTest, SymbolListLayoutComesFromTheProfileAndGoesBackAtExit)
+{
+    // An earlier opening in this process registered the store already, which keeps what the run
+    // changed: flushing forgets it, so this opening loads.
+    GrRegistryManager::Flush();
+    profile.WriteString("Symbol List", "columns", " 10 11 12 13 14 3 -1 0");
+    DSymbolListModel list(*frame, false);
+    EXPECT_EQ(DSymbolListModel::ColumnChars(4), 14);
+    EXPECT_EQ(DSymbolListModel::SortColumn(), 3);
+    EXPECT_EQ(DSymbolListModel::SortDirection(), -1);
+    EXPECT_FALSE(DSymbolListModel::ShowAll());
+    DSymbolListModel::SetShowAll(true);
+    list.SortBy(1);
+    GrRegistryManager::Flush();
+    std::string stored;
+    ASSERT_TRUE(profile.ReadString("Symbol List", "columns", stored));
+    EXPECT_EQ(stored, " 10 11 12 13 14 1 1 1");
 }
 
 }  // namespace

@@ -325,3 +325,16 @@ TEST_F(WatchItemTest, AGoRefreshesTheWatchesAtTheStop)
 }
 
 }  // namespace
+
+namespace {
+
+// A window may close its frame before its panes: the pane then lets go of its watches quietly.
+TEST_F(WatchItemTest, APaneOutlivingItsFrameLetsGoQuietly)
+{
+    RunAll({"DEFINE g 30 %U08", "WATCH g"});
+    frame.reset();
+    pane.reset();
+    EXPECT_EQ(tree.EntryCount(), 0);
+}
+
+}  // namespace

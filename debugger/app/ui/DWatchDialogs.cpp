@@ -223,10 +223,10 @@ DSymbolListDialog::DSymbolListDialog(DSymbolListModel& model, DebuggerWindow& wi
     for (int column = 0; column < DSymbolListModel::kColumnCount; ++column)
         titles << GrTextToQt(DSymbolListModel::ColumnTitle(column));
     m_list->setHeaderLabels(titles);
-    const int widths[] = {13, 16, 16, 16, 16};
     const int charWidth = m_list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int column = 0; column < DSymbolListModel::kColumnCount; ++column)
-        m_list->setColumnWidth(column, (widths[column] + 2) * charWidth);
+        m_list->setColumnWidth(column, (DSymbolListModel::ColumnChars(column) + 2) * charWidth);
+
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setSortIndicatorShown(true);
     m_list->installEventFilter(this);
@@ -280,6 +280,14 @@ DSymbolListDialog::DSymbolListDialog(DSymbolListModel& model, DebuggerWindow& wi
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &DSymbolListDialog::UpdateButtons);
     resize(m_list->header()->length() + 40, 420);
     Refill(0);
+}
+
+DSymbolListDialog::~DSymbolListDialog()
+{
+    // The widths go back into the shared layout.
+    const int charWidth = m_list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int column = 0; column < DSymbolListModel::kColumnCount; ++column)
+        DSymbolListModel::SetColumnChars(column, std::max(1, m_list->columnWidth(column) / charWidth - 2));
 }
 
 void DSymbolListDialog::Refill(int row)

@@ -71,6 +71,7 @@ class DSymbolListDialog : public QDialog {
     Q_OBJECT
 public:
     DSymbolListDialog(DSymbolListModel& model, DebuggerWindow& window, QWidget* parent);
+    ~DSymbolListDialog() override;
     QTreeWidget* List() const { return m_list; }
     // Fills the list from the model with `row` selected.
     void Refill(int row);
