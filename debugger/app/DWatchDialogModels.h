@@ -26,7 +26,7 @@ std::string ExpressionTypeName(const std::string& text, bool absolute);
 // The names the datatype field offers: every top-level type, structures included.
 std::vector<std::string> DataTypeNames();
 
-// The dialogs as the menus and the expression fields open them. Add Watch and Define Symbol issue
+// The dialogs as the menus and the expression fields open them. Add Watch and Define Symbol run
 // their command once the dialog closed with OK: its result, or 0 when cancelled.
 int OpenAddWatchDialog(CMainFrame& frame);
 int OpenDefineSymbolDialog(CMainFrame& frame);

@@ -12,7 +12,7 @@ int CmdWatch(CMainFrame& frame)
     DWatchView* pane = frame.Document().WatchPane();
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
-    // LASTFILELOADED issues "WATCH -" whenever another program is loaded: with no pane there is
+    // LASTFILELOADED gives "WATCH -" whenever another program is loaded: with no pane there is
     // nothing to delete, and the load must not fail for it.
     if (!pane)
         return parser.PeekChar() == '-' ? 0 : GrError::NoSuchWatch;
