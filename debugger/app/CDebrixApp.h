@@ -70,6 +70,9 @@ public:
     // The "Run Until main" option.
     bool RunUntilMain() const { return m_runUntilMain; }
     void SetRunUntilMain(bool on) { m_runUntilMain = on; }
+    // "Autowatch Local Variables": the watch pane adds the locals of the current function.
+    bool AutoWatchLocals() const { return m_autoWatchLocals; }
+    void SetAutoWatchLocals(bool on) { m_autoWatchLocals = on; }
     // The program file loaded last: full path and modification time.
     void LastFileLoaded(std::string& path, int64_t& time) const;
     void SetLastFileLoaded(const std::string& path, int64_t time);
@@ -84,6 +87,7 @@ private:
     std::string m_startupFolder;
     std::string m_programFolder;
     bool m_runUntilMain = false;
+    bool m_autoWatchLocals = false;
     std::string m_lastFileLoaded;
     int64_t m_lastFileLoadedTime = 0;
 };

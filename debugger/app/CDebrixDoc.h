@@ -6,6 +6,7 @@
 #include "grlib/GrTextLines.h"
 
 class DMemViewModel;
+class DWatchView;
 
 // The text behind the Data, Output, Source and View panes. The frame owns one; the panes draw it.
 class CDebrixDoc {
@@ -18,6 +19,10 @@ public:
     static constexpr int kSourceWidth = 300;
 
     CDebrixDoc();
+    // A watch pane that outlives the document is told, so that it no longer reaches it.
+    ~CDebrixDoc();
+    CDebrixDoc(const CDebrixDoc&) = delete;
+    CDebrixDoc& operator=(const CDebrixDoc&) = delete;
 
     GrTextLines& DataText() { return m_data; }
     GrTextLines& OutputText() { return m_output; }
@@ -31,6 +36,9 @@ public:
     // a run reach the pane through it.
     DMemViewModel* MemoryView() const { return m_memoryView; }
     void SetMemoryView(DMemViewModel* view) { m_memoryView = view; }
+    // The watch pane: the first one made stores itself here; null while there is none.
+    DWatchView* WatchPane() const { return m_watchPane; }
+    void SetWatchPane(DWatchView* pane) { m_watchPane = pane; }
 
 private:
     GrTextLines m_data;
@@ -40,4 +48,5 @@ private:
     std::string m_fileName;
     GrStringHistory m_registerValues;
     DMemViewModel* m_memoryView = nullptr;
+    DWatchView* m_watchPane = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/BuiltInCommands.h"
+#include "debugger/app/DWatchView.h"
 #include "debugger/core/DParserLookup.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/core/NativePath.h"
@@ -359,6 +360,12 @@ int CMainFrame::RefreshSourceView()
         return rc;
     UpdateViews(1, &SourceText());
     return 0;
+}
+
+void CMainFrame::ShowWatch()
+{
+    if (DWatchView* pane = m_document.WatchPane())
+        pane->RefreshAll();
 }
 
 bool CMainFrame::IsSourceMode()

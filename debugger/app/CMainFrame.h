@@ -83,6 +83,8 @@ public:
     int RefreshSourceView() override;
     bool IsSourceMode() override;
     void MemoryAfterRun() override;
+    // The watch pane's RefreshAll, when there is a pane.
+    void ShowWatch() override;
 
     FrameUi& Ui() override { return m_ui; }
     // Runs a dialog whose model has no fields of its own yet (FrameUi::RunDialog); true on OK.

@@ -1,6 +1,7 @@
 // Command files, recording and capture: PLAY, OPEN, STOP, CAPTURE, RECORD, LASTFILELOADED.
 // Given without a file, PLAY, OPEN and CAPTURE ask for one and issue themselves again with it.
 #include "debugger/app/BuiltInCommands.h"
+#include "debugger/app/DWatchView.h"
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
 #include "debugger/core/FrameUi.h"
@@ -119,8 +120,10 @@ int CmdRecord(CMainFrame& frame)
         if (int rc = DModel::BreakTable().RecordCommands(frame); rc < 0)
             return rc;
     }
-    // Watches have no table yet: recording them writes nothing.
-    (void)watches;
+    if (watches) {
+        if (DWatchView* pane = frame.Document().WatchPane())
+            return pane->RecordCommands(frame);
+    }
     return 0;
 }
 

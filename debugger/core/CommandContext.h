@@ -41,6 +41,8 @@ public:
     virtual void MemoryAfterRun() {}
     // True while the source pane shows source lines only (a step then runs to the next line).
     virtual bool IsSourceMode() = 0;
+    // After a stop: the watch pane re-reads its watches (after the scope followed the stop).
+    virtual void ShowWatch() {}
 
     virtual FrameUi& Ui() = 0;
     virtual platform::Clock& Clock() = 0;

@@ -24,6 +24,11 @@ enum class DialogId {
     // Source pane family.
     ViewFile,         // DViewFileDialogModel: VIEW without arguments, with its options page
     FindText,         // FIND with nothing to search for yet: the text panes' Find dialog
+    // Watches and symbols (debugger/app/DWatchDialogModels.h).
+    AddWatch,         // DDefineWatchDialogModel: "Add Watch"
+    DefineSymbol,     // DDefineSymbolDialogModel: "Define Symbol"
+    ModifyWatch,      // DModifyWatchDialogModel: "Modify Watched Value"
+    SelectSymbol,     // DSymbolListModel in its picking form: "Select Symbol"
 };
 
 // The base of every dialog's engine model. FrameUi::RunDialog runs the dialog of Id() over it,

@@ -8,6 +8,8 @@
 
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DWatchTree.h"
+#include "debugger/app/DWatchView.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/target/DCommBinding.h"
@@ -143,6 +145,15 @@ int main(int argc, char** argv)
         ui.WatchStore(frame.DataText());
         ui.WatchStore(frame.OutputText());
         app.AttachFrame(frame);
+        // The in-memory watch pane: whenever it shows something new its lines go to standard output,
+        // after the pane text written so far, so a watched value can be read without a window.
+        DMemoryWatchTree watchTree;
+        DWatchView watchPane(frame, watchTree);
+        watchPane.SetShown([&ui, &watchTree] {
+            ui.UpdateViews(1, nullptr);
+            for (const std::string& line : watchTree.Lines())
+                std::printf("%s\n", line.c_str());
+        });
         if (int rc = app.OpenAndSynchronise(frame, true); rc != 0) {
             frame.ErrorBox(rc, nullptr);
         } else {

@@ -287,6 +287,7 @@ void DStepCallback::EndRun(int error)
     // panes show the stop. A source store that cannot show the address leaves the pane as it was.
     frame.RefreshSourceView();
     frame.MemoryAfterRun();
+    frame.ShowWatch();
     frame.UpdateViews(1, nullptr);
     if (error != 0)
         frame.ErrorBox(error, nullptr);

@@ -97,3 +97,23 @@ TEST(DbrPlay, UsageErrorsEndWithStatusTwo)
 }
 
 }  // namespace
+
+namespace {
+
+// The in-memory watch pane prints its lines whenever it shows something new, in order with the
+// Data and Output panes' lines.
+TEST(DbrPlay, WatchesPrintTheirValues)
+{
+    const RunResult run = RunDbrplay("\"" + DataFile("watch.dbr") + "\"");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    // Adding p shows the whole pane, g not yet re-read; the refresh re-reads both.
+    EXPECT_EQ(run.out, "g = 0x0\n"
+                       "g = 0x0\n"
+                       "p = pt\n"
+                       "g = 0x4141\n"
+                       "p = pt\n")
+        << run.out;
+}
+
+}  // namespace
