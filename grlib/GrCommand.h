@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The debugger's main frame; command handlers receive it, this layer only passes it through.
@@ -72,5 +73,11 @@ public:
     const GrCommand& At(int index) const { return m_commands[static_cast<size_t>(index)]; }
 
 private:
+    void IndexFrom(size_t first);
+    void Reindex();
+
     std::vector<GrCommand> m_commands;
+    // Upper-cased name and short name -> index of the first command that has it: Find looks a word up
+    // once instead of comparing it with every command.
+    std::unordered_map<std::string, int> m_index;
 };
