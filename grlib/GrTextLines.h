@@ -45,6 +45,8 @@ public:
     int LineWidth() const { return m_lineWidth; }
     // A copy of line `index`; empty outside 0 .. count - 1.
     std::string GetLine(int index) const;
+    // Line `index` itself, without a copy; `index` must lie in 0 .. count - 1.
+    const std::string& LineAt(int index) const { return m_lines[static_cast<size_t>(index)]; }
 
     // Adds `text` to the current line (making line 0 when there is none). With a line width, a piece that
     // would pass it goes whole onto a new line, unless the current line is still empty.

@@ -8,8 +8,10 @@ namespace {
 // Bytes 1, 2 and 3 switch the pane's colour; they are no text.
 std::string WithoutColourBytes(const std::string& line)
 {
+    if (line.find_first_of("\x01\x02\x03") == std::string::npos)
+        return line;
     std::string text;
-    text.reserve(line.size());
+    text.reserve(line.size() + 1);
     for (const char c : line) {
         if (c != 1 && c != 2 && c != 3)
             text += c;
@@ -55,12 +57,15 @@ void HeadlessFrameUi::LineFinished(const GrTextLines& store, const std::string& 
     WatchedStore* watched = Find(store);
     if (watched == nullptr)
         return;
-    const std::string text = WithoutColourBytes(line);
+    std::string text = WithoutColourBytes(line);
     // A line written in part, then rubbed out below that part, has nothing more to show.
     const size_t written = std::min(watched->charsWritten, text.size());
     const bool continuesOpenLine = m_openLine == &store;
-    if (watched->charsWritten == 0 || continuesOpenLine || written < text.size())
-        Write(*watched, text.substr(written) + "\n");
+    if (watched->charsWritten == 0 || continuesOpenLine || written < text.size()) {
+        text.erase(0, written);
+        text += '\n';
+        Write(*watched, text);
+    }
     if (m_openLine == &store)
         m_openLine = nullptr;
     watched->charsWritten = 0;
@@ -86,7 +91,12 @@ void HeadlessFrameUi::WriteCurrentLines()
         const GrTextLines& store = *watched.store;
         if (store.CurrentLine() < 0 || store.CurrentLine() >= store.GetLineCount())
             continue;
-        const std::string text = WithoutColourBytes(store.GetLine(store.CurrentLine()));
+        // Colour bytes only ever make the stored line longer than its text: a stored line no longer
+        // than what was written has nothing new.
+        const std::string& stored = store.LineAt(store.CurrentLine());
+        if (stored.size() <= watched.charsWritten)
+            continue;
+        const std::string text = WithoutColourBytes(stored);
         if (text.size() <= watched.charsWritten)
             continue;
         Write(watched, text.substr(watched.charsWritten));
