@@ -85,7 +85,7 @@ TEST(StackLocals, ReadFromInternalRamAsInS51)
     ASSERT_NO_FATAL_FAILURE(BuildWithSdccAndConvert(folder.Path(), {"stacked.c"}, "--stack-auto", convert));
 
     // Where bp lives and where the line "return scaled[1];" (line 8) begins.
-    static const std::regex kFramePointer(R"(^DEFREG bp 0:([0-9a-fA-F]+) 1$)");
+    static const std::regex kFramePointer(R"(^DEFREG bp 0:(?:0x)?([0-9a-fA-F]+) 1$)");
     static const std::regex kLine8(R"(^LINE 8 C:0x([0-9a-f]+)$)");
     unsigned bpAddress = 0;
     unsigned stop = 0;

@@ -97,12 +97,11 @@ TEST_F(MemoryCommandsTest, SizeOfTheWholeSpaceCoversTheWholeSpace)
     ASSERT_EQ(Run("CHECKSUM 0 10000"), 0);
     ASSERT_EQ(Run("CHECKSUM 8000 10000"), 0);  // wraps through the top of memory back to 7FFF
     EXPECT_EQ(DataLines(), (std::vector<std::string>{"Checksum on 0 10000 is 10000", "Checksum on 8000 10000 is 10000"}));
-    frame->DataText().Clear();
+    comm->readSizes.clear();
     ASSERT_EQ(Run("DUMP 0 10000"), 0);
-    const std::vector<std::string> lines = DataLines();
-    ASSERT_EQ(lines.size(), 1u + 0x1000u);
-    EXPECT_EQ(lines[1].substr(0, 6), "0000  ");
-    EXPECT_EQ(lines.back().substr(0, 7), "0FFF0  ");
+    // 4,096 lines of 16 bytes; the pane keeps the last of them.
+    EXPECT_EQ(comm->readSizes, std::vector<int>(0x1000, 16));
+    EXPECT_EQ(DataLines().back().substr(0, 7), "0FFF0  ");
     EXPECT_TRUE(ui.errorBoxes.empty());
 }
 

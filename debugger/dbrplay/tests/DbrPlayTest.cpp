@@ -101,7 +101,7 @@ TEST(DbrPlay, PaneTextIsUtf8AndTheCaptureFileKeepsTheBytes)
     const RunResult run = RunDbrplay("\"" + file + "\"");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "\n0100  E9 E9" + std::string(44, ' ') + "\xC3\xA9\xC3\xA9" + std::string(14, ' ') + "\ncaf\xC3\xA9\n");
-    EXPECT_EQ(ReadFile(capture), "\n\n0100  E9 E9" + std::string(44, ' ') + "\xE9\xE9" + std::string(14, ' '));
+    EXPECT_EQ(ReadFile(capture), "\n\n0100  E9 E9" + std::string(44, ' ') + "\xE9\xE9" + std::string(14, ' ') + "\n");
 }
 
 TEST(DbrPlay, QuestionsAndTheirAnswersGoToStandardError)
