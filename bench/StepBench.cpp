@@ -15,6 +15,7 @@
 #include "debugger/core/MappedAddress.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
+#include "debugger/target/DTargetRegs.h"
 #include "front51/DSim51Cpu.h"
 #include "front51/Debrix51App.h"
 #include "grlib/GrProfileStore.h"
@@ -50,9 +51,15 @@ public:
         m_app.AttachFrame(*m_frame);
         ready = m_app.OpenAndSynchronise(*m_frame, true) == 0 &&
                 DModel::TargetComm().WriteMemory(MappedAddress(DSim51Cpu::kPageCode, 0), kLoop, sizeof kLoop) == 0;
-        for (const std::string line : {"FILE \"" + m_source + "\"", std::string("LINE 1 C:0"), std::string("LINE 2 C:7"),
-                                       std::string("ENDFILE"), std::string("MODE 2")})
+        // The source pane shows the program once a run has stopped in it: from then on a STEP runs to
+        // the start of the next source line.
+        for (const std::string line :
+             {"FILE \"" + m_source + "\"", std::string("LINE 1 C:0"), std::string("LINE 2 C:7"), std::string("ENDFILE"),
+              std::string("FILE loop"), std::string("FUNC loop C:0"), std::string("ENDF C:8"), std::string("ENDFILE"),
+              std::string("MODE 2"), std::string("B C:7"), std::string("R PC 0"), std::string("GO"),
+              std::string("WFS 5"), std::string("B -")})
             ready = ready && m_frame->InterpretCommand(line.c_str()) == 0;
+        ready = ready && m_frame->IsSourceMode();
     }
     ~SteppingSession()
     {
@@ -63,6 +70,12 @@ public:
         GrProfileStore::SetCurrent(nullptr);
     }
     int Run(const char* line) { return m_frame->InterpretCommand(line); }
+    uint32_t PC() const
+    {
+        MappedAddress exe;
+        DModel::Registers().GetExeAddress(exe);
+        return exe.Address();
+    }
 
     bool ready = false;
     int errors = 0;
@@ -88,6 +101,8 @@ void BM_SourceStepOverALongLine(benchmark::State& state)
         state.ResumeTiming();
         session.Run("STEP");
         session.Run("WAITFORSTOP 10");
+        if (session.PC() != 7)
+            state.SkipWithError("the step did not end at the next line");
     }
     if (session.errors != 0)
         state.SkipWithError("a command failed");
@@ -109,6 +124,8 @@ void BM_GoToABreakpoint(benchmark::State& state)
         state.ResumeTiming();
         session.Run("GO");
         session.Run("WAITFORSTOP 10");
+        if (session.PC() != 7)
+            state.SkipWithError("the run did not stop at the breakpoint");
     }
     if (session.errors != 0)
         state.SkipWithError("a command failed");
