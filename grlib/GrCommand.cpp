@@ -102,7 +102,20 @@ int GrCommandTable::Find(const char* word) const
 {
     if (!word || *word == '\0')
         return -1;
-    const auto found = m_index.find(FoldedKey(word, std::strlen(word)));
+    // Command names are short: a longer word is folded on the heap, the rest on the stack.
+    const size_t length = std::strlen(word);
+    char buffer[32];
+    std::string longKey;
+    std::string_view key;
+    if (length <= sizeof buffer) {
+        for (size_t i = 0; i < length; ++i)
+            buffer[i] = FoldAscii(word[i]);
+        key = std::string_view(buffer, length);
+    } else {
+        longKey = FoldedKey(word, length);
+        key = longKey;
+    }
+    const auto found = m_index.find(key);
     return found == m_index.end() ? -1 : found->second;
 }
 

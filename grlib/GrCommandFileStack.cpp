@@ -50,24 +50,28 @@ bool GrCommandFileEntry::Open(const char* name, const std::vector<std::string>& 
 bool GrCommandFileEntry::ReadLine(std::string& line)
 {
     line.clear();
-    std::string raw;
-    if (!std::getline(m_file, raw))
+    if (!std::getline(m_file, m_raw))
         return false;
-    m_bytesRead += raw.size() + (m_file.eof() ? 0 : 1);  // the LF, unless the last line has none
+    m_bytesRead += m_raw.size() + (m_file.eof() ? 0 : 1);  // the LF, unless the last line has none
     // Only the line end goes: a CR before the LF belongs to it, every other byte stays.
-    if (!raw.empty() && raw.back() == '\r')
-        raw.pop_back();
+    if (!m_raw.empty() && m_raw.back() == '\r')
+        m_raw.pop_back();
+    ++m_lineNumber;
 
-    line.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '%' && i + 2 < raw.size() && raw[i + 1] >= '1' && raw[i + 1] <= '9' && raw[i + 2] == '%') {
-            line += m_parameters[static_cast<size_t>(raw[i + 1] - '1')];
+    if (m_raw.find('%') == std::string::npos) {
+        line = m_raw;
+        return true;
+    }
+    line.reserve(m_raw.size());
+    for (size_t i = 0; i < m_raw.size(); ++i) {
+        if (m_raw[i] == '%' && i + 2 < m_raw.size() && m_raw[i + 1] >= '1' && m_raw[i + 1] <= '9' &&
+            m_raw[i + 2] == '%') {
+            line += m_parameters[static_cast<size_t>(m_raw[i + 1] - '1')];
             i += 2;  // the replacement is not scanned again
             continue;
         }
-        line += raw[i];
+        line += m_raw[i];
     }
-    ++m_lineNumber;
     return true;
 }
 

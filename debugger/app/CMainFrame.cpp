@@ -187,8 +187,8 @@ int CMainFrame::PlayFile(const std::string& name, const std::vector<std::string>
 
     // The innermost active Play runs every remaining line of the whole stack.
     int rc = 0;
+    std::string line;  // one buffer for every line read
     for (;;) {
-        std::string line;
         rc = m_commandFiles.NextLine(line);
         if (rc <= 0)
             break;  // 0: every file has ended; -21: cancelled

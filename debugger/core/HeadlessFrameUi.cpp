@@ -2,20 +2,26 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace {
 
 // Bytes 1, 2 and 3 switch the pane's colour; they are no text.
+bool IsColourByte(char c)
+{
+    return c == 1 || c == 2 || c == 3;
+}
+
 std::string WithoutColourBytes(const std::string& line)
 {
-    if (line.find_first_of("\x01\x02\x03") == std::string::npos)
-        return line;
     std::string text;
-    text.reserve(line.size() + 1);
-    for (const char c : line) {
-        if (c != 1 && c != 2 && c != 3)
-            text += c;
-    }
+    text.reserve(line.size() + 1);  // room for the line end that usually follows
+    text = line;
+    // Most lines hold none: three quick searches, and the copy stays as it is.
+    const bool hasColourBytes = std::memchr(line.data(), 1, line.size()) || std::memchr(line.data(), 2, line.size()) ||
+                                std::memchr(line.data(), 3, line.size());
+    if (hasColourBytes)
+        text.erase(std::remove_if(text.begin(), text.end(), IsColourByte), text.end());
     return text;
 }
 
@@ -161,6 +167,12 @@ bool HeadlessFrameUi::WaitForMessage(uint32_t maxMs)
 
 int HeadlessFrameUi::PumpPosted()
 {
+    {
+        // The usual case between two command lines: nothing waits, and no queue is set up for it.
+        std::lock_guard<std::mutex> lock(m_postLock);
+        if (m_posted.empty())
+            return 0;
+    }
     std::deque<std::function<void()>> ready;
     {
         std::lock_guard<std::mutex> lock(m_postLock);

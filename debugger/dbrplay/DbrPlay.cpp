@@ -2,6 +2,7 @@
 // goes to standard output (colour bytes dropped, as UTF-8), each error box's full text to standard error,
 // and each question it answers (No, or Yes with --yes) with its answer to standard error too.
 // Exit status: 0 the file ran to its end, 1 a line failed (or the file could not be played), 2 usage.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -137,6 +138,11 @@ int main(int argc, char** argv)
     int errorBoxes = 0;
     HeadlessFrameUi ui(
         [](const std::string& text) {
+            const bool isAscii = std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+            if (isAscii) {
+                std::fwrite(text.data(), 1, text.size(), stdout);
+                return;
+            }
             const std::string utf8 = Latin1ToUtf8(text);
             std::fwrite(utf8.data(), 1, utf8.size(), stdout);
         },
