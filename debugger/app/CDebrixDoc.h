@@ -17,9 +17,12 @@ public:
     GrTextLines& DataText() { return m_data; }
     GrTextLines& OutputText() { return m_output; }
     DSourceLines& SourceText() { return m_source; }
+    // The file the View pane shows (VIEW).
+    GrTextLines& FileText() { return m_file; }
 
 private:
     GrTextLines m_data;
     GrTextLines m_output;
     DSourceLines m_source;
+    GrTextLines m_file;
 };

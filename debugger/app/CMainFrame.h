@@ -71,6 +71,7 @@ public:
     GrTextLines& DataText() override { return m_document.DataText(); }
     GrTextLines& OutputText() override { return m_document.OutputText(); }
     DSourceLines& SourceText() { return m_document.SourceText(); }
+    GrTextLines& FileText() { return m_document.FileText(); }
     CDebrixDoc& Document() { return m_document; }
     void UpdateViews(int hint, const void* changed) override;
     // After a stop: the file and function holding the execution address become the scope, and the
