@@ -116,6 +116,8 @@ int CMainFrame::Dispatch(const std::string& line)
         if (rc == GrError::CannotOpenFile)
             rc = GrError::UnknownCommandMessage;
     }
+    // What the command wrote goes out before its error box.
+    m_ui.CommandFinished();
 
     if (rc == GrError::Quit) {
         m_ui.RequestClose();
@@ -160,6 +162,12 @@ int CMainFrame::Play(const char* text, bool quiet)
     }
 
     const std::string name = parser.GetQuotedToken();
+    parser.EatWhite();
+    return PlayFile(name, GrSplitParameters(parser.String()), quiet);
+}
+
+int CMainFrame::PlayFile(const std::string& name, const std::vector<std::string>& parameters, bool quiet)
+{
     // The command-file search: as given, then the start-up folder, then the program folder.
     std::string resolved = name;
     if (!GrFileExists("", NativePath(name))) {
@@ -168,10 +176,7 @@ int CMainFrame::Play(const char* text, bool quiet)
         else if (!IsAbsolutePath(name) && GrFileExists(m_app.ProgramFolder(), NativePath(name)))
             resolved = m_app.ProgramFolder() + name;
     }
-    parser.EatWhite();
-    const std::string parameters = parser.String();
-
-    const int pushed = m_commandFiles.Push(NativePath(resolved).c_str(), parameters.c_str());
+    const int pushed = m_commandFiles.Push(NativePath(resolved).c_str(), parameters);
     if (pushed == GrError::CannotOpenFile) {
         m_messageArgument = name;
         return pushed;
@@ -184,8 +189,8 @@ int CMainFrame::Play(const char* text, bool quiet)
 
     // The innermost active Play runs every remaining line of the whole stack.
     int rc = 0;
+    std::string line;  // one buffer for every line read
     for (;;) {
-        std::string line;
         rc = m_commandFiles.NextLine(line);
         if (rc <= 0)
             break;  // 0: every file has ended; -21: cancelled

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "debugger/core/DParser.h"
 #include "debugger/app/CDebrixDoc.h"
@@ -41,6 +42,8 @@ public:
     // Plays the file named by the first (quoted) token; the rest are its parameters. 0 once the file
     // was opened, whatever its lines did; -10 (name in MessageArgument), -20 or -9 otherwise.
     int Play(const char* text, bool quiet);
+    // Plays file `name` (searched as PLAY searches) with `parameters` as %1%..%9%, each one whole.
+    int PlayFile(const std::string& name, const std::vector<std::string>& parameters, bool quiet);
 
     bool Record(const std::string& line) override;
     bool IsRecording() const { return m_recordFile != nullptr; }

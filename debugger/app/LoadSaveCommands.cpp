@@ -86,7 +86,7 @@ int CmdSave(CMainFrame& frame)
     unsigned size = 0;
     if (int rc = parser.GetRawMappedAddress(&address); rc != 0)
         return rc;
-    if (int rc = parser.GetExpr(&size, 16); rc != 0)
+    if (int rc = parser.GetSize(&size, 16); rc != 0)
         return rc;
     bool binary = IsBinaryFileName(name);
     bool intel = false;

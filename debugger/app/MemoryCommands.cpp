@@ -107,7 +107,7 @@ int CmdDump(CMainFrame& frame)
         uint32_t length = frame.DumpLength();
         if (!parser.IsEmpty()) {
             unsigned value = 0;
-            if (int rc = parser.GetExpr(&value, 16); rc < 0)
+            if (int rc = parser.GetSize(&value, 16); rc < 0)
                 return rc;
             length = value;
         }
@@ -155,7 +155,7 @@ int CmdCopy(CMainFrame& frame)
     unsigned size = 0;
     if (int rc = parser.GetMappedAddress(&source); rc < 0)
         return rc;
-    if (int rc = parser.GetExpr(&size, 16); rc < 0)
+    if (int rc = parser.GetSize(&size, 16); rc < 0)
         return rc;
     if (int rc = parser.GetMappedAddress(&destination); rc < 0)
         return rc;
@@ -190,7 +190,7 @@ int CmdFill(CMainFrame& frame)
     unsigned value = 0;
     if (int rc = parser.GetMappedAddress(&address); rc < 0)
         return rc;
-    if (int rc = parser.GetExpr(&size, 16); rc < 0)
+    if (int rc = parser.GetSize(&size, 16); rc < 0)
         return rc;
     if (int rc = parser.GetExpr(&value, 16); rc < 0)
         return rc;
@@ -220,7 +220,7 @@ int CmdChecksum(CMainFrame& frame)
     unsigned size = 0;
     if (int rc = parser.GetMappedAddress(&address); rc < 0)
         return rc;
-    if (int rc = parser.GetExpr(&size, 16); rc < 0)
+    if (int rc = parser.GetSize(&size, 16); rc < 0)
         return rc;
     DComm* comm = TargetCommOrNull();
     if (!comm)

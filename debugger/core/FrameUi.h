@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -69,4 +70,10 @@ public:
     // Queues `message` to run on the user-interface thread. Safe from any thread; never runs it
     // inside this call, even on the user-interface thread.
     virtual void PostMessage(std::function<void()> message) = 0;
+    // Blocks until a message is posted or `maxMs` have passed, without running it. False when this
+    // frame cannot wait that way: the caller then sleeps for the time itself.
+    virtual bool WaitForMessage(uint32_t /*maxMs*/) { return false; }
+
+    // The dispatcher has finished a command line (nested command-file lines included).
+    virtual void CommandFinished() {}
 };
