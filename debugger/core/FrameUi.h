@@ -4,6 +4,7 @@
 
 #include "grlib/CLongOperation.h"
 
+class DShowCommDialogModel;
 class DialogModel;
 class GrFileDialogSpec;
 
@@ -60,6 +61,10 @@ public:
     // MODE converts the store around them. A frame without windows shows the top of a pane of 25 lines.
     virtual int SourcePaneTopLine() { return 0; }
     virtual int SourcePaneVisibleLines() { return 25; }
+
+    // The interface made its traffic display (the first traffic after it was switched on): a
+    // window shows `log` and observes it until the log goes. A frame without windows keeps the text only.
+    virtual void ShowTrafficWindow(DShowCommDialogModel& /*log*/) {}
 
     // Queues `message` to run on the user-interface thread. Safe from any thread; never runs it
     // inside this call, even on the user-interface thread.
