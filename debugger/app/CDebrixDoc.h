@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "debugger/app/DSourceLines.h"
 #include "grlib/GrTextLines.h"
 
@@ -19,10 +21,12 @@ public:
     DSourceLines& SourceText() { return m_source; }
     // The file the View pane shows (VIEW).
     GrTextLines& FileText() { return m_file; }
+    std::string& FileTextName() { return m_fileName; }
 
 private:
     GrTextLines m_data;
     GrTextLines m_output;
     DSourceLines m_source;
     GrTextLines m_file;
+    std::string m_fileName;
 };

@@ -47,10 +47,17 @@ int DTextSearch::Find(GrScrollModel& pane, const std::string& text, int directio
 
 int DTextSearch::Again(GrScrollModel& pane, bool forward, bool& openDialog)
 {
+    return Again([&pane](const std::string& text, bool down, bool matchCase) {
+        return pane.FindString(text, down, matchCase);
+    }, forward, openDialog);
+}
+
+int DTextSearch::Again(const Finder& find, bool forward, bool& openDialog)
+{
     openDialog = m_text.empty();
     if (openDialog)
         return 0;
-    if (pane.FindString(m_text, forward, m_matchCase))
+    if (find(m_text, forward, m_matchCase))
         return 0;
     return forward ? GrError::NotFoundForward : GrError::NotFoundBackward;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "grlib/GrScrollModel.h"
@@ -33,6 +34,9 @@ public:
     // Find Next (`forward`) and Find Previous: the same with the given direction, which is not
     // remembered.
     int Again(GrScrollModel& pane, bool forward, bool& openDialog);
+    // The same over a pane's own search (a window searches its model and repaints).
+    using Finder = std::function<bool(const std::string& text, bool forward, bool matchCase)>;
+    int Again(const Finder& find, bool forward, bool& openDialog);
     // Back to the start of a run (tests).
     void Reset();
 
