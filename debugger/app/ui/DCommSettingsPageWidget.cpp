@@ -180,14 +180,15 @@ QWidget* DCommSettingsPageWidget::FieldWidget(int index) const
 
 void DCommSettingsPageWidget::ShowRefusal()
 {
-    std::string message = m_page.ValidationMessage();
+    const std::string message = m_page.ValidationMessage();
+    if (!message.empty()) {
+        GrMessageBoxes boxes(this);
+        boxes.ErrorMessage(message);
+    }
+    // After the box: the field the user has to mend has the focus, its text selected.
     if (QWidget* editor = FieldWidget(m_page.FailingField())) {
         editor->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(editor))
             edit->selectAll();
-    }
-    if (!message.empty()) {
-        GrMessageBoxes boxes(this);
-        boxes.ErrorMessage(message);
     }
 }

@@ -59,8 +59,15 @@ DTargetCommDialog::DTargetCommDialog(DTargetCommDialogModel& model, QWidget* par
     ShowPage();
     // With a page the focus goes from the list into the page.
     m_list->setFocus(Qt::OtherFocusReason);
-    if (m_page)
-        m_list->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    if (m_page) {
+        for (size_t i = 0; i < m_model.Page()->fields.size(); ++i) {
+            QWidget* field = m_page->FieldWidget(static_cast<int>(i));
+            if (field && field->isEnabled()) {
+                field->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
 }
 
 void DTargetCommDialog::Chosen(int position)
