@@ -52,6 +52,8 @@ public:
     void Shutdown();
 
     DComm* Interface() { return m_comm.get(); }
+    // The choice the interface in use was made for (the default's after a fallback).
+    const DCommChoice& CurrentChoice() const { return m_choice; }
 
     // --- The application's options and memories, which the frame's commands read ---
     // The application's file-dialog memories.

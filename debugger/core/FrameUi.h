@@ -5,6 +5,7 @@
 
 #include "grlib/CLongOperation.h"
 
+class DShowCommDialogModel;
 class DialogModel;
 class GrFileDialogSpec;
 class GrScrollModel;
@@ -66,6 +67,9 @@ public:
     // The scroll model of the active pane when it is a text pane (what FIND searches); null for
     // none, and FIND searches the source pane.
     virtual GrScrollModel* ActiveTextPane() { return nullptr; }
+    // The interface made its traffic display (the first traffic after it was switched on): a
+    // window shows `log` and observes it until the log goes. A frame without windows keeps the text only.
+    virtual void ShowTrafficWindow(DShowCommDialogModel& /*log*/) {}
 
     // Queues `message` to run on the user-interface thread. Safe from any thread; never runs it
     // inside this call, even on the user-interface thread.
