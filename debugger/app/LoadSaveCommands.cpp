@@ -43,6 +43,17 @@ int CmdLoad(CMainFrame& frame)
         }
         return 0;
     }
+    // A LOAD program, when one is configured, does the loading instead.
+    const std::string arguments = parser.String();
+    if (int rc = frame.App().RunExtension(0, arguments, frame); rc != GrError::NoFileSpecified) {
+        if (rc == 0) {
+            GrParser named(arguments.c_str());
+            const std::string loaded = named.GetQuotedToken();
+            if (!loaded.empty())
+                frame.Ui().AddRecentFile(loaded);
+        }
+        return rc;
+    }
     FileHandle file;
     std::string name;
     if (int rc = parser.OpenFile(file, "rb", name, frame); rc != 0)

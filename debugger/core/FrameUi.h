@@ -61,6 +61,13 @@ public:
     virtual int SourcePaneTopLine() { return 0; }
     virtual int SourcePaneVisibleLines() { return 25; }
 
+    // An extension program runs and the debugger waits for it: the main window shows `text`
+    // ("Can't resume until ... terminates.") and takes no commands until EndExternalWait.
+    virtual void BeginExternalWait(const std::string& /*text*/) {}
+    virtual void EndExternalWait() {}
+    // Opens a local HTML page in the desktop's browser; false when there is none.
+    virtual bool OpenInBrowser(const std::string& /*path*/) { return false; }
+
     // Queues `message` to run on the user-interface thread. Safe from any thread; never runs it
     // inside this call, even on the user-interface thread.
     virtual void PostMessage(std::function<void()> message) = 0;
