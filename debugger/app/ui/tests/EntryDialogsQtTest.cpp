@@ -107,7 +107,8 @@ void EntryDialogsQtTest::AddressRangeDumpsAndRefusesAnEmptySize()
             QVERIFY(dialog.isVisible());
             QVERIFY(dialog.ErrorBox());
             dialog.ErrorBox()->accept();
-            QVERIFY(dialog.SecondBox()->hasFocus() || dialog.SecondBox()->lineEdit()->hasFocus());
+            // The refused field has the focus back.
+            QVERIFY(dialog.focusWidget() == dialog.SecondBox() || dialog.focusWidget() == dialog.SecondBox()->lineEdit());
             QTest::keyClicks(dialog.SecondBox()->lineEdit(), QStringLiteral("10"));
             SavePicture(dialog, "address-range");
             ClickOk(dialog.Buttons());
@@ -169,7 +170,7 @@ void EntryDialogsQtTest::RecordCommandsStartsRecordingWithWhatIsChecked()
                     browse = button;
             QTest::mouseClick(browse, Qt::LeftButton);
             QCOMPARE(dialog.FileBox()->Text(), path);
-            QTest::mouseClick(dialog.BreakpointsBox(), Qt::LeftButton);
+            QTest::mouseClick(dialog.BreakpointsBox(), Qt::LeftButton, {}, QPoint(6, dialog.BreakpointsBox()->height() / 2));
             QVERIFY(dialog.BreakpointsBox()->isChecked());
             SavePicture(dialog, "record-commands");
             ClickOk(dialog.Buttons());
@@ -214,7 +215,7 @@ void EntryDialogsQtTest::ExtensionsDialogTakesThePrograms()
         [&](ExtensionsDialog& dialog) {
             QCOMPARE(dialog.PathEdit(DExtensionsDialogModel::kLoadPath)->text(), QStringLiteral("loader %1%"));
             ReplaceText(dialog.PathEdit(DExtensionsDialogModel::kEx1Path), QStringLiteral("/usr/bin/make %1%"));
-            QTest::mouseClick(dialog.CloseBox(1), Qt::LeftButton);
+            QTest::mouseClick(dialog.CloseBox(1), Qt::LeftButton, {}, QPoint(6, dialog.CloseBox(1)->height() / 2));
             dialog.ActionBox()->setFocus();
             QTest::keyClick(dialog.ActionBox(), Qt::Key_Down);
             SavePicture(dialog, "extensions");
