@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSizeGrip>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "debugger/app/CDebrixApp.h"
@@ -46,6 +47,16 @@ BreakpointDialog::BreakpointDialog(DBreakpointDialogModel& model, DebuggerWindow
                           column == DBreakpointDialogModel::kAddress ? &CompareAddressRows : nullptr);
     }
     m_list->installEventFilter(this);
+    // Wide enough for every column at its stored width.
+    int columnsWidth = 0;
+    for (int column = 0; column < DBreakpointDialogModel::kColumnCount; ++column) {
+        // A stored width narrower than the title shows the whole title.
+        const int title = m_list->fontMetrics().horizontalAdvance(m_list->headerItem()->text(column)) +
+                          2 * m_list->fontMetrics().averageCharWidth();
+        m_list->setColumnWidth(column, std::max(m_list->columnWidth(column), title));
+        columnsWidth += m_list->columnWidth(column);
+    }
+    m_list->setMinimumWidth(columnsWidth + 2 * m_list->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     layout->addWidget(label);
     auto* middle = new QHBoxLayout;
     middle->addWidget(m_list, 1);
@@ -81,7 +92,7 @@ BreakpointDialog::BreakpointDialog(DBreakpointDialogModel& model, DebuggerWindow
     connect(m_reuse, &QCheckBox::toggled, this, [this](bool on) { m_model.SetReuseHardware(on); });
 
     const BreakpointListLayout& stored = BreakpointListLayout::Current();
-    resize(sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 18)));
+    resize(sizeHint().expandedTo(QSize(0, fontMetrics().height() * 18)));
     setMinimumSize(size());
     if (stored.width > 0 && stored.height > 0)
         setGeometry(stored.x, stored.y, std::max(stored.width, width()), std::max(stored.height, height()));
