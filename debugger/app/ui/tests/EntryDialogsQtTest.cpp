@@ -62,6 +62,7 @@ private slots:
     void AnimatePictureButtonsChooseTheStep();
     void ExtensionsDialogTakesThePrograms();
     void FontsAndColorsShowsControlsByColourCount();
+    void TourStepsOpenEveryDialog();
 };
 
 void EntryDialogsQtTest::AddressDialogIssuesItsCommandAndRefusesBadText()
@@ -257,6 +258,24 @@ void EntryDialogsQtTest::FontsAndColorsShowsControlsByColourCount()
             dialog.accept();
         },
         [&] { window.app->EditFontsAndColors(window.Frame()); });
+}
+
+void EntryDialogsQtTest::TourStepsOpenEveryDialog()
+{
+    DialogTestWindow window;
+    int ours = 0;
+    for (const debugger_windows::TourStep& step : debugger_windows::TourSteps()) {
+        if (step.name.rfind("dialog-", 0) != 0)
+            continue;
+        ++ours;
+        QWidget* widget = step.open(window);
+        QVERIFY2(widget && widget->isVisible(), step.name.c_str());
+        const QImage picture = widget->grab().toImage();
+        QVERIFY(picture.width() > 100 && picture.height() > 50);
+        SavePicture(*widget, step.name.c_str());
+        step.close();
+    }
+    QCOMPARE(ours, 9);
 }
 
 QTEST_MAIN(EntryDialogsQtTest)
