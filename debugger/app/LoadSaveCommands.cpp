@@ -8,6 +8,7 @@
 
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DLoadFileDialogModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/core/NativePath.h"
 #include "debugger/loaders/HexWriters.h"
@@ -33,6 +34,14 @@ int CmdLoad(CMainFrame& frame)
 {
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
+    if (parser.IsEmpty() && frame.Ui().CanRunDialog(DialogId::LoadFile)) {
+        DLoadFileDialogModel dialog(frame.App().FileDialogs().Spec("LoadSpec"), frame.LoadOffsetText());
+        if (frame.Ui().RunDialog(dialog)) {
+            frame.Ui().RepaintNow();
+            frame.InterpretCommand(StrId::Load, dialog.Arguments().c_str());
+        }
+        return 0;
+    }
     if (parser.IsEmpty()) {
         const FrameUi::FileDialogRequest request{"LoadSpec", GrLoadString(StrId::Load), FrameUi::FileDialogKind::Open,
                                                  &frame.App().FileDialogs().Spec("LoadSpec")};

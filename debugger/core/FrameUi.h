@@ -5,6 +5,7 @@
 #include "grlib/CLongOperation.h"
 
 class DialogModel;
+enum class DialogId;
 class GrFileDialogSpec;
 
 // Everything the dispatch side asks of windows. The Qt main window implements it; a headless frame
@@ -65,6 +66,9 @@ public:
     // ("Can't resume until ... terminates.") and takes no commands until EndExternalWait.
     virtual void BeginExternalWait(const std::string& /*text*/) {}
     virtual void EndExternalWait() {}
+    // True when RunDialog can show dialog `id` (a frame without windows cannot): LOAD then uses its
+    // file dialog with the options page instead of the plain file dialog.
+    virtual bool CanRunDialog(DialogId /*id*/) { return false; }
     // Opens a local HTML page in the desktop's browser; false when there is none.
     virtual bool OpenInBrowser(const std::string& /*path*/) { return false; }
 

@@ -34,6 +34,7 @@ public:
     std::string fileAnswer;
 
     bool RunDialog(DialogModel& model) override { return debugger_windows::RunDialog(model, *window); }
+    bool CanRunDialog(DialogId id) override { return debugger_windows::HasDialog(id); }
     bool AskFileName(const FileDialogRequest&, std::string& path) override
     {
         path = fileAnswer;
