@@ -22,6 +22,15 @@ function(debrix_add_tests)
     gtest_discover_tests(${ARG_NAME}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ${properties})
+    debrix_note_labelled_test(${ARG_NAME} "${ARG_LABELS}")
+endfunction()
+
+# Test programs labelled "threads" are collected into the target thread_tests, so the
+# ThreadSanitizer build compiles only what it runs.
+function(debrix_note_labelled_test target labels)
+    if("threads" IN_LIST labels)
+        set_property(GLOBAL APPEND PROPERTY DEBRIX_THREAD_TEST_TARGETS ${target})
+    endif()
 endfunction()
 
 # debrix_add_qt_tests(DIR <tests folder> LIBS <libs...> [LABELS <labels...>])
@@ -46,5 +55,6 @@ function(debrix_add_qt_tests)
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
             LABELS "${labels}"
             TIMEOUT 120)
+        debrix_note_labelled_test(${name} "${labels}")
     endforeach()
 endfunction()

@@ -43,8 +43,10 @@ void GrTextLines::NewLine(int at)
     }
     if (static_cast<size_t>(index) > m_lines.size())
         m_lines.resize(static_cast<size_t>(index));  // a line far past the end: the gap is empty lines
+    // At least a step more, and half again as much for a large store, so that filling a store
+    // of n lines moves its lines a bounded number of times rather than n / step times.
     if (m_lines.size() == m_lines.capacity())
-        m_lines.reserve(m_lines.size() + kGrowthStep);
+        m_lines.reserve(std::max(m_lines.size() + kGrowthStep, m_lines.size() + m_lines.size() / 2));
     m_lines.insert(m_lines.begin() + index, std::string());
     m_currentLine = index;
 }

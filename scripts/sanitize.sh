@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite under the address/undefined sanitizers,
-# and the threaded tests (label "threads") under ThreadSanitizer.
+# and the threaded tests (label "threads", target thread_tests) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-for preset in asan tsan; do
-    cmake --preset "$preset"
-    cmake --build --preset "$preset"
-    ctest --preset "$preset" --no-tests=ignore
-done
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+# ThreadSanitizer: only the test programs that run threads are built and run.
+cmake --preset tsan
+cmake --build --preset tsan --target thread_tests
+ctest --preset tsan

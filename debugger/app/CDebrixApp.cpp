@@ -1,5 +1,9 @@
 #include "debugger/app/CDebrixApp.h"
 
+#include <unistd.h>
+
+#include "debugger/app/DOpenFileRoute.h"
+
 #include "debugger/app/CMainFrame.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DFakeComm.h"
@@ -125,18 +129,18 @@ void CDebrixApp::Shutdown()
     SetDefaultDCommMaker(nullptr);
 }
 
-void CDebrixApp::OpenFile(CMainFrame& frame, const std::string& path)
+int CDebrixApp::OpenFile(CMainFrame& frame, const std::string& path)
 {
-    std::string directory;
-    std::string extension;
-    GrSplitPath(path, directory, extension);
-    std::string folded;
-    for (const char c : extension)
-        folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (folded == ".DBR")
-        frame.InterpretCommand(StrId::Play, ("\"" + path + "\"").c_str());
-    else
-        frame.ErrorBox(GrError::UnknownFileFormat, nullptr);
+    const DOpenFileRoute route =
+        DOpenFileRoute::For(path, m_fileDialogs.Spec("LoadSpec"), m_fileDialogs.Spec("PlaySpec"));
+    if (route.commandId == 0) {
+        frame.MessageArgument() = route.plain;
+        frame.ErrorBox(GrError::CannotOpenFile, nullptr);
+        return GrError::CannotOpenFile;
+    }
+    if (!route.folder.empty())
+        ::chdir(route.folder.c_str());
+    return frame.InterpretCommand(route.commandId, route.quoted.c_str());
 }
 
 std::string CDebrixApp::BoilerPlate()

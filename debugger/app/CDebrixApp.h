@@ -60,9 +60,10 @@ public:
     // --- The application's options and memories, which the frame's commands read ---
     // The application's file-dialog memories.
     DebuggerFileDialogs& FileDialogs() { return m_fileDialogs; }
-    // LOAD, PLAY or VIEW by the file's type; its commands show their own errors. The library alone
-    // opens command files only: they are played.
-    virtual void OpenFile(CMainFrame& frame, const std::string& path);
+    // LOAD, PLAY or VIEW by the file's type (DOpenFileRoute); the commands show their own errors. A
+    // command file's folder becomes the current folder first. The command's result; an empty name
+    // (a lone quote) shows and returns -10.
+    virtual int OpenFile(CMainFrame& frame, const std::string& path);
     // The version text VERSION prints.
     virtual std::string BoilerPlate();
     // Folders searched for command files, each with a trailing separator.

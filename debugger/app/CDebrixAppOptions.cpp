@@ -201,6 +201,7 @@ void CDebrixApp::EditTabSize(CMainFrame& frame)
     CDebrixDoc& document = frame.Document();
     document.DataText().SetTabSize(m_options.tabSize);
     document.OutputText().SetTabSize(m_options.tabSize);
+    document.FileText().SetTabSize(m_options.tabSize);
     document.SourceText().SetTabSize(m_options.tabSize);
     frame.UpdateViews(0, nullptr);
 }

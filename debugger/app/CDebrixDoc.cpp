@@ -4,5 +4,6 @@ CDebrixDoc::CDebrixDoc()
 {
     m_data.SetLimits(kDataLines, kDataWidth);
     m_output.SetLimits(kOutputLines, kOutputWidth);
+    m_file.SetLimits(0, kSourceWidth);
     m_source.SetOwner(this, 0, kSourceWidth);
 }

@@ -1,4 +1,5 @@
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DMemViewModel.h"
 
 #include <filesystem>
 
@@ -354,10 +355,8 @@ int CMainFrame::RefreshSourceView()
     DModel::Registers().GetExeAddress(address);
     if (DSourceManager* sources = CurrentSourceManager())
         sources->SetScopeFromAddress(address);
-    const int topLine = SourceText().ShowAddress(address, m_ui.SourcePaneVisibleLines());
-    if (topLine < 0)
-        return topLine;
-    m_ui.ScrollSourcePane(topLine);
+    if (int rc = m_sourceView.ShowAddress(address); rc < 0)
+        return rc;
     UpdateViews(1, &SourceText());
     return 0;
 }
@@ -371,4 +370,10 @@ bool CMainFrame::RunPlainDialog(DialogId id)
 {
     DialogModel request(id);
     return m_ui.RunDialog(request);
+}
+
+void CMainFrame::MemoryAfterRun()
+{
+    if (DMemViewModel* view = m_document.MemoryView())
+        view->RefreshAfterRun(false);
 }

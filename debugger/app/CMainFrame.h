@@ -5,6 +5,7 @@
 
 #include "debugger/core/DParser.h"
 #include "debugger/app/CDebrixDoc.h"
+#include "debugger/app/DSourceViewModel.h"
 #include "debugger/core/CommandContext.h"
 #include "debugger/core/DialogModel.h"
 #include "debugger/core/MappedAddress.h"
@@ -69,11 +70,19 @@ public:
     GrTextLines& OutputText() override { return m_document.OutputText(); }
     DSourceLines& SourceText() { return m_document.SourceText(); }
     CDebrixDoc& Document() { return m_document; }
+    // The source pane's position, scrolling and line actions.
+    DSourceViewModel& SourceView() { return m_sourceView; }
+    // The View pane's text: a file shown by VIEW.
+    GrTextLines& FileText() { return m_document.FileText(); }
+    // What FIND searched for last, and in which direction.
+    std::string& FindText() { return m_findText; }
+    bool& FindForward() { return m_findForward; }
     void UpdateViews(int hint, const void* changed) override;
     // After a stop: the file and function holding the execution address become the scope, and the
     // source pane shows that address. 0, or the source store's error (the pane is then unchanged).
     int RefreshSourceView() override;
     bool IsSourceMode() override;
+    void MemoryAfterRun() override;
 
     FrameUi& Ui() override { return m_ui; }
     // Runs a dialog whose model has no fields of its own yet (FrameUi::RunDialog); true on OK.
@@ -107,6 +116,9 @@ private:
     CDebrixApp& m_app;
     platform::Clock& m_clock;
     CDebrixDoc m_document;
+    DSourceViewModel m_sourceView{*this};
+    std::string m_findText;
+    bool m_findForward = true;
 
     DParser m_commandParser;
     std::string m_messageArgument;

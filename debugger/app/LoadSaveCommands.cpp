@@ -9,6 +9,7 @@
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
 #include "debugger/app/DLoadFileDialogModel.h"
+#include "debugger/app/DMemoryRegionDialogModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/core/NativePath.h"
 #include "debugger/loaders/HexWriters.h"
@@ -97,7 +98,7 @@ int CmdSave(CMainFrame& frame)
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
     if (parser.IsEmpty())
-        return GrError::NotSupported;  // the "Save Memory Region" dialog belongs to the windows
+        return RunMemoryRegionDialog(frame, DMemoryRegionDialogModel::Kind::Save);
     const std::string name = parser.GetQuotedToken();
     if (name.empty())
         return GrError::NoFileSpecified;

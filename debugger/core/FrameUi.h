@@ -7,6 +7,7 @@
 class DialogModel;
 enum class DialogId;
 class GrFileDialogSpec;
+class GrScrollModel;
 
 // Everything the dispatch side asks of windows. The Qt main window implements it; a headless frame
 // runs command files with no window; tests record what was asked. Progress and cancel of long
@@ -62,6 +63,9 @@ public:
     virtual int SourcePaneTopLine() { return 0; }
     virtual int SourcePaneVisibleLines() { return 25; }
 
+    // The scroll model of the active pane when it is a text pane (what FIND searches); null for
+    // none, and FIND searches the source pane.
+    virtual GrScrollModel* ActiveTextPane() { return nullptr; }
     // An extension program runs and the debugger waits for it: the main window shows `text`
     // ("Can't resume until ... terminates.") and takes no commands until EndExternalWait.
     virtual void BeginExternalWait(const std::string& /*text*/) {}

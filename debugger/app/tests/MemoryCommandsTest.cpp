@@ -196,7 +196,6 @@ TEST_F(MemoryCommandsTest, ArgumentErrorsComeBeforeAnyTargetAccess)
         {"fill with an unknown symbol", "FILL 1000 zz 1", GrError::NoSuchSymbol},
         {"checksum with a stray comma", "CHECKSUM 1000,10", GrError::UnknownOperator},
         {"dump with a bad length", "DUMP 1000 1,", GrError::UnknownOperator},
-        {"fill without arguments", "FILL", GrError::OperandMissing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,120 @@
+#pragma once
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "debugger/app/DTimedRefresh.h"
+#include "debugger/app/ui/DQtFrameUi.h"
+#include "debugger/app/ui/DebuggerWindows.h"
+#include "grlib/ui/GrPersistentFrame.h"
+
+class CDebrixApp;
+class CMainFrame;
+class DCommandBar;
+class DTextPane;
+class GrViewMaster;
+class QLabel;
+class QMenu;
+class QSplitter;
+namespace platform {
+class Clock;
+}
+
+// The debugger's main window: the command bar on top; a splitter of the register pane, the source
+// pane and the tab container (Data, Output, View, Watch, Memory); the status bar. It owns the
+// dispatch side (CMainFrame) and answers its FrameUi through DQtFrameUi. Panes that other files
+// build join through their slot's registered factory; an empty slot shows a placeholder.
+class DMainWindow : public GrPersistentFrame, public DebuggerWindow {
+    Q_OBJECT
+public:
+    enum Tab { DataTab, OutputTab, ViewTab, WatchTab, MemoryTab, TabCount };
+    // The splitter's register row starts this high.
+    static constexpr int kRegisterRowHeight = 30;
+    // The first command id of the Window menu's tab entries.
+    static constexpr int kFirstWindowCommand = 101;
+
+    // `title` is the application title shown first in the window title.
+    DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::string& title, QWidget* parent = nullptr);
+    ~DMainWindow() override;
+
+    // DebuggerWindow
+    CMainFrame& Frame() override { return *m_frame; }
+    QWidget* Widget() override { return this; }
+    int IssueCommand(const std::string& line, bool record = true) override;
+    void ForwardKeyToCommandBar(QKeyEvent* event) override;
+
+    DQtFrameUi& Ui() { return m_ui; }
+    DCommandBar& CommandBar() { return *m_commandBar; }
+    GrViewMaster& ViewMaster() { return *m_tabs; }
+    QSplitter& Splitter() { return *m_splitter; }
+    DTextPane& DataPane() { return *m_dataPane; }
+    DTextPane& OutputPane() { return *m_outputPane; }
+    DTextPane& FilePane() { return *m_filePane; }
+    // The pane of a slot; null while the slot shows its placeholder.
+    DebuggerPane* Pane(PaneSlot slot) const { return m_slots[static_cast<int>(slot)].pane; }
+    // What the slot shows: the pane's widget or the placeholder.
+    QWidget* SlotWidget(PaneSlot slot) const { return m_slots[static_cast<int>(slot)].widget; }
+    QLabel* StatusPane(int index) const { return m_status[index]; }
+    QMenu* WindowMenu() const { return m_windowMenu; }
+
+    // Shows a tab; with `activate` its pane takes the keyboard focus.
+    void SelectView(int tab, bool activate);
+
+    // The FrameUi side.
+    void UpdateViews(int hint, const void* changed);
+    void SetStatusText(const std::string& text);
+    void AddRecentFile(const std::string& path);
+    bool IsFilePaneActive() const;
+    void ScrollFilePane(int lineIndex);
+
+    // The window title: the application title, the target state in parentheses and the source
+    // pane's file. Set only when it differs.
+    void UpdateTitle();
+
+    // The timed refresh: settings, the running timer and one tick.
+    DTimedRefresh& TimedRefresh() { return m_timedRefresh; }
+    void ControlTimer();
+    const QTimer& RefreshTimer() const { return m_timer; }
+    int TimerTicksActed() const { return m_ticksActed; }
+    void TimerTick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Slot {
+        DebuggerPane* pane = nullptr;
+        QWidget* widget = nullptr;
+        // A pane that is not itself a widget is owned here.
+        std::unique_ptr<DebuggerPane> owned;
+    };
+    void CreateMenus();
+    void CreateClient();
+    void CreateStatusBar();
+    QWidget* MakeSlot(PaneSlot slot, const QString& placeholder, QWidget* parent);
+    bool CommandBarScroll(QKeyEvent* event);
+
+    CDebrixApp& m_app;
+    std::string m_title;
+    DQtFrameUi m_ui;
+    std::unique_ptr<CMainFrame> m_frame;
+    DCommandBar* m_commandBar = nullptr;
+    QSplitter* m_splitter = nullptr;
+    GrViewMaster* m_tabs = nullptr;
+    DTextPane* m_dataPane = nullptr;
+    DTextPane* m_outputPane = nullptr;
+    DTextPane* m_filePane = nullptr;
+    std::array<Slot, 4> m_slots;
+    std::array<QLabel*, 5> m_status{};
+    QMenu* m_windowMenu = nullptr;
+    DTimedRefresh m_timedRefresh;
+    QTimer m_timer;
+    int m_ticksActed = 0;
+    // A key on its way to the command box: it does not come back.
+    bool m_forwarding = false;
+};

@@ -1,0 +1,69 @@
+#include "debugger/app/ui/DQtFrameUi.h"
+
+#include <QApplication>
+
+#include "debugger/app/ui/DMainWindow.h"
+#include "debugger/app/ui/DebuggerWindows.h"
+#include "grlib/ui/GrFileDialog.h"
+#include "grlib/ui/GrProgressDisplay.h"
+#include "grlib/ui/GrUiPoster.h"
+
+DQtFrameUi::DQtFrameUi(DMainWindow& window)
+    : m_window(window),
+      m_boxes(&window),
+      m_progress(std::make_unique<GrProgressDisplay>(&window)),
+      m_poster(std::make_unique<GrUiPoster>())
+{
+}
+
+DQtFrameUi::~DQtFrameUi() = default;
+
+void DQtFrameUi::ErrorMessage(const std::string& text) { m_messages->ErrorMessage(text); }
+
+bool DQtFrameUi::AskYesNo(const std::string& question) { return m_messages->AskYesNo(question); }
+
+bool DQtFrameUi::AskFileName(const FileDialogRequest& request, std::string& path)
+{
+    if (!request.spec)
+        return false;
+    GrFileDialogSetup setup = request.spec->Setup(request.kind == FileDialogKind::Open, 0);
+    setup.title = request.title;
+    GrFileDialog dialog(setup, *m_messages, &m_window);
+    const bool isOk = dialog.exec() == QDialog::Accepted;
+    request.spec->Finish(isOk, dialog.ChosenPath(), dialog.ChosenFilterIndex(), dialog.PatternInEffect());
+    if (isOk)
+        path = dialog.ChosenPath();
+    return isOk;
+}
+
+void DQtFrameUi::RequestClose()
+{
+    // Queued: the window closes once the command that asked has returned.
+    QPointer<DMainWindow> window(&m_window);
+    QMetaObject::invokeMethod(
+        &m_window, [window] { if (window) window->close(); }, Qt::QueuedConnection);
+}
+
+void DQtFrameUi::SetStatusText(const std::string& text) { m_window.SetStatusText(text); }
+
+void DQtFrameUi::UpdateViews(int hint, const void* changed) { m_window.UpdateViews(hint, changed); }
+
+void DQtFrameUi::RepaintNow() { m_window.repaint(); }
+
+void DQtFrameUi::AddRecentFile(const std::string& path) { m_window.AddRecentFile(path); }
+
+bool DQtFrameUi::RunDialog(DialogModel& model) { return debugger_windows::RunDialog(model, m_window); }
+
+bool DQtFrameUi::IsFilePaneActive() { return m_window.IsFilePaneActive(); }
+
+void DQtFrameUi::ScrollFilePane(int lineIndex) { m_window.ScrollFilePane(lineIndex); }
+
+void DQtFrameUi::PostMessage(std::function<void()> message) { m_poster->Post(std::move(message)); }
+
+void DQtFrameUi::ShowProgress() { m_progress->ShowProgress(); }
+void DQtFrameUi::HideProgress() { m_progress->HideProgress(); }
+void DQtFrameUi::SetProgressCaption(std::string_view text) { m_progress->SetProgressCaption(text); }
+void DQtFrameUi::SetProgressPercent(int percent) { m_progress->SetProgressPercent(percent); }
+void DQtFrameUi::PumpMessages() { m_progress->PumpMessages(); }
+void DQtFrameUi::SetWaitCursor(bool on) { m_progress->SetWaitCursor(on); }
+void DQtFrameUi::PostCloseRequest() { m_progress->PostCloseRequest(); }

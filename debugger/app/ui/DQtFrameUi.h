@@ -1,0 +1,56 @@
+#pragma once
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "debugger/core/FrameUi.h"
+#include "grlib/ui/GrMessageBoxes.h"
+
+class DMainWindow;
+class GrProgressDisplay;
+class GrUiPoster;
+
+// What the dispatch side asks of windows, answered by the debugger's main window: real message
+// boxes and file dialogs over it, its status bar and panes, the dialogs registered by id, the
+// progress display of long operations and the poster that brings messages of other threads to
+// the user-interface thread.
+class DQtFrameUi : public FrameUi {
+public:
+    explicit DQtFrameUi(DMainWindow& window);
+    ~DQtFrameUi() override;
+
+    void ErrorMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& question) override;
+    bool AskFileName(const FileDialogRequest& request, std::string& path) override;
+    void RequestClose() override;
+    void SetStatusText(const std::string& text) override;
+    void UpdateViews(int hint, const void* changed) override;
+    void RepaintNow() override;
+    void AddRecentFile(const std::string& path) override;
+    bool RunDialog(DialogModel& model) override;
+    bool IsFilePaneActive() override;
+    void ScrollFilePane(int lineIndex) override;
+    void PostMessage(std::function<void()> message) override;
+
+    void ShowProgress() override;
+    void HideProgress() override;
+    void SetProgressCaption(std::string_view text) override;
+    void SetProgressPercent(int percent) override;
+    void PumpMessages() override;
+    void SetWaitCursor(bool on) override;
+    void PostCloseRequest() override;
+
+    GrProgressDisplay& Progress() { return *m_progress; }
+    // Message boxes of the window; a test may hand in its own answers.
+    GrMessageUi& Messages() { return *m_messages; }
+    void SetMessages(GrMessageUi* messages) { m_messages = messages ? messages : &m_boxes; }
+
+private:
+    DMainWindow& m_window;
+    GrMessageBoxes m_boxes;
+    GrMessageUi* m_messages = &m_boxes;
+    std::unique_ptr<GrProgressDisplay> m_progress;
+    std::unique_ptr<GrUiPoster> m_poster;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+class DMainWindow;
+class GrScreenshotTour;
+
+// The screenshot tour of Debrix51: the main window as the start-up command file left it, then the
+// steps every pane and dialog family registered (debugger_windows::RegisterTourSteps).
+void AddDebrix51Tour(GrScreenshotTour& tour, DMainWindow& window);

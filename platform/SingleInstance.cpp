@@ -1,0 +1,196 @@
+#include "platform/SingleInstance.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Clock.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t kMaxMessage = 64 * 1024;
+
+// A folder that only this user can enter.
+bool IsOwnPrivateFolder(const std::string& folder)
+{
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un& address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool PeerIsThisUser(int socket)
+{
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
+}  // namespace
+
+std::string SingleInstance::InstanceName(const std::string& title, const std::string& settingsName,
+                                         const std::string& fixedId)
+{
+    // FNV-1a over the three texts with separators between them.
+    uint64_t hash = 1469598103934665603ull;
+    const std::string text = title + "_" + settingsName + "_" + fixedId;
+    for (const unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+std::string SingleInstance::RuntimeFolder()
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && IsOwnPrivateFolder(runtime))
+        return runtime;
+    const char* temp = std::getenv("TMPDIR");
+    std::string folder = std::string(temp && *temp ? temp : "/tmp") + "/debrix-" + std::to_string(::getuid());
+    ::mkdir(folder.c_str(), 0700);
+    return IsOwnPrivateFolder(folder) ? folder : std::string();
+}
+
+SingleInstance::SingleInstance(const std::string& name, const std::string& folder)
+{
+    if (!folder.empty()) {
+        m_lockPath = folder + "/debrix-" + name + ".lock";
+        m_socketPath = folder + "/debrix-" + name + ".socket";
+    }
+}
+
+SingleInstance::~SingleInstance() { Release(); }
+
+SingleInstance::Role SingleInstance::Acquire()
+{
+    if (m_lockPath.empty())
+        return Role::Failed;
+    if (m_lock < 0) {
+        m_lock = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_lock < 0)
+            return Role::Failed;
+    }
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        const Role role = errno == EWOULDBLOCK ? Role::Second : Role::Failed;
+        ::close(m_lock);
+        m_lock = -1;
+        return role;
+    }
+    // The lock is ours: a socket still there was left by an instance that was killed.
+    ::unlink(m_socketPath.c_str());
+    sockaddr_un address;
+    m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_listen < 0 || !FillAddress(m_socketPath, address) ||
+        ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listen, 8) != 0) {
+        Release();
+        return Role::Failed;
+    }
+    ::chmod(m_socketPath.c_str(), 0600);
+    return Role::First;
+}
+
+bool SingleInstance::AcceptMessage(std::string& message, int timeoutMs)
+{
+    message.clear();
+    if (m_listen < 0)
+        return false;
+    const int connection = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0)
+        return false;
+    if (!PeerIsThisUser(connection)) {
+        ::close(connection);
+        return false;
+    }
+    Clock& clock = TheSystemClock();
+    const uint64_t end = clock.TickMs() + static_cast<uint64_t>(timeoutMs);
+    char buffer[4096];
+    bool complete = false;
+    while (message.size() < kMaxMessage) {
+        const uint64_t now = clock.TickMs();
+        if (now >= end)
+            break;
+        pollfd wait{connection, POLLIN, 0};
+        if (::poll(&wait, 1, static_cast<int>(end - now)) <= 0)
+            break;
+        const ssize_t got = ::read(connection, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            complete = got == 0;
+            break;
+        }
+        message.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(connection);
+    return complete;
+}
+
+bool SingleInstance::Send(const std::string& message, int timeoutMs)
+{
+    sockaddr_un address;
+    if (m_socketPath.empty() || !FillAddress(m_socketPath, address))
+        return false;
+    Clock& clock = TheSystemClock();
+    const uint64_t end = clock.TickMs() + static_cast<uint64_t>(timeoutMs);
+    // The first instance may hold the lock and not listen yet: try again for a while.
+    for (;;) {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (socket < 0)
+            return false;
+        if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            size_t sent = 0;
+            while (sent < message.size()) {
+                const ssize_t put = ::send(socket, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    break;
+                sent += static_cast<size_t>(put);
+            }
+            ::close(socket);
+            return sent == message.size();
+        }
+        ::close(socket);
+        if (clock.TickMs() >= end)
+            return false;
+        clock.SleepMs(20);
+    }
+}
+
+void SingleInstance::Release()
+{
+    if (m_listen >= 0) {
+        ::close(m_listen);
+        m_listen = -1;
+        ::unlink(m_socketPath.c_str());
+    }
+    if (m_lock >= 0) {
+        ::flock(m_lock, LOCK_UN);
+        ::close(m_lock);
+        m_lock = -1;
+    }
+}
+
+}  // namespace platform
