@@ -1,6 +1,7 @@
 #include "debugger/app/BuiltInCommands.h"
 #include "debugger/app/BreakpointCommands.h"
 #include "debugger/app/CustomCommand.h"
+#include "debugger/app/ExtensionCommands.h"
 #include "debugger/app/RunCommands.h"
 #include "debugger/app/CallSkipCommand.h"
 #include "debugger/app/LineCommands.h"
@@ -62,8 +63,8 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {Dump, DumpShort, CmdDump, false, false},
     {Echo, 0, CmdEcho, false, false},
     {Edit, EditShort, CmdEdit, false, false},
-    {Ex1, 0, Later, false, false},
-    {Ex2, 0, Later, false, false},
+    {Ex1, 0, CmdEx1, false, false},
+    {Ex2, 0, CmdEx2, false, false},
     {FCall, FCallShort, CmdFcall, false, false},
     {Fill, 0, CmdFill, false, false},
     {FramePointer, 0, CmdFramePointer, false, false},

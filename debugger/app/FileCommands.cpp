@@ -4,6 +4,7 @@
 #include "debugger/app/DWatchView.h"
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DEntryDialogModels.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolTable.h"
@@ -92,10 +93,12 @@ int CmdRecord(CMainFrame& frame)
 {
     DParser& parser = frame.CommandParser();
     if (parser.IsEmpty()) {
-        if (frame.IsRecording())
+        if (frame.IsRecording()) {
             frame.CloseRecord();
-        else
-            frame.RunPlainDialog(DialogId::RecordCommands);
+        } else {
+            DRecordCommandsDialogModel dialog(frame);
+            frame.Ui().RunDialog(dialog);
+        }
         return 0;
     }
     if (int rc = frame.OpenRecord(parser); rc < 0)

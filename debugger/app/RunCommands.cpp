@@ -15,6 +15,7 @@
 #include "debugger/core/FrameUi.h"
 #include "debugger/app/RegisterCommands.h"
 #include "debugger/app/DAddressDialogModel.h"
+#include "debugger/app/DEntryDialogModels.h"
 #include "debugger/target/DBreakTable.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
@@ -331,7 +332,9 @@ int CmdOut(CMainFrame& frame)
         return GrError::CannotInitComms;
     DParser& parser = frame.CommandParser();
     if (NoArgument(parser)) {
-        frame.RunPlainDialog(DialogId::OutputToPort);
+        DAddressRangeDialogModel dialog(DialogId::OutputToPort, frame,
+                                        DAddressRangeDialogModel::RangeTemplate::OutputToPort, StrId::Out, StrId::Out);
+        frame.Ui().RunDialog(dialog);
         return 0;
     }
     unsigned port = 0;

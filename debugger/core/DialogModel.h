@@ -29,6 +29,14 @@ enum class DialogId {
     DefineSymbol,     // DDefineSymbolDialogModel: "Define Symbol"
     ModifyWatch,      // DModifyWatchDialogModel: "Modify Watched Value"
     SelectSymbol,     // DSymbolListModel in its picking form: "Select Symbol"
+    // Entry and settings dialogs (debugger/app/DEntryDialogModels.h and beside it); RecordCommands
+    // and OutputToPort above carry a DRecordCommandsDialogModel and a DAddressRangeDialogModel.
+    Number,           // DNumberDialogModel: "Goto Line", "Set Delay Between Commands From File", "Tab Size"
+    AddressRange,     // DAddressRangeDialogModel: an address and a second value
+    Animate,          // DAnimateDialogModel: "Animate"
+    Extensions,       // DExtensionsDialogModel: the programs the debugger starts
+    FontAndColor,     // DFontAndColorDialogModel: "Fonts and Colors"
+    LoadFile,         // DLoadFileDialogModel: LOAD's file dialog with its options page
 };
 
 // The base of every dialog's engine model. FrameUi::RunDialog runs the dialog of Id() over it,

@@ -7,6 +7,7 @@
 
 class DShowCommDialogModel;
 class DialogModel;
+enum class DialogId;
 class GrFileDialogSpec;
 class GrScrollModel;
 
@@ -70,6 +71,15 @@ public:
     // The interface made its traffic display (the first traffic after it was switched on): a
     // window shows `log` and observes it until the log goes. A frame without windows keeps the text only.
     virtual void ShowTrafficWindow(DShowCommDialogModel& /*log*/) {}
+    // An extension program runs and the debugger waits for it: the main window shows `text`
+    // ("Can't resume until ... terminates.") and takes no commands until EndExternalWait.
+    virtual void BeginExternalWait(const std::string& /*text*/) {}
+    virtual void EndExternalWait() {}
+    // True when RunDialog can show dialog `id` (a frame without windows cannot): LOAD then uses its
+    // file dialog with the options page instead of the plain file dialog.
+    virtual bool CanRunDialog(DialogId /*id*/) { return false; }
+    // Opens a local HTML page in the desktop's browser; false when there is none.
+    virtual bool OpenInBrowser(const std::string& /*path*/) { return false; }
 
     // Queues `message` to run on the user-interface thread. Safe from any thread; never runs it
     // inside this call, even on the user-interface thread.
