@@ -1,6 +1,6 @@
 // The watch family's steps of the debugger's screenshot tour. They run over the main window with
-// the demo program stopped at its breakpoint: the Watch tab with an opened array of structures and
-// an opened structure pointer, then each dialog of the family, shown without blocking.
+// the demo program stopped at its breakpoint: the Watch tab with an opened array of structures, then
+// each dialog of the family, shown without blocking.
 #include <QApplication>
 #include <QPointer>
 #include <QTreeWidget>
@@ -12,6 +12,7 @@
 #include "debugger/app/ui/DWatchDialogs.h"
 #include "debugger/app/ui/DWatchPane.h"
 #include "debugger/app/ui/DebuggerWindows.h"
+#include "grlib/ui/GrViewMaster.h"
 
 namespace {
 
@@ -65,9 +66,25 @@ void CloseDialog()
     Current().model.reset();
 }
 
+// The picture is of the main window: its Watch tab must be the one in front.
+void BringTabToFront(QWidget& pane)
+{
+    for (QWidget* w = pane.parentWidget(); w; w = w->parentWidget()) {
+        auto* tabs = qobject_cast<GrViewMaster*>(w);
+        if (!tabs)
+            continue;
+        for (int i = 0; i < tabs->TabCount(); ++i) {
+            QWidget* view = tabs->ViewAt(i);
+            if (view && (view == &pane || view->isAncestorOf(&pane)))
+                tabs->SelectView(i, false);
+        }
+        return;
+    }
+}
+
 void AddSteps(std::vector<debugger_windows::TourStep>& steps)
 {
-    steps.push_back({"watch-pane", "Watch tab: an opened array of structures and an opened structure pointer",
+    steps.push_back({"watch-pane", "Watch tab: an opened array of structures with a nested structure",
                      [](DebuggerWindow& window) -> QWidget* {
                          CMainFrame& frame = window.Frame();
                          DWatchTreeWidget* tree = WatchTree(window);
@@ -75,11 +92,8 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
                              return nullptr;
                          frame.InterpretCommand("WATCH shapes");
                          frame.InterpretCommand("WATCH totalSides");
-                         // main's pointer, read in main's scope.
-                         frame.InterpretCommand("SCOPE records#main");
-                         frame.InterpretCommand("WATCH p");
                          OpenPath(*tree, 0, {1, 1});
-                         OpenPath(*tree, 2, {});
+                         BringTabToFront(*tree);
                          return tree->window();
                      },
                      {}});

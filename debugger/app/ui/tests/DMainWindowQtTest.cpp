@@ -70,9 +70,11 @@ private slots:
         QVERIFY(sizes[0] < sizes[1] / 3);
         QVERIFY(qAbs(sizes[1] - sizes[2]) <= sizes[1] / 4 + 2);
         QCOMPARE(m_window->ViewMaster().CurrentView(), static_cast<QWidget*>(&m_window->DataPane()));
-        // Placeholders where nothing registered, the counting pane in the Watch slot.
-        QVERIFY(m_window->Pane(PaneSlot::Registers) == nullptr);
+        // Every slot holds the pane its family registered (the counting pane in the Watch slot).
+        QVERIFY(m_window->Pane(PaneSlot::Registers) != nullptr);
+        QVERIFY(m_window->Pane(PaneSlot::Source) != nullptr);
         QVERIFY(m_window->Pane(PaneSlot::Watch) != nullptr);
+        QVERIFY(m_window->Pane(PaneSlot::Memory) != nullptr);
         QCOMPARE(m_window->WindowMenu()->actions().size(), 5);
     }
 
