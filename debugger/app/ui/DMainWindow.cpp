@@ -55,10 +55,14 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
     m_commandBar->issue = [this](const std::string& line) { IssueCommand(line, true); };
     m_commandBar->scrollKey = [this](QKeyEvent* event) { return CommandBarScroll(event); };
 
+    LoadWindowOptions();
     CreateMenus();
+    CreateToolbarButtons();
     CreateClient();
     CreateStatusBar();
     setAcceptDrops(true);
+    SetAlwaysOnTop(m_alwaysOnTop);
+    connect(qApp, &QApplication::focusChanged, this, [this] { ShowKeyFocus(); });
 
     m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &DMainWindow::TimerTick);
@@ -77,13 +81,6 @@ DMainWindow::~DMainWindow()
     delete m_splitter;
     m_splitter = nullptr;
     m_frame.reset();
-}
-
-void DMainWindow::CreateMenus()
-{
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
 }
 
 QWidget* DMainWindow::MakeSlot(PaneSlot slot, const QString& placeholder, QWidget* parent)
@@ -166,6 +163,7 @@ int DMainWindow::IssueCommand(const std::string& line, bool record)
 {
     const int result = m_frame->UserCommand(line.c_str(), record);
     UpdateTitle();
+    RefreshMenuState();
     return result;
 }
 
@@ -222,6 +220,7 @@ void DMainWindow::UpdateViews(int hint, const void* changed)
             slot.pane->UpdatePane(hint, changed);
     }
     UpdateTitle();
+    RefreshMenuState();
 }
 
 void DMainWindow::SetStatusText(const std::string& text)
@@ -230,7 +229,12 @@ void DMainWindow::SetStatusText(const std::string& text)
     m_status[0]->repaint();
 }
 
-void DMainWindow::AddRecentFile(const std::string&) {}
+void DMainWindow::AddRecentFile(const std::string& path)
+{
+    m_recent.Add(path);
+    m_recent.Store();
+    RefreshMenuState();
+}
 
 bool DMainWindow::IsFilePaneActive() const { return m_filePane->hasFocus(); }
 

@@ -5,7 +5,9 @@
 #include <QSocketNotifier>
 
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/DStartupCommandLine.h"
+#include "debugger/app/ui/DAboutDialogs.h"
 #include "debugger/app/ui/DMainWindow.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "platform/SingleInstance.h"
@@ -81,11 +83,8 @@ void DQtStartupHost::ShowMessage(const std::string& text)
 
 bool DQtStartupHost::RunWelcome()
 {
-    QMessageBox box(QMessageBox::Information, GrTextToQt(m_title),
-                    QStringLiteral("Welcome. Choose the interface to the target next; the simulated 8051 "
-                                   "serves when you cancel that choice."),
-                    QMessageBox::Ok | QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    DWelcomeDialog dialog(m_app.ProgramFolder());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool DQtStartupHost::RunInterfaceDialog(DCommChoice&)
