@@ -34,12 +34,12 @@ private:
 TEST(AboutText, VersionListingOfAStampedBinaryAndOfOneWithout)
 {
     TempFolder folder;
-    folder.Write("libDComOld.so", std::string("\x7f" "ELF", 4) + std::string(1, '\0') + platform::VersionStampKey() +
+    folder.Write("libDComSerial.so", std::string("\x7f" "ELF", 4) + std::string(1, '\0') + platform::VersionStampKey() +
                                       "7.42.3" + std::string(1, '\0') + "rest");
     folder.Write("plain.so", "no stamp in here");
-    EXPECT_EQ(about_text::ModuleVersionText(folder.Slash() + "libDComOld.so"),
-              "libDComOld.so version 7.42.3.0 product version 7.42.3.0\r\n"
-              "libDComOld.so - Serial communications interface\r\n???\r\n\r\n");
+    EXPECT_EQ(about_text::ModuleVersionText(folder.Slash() + "libDComSerial.so"),
+              "libDComSerial.so version 7.42.3.0 product version 7.42.3.0\r\n"
+              "libDComSerial.so - Serial communications interface\r\n???\r\n\r\n");
     EXPECT_EQ(about_text::ModuleVersionText(folder.Slash() + "plain.so"),
               "plain.so not found, or no version information available.\r\n\r\n");
     EXPECT_EQ(about_text::ModuleVersionText(folder.Slash() + "missing.so"),

@@ -73,7 +73,10 @@ private slots:
         // Placeholders where nothing registered, the counting pane in the Watch slot.
         QVERIFY(m_window->Pane(PaneSlot::Registers) == nullptr);
         QVERIFY(m_window->Pane(PaneSlot::Watch) != nullptr);
-        QCOMPARE(m_window->WindowMenu()->actions().size(), 5);
+        int tabEntries = 0;
+        for (QAction* action : m_window->WindowMenu()->actions())
+            tabEntries += action->data().toInt() >= DMainWindow::kFirstWindowCommand && action->data().toInt() < DMainWindow::kFirstWindowCommand + 10;
+        QCOMPARE(tabEntries, 5);
     }
 
     void EnterIssuesTheLineAndEscClearsTheBox()
