@@ -105,17 +105,17 @@ TEST_F(Debrix51Process, StartupFileCaptureHoldsWhatTheHeadlessRunnerPrints)
 // relative file name hands it over as an absolute path and ends with status 0; the first plays it.
 TEST_F(Debrix51Process, SecondInstanceForwardsItsFileAndEndsWithStatusZero)
 {
-    WriteFile(work / "Debrix51.DBR", "CAPTURE \"first.cap\"\nECHO first up\n");
+    WriteFile(work / "Debrix51.DBR", "CAPTURE \"first.cap\"\nDUMP 0 10\n");
     fs::create_directories(work / "elsewhere" / "sub");
-    WriteFile(work / "elsewhere" / "sub" / "forward.dbr", "ECHO forwarded here\nCAPTURE\nQUIT\n");
+    WriteFile(work / "elsewhere" / "sub" / "forward.dbr", "DUMP 20 10\nCAPTURE\nQUIT\n");
     const pid_t first = Start(work, Program());
     ASSERT_TRUE(WaitForFile(work / "first.cap", first)) << ReadFile(work / "log.txt");
     const pid_t second = Start(work / "elsewhere", Program() + " sub/forward.dbr");
     EXPECT_EQ(Wait(second), 0);
     EXPECT_EQ(Wait(first), 0);
     const std::string captured = ReadFile(work / "first.cap");
-    EXPECT_NE(captured.find("first up"), std::string::npos) << captured;
-    EXPECT_NE(captured.find("forwarded here"), std::string::npos) << captured;
+    EXPECT_NE(captured.find("C:0000"), std::string::npos) << captured;
+    EXPECT_NE(captured.find("C:0020"), std::string::npos) << captured;
 }
 
 // A second instance with another settings name is a first instance of its own: it plays its own
@@ -124,12 +124,12 @@ TEST_F(Debrix51Process, ADifferentSettingsNameRunsApart)
 {
     WriteFile(work / "Debrix51.DBR", "CAPTURE \"first.cap\"\n");
     fs::create_directories(work / "lab");
-    WriteFile(work / "lab" / "Debrix51.DBR", "CAPTURE \"lab.cap\"\nECHO lab apart\nCAPTURE\nQUIT\n");
+    WriteFile(work / "lab" / "Debrix51.DBR", "CAPTURE \"lab.cap\"\nDUMP 40 10\nCAPTURE\nQUIT\n");
     WriteFile(work / "quit.dbr", "QUIT\n");
     const pid_t first = Start(work, Program());
     ASSERT_TRUE(WaitForFile(work / "first.cap", first)) << ReadFile(work / "log.txt");
     EXPECT_EQ(Run("cd lab && " + Program() + " -settings=lab"), 0);
-    EXPECT_NE(ReadFile(work / "lab" / "lab.cap").find("lab apart"), std::string::npos);
+    EXPECT_NE(ReadFile(work / "lab" / "lab.cap").find("C:0040"), std::string::npos);
     // The first is still there, and the same settings name still reaches it.
     EXPECT_EQ(::kill(first, 0), 0);
     EXPECT_EQ(Run(Program() + " quit.dbr"), 0);
@@ -144,9 +144,9 @@ TEST_F(Debrix51Process, StartsAsFirstInstanceAfterTheFirstWasKilled)
     ASSERT_TRUE(WaitForFile(work / "first.cap", first)) << ReadFile(work / "log.txt");
     ASSERT_EQ(::kill(first, SIGKILL), 0);
     EXPECT_EQ(Wait(first), 128 + SIGKILL);
-    WriteFile(work / "Debrix51.DBR", "CAPTURE \"again.cap\"\nECHO started again\nCAPTURE\nQUIT\n");
+    WriteFile(work / "Debrix51.DBR", "CAPTURE \"again.cap\"\nDUMP 60 10\nCAPTURE\nQUIT\n");
     EXPECT_EQ(Run(Program()), 0);
-    EXPECT_NE(ReadFile(work / "again.cap").find("started again"), std::string::npos) << ReadFile(work / "log.txt");
+    EXPECT_NE(ReadFile(work / "again.cap").find("C:0060"), std::string::npos) << ReadFile(work / "log.txt");
 }
 
 // The desktop entry opens command files of any case through the MIME type it names.

@@ -170,12 +170,15 @@ private slots:
         QAction* second = m_window->MenuAction(debrix_menu::kFirstRecentFile + 1);
         QVERIFY(first->isVisible() && second->isVisible());
         QVERIFY(!m_window->MenuAction(debrix_menu::kFirstRecentFile + 2)->isVisible());
-        QCOMPARE(first->text(), QStringLiteral("&1 ") + QString::fromStdString(two));
+        QCOMPARE(first->text(), QString::fromStdString(m_window->RecentFiles().MenuText(0)));
+        QVERIFY(first->text().startsWith(QStringLiteral("&1 ")) && first->text().endsWith(QStringLiteral("/two.dbr")));
         second->trigger();
         QVERIFY(DataHolds(m_window->Frame(), "from one"));
-        // The list is kept in the profile.
+        // The file opened moved to the top; the list is kept in the profile.
         std::string stored;
         QVERIFY(m_profileStore->ReadString("Recent File List", "File1", stored));
+        QCOMPARE(QString::fromStdString(stored), QString::fromStdString(one));
+        QVERIFY(m_profileStore->ReadString("Recent File List", "File2", stored));
         QCOMPARE(QString::fromStdString(stored), QString::fromStdString(two));
 
         // A drop of two files plays both, in order.
