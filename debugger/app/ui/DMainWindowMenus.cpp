@@ -536,9 +536,25 @@ public:
         setObjectName(QStringLiteral("FocusMarker"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFixedSize(kSize, kSize);
+        parent->installEventFilter(this);
+        Place();
+    }
+    // Keeps to the bottom-right corner of the marked window.
+    void Place()
+    {
+        const frame_keys::MarkerPlace place =
+            frame_keys::FocusMarkerPlace(parentWidget()->width(), parentWidget()->height(), kSize);
+        move(place.x, place.y);
+        raise();
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            Place();
+        return false;
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -589,9 +605,5 @@ void DMainWindow::ShowKeyFocus()
     if (!marked)
         return;
     m_marker = new FocusMarkerWidget(marked);
-    const frame_keys::MarkerPlace place =
-        frame_keys::FocusMarkerPlace(marked->width(), marked->height(), FocusMarkerWidget::kSize);
-    m_marker->move(place.x, place.y);
     m_marker->show();
-    m_marker->raise();
 }

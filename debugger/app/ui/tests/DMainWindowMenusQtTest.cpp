@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -265,11 +266,34 @@ private slots:
         QVERIFY(marker && marker->isVisible());
         QCOMPARE(marker->geometry().bottomRight(),
                  QPoint(m_window->ViewMaster().width() - 1, m_window->ViewMaster().height() - 1));
+        // It keeps to the corner when the window changes size.
+        m_window->resize(700, 500);
+        QTRY_COMPARE(marker->geometry().bottomRight(),
+                     QPoint(m_window->ViewMaster().width() - 1, m_window->ViewMaster().height() - 1));
         m_window->CommandBar().Box()->setFocus();
         QTRY_VERIFY(m_window->MarkedWindow() == nullptr);
         QVERIFY(m_window->ViewMaster().findChild<QWidget*>(QStringLiteral("FocusMarker")) == nullptr);
         m_window->SlotWidget(PaneSlot::Source)->setFocus();
         QTRY_COMPARE(m_window->MarkedWindow(), m_window->SlotWidget(PaneSlot::Source));
+    }
+
+    void WelcomeShowsTheSetupNotesAndItsCancelRefuses()
+    {
+        QTemporaryDir folder;
+        std::ofstream(folder.filePath("debrix_setup.txt").toStdString(), std::ios::binary)
+            << "First notes\r\ngo on here\r\n\r\nSecond part\r\n";
+        DWelcomeDialog welcome(folder.path().toStdString() + "/");
+        QCOMPARE(welcome.Text()->toPlainText(), QStringLiteral("First notes go on here \n\nSecond part "));
+        QCOMPARE(welcome.OkButton()->text(), QStringLiteral("&Select Target Communications"));
+        welcome.show();
+        QTest::mouseClick(welcome.CancelButton(), Qt::LeftButton);
+        QCOMPARE(welcome.result(), static_cast<int>(QDialog::Rejected));
+        DWelcomeDialog missing(folder.filePath("nowhere").toStdString() + "/");
+        QVERIFY(missing.Text()->toPlainText().startsWith(QStringLiteral("Cannot open file ")));
+        QVERIFY(missing.Text()->toPlainText().contains(QStringLiteral("nowhere/debrix_setup.txt")));
+        missing.show();
+        QTest::keyClick(&missing, Qt::Key_Return);
+        QCOMPARE(missing.result(), static_cast<int>(QDialog::Accepted));
     }
 
 private:

@@ -74,8 +74,10 @@ private slots:
         QVERIFY(m_window->Pane(PaneSlot::Registers) == nullptr);
         QVERIFY(m_window->Pane(PaneSlot::Watch) != nullptr);
         int tabEntries = 0;
-        for (QAction* action : m_window->WindowMenu()->actions())
-            tabEntries += action->data().toInt() >= DMainWindow::kFirstWindowCommand && action->data().toInt() < DMainWindow::kFirstWindowCommand + 10;
+        for (QAction* action : m_window->WindowMenu()->actions()) {
+            const int id = action->data().toInt();
+            tabEntries += id >= DMainWindow::kFirstWindowCommand && id < DMainWindow::kFirstWindowCommand + 10;
+        }
         QCOMPARE(tabEntries, 5);
     }
 
