@@ -154,8 +154,11 @@ private slots:
         QVERIFY(!m_window->MenuAction(32920)->isEnabled());
         QVERIFY(!m_window->MenuAction(33032)->isEnabled());
         QVERIFY(!m_window->ToolbarAction(debrix_menu::kGoHalt)->isEnabled());
-        // Commands whose dialogs no file registered stay disabled.
-        QVERIFY(!m_window->MenuAction(32880)->isEnabled());
+        // A command whose dialog another file builds is enabled once that file registered its act.
+        QCOMPARE(m_window->MenuAction(32880)->isEnabled(), debugger_windows::FindMenuAct(32880) != nullptr);
+        debugger_windows::RegisterMenuAct(33062, [](int, DebuggerWindow&) {});
+        m_window->RefreshMenuState();
+        QVERIFY(m_window->MenuAction(33062)->isEnabled());
     }
 
     void RecentFilesAndDroppedFilesOpenByType()
