@@ -73,6 +73,8 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
 DMainWindow::~DMainWindow()
 {
     m_timer.stop();
+    // Focus moves while the panes go; the marker follows no more.
+    disconnect(qApp, nullptr, this, nullptr);
     // Panes that are not widgets go first: they may reach their widgets while they are destroyed.
     for (Slot& slot : m_slots)
         slot.owned.reset();

@@ -571,6 +571,8 @@ protected:
 void DMainWindow::ShowKeyFocus()
 {
     using frame_keys::ActiveView;
+    if (!m_tabs)
+        return;
     QWidget* focus = QApplication::focusWidget();
     ActiveView active = ActiveView::None;
     QWidget* floating = nullptr;
