@@ -1,6 +1,7 @@
 // Debrix51's start-up and its command bar, offscreen on the simulated 8051 with a profile whose
 // interface was chosen before (no first-start dialogs):
-// - the program as a process, from exec to the end of its start-up command file (which quits);
+// - the program as a process, from exec to the end of its start-up command file (which quits): an
+//   empty one, one that works the target, one that loads and runs an sdcc program;
 // - in this process, the start-up sequence from its first step to a shown main window (this
 //   includes the simulator's start pause of DSimComm::kStartPauseMs);
 // - a line typed into the command box and dispatched with Enter while the simulated 8051 runs
@@ -77,6 +78,23 @@ void BM_ProcessToEndOfStartupFile(benchmark::State& state)
                "DUMP 0 100\nQUIT\n");
 }
 BENCHMARK(BM_ProcessToEndOfStartupFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// From exec to the end of a start-up file that loads an sdcc program with its debug information
+// (made by sdcc and CDB2DBR, as a user does) and runs it to a breakpoint at its end.
+void BM_ProcessToEndOfProgramLoad(benchmark::State& state)
+{
+    const fs::path work = WorkFolder();
+    const fs::path data = fs::path(DEBRIX_SOURCE_DIR) / "front51/tests/data";
+    fs::copy_file(data / "records.c", work / "records.c", fs::copy_options::overwrite_existing);
+    fs::copy_file(data / "console.h", work / "console.h", fs::copy_options::overwrite_existing);
+    if (!ProgramInPath("sdcc") || !RunChild({"sdcc", "-mmcs51", "--debug", "records.c"}).ok ||
+        !RunChild({std::string(DEBRIX_BIN_DIR) + "/CDB2DBR", "records.cdb"}).ok) {
+        state.SkipWithError("sdcc or CDB2DBR missing");
+        return;
+    }
+    RunProcess(state, "PLAY records.dbr\nBREAKPOINT finish\nGO\nWAITFORSTOP 60\nVALUE PC\nQUIT\n");
+}
+BENCHMARK(BM_ProcessToEndOfProgramLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A started Debrix51 in this process.
 struct Session {
