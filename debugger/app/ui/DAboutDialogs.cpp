@@ -60,7 +60,7 @@ DAboutDialog::DAboutDialog(CDebrixApp& app, QWidget* parent) : QDialog(parent)
     m_listing = MakeTextBox(BuildListing(app), this);
     m_listing->setObjectName(QStringLiteral("Listing"));
     m_listing->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_listing->setMinimumSize(560, 300);
+    m_listing->setMinimumSize(560, 360);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* row = new QHBoxLayout;
