@@ -27,6 +27,7 @@ class QDropEvent;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QToolBar;
 namespace platform {
 class Clock;
 }
@@ -178,6 +179,8 @@ private:
     std::map<std::string, QMenu*> m_menus;
     std::map<int, QAction*> m_actions;
     std::map<int, QAction*> m_toolActions;
+    // The toolbar's buttons, in a row below the command bar so none is cut off.
+    QToolBar* m_buttonBar = nullptr;
     DRecentFiles m_recent;
     bool m_alwaysOnTop = false;
     bool m_manualFocus = false;

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <set>
@@ -167,23 +168,32 @@ void DMainWindow::CreateMenus()
 
 void DMainWindow::CreateToolbarButtons()
 {
+    m_buttonBar = new QToolBar(QStringLiteral("Buttons"), this);
+    m_buttonBar->setObjectName(QStringLiteral("ButtonBar"));
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, m_buttonBar);
     const std::vector<int>& bar = debrix_menu::Toolbar();
+    bool leading = true;
     for (int id : bar) {
         // The command bar has its own Execute and Cancel buttons.
         if (id == debrix_menu::kExecute || id == debrix_menu::kCancelLine)
             continue;
         if (id == 0) {
-            m_commandBar->addSeparator();
+            // The separator after Cancel stays with the command bar.
+            if (!leading)
+                m_buttonBar->addSeparator();
+            leading = false;
             continue;
         }
+        leading = false;
         const Row* row = debrix_menu::Find(id);
-        auto* action = new QAction(ButtonText(id, false), m_commandBar);
+        auto* action = new QAction(ButtonText(id, false), m_buttonBar);
         action->setObjectName(QStringLiteral("Button%1").arg(id));
         action->setToolTip(PlainText(row->text));
         action->setStatusTip(PlainText(row->text));
         action->setCheckable(row->check != debrix_menu::Check::None);
         connect(action, &QAction::triggered, this, [this, id] { RunMenuCommand(id); });
-        m_commandBar->addAction(action);
+        m_buttonBar->addAction(action);
         m_toolActions[id] = action;
     }
 }
@@ -363,7 +373,10 @@ void DMainWindow::RunWindowAct(const Row& row, const State& state)
         m_grabFocus = row.value;
         StoreWindowOptions();
         break;
-    case WindowAct::ToolbarShown: m_commandBar->setVisible(!state.toolbarShown); break;
+    case WindowAct::ToolbarShown:
+        m_commandBar->setVisible(!state.toolbarShown);
+        m_buttonBar->setVisible(!state.toolbarShown);
+        break;
     case WindowAct::StatusBarShown: statusBar()->setVisible(!state.statusBarShown); break;
     case WindowAct::ShowComm:
         if (DModel::HasCommInterface())
