@@ -150,6 +150,22 @@ bool DSim51Cpu::Bit(unsigned bitAddress)
     return (Direct(bit.address) & bit.mask) != 0;
 }
 
+std::uint8_t DSim51Cpu::PeekDirect(unsigned address) const
+{
+    if (address < 0x80 || address > 0xFF)
+        return m_iram[address & 0xFFFF];
+    const HookPair& hooks = m_sfrHooks[address & 0x7F];
+    if (hooks.read)
+        return static_cast<std::uint8_t>(hooks.read->PeekHook(0, address));
+    return m_sfr[address & 0x7F];
+}
+
+bool DSim51Cpu::PeekBit(unsigned bitAddress) const
+{
+    const BitLocation bit = LocateBit(bitAddress);
+    return (PeekDirect(bit.address) & bit.mask) != 0;
+}
+
 void DSim51Cpu::SetBit(unsigned bitAddress, bool value)
 {
     const BitLocation bit = LocateBit(bitAddress);
@@ -607,15 +623,16 @@ int DSim51Cpu::ReadMemory(unsigned page, unsigned address, unsigned char* dst, i
     case kPageData:
     case kPageCode:
     case kPageXdata:
-        m_memory.Read(page, address, dst, count);
+        m_memory.Peek(page, address, dst, count);
         return 0;
+    // The debugger's reads peek at hooked SFRs: a refresh must not take the program's received byte.
     case kPageBit:
         for (int i = 0; i < count; ++i)
-            dst[i] = Bit(address + i) ? 1 : 0;
+            dst[i] = PeekBit(address + i) ? 1 : 0;
         return 0;
     case kPageDirect:
         for (int i = 0; i < count; ++i)
-            dst[i] = Direct((address + i) & 0xFFFF);
+            dst[i] = PeekDirect((address + i) & 0xFFFF);
         return 0;
     default:
         // A space this processor does not have reads as zeros rather than leaving the caller's bytes.
@@ -647,7 +664,7 @@ int DSim51Cpu::WriteMemory(unsigned page, unsigned address, const unsigned char*
 
 int DSim51Cpu::ReadPort(unsigned port, unsigned char* value)
 {
-    *value = Direct(port & 0xFFFF);
+    *value = PeekDirect(port & 0xFFFF);   // the debugger's port read leaves a peripheral as it was
     return 0;
 }
 

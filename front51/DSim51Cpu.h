@@ -62,6 +62,9 @@ public:
     std::uint8_t Direct(unsigned address);
     void SetDirect(unsigned address, std::uint8_t value);
     bool Bit(unsigned bitAddress);
+    // Direct and Bit as the debugger sees them: a hooked SFR is peeked, its peripheral unchanged.
+    std::uint8_t PeekDirect(unsigned address) const;
+    bool PeekBit(unsigned bitAddress) const;
     void SetBit(unsigned bitAddress, bool value);
     std::uint8_t Sfr(unsigned address) const { return m_sfr[address & 0x7F]; }
     void SetSfr(unsigned address, std::uint8_t value) { m_sfr[address & 0x7F] = value; }

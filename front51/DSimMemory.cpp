@@ -47,6 +47,19 @@ void DSimMemory::Read(unsigned page, unsigned address, unsigned char* dst, int c
     }
 }
 
+void DSimMemory::Peek(unsigned page, unsigned address, unsigned char* dst, int count)
+{
+    const unsigned effective = EffectivePage(page, address);
+    unsigned char* bytes = Block(page, address);
+    for (int i = 0; i < count; ++i) {
+        const unsigned a = (address + i) & 0xFFFF;
+        if (HookPair* hook = FindHook(effective, a); hook && hook->read)
+            dst[i] = static_cast<unsigned char>(hook->read->PeekHook(effective, a));
+        else
+            dst[i] = bytes[a];
+    }
+}
+
 void DSimMemory::Write(unsigned page, unsigned address, const unsigned char* src, int count)
 {
     const unsigned effective = EffectivePage(page, address);

@@ -29,6 +29,8 @@ public:
 
     // Byte transfers; addresses wrap at 64 KB. A byte that carries a hook goes to the peripheral instead.
     void Read(unsigned page, unsigned address, unsigned char* dst, int count);
+    // As Read, but a hooked byte is peeked: the peripheral's state stays as it was.
+    void Peek(unsigned page, unsigned address, unsigned char* dst, int count);
     void Write(unsigned page, unsigned address, const unsigned char* src, int count);
 
     // Install one side of the hook pair of (page, address), keeping the other side; null removes it.

@@ -35,6 +35,10 @@ public:
     virtual void Reset() {}
     // The byte (0..255) that a read of (page, address) gives.
     virtual int ReadHook(unsigned page, unsigned address) = 0;
+    // The byte a read of (page, address) would give, with no effect on the device: the debugger's
+    // own reads (memory window, DUMP) show the state without consuming a received byte or moving a
+    // status on.
+    virtual int PeekHook(unsigned page, unsigned address) = 0;
     virtual void WriteHook(unsigned page, unsigned address, int value) = 0;
     // A key typed in the Output pane while this peripheral owns it.
     virtual void KeyHit(char key) { (void)key; }

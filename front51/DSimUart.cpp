@@ -58,6 +58,23 @@ int DSimUart::ReadHook(unsigned page, unsigned address)
     return 0;
 }
 
+int DSimUart::PeekHook(unsigned page, unsigned address)
+{
+    if (page != m_page)
+        return 0;
+    if (address == m_txStatusAddress) {
+        const unsigned rxBits = m_rxStatusAddress == m_txStatusAddress ? m_rxStatus : 0;
+        return static_cast<int>((rxBits | m_txStatus) & 0xFF);
+    }
+    if (address == m_rxDataAddress)
+        return static_cast<int>(m_rxByte & 0xFF);
+    if (address == m_txDataAddress)
+        return static_cast<int>(m_lastTxByte & 0xFF);
+    if (address == m_rxStatusAddress)
+        return static_cast<int>(m_rxStatus & 0xFF);
+    return 0;
+}
+
 void DSimUart::WriteHook(unsigned page, unsigned address, int value)
 {
     // Writes of the status registers are ignored on purpose: the program cannot set or clear ready bits.

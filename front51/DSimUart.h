@@ -13,6 +13,7 @@ public:
     bool Attach() override;
     void Reset() override;
     int ReadHook(unsigned page, unsigned address) override;
+    int PeekHook(unsigned page, unsigned address) override;
     void WriteHook(unsigned page, unsigned address, int value) override;
     void KeyHit(char key) override;
 

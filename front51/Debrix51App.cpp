@@ -26,6 +26,7 @@ int CDebrix51App::MakeTargetModel()
     targetInfo->SetProcessorType(kProcessor8051);
     auto dataInfo = std::make_unique<DDataInfo>(true, "SP", false);
     dataInfo->smallPointerSize = 1;
+    dataInfo->stackPage = 0;  // the stack, and every address relative to SP or a frame pointer, is internal RAM
     auto registers = std::make_unique<DTargetRegs51>();
     registers->Initialize();
     m_assembler = std::make_unique<DAssembler51>();

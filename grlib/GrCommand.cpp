@@ -25,6 +25,14 @@ bool EqualsIgnoringCase(const std::string& name, const char* word)
 
 constexpr size_t kGrowthStep = 50;
 
+std::string FoldedKey(const char* word, size_t length)
+{
+    std::string key(word, length);
+    for (char& c : key)
+        c = FoldAscii(c);
+    return key;
+}
+
 }  // namespace
 
 void GrCommand::Initialize(int nameId, int shortNameId, GrCommandHandler handler, bool flag)
@@ -53,11 +61,31 @@ GrCommandTable::GrCommandTable()
 
 bool GrCommandTable::Add(const GrCommand& command, bool atFront)
 {
-    if (atFront)
+    if (atFront) {
         m_commands.insert(m_commands.begin(), command);
-    else
+        Reindex();
+    } else {
         m_commands.push_back(command);
+        IndexFrom(m_commands.size() - 1);
+    }
     return true;
+}
+
+void GrCommandTable::IndexFrom(size_t first)
+{
+    // emplace keeps an existing key: the earlier command stays the one found.
+    for (size_t i = first; i < m_commands.size(); ++i) {
+        for (const std::string* name : {&m_commands[i].Name(), &m_commands[i].ShortName()}) {
+            if (!name->empty())
+                m_index.emplace(FoldedKey(name->data(), name->size()), static_cast<int>(i));
+        }
+    }
+}
+
+void GrCommandTable::Reindex()
+{
+    m_index.clear();
+    IndexFrom(0);
 }
 
 bool GrCommandTable::Add(const GrCommandDescription* rows)
@@ -74,10 +102,21 @@ int GrCommandTable::Find(const char* word) const
 {
     if (!word || *word == '\0')
         return -1;
-    for (size_t i = 0; i < m_commands.size(); ++i)
-        if (m_commands[i].Matches(word))
-            return static_cast<int>(i);
-    return -1;
+    // Command names are short: a longer word is folded on the heap, the rest on the stack.
+    const size_t length = std::strlen(word);
+    char buffer[32];
+    std::string longKey;
+    std::string_view key;
+    if (length <= sizeof buffer) {
+        for (size_t i = 0; i < length; ++i)
+            buffer[i] = FoldAscii(word[i]);
+        key = std::string_view(buffer, length);
+    } else {
+        longKey = FoldedKey(word, length);
+        key = longKey;
+    }
+    const auto found = m_index.find(key);
+    return found == m_index.end() ? -1 : found->second;
 }
 
 int GrCommandTable::FindId(int nameId) const

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The debugger's main frame; command handlers receive it, this layer only passes it through.
@@ -72,5 +74,16 @@ public:
     const GrCommand& At(int index) const { return m_commands[static_cast<size_t>(index)]; }
 
 private:
+    void IndexFrom(size_t first);
+    void Reindex();
+
     std::vector<GrCommand> m_commands;
+    // Looks a folded word up as a string_view: no string is made per lookup.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    // Upper-cased name and short name -> index of the first command that has it: Find looks a word up
+    // once instead of comparing it with every command.
+    std::unordered_map<std::string, int, KeyHash, std::equal_to<>> m_index;
 };

@@ -8,13 +8,26 @@
 #include <algorithm>
 #include <new>
 
+std::vector<std::string> GrSplitParameters(const char* text)
+{
+    std::vector<std::string> parameters;
+    GrParser parser(text ? text : "");
+    for (int i = 0; i < 9; ++i) {
+        std::string word = parser.GetToken();
+        if (word.empty())
+            break;
+        parameters.push_back(std::move(word));
+    }
+    return parameters;
+}
+
 const std::string& GrCommandFileEntry::Parameter(int number) const
 {
     static const std::string kNone;
     return number >= 1 && number <= 9 ? m_parameters[static_cast<size_t>(number - 1)] : kNone;
 }
 
-bool GrCommandFileEntry::Open(const char* name, const char* parameters)
+bool GrCommandFileEntry::Open(const char* name, const std::vector<std::string>& parameters)
 {
     m_fileName = name ? name : "";
     // Binary: the line ends are taken off by ReadLine, so files written on Windows read the same.
@@ -27,46 +40,44 @@ bool GrCommandFileEntry::Open(const char* name, const char* parameters)
     unsigned long long divisor = length > 0 ? (static_cast<unsigned long long>(length) + 99) / 100 : 1;
     m_progressDivisor = static_cast<unsigned>(std::max(divisor, 1ull));
 
-    GrParser parser(parameters ? parameters : "");
-    for (std::string& parameter : m_parameters)
-        parameter = parser.GetToken();
+    for (size_t i = 0; i < m_parameters.size(); ++i)
+        m_parameters[i] = i < parameters.size() ? parameters[i] : std::string();
     m_lineNumber = 0;
+    m_bytesRead = 0;
     return true;
 }
 
 bool GrCommandFileEntry::ReadLine(std::string& line)
 {
     line.clear();
-    std::string raw;
-    if (!std::getline(m_file, raw))
+    if (!std::getline(m_file, m_raw))
         return false;
+    m_bytesRead += m_raw.size() + (m_file.eof() ? 0 : 1);  // the LF, unless the last line has none
     // Only the line end goes: a CR before the LF belongs to it, every other byte stays.
-    if (!raw.empty() && raw.back() == '\r')
-        raw.pop_back();
+    if (!m_raw.empty() && m_raw.back() == '\r')
+        m_raw.pop_back();
+    ++m_lineNumber;
 
-    line.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '%' && i + 2 < raw.size() && raw[i + 1] >= '1' && raw[i + 1] <= '9' && raw[i + 2] == '%') {
-            line += m_parameters[static_cast<size_t>(raw[i + 1] - '1')];
+    if (m_raw.find('%') == std::string::npos) {
+        line = m_raw;
+        return true;
+    }
+    line.reserve(m_raw.size());
+    for (size_t i = 0; i < m_raw.size(); ++i) {
+        if (m_raw[i] == '%' && i + 2 < m_raw.size() && m_raw[i + 1] >= '1' && m_raw[i + 1] <= '9' &&
+            m_raw[i + 2] == '%') {
+            line += m_parameters[static_cast<size_t>(m_raw[i + 1] - '1')];
             i += 2;  // the replacement is not scanned again
             continue;
         }
-        line += raw[i];
+        line += m_raw[i];
     }
-    ++m_lineNumber;
     return true;
 }
 
 int GrCommandFileEntry::ProgressPercent()
 {
-    std::streamoff position = m_file.tellg();
-    if (position < 0) {  // at the end of the file the stream no longer reports a position
-        m_file.clear(m_file.rdstate() & ~std::ios::failbit);
-        position = m_file.tellg();
-        if (position < 0)
-            return 100;
-    }
-    long long percent = static_cast<long long>(position) / m_progressDivisor;
+    long long percent = static_cast<long long>(m_bytesRead / m_progressDivisor);
     return static_cast<int>(std::clamp(percent, 0ll, 100ll));
 }
 
@@ -89,6 +100,11 @@ const char* GrCommandFileStack::CurrentFileName() const
 }
 
 int GrCommandFileStack::Push(const char* file, const char* parameters)
+{
+    return Push(file, GrSplitParameters(parameters));
+}
+
+int GrCommandFileStack::Push(const char* file, const std::vector<std::string>& parameters)
 {
     if (m_top + 1 >= m_depthLimit)
         return GrError::NestingTooDeep;

@@ -3,8 +3,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CLongOperation;
+
+// Up to nine white-space separated words of `text`: the parameters of a command file as a PLAY line
+// gives them (quotes mean nothing here).
+std::vector<std::string> GrSplitParameters(const char* text);
 
 // One playing command file: its name, the open file, its parameters %1%..%9% and the lines read so far.
 class GrCommandFileEntry {
@@ -15,9 +20,9 @@ public:
     // Parameter 1..9; empty when missing.
     const std::string& Parameter(int number) const;
 
-    // Keeps the name, opens the file (false when it cannot be opened) and takes up to nine white-space
-    // separated words of `parameters` as parameters 1..9 (quotes mean nothing here).
-    bool Open(const char* name, const char* parameters);
+    // Keeps the name, opens the file (false when it cannot be opened) and takes the first nine of
+    // `parameters` as parameters 1..9.
+    bool Open(const char* name, const std::vector<std::string>& parameters);
     // The next line with its parameters filled in, without its line end (LF or CR LF); false at the end.
     bool ReadLine(std::string& line);
     // How far the file has been read, 0..100.
@@ -29,8 +34,11 @@ private:
     std::string m_fileName;
     std::ifstream m_file;
     unsigned m_progressDivisor = 1;  // (file length + 99) / 100, at least 1
+    // Bytes taken from the file so far: the progress figure without asking the file for its position.
+    unsigned long long m_bytesRead = 0;
     std::array<std::string, 9> m_parameters;
     int m_lineNumber = 0;
+    std::string m_raw;  // the line as read, kept so that its room serves the next one
 };
 
 // The command files being played, innermost last. It reads their lines with the parameters filled in
@@ -59,6 +67,8 @@ public:
     // Opens `file` as the new innermost level. 0 done; -20 the stack is full; -9 no memory; -10 the file
     // cannot be opened (the caller names it in the message argument).
     int Push(const char* file, const char* parameters);
+    // The same with the parameters already apart: each one, blanks and all, is one parameter.
+    int Push(const char* file, const std::vector<std::string>& parameters);
     // Closes the innermost file; the progress shows the outer one, or goes when none is left.
     void Pop();
     void PopAll();

@@ -56,6 +56,7 @@ public:
 
     // `store` is not owned; it must outlive the model or be replaced first.
     explicit GrScrollModel(const GrTextLines* store = nullptr);
+    virtual ~GrScrollModel() = default;
 
     void SetStore(const GrTextLines* store);
     const GrTextLines* Store() const { return m_store; }
@@ -94,7 +95,8 @@ public:
     // `position` is the thumb position of kThumbTrack. The new position is clamped to at most
     // extent - visible cells + 1, then to at least 0. Returns true when it changes; only then, and
     // only with `doScroll`, it is kept.
-    bool Scroll(unsigned code, int position, bool doScroll = true);
+    // A pane that makes its text as it scrolls (the source pane) supplies its own rules.
+    virtual bool Scroll(unsigned code, int position, bool doScroll = true);
     // The view's keys (Ctrl read at the time of the key). False for a key the view does not use,
     // which then goes on to the main window.
     bool KeyPress(Key key, bool ctrl);
@@ -147,10 +149,19 @@ public:
     // colour 1.
     std::vector<GrTextRun> LineRuns(int line, int firstColumn, int columnCount) const;
 
+protected:
+    // The store's size read again into the extent.
+    void ReadExtent();
+    // Sets the first visible cell as it is, without clamping.
+    void SetFirstCell(int firstColumn, int firstLine)
+    {
+        m_firstColumn = firstColumn;
+        m_firstLine = firstLine;
+    }
+
 private:
     int ClampFirst(int position, int extent, int visible) const;
     static int Apply(unsigned action, int current, int position, int visible, int extent);
-    void ReadExtent();
     bool ShowsEnd();
     void ScrollTo(int firstColumn, int firstLine);
 

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kTerminalTabStop = 8;  // PutChar's tab stop, whatever the display tab size
-constexpr size_t kGrowthStep = 200;
 
 bool IsIdentifierChar(char c)
 {
@@ -26,7 +25,8 @@ void GrTextLines::SetLimits(int maxLines, int lineWidth)
 void GrTextLines::Clear()
 {
     m_lines.clear();
-    m_lines.reserve(kGrowthStep);
+    if (m_listener)
+        m_listener->Cleared(*this);
     m_currentLine = -1;
     m_column = 0;
     m_textWidth = m_lineWidth;
@@ -34,17 +34,17 @@ void GrTextLines::Clear()
 
 void GrTextLines::NewLine(int at)
 {
+    if (m_listener && m_currentLine >= 0 && m_currentLine < GetLineCount())
+        m_listener->LineFinished(*this, m_lines[static_cast<size_t>(m_currentLine)]);
     m_column = 0;
     int index = at >= 0 ? at : m_currentLine + 1;
     if (m_maxLines > 0 && index >= m_maxLines) {
         index = m_maxLines - 1;
         if (!m_lines.empty())
-            m_lines.erase(m_lines.begin());
+            m_lines.pop_front();
     }
     if (static_cast<size_t>(index) > m_lines.size())
         m_lines.resize(static_cast<size_t>(index));  // a line far past the end: the gap is empty lines
-    if (m_lines.size() == m_lines.capacity())
-        m_lines.reserve(m_lines.size() + kGrowthStep);
     m_lines.insert(m_lines.begin() + index, std::string());
     m_currentLine = index;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,15 @@
 // control byte but the tab they take no display column.
 class GrTextLines {
 public:
+    // Told of each line as it is finished (a new line starts after it) and of every Clear; a reader that
+    // writes the text elsewhere then needs no copy of the store and loses no line to the line limit.
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void LineFinished(const GrTextLines& store, const std::string& line) = 0;
+        virtual void Cleared(const GrTextLines& store) = 0;
+    };
+
     GrTextLines() = default;
     virtual ~GrTextLines() = default;
 
@@ -35,6 +45,8 @@ public:
     int LineWidth() const { return m_lineWidth; }
     // A copy of line `index`; empty outside 0 .. count - 1.
     std::string GetLine(int index) const;
+    // Line `index` itself, without a copy; `index` must lie in 0 .. count - 1.
+    const std::string& LineAt(int index) const { return m_lines[static_cast<size_t>(index)]; }
 
     // Adds `text` to the current line (making line 0 when there is none). With a line width, a piece that
     // would pass it goes whole onto a new line, unless the current line is still empty.
@@ -65,12 +77,16 @@ public:
 
     // What a BEL byte does: the pane's owner rings the bell. Nothing when unset.
     void SetBell(std::function<void()> bell) { m_bell = std::move(bell); }
+    // One listener at most; null removes it.
+    void SetListener(Listener* listener) { m_listener = listener; }
 
 protected:
-    std::vector<std::string>& Lines() { return m_lines; }
+    std::deque<std::string>& Lines() { return m_lines; }
 
 private:
-    std::vector<std::string> m_lines;
+    // A deque: at the line limit the oldest line goes from the front without moving the others, and
+    // growing never copies the lines already held.
+    std::deque<std::string> m_lines;
     int m_tabSize = 8;
     int m_maxLines = 0;
     int m_lineWidth = 0;
@@ -78,4 +94,5 @@ private:
     int m_currentLine = -1;
     int m_column = 0;
     std::function<void()> m_bell;
+    Listener* m_listener = nullptr;
 };

@@ -1,12 +1,14 @@
 #include "debugger/app/BuiltInCommands.h"
 #include "debugger/app/BreakpointCommands.h"
 #include "debugger/app/CustomCommand.h"
+#include "debugger/app/ExtensionCommands.h"
 #include "debugger/app/RunCommands.h"
 #include "debugger/app/CallSkipCommand.h"
 #include "debugger/app/LineCommands.h"
 #include "debugger/app/LoadSaveCommands.h"
 
 #include "debugger/app/MemoryCommands.h"
+#include "debugger/app/MemoryViewCommands.h"
 #include "debugger/app/RegisterCommands.h"
 #include "debugger/app/SourcePaneCommands.h"
 #include "debugger/app/SymbolCommands.h"
@@ -60,13 +62,13 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {Dtr, 0, CmdDtr, false, false},
     {Dump, DumpShort, CmdDump, false, false},
     {Echo, 0, CmdEcho, false, false},
-    {Edit, EditShort, Later, false, false},
-    {Ex1, 0, Later, false, false},
-    {Ex2, 0, Later, false, false},
+    {Edit, EditShort, CmdEdit, false, false},
+    {Ex1, 0, CmdEx1, false, false},
+    {Ex2, 0, CmdEx2, false, false},
     {FCall, FCallShort, CmdFcall, false, false},
     {Fill, 0, CmdFill, false, false},
     {FramePointer, 0, CmdFramePointer, false, false},
-    {Find, FindShort, Later, false, false},
+    {Find, FindShort, CmdFind, false, false},
     {Go, GoShort, CmdGo, false, false},
     {Halt, HaltShort, CmdHalt, false, false},
     {In, InShort, CmdIn, false, false},
@@ -77,7 +79,7 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {LeadingDigit, 0, CmdLeadingDigit, false, false},
     {Load, LoadShort, CmdLoad, false, false},
     {LongSize, 0, CmdLongSize, false, false},
-    {Mem, MemShort, Later, false, false},
+    {Mem, MemShort, CmdMem, false, false},
     {Mode, 0, CmdMode, false, false},
     {Open, 0, CmdOpen, false, false},
     {Out, OutShort, CmdOut, false, false},
@@ -96,17 +98,17 @@ constexpr GrCommandDescription kBuiltInCommands[] = {
     {Scope, 0, CmdScope, false, false},
     {ShortSize, 0, CmdShortSize, false, false},
     {SmallPointerSize, 0, CmdSmallPointerSize, false, false},
-    {Source, SourceShort, Later, false, false},
+    {Source, SourceShort, CmdSource, false, false},
     {StateText, 0, CmdStateText, false, false},
     {Step, StepShort, CmdStep, false, false},
     {Next, NextShort, CmdNext, false, false},
     {Stop, 0, CmdStop, false, false},
     {Symbol, SymbolShort, CmdSymbol, false, false},
     {Time, 0, CmdTime, false, false},
-    {Unasm, UnasmShort, Later, false, false},
+    {Unasm, UnasmShort, CmdUnasm, false, false},
     {Value, ValueShort, CmdValue, false, false},
     {Version, VersionShort, CmdVersion, false, false},
-    {View, ViewShort, Later, false, false},
+    {View, ViewShort, CmdView, false, false},
     {Wait, 0, CmdWait, false, false},
     {WaitForStop, WaitForStopShort, CmdWaitForStop, false, false},
     {Watch, WatchShort, CmdWatch, false, false},

@@ -2,10 +2,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "debugger/app/DAppOptions.h"
 #include "debugger/app/DebuggerFileDialogs.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DCommBinding.h"
+#include "grlib/GrFontAndColor.h"
+#include "platform/ChildProcess.h"
 
 class CMainFrame;
 class GrCommandTable;
@@ -52,6 +56,8 @@ public:
     void Shutdown();
 
     DComm* Interface() { return m_comm.get(); }
+    // The choice the interface in use was made for (the default's after a fallback).
+    const DCommChoice& CurrentChoice() const { return m_choice; }
 
     // --- The application's options and memories, which the frame's commands read ---
     // The application's file-dialog memories.
@@ -70,9 +76,47 @@ public:
     // The "Run Until main" option.
     bool RunUntilMain() const { return m_runUntilMain; }
     void SetRunUntilMain(bool on) { m_runUntilMain = on; }
+    // "Autowatch Local Variables": the watch pane adds the locals of the current function.
+    bool AutoWatchLocals() const { return m_autoWatchLocals; }
+    void SetAutoWatchLocals(bool on) { m_autoWatchLocals = on; }
     // The program file loaded last: full path and modification time.
     void LastFileLoaded(std::string& path, int64_t& time) const;
     void SetLastFileLoaded(const std::string& path, int64_t time);
+
+    // --- Options, extension programs and help (CDebrixAppOptions.cpp) ---
+    DAppOptions& Options() { return m_options; }
+    // Loads (false) or stores (true) the sections "Settings" and "Extensions".
+    void RegistryData(bool storing);
+    // The LOAD (0), EX1 (1) or EX2 (2) program with `arguments`, closing the interface around it when
+    // its flag says so. -16 when none is configured; -19 for another `which`.
+    int RunExtension(int which, const std::string& arguments, CMainFrame& frame);
+    // The runner: %1%..%9% of `commandLine` become the tokens of `arguments`; the program runs and
+    // is waited for (the window keeps drawing), or with `keep` it is left running and kept here as
+    // the start-up program. With `closeComms` the interface is closed before and opened and
+    // synchronised after, also when the program could not be started. 0, -16 for an empty line,
+    // -19 ("Can't run %s" shown) when it could not be started, or the reopen's error.
+    int RunExtension(const std::string& commandLine, const std::string& arguments, bool closeComms,
+                     CMainFrame& frame, bool keep = false);
+    // %1%..%9% of `commandLine` replaced by the tokens of `arguments`; any length.
+    static std::string ExpandExtensionLine(const std::string& commandLine, const std::string& arguments);
+    // The start-up program of the options, run as its action says. 0 when there is none.
+    int RunStartupProgram(CMainFrame& frame);
+    // At exit: the start-up program whose action is to close it is asked to end; when it does not
+    // within `timeoutMs`, "You must manually close %s" is shown. Always 0.
+    int TerminateExtension(FrameUi& ui, int timeoutMs = 20000);
+    // The start-up program while it is ours (null otherwise).
+    platform::ChildProcess* StartupProgram() { return m_startupProgram.get(); }
+
+    // The six pane fonts and colours in the application's order: register, source, data, output,
+    // watch and memory panes. Loaded on first use.
+    std::vector<GrFontAndColor>& FontsAndColors();
+    // Options menu: "Extensions..." (true when OK took the values), "Fonts and Colors..." (the
+    // views are updated afterwards), "Tab Size..." (1 to 10 taken, other values ignored).
+    bool EditExtensions(FrameUi& ui);
+    void EditFontsAndColors(CMainFrame& frame);
+    void EditTabSize(CMainFrame& frame);
+    // Help for a command, dialog or tab id (0: the contents): the page is opened in the browser.
+    void ShowHelp(uint32_t context, FrameUi& ui);
 
 private:
     // Destroyed through DComm::Destroy, which frees a plug-in's library after the interface.
@@ -84,8 +128,12 @@ private:
     std::string m_startupFolder;
     std::string m_programFolder;
     bool m_runUntilMain = false;
+    bool m_autoWatchLocals = false;
     std::string m_lastFileLoaded;
     int64_t m_lastFileLoadedTime = 0;
+    DAppOptions m_options;
+    std::unique_ptr<platform::ChildProcess> m_startupProgram;
+    std::vector<GrFontAndColor> m_fontsAndColors;
 };
 
 // The debugger library on its own, without a front end: a target model of processor type 4 with no

@@ -1,9 +1,11 @@
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DMemViewModel.h"
 
 #include <filesystem>
 
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/BuiltInCommands.h"
+#include "debugger/app/DWatchView.h"
 #include "debugger/core/DParserLookup.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/core/NativePath.h"
@@ -114,6 +116,8 @@ int CMainFrame::Dispatch(const std::string& line)
         if (rc == GrError::CannotOpenFile)
             rc = GrError::UnknownCommandMessage;
     }
+    // What the command wrote goes out before its error box.
+    m_ui.CommandFinished();
 
     if (rc == GrError::Quit) {
         m_ui.RequestClose();
@@ -158,6 +162,12 @@ int CMainFrame::Play(const char* text, bool quiet)
     }
 
     const std::string name = parser.GetQuotedToken();
+    parser.EatWhite();
+    return PlayFile(name, GrSplitParameters(parser.String()), quiet);
+}
+
+int CMainFrame::PlayFile(const std::string& name, const std::vector<std::string>& parameters, bool quiet)
+{
     // The command-file search: as given, then the start-up folder, then the program folder.
     std::string resolved = name;
     if (!GrFileExists("", NativePath(name))) {
@@ -166,10 +176,7 @@ int CMainFrame::Play(const char* text, bool quiet)
         else if (!IsAbsolutePath(name) && GrFileExists(m_app.ProgramFolder(), NativePath(name)))
             resolved = m_app.ProgramFolder() + name;
     }
-    parser.EatWhite();
-    const std::string parameters = parser.String();
-
-    const int pushed = m_commandFiles.Push(NativePath(resolved).c_str(), parameters.c_str());
+    const int pushed = m_commandFiles.Push(NativePath(resolved).c_str(), parameters);
     if (pushed == GrError::CannotOpenFile) {
         m_messageArgument = name;
         return pushed;
@@ -182,8 +189,8 @@ int CMainFrame::Play(const char* text, bool quiet)
 
     // The innermost active Play runs every remaining line of the whole stack.
     int rc = 0;
+    std::string line;  // one buffer for every line read
     for (;;) {
-        std::string line;
         rc = m_commandFiles.NextLine(line);
         if (rc <= 0)
             break;  // 0: every file has ended; -21: cancelled
@@ -354,12 +361,16 @@ int CMainFrame::RefreshSourceView()
     DModel::Registers().GetExeAddress(address);
     if (DSourceManager* sources = CurrentSourceManager())
         sources->SetScopeFromAddress(address);
-    const int topLine = SourceText().ShowAddress(address, m_ui.SourcePaneVisibleLines());
-    if (topLine < 0)
-        return topLine;
-    m_ui.ScrollSourcePane(topLine);
+    if (int rc = m_sourceView.ShowAddress(address); rc < 0)
+        return rc;
     UpdateViews(1, &SourceText());
     return 0;
+}
+
+void CMainFrame::ShowWatch()
+{
+    if (DWatchView* pane = m_document.WatchPane())
+        pane->RefreshAll();
 }
 
 bool CMainFrame::IsSourceMode()
@@ -371,4 +382,10 @@ bool CMainFrame::RunPlainDialog(DialogId id)
 {
     DialogModel request(id);
     return m_ui.RunDialog(request);
+}
+
+void CMainFrame::MemoryAfterRun()
+{
+    if (DMemViewModel* view = m_document.MemoryView())
+        view->RefreshAfterRun(false);
 }

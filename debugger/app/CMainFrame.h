@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "debugger/core/DParser.h"
 #include "debugger/app/CDebrixDoc.h"
+#include "debugger/app/DSourceViewModel.h"
 #include "debugger/core/CommandContext.h"
 #include "debugger/core/DialogModel.h"
 #include "debugger/core/MappedAddress.h"
@@ -40,6 +42,8 @@ public:
     // Plays the file named by the first (quoted) token; the rest are its parameters. 0 once the file
     // was opened, whatever its lines did; -10 (name in MessageArgument), -20 or -9 otherwise.
     int Play(const char* text, bool quiet);
+    // Plays file `name` (searched as PLAY searches) with `parameters` as %1%..%9%, each one whole.
+    int PlayFile(const std::string& name, const std::vector<std::string>& parameters, bool quiet);
 
     bool Record(const std::string& line) override;
     bool IsRecording() const { return m_recordFile != nullptr; }
@@ -68,13 +72,22 @@ public:
     GrTextLines& DataText() override { return m_document.DataText(); }
     GrTextLines& OutputText() override { return m_document.OutputText(); }
     DSourceLines& SourceText() { return m_document.SourceText(); }
-    GrTextLines& FileText() { return m_document.FileText(); }
     CDebrixDoc& Document() { return m_document; }
+    // The source pane's position, scrolling and line actions.
+    DSourceViewModel& SourceView() { return m_sourceView; }
+    // The View pane's text: a file shown by VIEW.
+    GrTextLines& FileText() { return m_document.FileText(); }
+    // What FIND searched for last, and in which direction.
+    std::string& FindText() { return m_findText; }
+    bool& FindForward() { return m_findForward; }
     void UpdateViews(int hint, const void* changed) override;
     // After a stop: the file and function holding the execution address become the scope, and the
     // source pane shows that address. 0, or the source store's error (the pane is then unchanged).
     int RefreshSourceView() override;
     bool IsSourceMode() override;
+    void MemoryAfterRun() override;
+    // The watch pane's RefreshAll, when there is a pane.
+    void ShowWatch() override;
 
     FrameUi& Ui() override { return m_ui; }
     // Runs a dialog whose model has no fields of its own yet (FrameUi::RunDialog); true on OK.
@@ -108,6 +121,9 @@ private:
     CDebrixApp& m_app;
     platform::Clock& m_clock;
     CDebrixDoc m_document;
+    DSourceViewModel m_sourceView{*this};
+    std::string m_findText;
+    bool m_findForward = true;
 
     DParser m_commandParser;
     std::string m_messageArgument;

@@ -1,8 +1,26 @@
 #include "debugger/app/DAddressDialogModel.h"
 
-#include "debugger/app/CMainFrame.h"
-
-int DAddressDialogModel::Accept()
+DAddressDialogModel::DAddressDialogModel(CMainFrame& frame, int titleId, int commandId, Template form)
+    : DAddressDialogModel(DialogId::Address, frame, titleId, commandId, form)
 {
-    return m_frame.InterpretCommand(m_commandId, m_addressText.c_str());
+}
+
+DAddressDialogModel::DAddressDialogModel(DialogId id, CMainFrame& frame, int titleId, int commandId, Template form)
+    : DEntryDialogModel(id, frame, commandId, titleId), m_form(form), m_titleId(titleId)
+{
+}
+
+std::string DAddressDialogModel::TemplateTitle() const
+{
+    return m_form == Template::Address ? "Address" : "Expression";
+}
+
+int DAddressDialogModel::CheckFields()
+{
+    return CheckExpressionField(kExpressionField, m_addressText, m_form == Template::Address);
+}
+
+void DAddressDialogModel::RememberEntries()
+{
+    ExpressionHistory().Add(m_addressText);
 }

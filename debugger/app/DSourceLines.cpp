@@ -410,7 +410,7 @@ int DSourceLines::DisassembleLine()
 
 void DSourceLines::RemoveDisassembly()
 {
-    std::vector<std::string>& lines = Lines();
+    std::deque<std::string>& lines = Lines();
     size_t kept = 0;
     for (size_t line = 0; line < m_records.size(); ++line) {
         if (m_records[line].kind == SourceLineRecord::kDisassembly)

@@ -1,8 +1,10 @@
 // Command files, recording and capture: PLAY, OPEN, STOP, CAPTURE, RECORD, LASTFILELOADED.
 // Given without a file, PLAY, OPEN and CAPTURE ask for one and issue themselves again with it.
 #include "debugger/app/BuiltInCommands.h"
+#include "debugger/app/DWatchView.h"
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DEntryDialogModels.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolTable.h"
@@ -91,10 +93,12 @@ int CmdRecord(CMainFrame& frame)
 {
     DParser& parser = frame.CommandParser();
     if (parser.IsEmpty()) {
-        if (frame.IsRecording())
+        if (frame.IsRecording()) {
             frame.CloseRecord();
-        else
-            frame.RunPlainDialog(DialogId::RecordCommands);
+        } else {
+            DRecordCommandsDialogModel dialog(frame);
+            frame.Ui().RunDialog(dialog);
+        }
         return 0;
     }
     if (int rc = frame.OpenRecord(parser); rc < 0)
@@ -119,8 +123,10 @@ int CmdRecord(CMainFrame& frame)
         if (int rc = DModel::BreakTable().RecordCommands(frame); rc < 0)
             return rc;
     }
-    // Watches have no table yet: recording them writes nothing.
-    (void)watches;
+    if (watches) {
+        if (DWatchView* pane = frame.Document().WatchPane())
+            return pane->RecordCommands(frame);
+    }
     return 0;
 }
 

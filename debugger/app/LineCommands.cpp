@@ -64,13 +64,9 @@ int GotoLine(CMainFrame& frame, int lineNumber)
         frame.Ui().ScrollFilePane(std::max(lineNumber - 1, 0));
         return 0;
     }
-    DSourceLines& source = frame.SourceText();
-    if (source.GetMode() == DSourceLines::kDisassemblyOnly)
-        return GrError::NoSuchLine;
-    const int line = source.FindLineNumber(lineNumber);
-    if (line < 0)
-        return line;
-    frame.Ui().ScrollSourcePane(line);
+    if (int rc = frame.SourceView().GotoLine(lineNumber); rc < 0)
+        return rc;
+    frame.UpdateViews(1, &frame.SourceText());
     return 0;
 }
 

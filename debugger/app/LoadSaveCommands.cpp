@@ -8,6 +8,8 @@
 
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DLoadFileDialogModel.h"
+#include "debugger/app/DMemoryRegionDialogModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/core/NativePath.h"
 #include "debugger/loaders/HexWriters.h"
@@ -33,6 +35,14 @@ int CmdLoad(CMainFrame& frame)
 {
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
+    if (parser.IsEmpty() && frame.Ui().CanRunDialog(DialogId::LoadFile)) {
+        DLoadFileDialogModel dialog(frame.App().FileDialogs().Spec("LoadSpec"), frame.LoadOffsetText());
+        if (frame.Ui().RunDialog(dialog)) {
+            frame.Ui().RepaintNow();
+            frame.InterpretCommand(StrId::Load, dialog.Arguments().c_str());
+        }
+        return 0;
+    }
     if (parser.IsEmpty()) {
         const FrameUi::FileDialogRequest request{"LoadSpec", GrLoadString(StrId::Load), FrameUi::FileDialogKind::Open,
                                                  &frame.App().FileDialogs().Spec("LoadSpec")};
@@ -42,6 +52,17 @@ int CmdLoad(CMainFrame& frame)
             frame.InterpretCommand(StrId::Load, ("\"" + path + "\"").c_str());
         }
         return 0;
+    }
+    // A LOAD program, when one is configured, does the loading instead.
+    const std::string arguments = parser.String();
+    if (int rc = frame.App().RunExtension(0, arguments, frame); rc != GrError::NoFileSpecified) {
+        if (rc == 0) {
+            GrParser named(arguments.c_str());
+            const std::string loaded = named.GetQuotedToken();
+            if (!loaded.empty())
+                frame.Ui().AddRecentFile(loaded);
+        }
+        return rc;
     }
     FileHandle file;
     std::string name;
@@ -77,7 +98,7 @@ int CmdSave(CMainFrame& frame)
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
     if (parser.IsEmpty())
-        return GrError::NotSupported;  // the "Save Memory Region" dialog belongs to the windows
+        return RunMemoryRegionDialog(frame, DMemoryRegionDialogModel::Kind::Save);
     const std::string name = parser.GetQuotedToken();
     if (name.empty())
         return GrError::NoFileSpecified;
@@ -85,7 +106,7 @@ int CmdSave(CMainFrame& frame)
     unsigned size = 0;
     if (int rc = parser.GetRawMappedAddress(&address); rc != 0)
         return rc;
-    if (int rc = parser.GetExpr(&size, 16); rc != 0)
+    if (int rc = parser.GetSize(&size, 16); rc != 0)
         return rc;
     bool binary = IsBinaryFileName(name);
     bool intel = false;

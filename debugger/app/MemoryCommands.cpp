@@ -1,4 +1,5 @@
-// Memory commands: DUMP (D), COPY, FILL, CHECKSUM (CHECK).
+// Memory commands: DUMP (D), COPY, FILL, CHECKSUM (CHECK). COPY, FILL and CHECKSUM given without
+// arguments open their region dialog, which issues the completed command.
 // Each reads all of its arguments before it touches the target, so a command that fails to parse
 // changed nothing. They reach memory only through the model's interface, COPY, FILL and CHECKSUM in
 // pieces the target takes in one request, with progress and cancel after every piece.
@@ -8,6 +9,7 @@
 #include <climits>
 
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DMemoryRegionDialogModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
@@ -105,7 +107,7 @@ int CmdDump(CMainFrame& frame)
         uint32_t length = frame.DumpLength();
         if (!parser.IsEmpty()) {
             unsigned value = 0;
-            if (int rc = parser.GetExpr(&value, 16); rc < 0)
+            if (int rc = parser.GetSize(&value, 16); rc < 0)
                 return rc;
             length = value;
         }
@@ -146,15 +148,14 @@ int CmdDump(CMainFrame& frame)
 int CmdCopy(CMainFrame& frame)
 {
     DParser& parser = frame.CommandParser();
-    // The "Copy Memory Region" dialog that completes the command has no id and model yet (DialogModel.h).
     if (parser.IsEmpty())
-        return GrError::OperandMissing;
+        return RunMemoryRegionDialog(frame, DMemoryRegionDialogModel::Kind::Copy);
     MappedAddress source;
     MappedAddress destination;
     unsigned size = 0;
     if (int rc = parser.GetMappedAddress(&source); rc < 0)
         return rc;
-    if (int rc = parser.GetExpr(&size, 16); rc < 0)
+    if (int rc = parser.GetSize(&size, 16); rc < 0)
         return rc;
     if (int rc = parser.GetMappedAddress(&destination); rc < 0)
         return rc;
@@ -182,15 +183,14 @@ int CmdCopy(CMainFrame& frame)
 int CmdFill(CMainFrame& frame)
 {
     DParser& parser = frame.CommandParser();
-    // The "Fill Memory Region" dialog that completes the command has no id and model yet (DialogModel.h).
     if (parser.IsEmpty())
-        return GrError::OperandMissing;
+        return RunMemoryRegionDialog(frame, DMemoryRegionDialogModel::Kind::Fill);
     MappedAddress address;
     unsigned size = 0;
     unsigned value = 0;
     if (int rc = parser.GetMappedAddress(&address); rc < 0)
         return rc;
-    if (int rc = parser.GetExpr(&size, 16); rc < 0)
+    if (int rc = parser.GetSize(&size, 16); rc < 0)
         return rc;
     if (int rc = parser.GetExpr(&value, 16); rc < 0)
         return rc;
@@ -213,15 +213,14 @@ int CmdFill(CMainFrame& frame)
 int CmdChecksum(CMainFrame& frame)
 {
     DParser& parser = frame.CommandParser();
-    // The "Address Range" dialog that completes the command has no id and model yet (DialogModel.h).
     if (parser.IsEmpty())
-        return GrError::OperandMissing;
+        return RunMemoryRegionDialog(frame, DMemoryRegionDialogModel::Kind::Checksum);
     const std::string argumentText = parser.String();
     MappedAddress address;
     unsigned size = 0;
     if (int rc = parser.GetMappedAddress(&address); rc < 0)
         return rc;
-    if (int rc = parser.GetExpr(&size, 16); rc < 0)
+    if (int rc = parser.GetSize(&size, 16); rc < 0)
         return rc;
     DComm* comm = TargetCommOrNull();
     if (!comm)

@@ -15,6 +15,7 @@
 #include "debugger/core/FrameUi.h"
 #include "debugger/app/RegisterCommands.h"
 #include "debugger/app/DAddressDialogModel.h"
+#include "debugger/app/DEntryDialogModels.h"
 #include "debugger/target/DBreakTable.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
@@ -23,6 +24,7 @@
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 #include "grlib/GrTextLines.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -271,16 +273,27 @@ int CmdWaitForStop(CMainFrame& frame)
         return rc;
     const int totalMs = static_cast<int>(std::min<unsigned long long>(seconds * 1000ULL, INT_MAX));
     DComm& comm = DModel::TargetComm();
+    platform::Clock& clock = frame.Clock();
     for (;;) {
         {
             CLongOperation operation(StrId::WaitingForStop, totalMs);
-            for (int elapsedMs = 0; elapsedMs < totalMs; elapsedMs += kWaitStepMs) {
+            const uint64_t startMs = clock.TickMs();
+            for (;;) {
                 if (!comm.IsRunning())
                     return 0;
+                const uint64_t elapsedMs = clock.TickMs() - startMs;
+                if (elapsedMs >= static_cast<uint64_t>(totalMs))
+                    break;
                 // Runs the waiting messages: the stop notice arrives here.
-                if (!operation.SetPos(elapsedMs))
+                if (!operation.SetPos(static_cast<int>(elapsedMs)))
                     return GrError::Aborted;
-                frame.Clock().SleepMs(kWaitStepMs);
+                if (!comm.IsRunning())
+                    return 0;
+                // The wait ends as soon as the target's thread posts a message; the step is its
+                // longest, so Esc and the progress are still seen.
+                const auto sliceMs = static_cast<uint32_t>(std::min<uint64_t>(kWaitStepMs, totalMs - elapsedMs));
+                if (!frame.Ui().WaitForMessage(sliceMs))
+                    clock.SleepMs(sliceMs);
             }
         }
         if (!comm.IsRunning())
@@ -319,7 +332,9 @@ int CmdOut(CMainFrame& frame)
         return GrError::CannotInitComms;
     DParser& parser = frame.CommandParser();
     if (NoArgument(parser)) {
-        frame.RunPlainDialog(DialogId::OutputToPort);
+        DAddressRangeDialogModel dialog(DialogId::OutputToPort, frame,
+                                        DAddressRangeDialogModel::RangeTemplate::OutputToPort, StrId::Out, StrId::Out);
+        frame.Ui().RunDialog(dialog);
         return 0;
     }
     unsigned port = 0;

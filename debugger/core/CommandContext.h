@@ -37,8 +37,12 @@ public:
     // After a stop: the scope and the source pane follow the execution address. 0 or the source
     // store's error.
     virtual int RefreshSourceView() = 0;
+    // A run or step has stopped: the memory pane rereads when its "Update after run" is on.
+    virtual void MemoryAfterRun() {}
     // True while the source pane shows source lines only (a step then runs to the next line).
     virtual bool IsSourceMode() = 0;
+    // After a stop: the watch pane re-reads its watches (after the scope followed the stop).
+    virtual void ShowWatch() {}
 
     virtual FrameUi& Ui() = 0;
     virtual platform::Clock& Clock() = 0;

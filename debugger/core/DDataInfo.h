@@ -21,6 +21,11 @@ public:
     int longSize = 4;
     // An expression giving a function's frame address (FRAMEPOINTER).
     std::string framePointer;
+    // The data page that holds the stack: an address taken from a register other than the program
+    // counter and page registers (SP, a frame pointer made with DEFREG, an index register) lies there,
+    // and so do locals and parameters kept relative to one. -1: the page of the execution address,
+    // for targets whose stack shares the code's address space.
+    int stackPage = -1;
 
     // 10 or 16. SetRadix refuses any other value with -27 and keeps the old one.
     int Radix() const { return m_radix; }

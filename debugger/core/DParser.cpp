@@ -97,6 +97,32 @@ int DParser::GetExpr(unsigned* out, int radix)
     return rc;
 }
 
+int DParser::GetSize(unsigned* out, int radix)
+{
+    EatWhite();
+    const char* start = String();
+    unsigned number = 0;
+    const int digits = GrParser::GetUINT(&number, radix == 0 ? EntryRadix() : radix, m_leadingDigitRequired);
+    if (digits < 0)
+        return digits;
+    if (digits > 0) {
+        const char after = PeekChar();
+        EatWhite();
+        const char next = PeekChar();
+        const bool standsAlone = after == '\0' || std::strchr(" \t\r\n", after) != nullptr;
+        const bool operatorFollows = next != '\0' && std::strchr("+-*/&|", next) != nullptr;
+        if (standsAlone && !operatorFollows) {
+            const uint64_t wholeSpace = static_cast<uint64_t>(MappedAddress::Mask()) + 1;
+            if (number > wholeSpace)
+                return GrError::ValueTooLarge;
+            *out = number;
+            return 0;
+        }
+    }
+    Set(start);
+    return GetExpr(out, radix);
+}
+
 int DParser::GetTargetAddress(unsigned* out)
 {
     MappedAddress address;
@@ -230,7 +256,7 @@ int DParser::GetTerm(TypedValue* out, bool addressOnly)
         if (index >= 0) {
             GetChar('}');
             value.registerIndex = static_cast<int8_t>(index);
-            value.value.SetAddress(0);
+            value.value.Set(lookup.RegisterPage(index), 0);
             found = true;
         }
         // Otherwise the '}' is read as a symbol below and fails as one.
@@ -260,7 +286,8 @@ int DParser::GetTerm(TypedValue* out, bool addressOnly)
             const int index = lookup.RegisterIndex(name);
             if (index >= 0) {
                 value.registerIndex = static_cast<int8_t>(index);
-                value.value.SetAddress(0);
+                // What the register points at lies in its own page: the stack's for SP or a frame pointer.
+                value.value.Set(lookup.RegisterPage(index), 0);
                 found = true;
             }
         }

@@ -44,6 +44,10 @@ public:
     int GetInteger(int* out, int radix);
     // An address expression with numbers in `radix` (0: the entry radix); stores the address part.
     int GetExpr(unsigned* out, int radix);
+    // A byte count: read as GetExpr reads it, except that a number standing alone is not cut to the
+    // address width, so the size of the whole address space (10000 on a 16-bit target) covers it; a
+    // number above that size gives -29.
+    int GetSize(unsigned* out, int radix);
     // An address expression in the parser's own radix; stores the address part.
     int GetTargetAddress(unsigned* out);
     // An address expression; the page survives only inside the mapped window.

@@ -30,6 +30,9 @@ public:
     virtual uint32_t RegisterValue(int index) const = 0;
     // The page of the current execution address.
     virtual uint32_t ExecutionPage() const = 0;
+    // The page of an address taken from register `index` (DDataInfo::stackPage); the execution page
+    // unless the target says otherwise.
+    virtual uint32_t RegisterPage(int /*index*/) const { return ExecutionPage(); }
     virtual TypeShape ShapeOfType(int typeIndex) const = 0;
     // 0 with the member's type and offset, or -124.
     virtual int FindMember(int structureType, const std::string& member, int& memberType,

@@ -17,6 +17,26 @@ enum class DialogId {
     CallAddress,      // DCallAddressDialogModel: "CALL Needs a Breakpoint Address"
     Breakpoints,      // DBreakpointDialogModel: the Breakpoints list
     TargetCommunications,  // DTargetCommDialogModel: "Target Communications"
+    // The register pane and the memory window's family.
+    ChangeRegister,   // DChangeRegisterDialogModel: "Change Register"
+    MemoryEdit,       // DMemoryEditModel: "Edit Memory" (EDIT without values)
+    MemoryRegion,     // DMemoryRegionDialogModel: COPY, FILL, CHECKSUM, DUMP and SAVE over a region
+    // Source pane family.
+    ViewFile,         // DViewFileDialogModel: VIEW without arguments, with its options page
+    FindText,         // FIND with nothing to search for yet: the text panes' Find dialog
+    // Watches and symbols (debugger/app/DWatchDialogModels.h).
+    AddWatch,         // DDefineWatchDialogModel: "Add Watch"
+    DefineSymbol,     // DDefineSymbolDialogModel: "Define Symbol"
+    ModifyWatch,      // DModifyWatchDialogModel: "Modify Watched Value"
+    SelectSymbol,     // DSymbolListModel in its picking form: "Select Symbol"
+    // Entry and settings dialogs (debugger/app/DEntryDialogModels.h and beside it); RecordCommands
+    // and OutputToPort above carry a DRecordCommandsDialogModel and a DAddressRangeDialogModel.
+    Number,           // DNumberDialogModel: "Goto Line", "Set Delay Between Commands From File", "Tab Size"
+    AddressRange,     // DAddressRangeDialogModel: an address and a second value
+    Animate,          // DAnimateDialogModel: "Animate"
+    Extensions,       // DExtensionsDialogModel: the programs the debugger starts
+    FontAndColor,     // DFontAndColorDialogModel: "Fonts and Colors"
+    LoadFile,         // DLoadFileDialogModel: LOAD's file dialog with its options page
 };
 
 // The base of every dialog's engine model. FrameUi::RunDialog runs the dialog of Id() over it,

@@ -1,11 +1,15 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "grlib/CLongOperation.h"
 
+class DShowCommDialogModel;
 class DialogModel;
+enum class DialogId;
 class GrFileDialogSpec;
+class GrScrollModel;
 
 // Everything the dispatch side asks of windows. The Qt main window implements it; a headless frame
 // runs command files with no window; tests record what was asked. Progress and cancel of long
@@ -61,7 +65,29 @@ public:
     virtual int SourcePaneTopLine() { return 0; }
     virtual int SourcePaneVisibleLines() { return 25; }
 
+    // The scroll model of the active pane when it is a text pane (what FIND searches); null for
+    // none, and FIND searches the source pane.
+    virtual GrScrollModel* ActiveTextPane() { return nullptr; }
+    // The interface made its traffic display (the first traffic after it was switched on): a
+    // window shows `log` and observes it until the log goes. A frame without windows keeps the text only.
+    virtual void ShowTrafficWindow(DShowCommDialogModel& /*log*/) {}
+    // An extension program runs and the debugger waits for it: the main window shows `text`
+    // ("Can't resume until ... terminates.") and takes no commands until EndExternalWait.
+    virtual void BeginExternalWait(const std::string& /*text*/) {}
+    virtual void EndExternalWait() {}
+    // True when RunDialog can show dialog `id` (a frame without windows cannot): LOAD then uses its
+    // file dialog with the options page instead of the plain file dialog.
+    virtual bool CanRunDialog(DialogId /*id*/) { return false; }
+    // Opens a local HTML page in the desktop's browser; false when there is none.
+    virtual bool OpenInBrowser(const std::string& /*path*/) { return false; }
+
     // Queues `message` to run on the user-interface thread. Safe from any thread; never runs it
     // inside this call, even on the user-interface thread.
     virtual void PostMessage(std::function<void()> message) = 0;
+    // Blocks until a message is posted or `maxMs` have passed, without running it. False when this
+    // frame cannot wait that way: the caller then sleeps for the time itself.
+    virtual bool WaitForMessage(uint32_t /*maxMs*/) { return false; }
+
+    // The dispatcher has finished a command line (nested command-file lines included).
+    virtual void CommandFinished() {}
 };

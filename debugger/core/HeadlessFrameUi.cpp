@@ -1,61 +1,135 @@
 #include "debugger/core/HeadlessFrameUi.h"
 
 #include <algorithm>
-
-#include "grlib/GrTextLines.h"
+#include <chrono>
+#include <cstring>
 
 namespace {
 
 // Bytes 1, 2 and 3 switch the pane's colour; they are no text.
+bool IsColourByte(char c)
+{
+    return c == 1 || c == 2 || c == 3;
+}
+
 std::string WithoutColourBytes(const std::string& line)
 {
     std::string text;
-    text.reserve(line.size());
-    for (const char c : line) {
-        if (c != 1 && c != 2 && c != 3)
-            text += c;
-    }
+    text.reserve(line.size() + 1);  // room for the line end that usually follows
+    text = line;
+    // Most lines hold none: three quick searches, and the copy stays as it is.
+    const bool hasColourBytes = std::memchr(line.data(), 1, line.size()) || std::memchr(line.data(), 2, line.size()) ||
+                                std::memchr(line.data(), 3, line.size());
+    if (hasColourBytes)
+        text.erase(std::remove_if(text.begin(), text.end(), IsColourByte), text.end());
     return text;
 }
 
 }  // namespace
 
-HeadlessFrameUi::HeadlessFrameUi(Sink paneText, Sink errorText)
-    : m_paneText(std::move(paneText)), m_errorText(std::move(errorText))
+HeadlessFrameUi::HeadlessFrameUi(Sink paneText, Sink errorText, std::function<void()> flush)
+    : m_paneText(std::move(paneText)), m_errorText(std::move(errorText)), m_flush(std::move(flush))
 {
 }
 
 void HeadlessFrameUi::WatchStore(GrTextLines& store)
 {
-    store.SetLimits(0, store.LineWidth());
     m_stores.push_back({&store, 0});
+    store.SetListener(this);
 }
 
-void HeadlessFrameUi::WriteOut(WatchedStore& watched, bool includingLast)
+HeadlessFrameUi::WatchedStore* HeadlessFrameUi::Find(const GrTextLines& store)
 {
-    GrTextLines& store = *watched.store;
-    if (watched.linesWritten > store.GetLineCount())
-        watched.linesWritten = 0;  // the store was cleared meanwhile
-    // The current line may still grow; the lines before it are finished.
-    const int end = includingLast ? store.GetLineCount() : std::min(store.CurrentLine(), store.GetLineCount());
-    for (int i = watched.linesWritten; i < end; ++i)
-        m_paneText(WithoutColourBytes(store.GetLine(i)) + "\n");
-    if (end > watched.linesWritten)
-        watched.linesWritten = end;
+    for (WatchedStore& watched : m_stores) {
+        if (watched.store == &store)
+            return &watched;
+    }
+    return nullptr;
+}
+
+void HeadlessFrameUi::Write(WatchedStore& watched, const std::string& text)
+{
+    if (m_openLine != nullptr && m_openLine != watched.store) {
+        // The other store's line goes on later after a line break of its own.
+        m_paneText("\n");
+        m_openLine = nullptr;
+    }
+    m_paneText(text);
+    m_wroteSinceFlush = true;
+}
+
+void HeadlessFrameUi::LineFinished(const GrTextLines& store, const std::string& line)
+{
+    WatchedStore* watched = Find(store);
+    if (watched == nullptr)
+        return;
+    std::string text = WithoutColourBytes(line);
+    // A line written in part, then rubbed out below that part, has nothing more to show.
+    const size_t written = std::min(watched->charsWritten, text.size());
+    const bool continuesOpenLine = m_openLine == &store;
+    if (watched->charsWritten == 0 || continuesOpenLine || written < text.size()) {
+        text.erase(0, written);
+        text += '\n';
+        Write(*watched, text);
+    }
+    if (m_openLine == &store)
+        m_openLine = nullptr;
+    watched->charsWritten = 0;
+}
+
+void HeadlessFrameUi::Cleared(const GrTextLines& store)
+{
+    WatchedStore* watched = Find(store);
+    if (watched == nullptr)
+        return;
+    // The line written in part is gone from the store; what comes next starts a line of its own.
+    if (m_openLine == &store) {
+        m_paneText("\n");
+        m_openLine = nullptr;
+        m_wroteSinceFlush = true;
+    }
+    watched->charsWritten = 0;
+}
+
+void HeadlessFrameUi::WriteCurrentLines()
+{
+    for (WatchedStore& watched : m_stores) {
+        const GrTextLines& store = *watched.store;
+        if (store.CurrentLine() < 0 || store.CurrentLine() >= store.GetLineCount())
+            continue;
+        // Colour bytes only ever make the stored line longer than its text: a stored line no longer
+        // than what was written has nothing new.
+        const std::string& stored = store.LineAt(store.CurrentLine());
+        if (stored.size() <= watched.charsWritten)
+            continue;
+        const std::string text = WithoutColourBytes(stored);
+        if (text.size() <= watched.charsWritten)
+            continue;
+        Write(watched, text.substr(watched.charsWritten));
+        watched.charsWritten = text.size();
+        m_openLine = &store;
+    }
+}
+
+void HeadlessFrameUi::CommandFinished()
+{
+    WriteCurrentLines();
+    if (m_wroteSinceFlush && m_flush)
+        m_flush();
+    m_wroteSinceFlush = false;
 }
 
 void HeadlessFrameUi::FlushPanes()
 {
-    for (WatchedStore& watched : m_stores)
-        WriteOut(watched, true);
-}
-
-void HeadlessFrameUi::UpdateViews(int, const void* changed)
-{
-    for (WatchedStore& watched : m_stores) {
-        if (changed == nullptr || changed == watched.store)
-            WriteOut(watched, false);
+    WriteCurrentLines();
+    if (m_openLine != nullptr) {
+        m_paneText("\n");
+        m_openLine = nullptr;
+        m_wroteSinceFlush = true;
     }
+    if (m_wroteSinceFlush && m_flush)
+        m_flush();
+    m_wroteSinceFlush = false;
 }
 
 void HeadlessFrameUi::ErrorMessage(const std::string& text)
@@ -63,9 +137,11 @@ void HeadlessFrameUi::ErrorMessage(const std::string& text)
     m_errorText(text + "\n");
 }
 
-bool HeadlessFrameUi::AskYesNo(const std::string&)
+bool HeadlessFrameUi::AskYesNo(const std::string& question)
 {
-    return false;
+    if (m_questionText)
+        m_questionText(question + (m_answerYes ? " -- answered Yes\n" : " -- answered No\n"));
+    return m_answerYes;
 }
 
 bool HeadlessFrameUi::AskFileName(const FileDialogRequest&, std::string&)
@@ -75,12 +151,28 @@ bool HeadlessFrameUi::AskFileName(const FileDialogRequest&, std::string&)
 
 void HeadlessFrameUi::PostMessage(std::function<void()> message)
 {
-    std::lock_guard<std::mutex> lock(m_postLock);
-    m_posted.push_back(std::move(message));
+    {
+        std::lock_guard<std::mutex> lock(m_postLock);
+        m_posted.push_back(std::move(message));
+    }
+    m_postSignal.notify_one();
+}
+
+bool HeadlessFrameUi::WaitForMessage(uint32_t maxMs)
+{
+    std::unique_lock<std::mutex> lock(m_postLock);
+    m_postSignal.wait_for(lock, std::chrono::milliseconds(maxMs), [this] { return !m_posted.empty(); });
+    return true;
 }
 
 int HeadlessFrameUi::PumpPosted()
 {
+    {
+        // The usual case between two command lines: nothing waits, and no queue is set up for it.
+        std::lock_guard<std::mutex> lock(m_postLock);
+        if (m_posted.empty())
+            return 0;
+    }
     std::deque<std::function<void()>> ready;
     {
         std::lock_guard<std::mutex> lock(m_postLock);

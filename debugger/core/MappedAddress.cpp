@@ -62,9 +62,19 @@ int MappedAddress::FormatWidth()
 
 std::string FormatHexNumber(uint32_t value)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value));
-    if (text[0] >= 'A' && text[0] <= 'F')
-        return std::string("0") + text;
+    // "%04X" by hand: dumps and values format one or more of these per line.
+    char digits[9];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789ABCDEF"[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    while (count < 4)
+        digits[count++] = '0';
+    if (digits[count - 1] > '9')
+        digits[count++] = '0';  // a leading letter would read as a name
+    std::string text(static_cast<size_t>(count), '0');
+    for (int i = 0; i < count; ++i)
+        text[static_cast<size_t>(i)] = digits[count - 1 - i];
     return text;
 }

@@ -1,6 +1,8 @@
 // dbrplay: plays a command file with no window. What the commands write to the Data and Output panes
-// goes to standard output (colour bytes dropped), each error box's full text to standard error.
+// goes to standard output (colour bytes dropped, as UTF-8), each error box's full text to standard error,
+// and each question it answers (No, or Yes with --yes) with its answer to standard error too.
 // Exit status: 0 the file ran to its end, 1 a line failed (or the file could not be played), 2 usage.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -8,6 +10,8 @@
 
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DWatchTree.h"
+#include "debugger/app/DWatchView.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/target/DCommBinding.h"
@@ -30,8 +34,8 @@ constexpr int kExitUsage = 2;
 
 void Usage()
 {
-    std::fputs("usage: dbrplay [--front 8051] [--interface DLL[:INDEX]] [--setting SECTION\\KEY=VALUE]... FILE "
-               "[PARAMETERS...]\n",
+    std::fputs("usage: dbrplay [--front 8051] [--interface DLL[:INDEX]] [--setting SECTION\\KEY=VALUE]... [--yes] "
+               "FILE [PARAMETERS...]\n",
                stderr);
 }
 
@@ -65,12 +69,29 @@ bool StoreInterfaceChoice(const std::string& text)
     return true;
 }
 
-// A parameter holding a blank travels quoted, so the command file sees it as one.
+// A file name holding a blank, quoted as the command line of an error box shows it.
 std::string QuotedIfNeeded(const std::string& text)
 {
     if (!text.empty() && text.find_first_of(" \t") == std::string::npos)
         return text;
     return "\"" + text + "\"";
+}
+
+// Pane text is bytes; the terminal wants UTF-8: a byte above 0x7F is its Latin-1 character.
+std::string Latin1ToUtf8(const std::string& text)
+{
+    std::string utf8;
+    utf8.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
 }
 
 }  // namespace
@@ -82,8 +103,14 @@ int main(int argc, char** argv)
     bool front8051 = false;
     GrMemoryProfileStore profile;
     GrProfileStore::SetCurrent(&profile);
-    // Options, each with one value, in any order before the file.
+    bool answerYes = false;
+    // Options, in any order before the file; all but --yes take one value.
     for (; next < args.size() && args[next].rfind("--", 0) == 0; next += 2) {
+        if (args[next] == "--yes") {
+            answerYes = true;
+            --next;
+            continue;
+        }
         if (next + 1 >= args.size()) {
             Usage();
             return kExitUsage;
@@ -112,12 +139,27 @@ int main(int argc, char** argv)
 
     int errorBoxes = 0;
     HeadlessFrameUi ui(
-        [](const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); },
+        [](const std::string& text) {
+            const bool isAscii = std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+            if (isAscii) {
+                std::fwrite(text.data(), 1, text.size(), stdout);
+                return;
+            }
+            const std::string utf8 = Latin1ToUtf8(text);
+            std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+        },
         [&errorBoxes](const std::string& text) {
             // Each box's text arrives ended by a line break.
             ++errorBoxes;
+            std::fflush(stdout);
             std::fwrite(text.data(), 1, text.size(), stderr);
-        });
+        },
+        [] { std::fflush(stdout); });
+    ui.SetAnswerYes(answerYes);
+    ui.SetQuestionSink([](const std::string& text) {
+        std::fflush(stdout);
+        std::fwrite(text.data(), 1, text.size(), stderr);
+    });
 
     // The 8051 front end brings its target model and the simulated 8051 as the default interface.
     std::unique_ptr<CDebrixApp> application;
@@ -143,13 +185,24 @@ int main(int argc, char** argv)
         ui.WatchStore(frame.DataText());
         ui.WatchStore(frame.OutputText());
         app.AttachFrame(frame);
+        // The in-memory watch pane: whenever it shows something new its lines go to standard output,
+        // after the pane text written so far, so a watched value can be read without a window.
+        DMemoryWatchTree watchTree;
+        DWatchView watchPane(frame, watchTree);
+        watchPane.SetShown([&ui, &watchTree] {
+            ui.UpdateViews(1, nullptr);
+            for (const std::string& line : watchTree.Lines())
+                std::printf("%s\n", line.c_str());
+        });
         if (int rc = app.OpenAndSynchronise(frame, true); rc != 0) {
             frame.ErrorBox(rc, nullptr);
         } else {
-            std::string playText = QuotedIfNeeded(args[next]);
-            for (size_t i = next + 1; i < args.size(); ++i)
-                playText += " " + QuotedIfNeeded(args[i]);
-            frame.InterpretCommand(StrId::Play, playText.c_str());
+            // Each argument after the file is one parameter, blanks and all.
+            const std::vector<std::string> parameters(args.begin() + static_cast<long>(next) + 1, args.end());
+            if (int rc = frame.PlayFile(args[next], parameters, false); rc != 0) {
+                const std::string command = GrLoadString(StrId::Play) + " " + QuotedIfNeeded(args[next]);
+                frame.ErrorBox(rc, command.c_str());
+            }
             ui.PumpPosted();
         }
         ui.FlushPanes();

@@ -41,6 +41,11 @@ uint32_t DSymbolParserLookup::ExecutionPage() const
     return m_registers ? m_registers->ExecutionPage() : 0;
 }
 
+uint32_t DSymbolParserLookup::RegisterPage(int index) const
+{
+    return m_registers ? m_registers->RegisterPage(index) : 0;
+}
+
 DParserLookup::TypeShape DSymbolParserLookup::ShapeOfType(int typeIndex) const
 {
     TypeShape shape;

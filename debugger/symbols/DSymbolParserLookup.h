@@ -15,6 +15,7 @@ public:
     int RegisterIndex(const std::string& name) const override;
     uint32_t RegisterValue(int index) const override;
     uint32_t ExecutionPage() const override;
+    uint32_t RegisterPage(int index) const override;
     TypeShape ShapeOfType(int typeIndex) const override;
     int FindMember(int structureType, const std::string& member, int& memberType, uint32_t& offset) const override;
     int ValidateName(const std::string& name) const override;

@@ -187,8 +187,11 @@ bool DComm::ReadyToShow()
 {
     if (!m_show)
         return false;
-    if (!m_pShowWindow)
+    if (!m_pShowWindow) {
         m_pShowWindow = std::make_unique<DShowCommDialogModel>();
+        if (m_pUi)
+            m_pUi->ShowTrafficWindow(*m_pShowWindow);
+    }
     EndShow();
     return m_show;
 }

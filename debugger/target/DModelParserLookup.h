@@ -12,6 +12,7 @@ public:
     int RegisterIndex(const std::string& name) const override;
     uint32_t RegisterValue(int index) const override;
     uint32_t ExecutionPage() const override;
+    uint32_t RegisterPage(int index) const override;
 
 private:
     const DTargetRegs& m_registers;

@@ -286,6 +286,8 @@ void DStepCallback::EndRun(int error)
     // The scope follows the execution address and the source pane shows it; memory and watch
     // panes show the stop. A source store that cannot show the address leaves the pane as it was.
     frame.RefreshSourceView();
+    frame.MemoryAfterRun();
+    frame.ShowWatch();
     frame.UpdateViews(1, nullptr);
     if (error != 0)
         frame.ErrorBox(error, nullptr);

@@ -2,6 +2,19 @@
 
 #include <cstdio>
 
+DShowCommDialogModel::~DShowCommDialogModel()
+{
+    if (m_observer)
+        m_observer->TrafficGone();
+}
+
+void DShowCommDialogModel::Clear()
+{
+    m_text.clear();
+    if (m_observer)
+        m_observer->TrafficChanged();
+}
+
 bool DShowCommDialogModel::ShowText(const std::string& text)
 {
     if (m_closedByUser)
@@ -34,4 +47,6 @@ void DShowCommDialogModel::Append(const std::string& text)
     if (m_text.size() > kTrimAbove)
         m_text.replace(0, kLostCount, kLostText);
     m_text += text;
+    if (m_observer)
+        m_observer->TrafficChanged();
 }

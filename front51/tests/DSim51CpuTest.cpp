@@ -283,6 +283,11 @@ public:
         calls.push_back("R" + std::to_string(page) + ":" + std::to_string(address));
         return value;
     }
+    int PeekHook(unsigned page, unsigned address) override
+    {
+        calls.push_back("P" + std::to_string(page) + ":" + std::to_string(address));
+        return value;
+    }
     void WriteHook(unsigned page, unsigned address, int v) override
     {
         calls.push_back("W" + std::to_string(page) + ":" + std::to_string(address) + "=" + std::to_string(v));
@@ -318,6 +323,32 @@ TEST(DSim51Cpu, ReadModifyWriteOnAHookedSfrReadsOnceThenWrites)
         m.cpu.SetSfrWriteHook(0x98, &peripheral);
         m.cpu.ExecuteInstruction();
         EXPECT_EQ(peripheral.calls, c.calls);
+    }
+}
+
+// The debugger's reads of a hooked SFR, by byte and by bit, peek at the peripheral and never read it.
+TEST(DSim51Cpu, DebuggerReadsOfAHookedSfrPeek)
+{
+    struct PeekCase {
+        const char* name;
+        unsigned page;
+        unsigned address;
+        std::uint8_t expected;
+    };
+    const PeekCase cases[] = {
+        {"direct byte", DSim51Cpu::kPageDirect, 0x98, 0x0F},
+        {"bit 98.0", DSim51Cpu::kPageBit, 0x98, 1},
+        {"bit 98.4", DSim51Cpu::kPageBit, 0x9C, 0},
+    };
+    for (const PeekCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m({0x00});
+        RecordingPeripheral peripheral;
+        m.cpu.SetSfrReadHook(0x98, &peripheral);
+        std::uint8_t byte = 0xAA;
+        ASSERT_EQ(m.cpu.ReadMemory(c.page, c.address, &byte, 1), 0);
+        EXPECT_EQ(byte, c.expected);
+        EXPECT_EQ(peripheral.calls, std::vector<std::string>{"P0:152"});
     }
 }
 

@@ -9,6 +9,7 @@ class EchoPeripheral : public DSimPeripheral, public DSimPeripheralHost {
 public:
     EchoPeripheral() : DSimPeripheral(static_cast<DSimPeripheralHost&>(*this)) {}
     int ReadHook(unsigned page, unsigned address) override { return static_cast<int>((page + address) & 0xFF); }
+    int PeekHook(unsigned page, unsigned address) override { return ReadHook(page, address); }
     void WriteHook(unsigned page, unsigned address, int value) override
     {
         lastPage = page;

@@ -84,3 +84,25 @@ TEST(DSimUart, SeparateRegistersAndOtherPages)
 }
 
 }  // namespace
+
+namespace {
+
+// Peeking shows what the program would read next and changes nothing: the same reads of the
+// program afterwards give what they would have given without the peeks.
+TEST(DSimUart, PeeksLeaveReceiveAndTransmitStateAsTheyWere)
+{
+    UartFixture f;
+    f.uart.WriteHook(0, kSbuf, 0x41);
+    f.uart.KeyHit('k');
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.uart.PeekHook(0, kScon), 0x01);   // received, transmit not ready yet
+        EXPECT_EQ(f.uart.PeekHook(0, kSbuf), 'k');
+    }
+    EXPECT_EQ(f.uart.ReadHook(0, kScon), 0x01);
+    EXPECT_EQ(f.uart.ReadHook(0, kScon), 0x03);
+    EXPECT_EQ(f.uart.ReadHook(0, kSbuf), 'k');
+    EXPECT_EQ(f.uart.PeekHook(0, kScon), 0x02);
+    EXPECT_EQ(f.uart.PeekHook(0, kSbuf), 0x00);
+}
+
+}  // namespace

@@ -194,4 +194,25 @@ TEST(Sim51DbrPlay, ConsoleOutputAndMemoryCommandsOnTheSimulatedTarget)
     EXPECT_NE(play.out.find(" C:0000  75 99 48 30 99 FD C2 99"), std::string::npos) << play.out;
 }
 
+// The debugger's own reads of the UART's registers show them without stepping the UART on: a byte
+// sent leaves SCON with the transmit flag clear, and two dumps of it agree.
+TEST(Sim51DbrPlay, DumpsOfTheUartRegistersDoNotChangeThem)
+{
+    const std::string folder = MakeTempFolder("uart_dumps");
+    const PlayResult result = PlayOn8051(folder, "FILL f:99 1 41\nD f:98 2\nD f:98 2\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    static const std::regex kDumpLine(R"(^ F:0098  ([0-9A-F]{2}) ([0-9A-F]{2}) .*)");
+    std::vector<std::string> dumps;
+    std::istringstream lines(result.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch match;
+        if (std::regex_match(line, match, kDumpLine))
+            dumps.push_back(match[1].str() + " " + match[2].str());
+    }
+    ASSERT_EQ(dumps.size(), 2u) << result.out;
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_EQ(dumps[0].substr(0, 2), "00");   // SCON: nothing received, transmit not ready yet
+}
+
 }  // namespace

@@ -52,6 +52,13 @@ GrScrollView::GrScrollView(QWidget* parent) : QAbstractScrollArea(parent)
 
 GrScrollView::~GrScrollView() = default;
 
+void GrScrollView::SetModel(GrScrollModel* model)
+{
+    m_model = model ? model : &m_ownModel;
+    BindStore();
+    Relayout();
+}
+
 GrTextLines* GrScrollView::TextLines()
 {
     return m_store ? m_store : &m_ownStore;
@@ -83,8 +90,8 @@ void GrScrollView::FontChanged()
 
 void GrScrollView::BindStore()
 {
-    if (m_model.Store() != TextLines())
-        m_model.SetStore(TextLines());
+    if (m_model->Store() != TextLines())
+        m_model->SetStore(TextLines());
 }
 
 void GrScrollView::MeasureFont()
@@ -103,7 +110,7 @@ void GrScrollView::MeasureFont()
 void GrScrollView::Relayout()
 {
     BindStore();
-    m_model.Resize(GrScrollModel::CellsFor(viewport()->width(), m_cellWidth),
+    m_model->Resize(GrScrollModel::CellsFor(viewport()->width(), m_cellWidth),
                    GrScrollModel::CellsFor(viewport()->height(), m_lineHeight));
     SyncScrollBars();
     viewport()->update();
@@ -112,8 +119,8 @@ void GrScrollView::Relayout()
 bool GrScrollView::UpdateView(const GrTextLines* changed)
 {
     BindStore();
-    const bool named = m_model.Update(changed);
-    if (changed && changed != m_model.Store())
+    const bool named = m_model->Update(changed);
+    if (changed && changed != m_model->Store())
         return false;
     SyncScrollBars();
     viewport()->update();
@@ -122,8 +129,8 @@ bool GrScrollView::UpdateView(const GrTextLines* changed)
 
 bool GrScrollView::ScrollBy(unsigned code, int position)
 {
-    const GrCell before{m_model.FirstColumn(), m_model.FirstLine()};
-    if (!m_model.Scroll(code, position))
+    const GrCell before{m_model->FirstColumn(), m_model->FirstLine()};
+    if (!m_model->Scroll(code, position))
         return false;
     SyncScrollBars();
     RepaintScrolled(before);
@@ -134,8 +141,8 @@ void GrScrollView::RepaintScrolled(const GrCell& before)
 {
     // A scroll by fewer lines than the window shows moves the pixels and paints only the lines
     // that came into view.
-    const int lines = m_model.FirstLine() - before.line;
-    if (m_model.FirstColumn() == before.column && lines != 0 && std::abs(lines) < m_model.VisibleLines())
+    const int lines = m_model->FirstLine() - before.line;
+    if (m_model->FirstColumn() == before.column && lines != 0 && std::abs(lines) < m_model->VisibleLines())
         viewport()->scroll(0, -lines * m_lineHeight);
     else
         viewport()->update();
@@ -143,7 +150,7 @@ void GrScrollView::RepaintScrolled(const GrCell& before)
 
 bool GrScrollView::FindString(const std::string& text, bool forward, bool matchCase)
 {
-    const bool found = m_model.FindString(text, forward, matchCase);
+    const bool found = m_model->FindString(text, forward, matchCase);
     if (found) {
         SyncScrollBars();
         viewport()->update();
@@ -153,20 +160,20 @@ bool GrScrollView::FindString(const std::string& text, bool forward, bool matchC
 
 void GrScrollView::Copy()
 {
-    const std::string text = m_model.SelectedText();
+    const std::string text = m_model->SelectedText();
     if (!text.empty())
         QApplication::clipboard()->setText(CellText(text));
 }
 
 void GrScrollView::SelectAll()
 {
-    m_model.SelectAll();
+    m_model->SelectAll();
     viewport()->update();
 }
 
 void GrScrollView::ClearSelection()
 {
-    if (m_model.ClearSelection())
+    if (m_model->ClearSelection())
         viewport()->update();
 }
 
@@ -193,15 +200,15 @@ void GrScrollView::SyncScrollBars()
 {
     m_syncing = true;
     QScrollBar* vertical = verticalScrollBar();
-    vertical->setRange(0, m_model.MaxFirstLine());
-    vertical->setPageStep(m_model.VisibleLines());
+    vertical->setRange(0, m_model->MaxFirstLine());
+    vertical->setPageStep(m_model->VisibleLines());
     vertical->setSingleStep(1);
-    vertical->setValue(m_model.FirstLine());
+    vertical->setValue(m_model->FirstLine());
     QScrollBar* horizontal = HorizontalBar();
-    horizontal->setRange(0, m_model.MaxFirstColumn());
-    horizontal->setPageStep(m_model.VisibleColumns());
+    horizontal->setRange(0, m_model->MaxFirstColumn());
+    horizontal->setPageStep(m_model->VisibleColumns());
     horizontal->setSingleStep(1);
-    horizontal->setValue(m_model.FirstColumn());
+    horizontal->setValue(m_model->FirstColumn());
     m_syncing = false;
 }
 
@@ -209,10 +216,10 @@ void GrScrollView::BarMoved()
 {
     if (m_syncing)
         return;
-    const GrCell before{m_model.FirstColumn(), m_model.FirstLine()};
-    const bool moved = m_model.Scroll(GrScrollModel::Code(Action::kThumbTrack, Action::kEndScroll),
+    const GrCell before{m_model->FirstColumn(), m_model->FirstLine()};
+    const bool moved = m_model->Scroll(GrScrollModel::Code(Action::kThumbTrack, Action::kEndScroll),
                                       HorizontalBar()->value()) |
-                       m_model.Scroll(GrScrollModel::Code(Action::kEndScroll, Action::kThumbTrack),
+                       m_model->Scroll(GrScrollModel::Code(Action::kEndScroll, Action::kThumbTrack),
                                       verticalScrollBar()->value());
     if (moved)
         RepaintScrolled(before);
@@ -225,14 +232,14 @@ void GrScrollView::scrollContentsBy(int, int)
 
 QPoint GrScrollView::CellOrigin(const GrCell& cell) const
 {
-    const double x = (cell.column - m_model.FirstColumn()) * m_cellWidth;
-    const int y = (cell.line - m_model.FirstLine()) * m_lineHeight;
+    const double x = (cell.column - m_model->FirstColumn()) * m_cellWidth;
+    const int y = (cell.line - m_model->FirstLine()) * m_lineHeight;
     return QPoint(static_cast<int>(std::ceil(x)), y);
 }
 
 GrCell GrScrollView::CellAt(const QPointF& point) const
 {
-    return m_model.PointToCell(point.x(), point.y(), m_cellWidth, m_lineHeight);
+    return m_model->PointToCell(point.x(), point.y(), m_cellWidth, m_lineHeight);
 }
 
 void GrScrollView::PaintCells(QPainter& painter, const QRect& clip)
@@ -243,16 +250,16 @@ void GrScrollView::PaintCells(QPainter& painter, const QRect& clip)
     painter.setFont(m_font);
     int first = 0;
     int last = 0;
-    m_model.PaintLines(clip.top(), clip.height(), m_lineHeight, first, last);
+    m_model->PaintLines(clip.top(), clip.height(), m_lineHeight, first, last);
     const int firstColumn =
-        m_model.FirstColumn() + std::max(0, static_cast<int>(std::floor(clip.left() / m_cellWidth)));
+        m_model->FirstColumn() + std::max(0, static_cast<int>(std::floor(clip.left() / m_cellWidth)));
     const int columnCount = GrScrollModel::CellsFor(clip.width(), m_cellWidth) + 1;
     const QColor selectedText = colours.color(QPalette::HighlightedText);
     const QColor selectedBackground = colours.color(QPalette::Highlight);
     for (int line = first; line < last; ++line) {
-        const int top = (line - m_model.FirstLine()) * m_lineHeight;
-        for (const GrTextRun& run : m_model.LineRuns(line, firstColumn, columnCount)) {
-            const double x = (run.column - m_model.FirstColumn()) * m_cellWidth;
+        const int top = (line - m_model->FirstLine()) * m_lineHeight;
+        for (const GrTextRun& run : m_model->LineRuns(line, firstColumn, columnCount)) {
+            const double x = (run.column - m_model->FirstColumn()) * m_cellWidth;
             const QRectF cells(x, top, static_cast<double>(run.text.size()) * m_cellWidth, m_lineHeight);
             if (run.selected) {
                 painter.fillRect(cells, selectedBackground);
@@ -323,8 +330,8 @@ void GrScrollView::keyPressEvent(QKeyEvent* event)
     for (const KeyMapRow& row : kKeyMap) {
         if (row.qtKey != event->key())
             continue;
-        const GrCell before{m_model.FirstColumn(), m_model.FirstLine()};
-        if (m_model.KeyPress(row.key, ctrl)) {
+        const GrCell before{m_model->FirstColumn(), m_model->FirstLine()};
+        if (m_model->KeyPress(row.key, ctrl)) {
             SyncScrollBars();
             RepaintScrolled(before);
         }
@@ -340,7 +347,7 @@ void GrScrollView::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_dragging = true;
-    m_model.MousePress(CellAt(event->position()));
+    m_model->MousePress(CellAt(event->position()));
     viewport()->update();
 }
 
@@ -348,7 +355,7 @@ void GrScrollView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_dragging)
         return;
-    m_model.MouseMove(CellAt(event->position()));
+    m_model->MouseMove(CellAt(event->position()));
     viewport()->update();
 }
 
@@ -357,7 +364,7 @@ void GrScrollView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !m_dragging)
         return;
     m_dragging = false;
-    m_model.MouseRelease(CellAt(event->position()));
+    m_model->MouseRelease(CellAt(event->position()));
     viewport()->update();
 }
 
@@ -365,7 +372,7 @@ void GrScrollView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_model.DoubleClick(CellAt(event->position()));
+    m_model->DoubleClick(CellAt(event->position()));
     viewport()->update();
 }
 
@@ -376,8 +383,8 @@ void GrScrollView::wheelEvent(QWheelEvent* event)
         QAbstractScrollArea::wheelEvent(event);
         return;
     }
-    const GrCell before{m_model.FirstColumn(), m_model.FirstLine()};
-    if (m_model.Wheel(event->angleDelta().y(), lines)) {
+    const GrCell before{m_model->FirstColumn(), m_model->FirstLine()};
+    if (m_model->Wheel(event->angleDelta().y(), lines)) {
         SyncScrollBars();
         RepaintScrolled(before);
     }

@@ -35,7 +35,7 @@ public:
     // Reads the font again after the settings changed.
     void FontChanged();
 
-    void SetFollowEnd(bool follow) { m_model.SetFollowEnd(follow); }
+    void SetFollowEnd(bool follow) { m_model->SetFollowEnd(follow); }
 
     // The document changed: `changed` is the store that did (null: every store). See
     // GrScrollModel::Update. Returns true when `changed` named this view's store.
@@ -46,7 +46,7 @@ public:
     // Finds text as GrScrollModel::FindString does and repaints.
     bool FindString(const std::string& text, bool forward, bool matchCase);
 
-    bool CanCopy() const { return m_model.CanCopy(); }
+    bool CanCopy() const { return m_model->CanCopy(); }
     // Puts the selected text on the clipboard; nothing without a selection.
     void Copy();
     void SelectAll();
@@ -57,7 +57,7 @@ public:
     void SetHorizontalBar(QScrollBar* bar);
     QScrollBar* HorizontalBar() const;
 
-    const GrScrollModel& Model() const { return m_model; }
+    const GrScrollModel& Model() const { return *m_model; }
     // The cell size in pixels: the advance of one character and the line spacing.
     double CellWidth() const { return m_cellWidth; }
     int LineHeight() const { return m_lineHeight; }
@@ -68,6 +68,14 @@ public:
     void PaintCells(QPainter& painter, const QRect& clip);
 
 protected:
+    // A derived pane with scrolling rules of its own hands its model (not owned; it must outlive
+    // the view). The store is bound to it.
+    void SetModel(GrScrollModel* model);
+    GrScrollModel& MutableModel() { return *m_model; }
+    void SyncScrollBars();
+    GrCell CellAt(const QPointF& point) const;
+    void RepaintScrolled(const GrCell& before);
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -83,13 +91,11 @@ private:
     void BindStore();
     void MeasureFont();
     void Relayout();
-    void SyncScrollBars();
     void BarMoved();
-    GrCell CellAt(const QPointF& point) const;
-    void RepaintScrolled(const GrCell& before);
     void DrawRun(QPainter& painter, const QPointF& baseline, const std::string& text);
 
-    GrScrollModel m_model;
+    GrScrollModel m_ownModel;
+    GrScrollModel* m_model = &m_ownModel;
     GrTextLines m_ownStore;
     GrFontAndColor m_defaultSettings{3};
     GrTextLines* m_store = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "FrameFakes.h"
@@ -107,6 +108,47 @@ TEST_F(DispatchTest, LookupTakesTheFirstWholeMatchOfNameOrShortName)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RowFound(c.word), c.row);
     }
+}
+
+TEST_F(DispatchTest, LookupFindsWhatAScanOfTheRowsFinds)
+{
+    // Every name and short name, in three spellings, against the first row that matches it.
+    const GrCommandTable& table = m_frame->CommandTable();
+    for (int i = 0; i < table.Count(); ++i) {
+        for (const std::string& name : {table.At(i).Name(), table.At(i).ShortName()}) {
+            if (name.empty())
+                continue;
+            std::string lower = name;
+            std::string mixed = name;
+            for (size_t k = 0; k < name.size(); ++k) {
+                lower[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[k])));
+                if (k % 2 == 1)
+                    mixed[k] = lower[k];
+            }
+            for (const std::string& word : {name, lower, mixed}) {
+                SCOPED_TRACE(word);
+                int first = -1;
+                for (int j = 0; j < table.Count() && first < 0; ++j) {
+                    if (table.At(j).Matches(word.c_str()))
+                        first = j;
+                }
+                EXPECT_EQ(table.Find(word.c_str()), first);
+                EXPECT_LE(first, i);
+            }
+        }
+    }
+    EXPECT_EQ(table.Find("DUMPX"), -1);
+    EXPECT_EQ(table.Find("DUM"), -1);
+}
+
+TEST_F(DispatchTest, PlayFileTakesEachParameterWhole)
+{
+    WriteFile("cwd", "params.dbr", "ECHO [%1%] [%2%] [%3%]\n");
+    EXPECT_EQ(m_frame->PlayFile("params.dbr", {"a b", "c", ""}, true), 0);
+    EXPECT_EQ(m_frame->InterpretCommand("PLAY params.dbr \"a b\" c"), 0);
+    EXPECT_EQ(DataLines(), (std::vector<std::string>{"[a b] [c] []", "[\"a] [b\"] [c]"}));
+    EXPECT_EQ(m_frame->PlayFile("missing.dbr", {}, true), GrError::CannotOpenFile);
+    EXPECT_EQ(m_frame->MessageArgument(), "missing.dbr");
 }
 
 TEST_F(DispatchTest, LinesRunTheirHandlerAndShowOneBoxPerFailure)

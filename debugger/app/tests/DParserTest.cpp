@@ -146,6 +146,39 @@ TEST_F(DParserTest, TypedValuesKeepRegistersWithoutAddressOnly)
     EXPECT_EQ(value.typeIndex, kMember);
 }
 
+TEST_F(DParserTest, AddressesFromRegistersLieInTheRegistersPage)
+{
+    // Code runs on page C; what SP and a frame pointer address lies on page 0.
+    m_lookup.executionPage = 0xC;
+    m_lookup.registerPage = 0;
+    struct Case {
+        const char* name;
+        const char* text;
+        bool addressOnly;
+        uint32_t page;
+    };
+    const Case cases[] = {
+        {"a number is on the execution page", "1234", false, 0xC},
+        {"register-relative value", "SP-4", false, 0},
+        {"register in braces", "{SP}+1", false, 0},
+        {"register contents as an address", "SP", true, 0},
+        {"a page written beats the register's", "5:SP-4", false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DParser parser(c.text, false);
+        TypedValue value;
+        ASSERT_EQ(parser.GetTypedValue(&value, c.addressOnly), 0);
+        EXPECT_EQ(value.value.Page(), c.page);
+    }
+    // A target without a page of its own for them keeps the execution page.
+    m_lookup.registerPage = -1;
+    DParser parser("SP-4", false);
+    TypedValue value;
+    ASSERT_EQ(parser.GetTypedValue(&value, false), 0);
+    EXPECT_EQ(value.value.Page(), 0xCu);
+}
+
 TEST_F(DParserTest, LeadingDigitRuleMakesHexWordsNames)
 {
     DParser parser("ADD", true);

@@ -109,6 +109,12 @@ public:
     int RegisterIndex(const std::string& name) const override;
     uint32_t RegisterValue(int index) const override;
     uint32_t ExecutionPage() const override { return executionPage; }
+    // The page of addresses taken from registers; -1: the execution page.
+    int registerPage = -1;
+    uint32_t RegisterPage(int) const override
+    {
+        return registerPage < 0 ? executionPage : static_cast<uint32_t>(registerPage);
+    }
     TypeShape ShapeOfType(int typeIndex) const override;
     int FindMember(int structureType, const std::string& member, int& memberType, uint32_t& offset) const override;
 };

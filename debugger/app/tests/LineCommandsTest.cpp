@@ -134,10 +134,15 @@ TEST_F(LineCommands, LineNumberMovesTheActivePane)
     const std::string path = WriteFile("main.c", "int a;\nint b;\nint c;\n");
     ASSERT_EQ(Run("FILE " + path), 0);
     ASSERT_EQ(Run("LINE 2 100"), 0);
-    ASSERT_EQ(frame->SourceText().ShowFile(0, 10), 0);
+    // A pane of one line, so that the last of three lines can be the top one.
+    frame->SourceView().Resize(80, 1);
+    ASSERT_EQ(frame->SourceView().ShowFile(0), 0);
     EXPECT_EQ(Run("LINE 3"), 0);
+    EXPECT_EQ(frame->SourceView().FirstLine(), 2);
+    EXPECT_EQ(Run("LINE 1"), 0);
+    EXPECT_EQ(frame->SourceView().FirstLine(), 0);
     EXPECT_EQ(Run("LINE 9"), GrError::NoSuchLine);
-    EXPECT_EQ(ui.sourcePaneTops, (std::vector<int>{2}));
+    EXPECT_EQ(frame->SourceView().FirstLine(), 0);
 }
 
 TEST_F(LineCommands, ClearLineInfoAsksUnlessToldYes)

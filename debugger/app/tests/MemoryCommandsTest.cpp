@@ -89,6 +89,32 @@ TEST_F(MemoryCommandsTest, ChecksumAddsTheBytesOfTheRegion)
     EXPECT_EQ(lines[1], "Checksum on 1000 0 is 0000");
 }
 
+TEST_F(MemoryCommandsTest, SizeOfTheWholeSpaceCoversTheWholeSpace)
+{
+    // 64K of 0x01: every byte is counted once, the sum 0x10000.
+    ASSERT_EQ(Run("FILL 0 10000 1"), 0);
+    EXPECT_EQ(Peek(0xFFFF, 1), Bytes{0x01});
+    ASSERT_EQ(Run("CHECKSUM 0 10000"), 0);
+    ASSERT_EQ(Run("CHECKSUM 8000 10000"), 0);  // wraps through the top of memory back to 7FFF
+    EXPECT_EQ(DataLines(), (std::vector<std::string>{"Checksum on 0 10000 is 10000", "Checksum on 8000 10000 is 10000"}));
+    comm->readSizes.clear();
+    ASSERT_EQ(Run("DUMP 0 10000"), 0);
+    // 4,096 lines of 16 bytes; the pane keeps the last of them.
+    EXPECT_EQ(comm->readSizes, std::vector<int>(0x1000, 16));
+    EXPECT_EQ(DataLines().back().substr(0, 7), "0FFF0  ");
+    EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(MemoryCommandsTest, SizeBeyondTheWholeSpaceIsRefused)
+{
+    comm->readSizes.clear();
+    EXPECT_EQ(Run("CHECKSUM 0 10001"), GrError::ValueTooLarge);
+    EXPECT_EQ(Run("DUMP 0 20000"), GrError::ValueTooLarge);
+    EXPECT_EQ(Run("FILL 0 10001 1"), GrError::ValueTooLarge);
+    EXPECT_TRUE(comm->readSizes.empty());
+    EXPECT_TRUE(comm->writeSizes.empty());
+}
+
 TEST_F(MemoryCommandsTest, PiecesAreSizedFromTheTargetsBuffer)
 {
     struct Case {
@@ -196,7 +222,6 @@ TEST_F(MemoryCommandsTest, ArgumentErrorsComeBeforeAnyTargetAccess)
         {"fill with an unknown symbol", "FILL 1000 zz 1", GrError::NoSuchSymbol},
         {"checksum with a stray comma", "CHECKSUM 1000,10", GrError::UnknownOperator},
         {"dump with a bad length", "DUMP 1000 1,", GrError::UnknownOperator},
-        {"fill without arguments", "FILL", GrError::OperandMissing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,11 +22,9 @@ class SourceFrameUi : public RecordingFrameUi {
 public:
     bool filePaneActive = false;
     std::vector<int> filePaneTops;
-    std::vector<int> sourcePaneTops;
 
     bool IsFilePaneActive() override { return filePaneActive; }
     void ScrollFilePane(int lineIndex) override { filePaneTops.push_back(lineIndex); }
-    void ScrollSourcePane(int lineIndex) override { sourcePaneTops.push_back(lineIndex); }
 };
 
 // A tiny instruction set: 00 NOP (1 byte), 01 b LDI #b (2 bytes), 02 hi lo JMP hi lo (3 bytes),

@@ -123,6 +123,11 @@ void DMainWindow::CreateClient()
     m_outputPane->setObjectName(QStringLiteral("OutputPane"));
     m_filePane = new DTextPane(*this, m_frame->FileText());
     m_filePane->setObjectName(QStringLiteral("FilePane"));
+    m_outputPane->SetKind(DTextPane::Kind::Output);
+    m_filePane->SetKind(DTextPane::Kind::File);
+    m_filePane->SetFileName([this]() -> std::string& { return m_frame->Document().FileTextName(); });
+    // The View pane's line replaces the file pane of the status bar while it shows a file.
+    m_filePane->statusChanged = [this](const std::string& text) { m_status[1]->setText(GrTextToQt(text)); };
     m_tabs->AddView(m_dataPane, GrTextToQt(GrLoadString(StrId::TabData)));
     m_tabs->AddView(m_outputPane, GrTextToQt(GrLoadString(StrId::TabOutput)));
     m_tabs->AddView(m_filePane, GrTextToQt(GrLoadString(StrId::TabView)));

@@ -105,8 +105,8 @@ public:
     // that file registers it).
     bool HasMenuAct(int id) const;
 
-    // Edit commands on the text panes and the interface choice: the acts registered for their
-    // commands, else the window's own plain forms.
+    // Edit commands on the text pane that has the keys (else the selected tab's), and the
+    // Target Communications dialog with the change of interface.
     void EditFind();
     void EditFindNext();
     void EditFindPrevious();
@@ -183,10 +183,6 @@ private:
     QToolBar* m_buttonBar = nullptr;
     DRecentFiles m_recent;
     bool m_alwaysOnTop = false;
-    bool m_manualFocus = false;
-    int m_grabFocus = 1;
-    bool m_autoWatch = false;
     QPointer<QWidget> m_markedWindow;
     QPointer<QWidget> m_marker;
-    std::string m_findText;
 };

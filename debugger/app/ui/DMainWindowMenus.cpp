@@ -5,7 +5,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -19,7 +18,11 @@
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/CMainFrame.h"
 #include "debugger/app/DAddressDialogModel.h"
+#include "debugger/app/DAnimateDialogModel.h"
+#include "debugger/app/DEntryDialogModels.h"
+#include "debugger/app/DWatchDialogModels.h"
 #include "debugger/app/DFrameKeys.h"
+#include "debugger/app/DTargetCommunications.h"
 #include "debugger/app/ui/DAboutDialogs.h"
 #include "debugger/app/ui/DCommandBar.h"
 #include "debugger/app/ui/DMainWindow.h"
@@ -82,12 +85,6 @@ bool OwnAct(WindowAct act)
 {
     switch (act) {
     case WindowAct::SelectSourceFile:
-    case WindowAct::FontAndColor:
-    case WindowAct::TabSize:
-    case WindowAct::Extensions:
-    case WindowAct::ContextHelp:
-    case WindowAct::HelpTopics:
-    case WindowAct::TargetComm:
         return false;
     default:
         return true;
@@ -102,30 +99,11 @@ const char* const kSettings = "Settings";
 void DMainWindow::LoadWindowOptions()
 {
     m_recent.Load();
-    GrProfileStore* profile = GrProfileStore::Current();
-    if (!profile)
-        return;
-    int value = 0;
-    if (profile->ReadInteger(kSettings, "Always On Top", value))
-        m_alwaysOnTop = value != 0;
-    if (profile->ReadInteger(kSettings, "Manual Focus", value))
-        m_manualFocus = value != 0;
-    if (profile->ReadInteger(kSettings, "Command Box Grab Focus", value) && value >= 0 && value <= 2)
-        m_grabFocus = value;
-    if (profile->ReadInteger("Extensions", "Autowatch Local Variables", value))
-        m_autoWatch = value != 0;
+    m_alwaysOnTop = m_app.Options().alwaysOnTop;
 }
 
-void DMainWindow::StoreWindowOptions() const
-{
-    GrProfileStore* profile = GrProfileStore::Current();
-    if (!profile)
-        return;
-    profile->WriteInteger(kSettings, "Always On Top", m_alwaysOnTop ? 1 : 0);
-    profile->WriteInteger(kSettings, "Manual Focus", m_manualFocus ? 1 : 0);
-    profile->WriteInteger(kSettings, "Command Box Grab Focus", m_grabFocus);
-    profile->WriteInteger("Extensions", "Autowatch Local Variables", m_autoWatch ? 1 : 0);
-}
+// The options live in the application, which stores them at exit.
+void DMainWindow::StoreWindowOptions() const {}
 
 void DMainWindow::CreateMenus()
 {
@@ -219,10 +197,13 @@ QMenu* DMainWindow::Menu(const std::string& title) const
 State DMainWindow::MenuState() const
 {
     State window;
-    window.manualFocus = m_manualFocus;
-    window.grabFocus = m_grabFocus;
-    window.autoWatch = m_autoWatch;
+    const DAppOptions& options = m_app.Options();
+    window.manualFocus = options.manualFocus;
+    window.grabFocus = options.commandBoxGrabFocus;
+    window.autoWatch = options.autowatchLocals;
     window.alwaysOnTop = m_alwaysOnTop;
+    window.ex1Set = !options.ex1.commandLine.empty();
+    window.ex2Set = !options.ex2.commandLine.empty();
     window.timedRefresh = m_timedRefresh.Values().update;
     window.refreshInterval = m_timedRefresh.Values().interval;
     window.recentCount = m_recent.Count();
@@ -241,7 +222,8 @@ bool DMainWindow::HasMenuAct(int id) const
         return false;
     switch (row->action) {
     case Action::Command: return true;
-    case Action::Dialog: return row->dialog == debrix_menu::DialogKind::Address;
+    // The register pane's own dialog joins through a registered act.
+    case Action::Dialog: return row->dialog != debrix_menu::DialogKind::ChangeRegister;
     case Action::Window: return OwnAct(row->act);
     }
     return false;
@@ -309,11 +291,42 @@ void DMainWindow::RunMenuCommand(int id)
 
 void DMainWindow::RunDialogRow(const Row& row)
 {
-    if (row.dialog != debrix_menu::DialogKind::Address)
-        return;
-    DAddressDialogModel model(*m_frame, row.titleId, debrix_menu::CommandNameId(row.command));
-    if (m_ui.RunDialog(model))
-        model.Accept();
+    // Each dialog issues its command itself when the user ends it with OK.
+    const int command = debrix_menu::CommandNameId(row.command);
+    switch (row.dialog) {
+    case debrix_menu::DialogKind::Address: {
+        const bool expression = row.id == 32882 || row.id == 32883;
+        DAddressDialogModel model(*m_frame, row.titleId, command,
+                                  expression ? DAddressDialogModel::Template::Expression
+                                             : DAddressDialogModel::Template::Address);
+        m_ui.RunDialog(model);
+        break;
+    }
+    case debrix_menu::DialogKind::AddressRange: {
+        DAddressRangeDialogModel model(DialogId::AddressRange, *m_frame,
+                                       DAddressRangeDialogModel::RangeTemplate::AddressRange, row.titleId, command);
+        m_ui.RunDialog(model);
+        break;
+    }
+    case debrix_menu::DialogKind::Number: {
+        const bool delay = row.id == 32806;
+        DNumberDialogModel model(*m_frame, delay ? DNumberDialogModel::Template::Delay
+                                                 : DNumberDialogModel::Template::GotoLine,
+                                 delay ? m_frame->Delay() : static_cast<unsigned>(row.value), command);
+        m_ui.RunDialog(model);
+        break;
+    }
+    case debrix_menu::DialogKind::AddWatch: OpenAddWatchDialog(*m_frame); break;
+    case debrix_menu::DialogKind::DefineSymbol: OpenDefineSymbolDialog(*m_frame); break;
+    case debrix_menu::DialogKind::Animate: {
+        DAnimateDialogModel model(*m_frame);
+        m_ui.RunDialog(model);
+        break;
+    }
+    case debrix_menu::DialogKind::ChangeRegister:
+    case debrix_menu::DialogKind::None:
+        break;
+    }
     UpdateTitle();
 }
 
@@ -347,16 +360,13 @@ void DMainWindow::RunWindowAct(const Row& row, const State& state)
         m_frame->UpdateViews(1, &source);
         break;
     }
-    case WindowAct::RefreshWatches:
-        if (DebuggerPane* watch = Pane(PaneSlot::Watch))
-            watch->UpdatePane(1, nullptr);
-        break;
+    case WindowAct::RefreshWatches: m_frame->ShowWatch(); break;
     case WindowAct::TimedRefresh: RunTimedRefreshCommand(); break;
     case WindowAct::AutoWatch:
-        m_autoWatch = !m_autoWatch;
-        StoreWindowOptions();
-        if (m_autoWatch && Pane(PaneSlot::Watch))
-            Pane(PaneSlot::Watch)->UpdatePane(1, nullptr);
+        m_app.Options().autowatchLocals = !state.autoWatch;
+        // Turning it on shows the locals at once.
+        if (!state.autoWatch)
+            m_frame->ShowWatch();
         break;
     case WindowAct::AutoGenerate:
         DModel::SymbolTable().SetAutoGenerate(!state.autoGenerate);
@@ -365,14 +375,13 @@ void DMainWindow::RunWindowAct(const Row& row, const State& state)
         DModel::DataInfo().SetLeadingDigitRequired(!state.leadingDigit);
         break;
     case WindowAct::RunUntilMain: m_app.SetRunUntilMain(!state.runUntilMain); break;
-    case WindowAct::ManualFocus:
-        m_manualFocus = !m_manualFocus;
-        StoreWindowOptions();
-        break;
-    case WindowAct::GrabFocus:
-        m_grabFocus = row.value;
-        StoreWindowOptions();
-        break;
+    case WindowAct::ManualFocus: m_app.Options().manualFocus = !state.manualFocus; break;
+    case WindowAct::GrabFocus: m_app.Options().commandBoxGrabFocus = row.value; break;
+    case WindowAct::FontAndColor: m_app.EditFontsAndColors(*m_frame); break;
+    case WindowAct::TabSize: m_app.EditTabSize(*m_frame); break;
+    case WindowAct::Extensions: m_app.EditExtensions(m_ui); break;
+    case WindowAct::HelpTopics:
+    case WindowAct::ContextHelp: m_app.ShowHelp(0, m_ui); break;
     case WindowAct::ToolbarShown:
         m_commandBar->setVisible(!state.toolbarShown);
         m_buttonBar->setVisible(!state.toolbarShown);
@@ -395,62 +404,52 @@ void DMainWindow::RunWindowAct(const Row& row, const State& state)
     case WindowAct::Execute: m_commandBar->DoIt(); break;
     case WindowAct::CancelLine: m_commandBar->CancelLine(); break;
     case WindowAct::SelectSourceFile:
-    case WindowAct::FontAndColor:
-    case WindowAct::TabSize:
-    case WindowAct::Extensions:
-    case WindowAct::ContextHelp:
-    case WindowAct::HelpTopics:
     case WindowAct::Nothing:
     case WindowAct::None:
         break;
     }
 }
 
-// The plain forms of the Edit commands: the search asks for its text once and goes on from it.
+// The Edit commands act on the text pane that has the keys, else on the selected tab's.
+namespace {
+
+DTextPane* ActiveTextPane(GrViewMaster& tabs)
+{
+    if (auto* pane = qobject_cast<DTextPane*>(QApplication::focusWidget()))
+        return pane;
+    return qobject_cast<DTextPane*>(tabs.CurrentView());
+}
+
+}  // namespace
+
 void DMainWindow::EditFind()
 {
-    auto* pane = qobject_cast<GrScrollView*>(m_tabs->CurrentView());
-    if (!pane)
-        return;
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, QStringLiteral("Find"), QStringLiteral("Fi&nd what:"),
-                                               QLineEdit::Normal, GrTextToQt(m_findText), &ok);
-    if (!ok || text.isEmpty())
-        return;
-    m_findText = GrTextFromQt(text);
-    pane->FindString(m_findText, true, false);
+    if (DTextPane* pane = ActiveTextPane(*m_tabs))
+        pane->OpenFind();
 }
 
 void DMainWindow::EditFindNext()
 {
-    if (m_findText.empty())
-        return EditFind();
-    if (auto* pane = qobject_cast<GrScrollView*>(m_tabs->CurrentView()))
-        pane->FindString(m_findText, true, false);
+    if (DTextPane* pane = ActiveTextPane(*m_tabs))
+        pane->FindNext();
 }
 
 void DMainWindow::EditFindPrevious()
 {
-    if (m_findText.empty())
-        return EditFind();
-    if (auto* pane = qobject_cast<GrScrollView*>(m_tabs->CurrentView()))
-        pane->FindString(m_findText, false, false);
+    if (DTextPane* pane = ActiveTextPane(*m_tabs))
+        pane->FindPrevious();
 }
 
 void DMainWindow::EditClearWindow()
 {
-    GrTextLines* stores[] = {&m_frame->DataText(), &m_frame->OutputText(), &m_frame->FileText()};
-    const int tab = m_tabs->Model().Current();
-    if (tab < 0 || tab >= 3)
-        return;
-    stores[tab]->Clear();
-    m_frame->UpdateViews(1, stores[tab]);
+    if (DTextPane* pane = ActiveTextPane(*m_tabs))
+        pane->ClearWindow();
 }
 
 void DMainWindow::EditTargetCommunications()
 {
-    if (const debugger_windows::MenuAct* act = debugger_windows::FindMenuAct(debrix_menu::kTargetComm))
-        (*act)(debrix_menu::kTargetComm, *this);
+    RunTargetCommunications(*m_frame);
+    UpdateTitle();
 }
 
 void DMainWindow::ShowAbout()
@@ -525,8 +524,8 @@ void DMainWindow::dropEvent(QDropEvent* event)
 
 void DMainWindow::SetAlwaysOnTop(bool on)
 {
-    const bool changed = m_alwaysOnTop != on;
     m_alwaysOnTop = on;
+    m_app.Options().alwaysOnTop = on;
     const bool wasVisible = isVisible();
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on) {
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
@@ -534,8 +533,6 @@ void DMainWindow::SetAlwaysOnTop(bool on)
         if (wasVisible)
             show();
     }
-    if (changed)
-        StoreWindowOptions();
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "debugger/app/ui/DQtFrameUi.h"
 
+#include "debugger/app/ui/DShowCommWindow.h"
+
 #include <QApplication>
 
 #include "debugger/app/ui/DMainWindow.h"
@@ -67,3 +69,9 @@ void DQtFrameUi::SetProgressPercent(int percent) { m_progress->SetProgressPercen
 void DQtFrameUi::PumpMessages() { m_progress->PumpMessages(); }
 void DQtFrameUi::SetWaitCursor(bool on) { m_progress->SetWaitCursor(on); }
 void DQtFrameUi::PostCloseRequest() { m_progress->PostCloseRequest(); }
+
+void DQtFrameUi::ShowTrafficWindow(DShowCommDialogModel& log)
+{
+    auto* window = new DShowCommWindow(log, &m_window);
+    window->show();
+}

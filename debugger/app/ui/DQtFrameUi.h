@@ -33,6 +33,7 @@ public:
     bool IsFilePaneActive() override;
     void ScrollFilePane(int lineIndex) override;
     void PostMessage(std::function<void()> message) override;
+    void ShowTrafficWindow(DShowCommDialogModel& log) override;
 
     void ShowProgress() override;
     void HideProgress() override;

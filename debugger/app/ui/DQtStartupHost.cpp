@@ -7,7 +7,9 @@
 #include "debugger/app/CMainFrame.h"
 #include "debugger/app/CDebrixApp.h"
 #include "debugger/app/DStartupCommandLine.h"
+#include "debugger/app/DTargetCommunications.h"
 #include "debugger/app/ui/DAboutDialogs.h"
+#include "debugger/app/ui/DTargetCommDialog.h"
 #include "debugger/app/ui/DMainWindow.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "platform/SingleInstance.h"
@@ -87,11 +89,14 @@ bool DQtStartupHost::RunWelcome()
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool DQtStartupHost::RunInterfaceDialog(DCommChoice&)
+bool DQtStartupHost::RunInterfaceDialog(DCommChoice& choice)
 {
-    // The Target Communications dialog needs the main window's dispatch side; until it exists
-    // the default interface serves and the next start asks again.
-    return false;
+    // Before the main window exists: the dialog stands on its own.
+    std::unique_ptr<DTargetCommDialogModel> dialog = MakeTargetCommDialog(m_app, choice);
+    if (!RunTargetCommDialog(*dialog, nullptr))
+        return false;
+    choice = dialog->Choice();
+    return true;
 }
 
 CMainFrame* DQtStartupHost::MakeMainFrame()
@@ -108,3 +113,7 @@ void DQtStartupHost::RepaintMainFrame()
 }
 
 void DQtStartupHost::DestroyWindow() { m_window.reset(); }
+
+void DQtStartupHost::LoadSettings() { m_app.RegistryData(false); }
+
+void DQtStartupHost::StoreSettings() { m_app.RegistryData(true); }

@@ -47,6 +47,16 @@ std::string DataFile(const char* name)
     return std::string(DEBRIX_TEST_DATA_DIR) + "/" + name;
 }
 
+// A command file of this test process with the given lines.
+std::string WriteCommandFile(const char* name, const std::string& text)
+{
+    const fs::path folder = fs::temp_directory_path() / ("dbrplay_test_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path path = folder / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
 TEST(DbrPlay, PlaysAFileOnTheDummyTargetWithPanesOnStandardOutput)
 {
     const fs::path capture = fs::temp_directory_path() / ("dbrplay_test_capture_" + std::to_string(getpid()) + ".txt");
@@ -75,6 +85,39 @@ TEST(DbrPlay, MissingFileIsAFailureNamingTheFile)
     EXPECT_NE(run.err.find("/nonexistent/none.dbr"), std::string::npos);
 }
 
+TEST(DbrPlay, EachArgumentAfterTheFileIsOneParameter)
+{
+    const std::string file = WriteCommandFile("params.dbr", "ECHO [%1%] [%2%] [%3%]\n");
+    const RunResult run = RunDbrplay("\"" + file + "\" \"a b\" c '' ");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "[a b] [c] []\n");
+}
+
+TEST(DbrPlay, PaneTextIsUtf8AndTheCaptureFileKeepsTheBytes)
+{
+    const std::string capture = WriteCommandFile("latin1.capture", "");
+    const std::string file = WriteCommandFile(
+        "latin1.dbr", "FILL 100 2 E9\nCAPTURE \"" + capture + "\"\nDUMP 100 2\nCAPTURE\nECHO caf\xE9\n");
+    const RunResult run = RunDbrplay("\"" + file + "\"");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "\n0100  E9 E9" + std::string(44, ' ') + "\xC3\xA9\xC3\xA9" + std::string(14, ' ') + "\ncaf\xC3\xA9\n");
+    EXPECT_EQ(ReadFile(capture), "\n\n0100  E9 E9" + std::string(44, ' ') + "\xE9\xE9" + std::string(14, ' ') + "\n");
+}
+
+TEST(DbrPlay, QuestionsAndTheirAnswersGoToStandardError)
+{
+    const std::string file = WriteCommandFile("question.dbr", "DEF kept 1234\nCLEARSYMBOLS\nVALUE kept\n");
+    const std::string question = "Are you sure that you want to delete all symbols?";
+    const RunResult no = RunDbrplay("\"" + file + "\"");
+    EXPECT_EQ(no.status, 0);
+    EXPECT_EQ(no.err, question + " -- answered No\n");
+    EXPECT_NE(no.out.find("Value of kept is"), std::string::npos) << no.out;
+
+    const RunResult yes = RunDbrplay("--yes \"" + file + "\"");
+    EXPECT_EQ(yes.status, 1);  // the symbol is gone
+    EXPECT_EQ(yes.err.rfind(question + " -- answered Yes\nNo such symbol", 0), 0u) << yes.err;
+}
+
 TEST(DbrPlay, UsageErrorsEndWithStatusTwo)
 {
     struct Case {
@@ -94,6 +137,26 @@ TEST(DbrPlay, UsageErrorsEndWithStatusTwo)
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find(c.errorText), std::string::npos) << run.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The in-memory watch pane prints its lines whenever it shows something new, in order with the
+// Data and Output panes' lines.
+TEST(DbrPlay, WatchesPrintTheirValues)
+{
+    const RunResult run = RunDbrplay("\"" + DataFile("watch.dbr") + "\"");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    // Adding p shows the whole pane, g not yet re-read; the refresh re-reads both.
+    EXPECT_EQ(run.out, "g = 0x0\n"
+                       "g = 0x0\n"
+                       "p = pt\n"
+                       "g = 0x4141\n"
+                       "p = pt\n")
+        << run.out;
 }
 
 }  // namespace

@@ -236,4 +236,49 @@ TEST(DShowCommDialogModel, LongTextLosesItsOldestHalfAndKeepsTheNewest)
     EXPECT_FALSE(log.ShowText("more"));
 }
 
+// A frame whose window for the traffic display counts what the log tells it.
+class TrafficWindowFrame : public HeadlessFrameUi, public DShowCommDialogModel::Observer {
+public:
+    TrafficWindowFrame() : HeadlessFrameUi([](const std::string&) {}, [](const std::string&) {}) {}
+    void ShowTrafficWindow(DShowCommDialogModel& log) override
+    {
+        ++opened;
+        log.SetObserver(this);
+    }
+    void TrafficChanged() override { ++changes; }
+    void TrafficGone() override { ++gone; }
+
+    int opened = 0;
+    int changes = 0;
+    int gone = 0;
+};
+
+TEST(DCommTrafficWindow, OpensOnTheFirstTrafficFollowsEveryChangeAndLearnsWhenTheLogGoes)
+{
+    TrafficWindowFrame frame;
+    TestComm comm;
+    comm.Open(frame);
+    comm.SetShow(true);
+    EXPECT_EQ(frame.opened, 0);  // no traffic yet: no window
+    comm.ShowDirection(true);
+    comm.ShowHex(0x41);
+    EXPECT_EQ(frame.opened, 1);
+    EXPECT_EQ(frame.changes, 2);
+    comm.TrafficLog()->Clear();
+    EXPECT_EQ(frame.changes, 3);
+    EXPECT_EQ(frame.gone, 0);
+    comm.SetShow(false);
+    EXPECT_EQ(frame.gone, 1);
+
+    // Closed by the user: the window is detached at once, and new traffic opens no other.
+    comm.SetShow(true);
+    comm.ShowHex(0x42);
+    EXPECT_EQ(frame.opened, 2);
+    comm.TrafficLog()->CloseByUser();
+    comm.ShowHex(0x43);
+    EXPECT_EQ(frame.opened, 2);
+    EXPECT_EQ(frame.gone, 1);
+    EXPECT_FALSE(comm.GetShow());
+}
+
 }  // namespace

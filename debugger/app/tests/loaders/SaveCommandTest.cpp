@@ -91,7 +91,9 @@ TEST_F(SaveCommandTest, ArgumentsAreCheckedBeforeTheFileIsTouched)
         EXPECT_LT(Run("SAVE \"" + path + "\"" + arguments), 0);
         EXPECT_EQ(Text(path), "precious");
     }
-    EXPECT_EQ(Run("SAVE"), GrError::NotSupported);
+    // Without arguments the Save Memory Region dialog completes the command; cancelled, nothing is saved.
+    EXPECT_EQ(Run("SAVE"), 0);
+    EXPECT_EQ(Text(path), "precious");
 }
 
 TEST_F(SaveCommandTest, RoundTripsLandOnTheSameBytes)

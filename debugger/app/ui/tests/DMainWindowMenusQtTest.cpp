@@ -154,11 +154,12 @@ private slots:
         QVERIFY(!m_window->MenuAction(32920)->isEnabled());
         QVERIFY(!m_window->MenuAction(33032)->isEnabled());
         QVERIFY(!m_window->ToolbarAction(debrix_menu::kGoHalt)->isEnabled());
-        // A command whose dialog another file builds is enabled once that file registered its act.
-        QCOMPARE(m_window->MenuAction(32880)->isEnabled(), debugger_windows::FindMenuAct(32880) != nullptr);
-        debugger_windows::RegisterMenuAct(33062, [](int, DebuggerWindow&) {});
+        // An act another file registers for a command runs in place of the table's own.
+        static int called = 0;
+        debugger_windows::RegisterMenuAct(57669, [](int id, DebuggerWindow&) { called = id; });
         m_window->RefreshMenuState();
-        QVERIFY(m_window->MenuAction(33062)->isEnabled());
+        QTest::keyClick(m_window.get(), Qt::Key_F1, Qt::ShiftModifier);
+        QCOMPARE(called, 57669);
     }
 
     void RecentFilesAndDroppedFilesOpenByType()
@@ -210,6 +211,9 @@ private slots:
         QVERIFY(m_window->isVisible());
         m_window->RefreshMenuState();
         QVERIFY(onTop->isChecked());
+        // The application keeps the option and stores it with its settings at exit.
+        QVERIFY(m_app->Options().alwaysOnTop);
+        m_app->RegistryData(true);
         int stored = 0;
         QVERIFY(m_profileStore->ReadInteger("Settings", "Always On Top", stored));
         QCOMPARE(stored, 1);

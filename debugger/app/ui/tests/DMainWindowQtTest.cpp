@@ -71,7 +71,7 @@ private slots:
         QVERIFY(qAbs(sizes[1] - sizes[2]) <= sizes[1] / 4 + 2);
         QCOMPARE(m_window->ViewMaster().CurrentView(), static_cast<QWidget*>(&m_window->DataPane()));
         // Placeholders where nothing registered, the counting pane in the Watch slot.
-        QVERIFY(m_window->Pane(PaneSlot::Registers) == nullptr);
+        QCOMPARE(m_window->Pane(PaneSlot::Registers) != nullptr, debugger_windows::FindPane(PaneSlot::Registers) != nullptr);
         QVERIFY(m_window->Pane(PaneSlot::Watch) != nullptr);
         int tabEntries = 0;
         for (QAction* action : m_window->WindowMenu()->actions()) {

@@ -1,0 +1,105 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "debugger/core/MappedAddress.h"
+#include "grlib/GrScrollModel.h"
+
+class CMainFrame;
+class DSourceLines;
+
+// What the source pane knows, without a window: which part of the source-line store it shows, how
+// it scrolls (the store is disassembled as the pane moves), where it puts the program-counter and
+// breakpoint markers, and what the line-oriented actions of its context menu do. The widget
+// measures cells, paints the store and these markers, and hands keys, wheel, scroll bars, clicks
+// and the context menu to this model. Commands position the pane through it headless as well.
+class DSourceViewModel : public GrScrollModel {
+public:
+    // Once a thumb drag has made more lines than this, the rest of the drag leaves the pane alone
+    // (a drag to the end of a long disassembly would otherwise disassemble the whole memory).
+    static constexpr int kThumbDragLineLimit = 200;
+    // The pane's size before a window measures it (and what a frame without windows shows).
+    static constexpr int kDefaultVisibleLines = 25;
+    static constexpr int kDefaultVisibleColumns = 80;
+
+    explicit DSourceViewModel(CMainFrame& frame);
+
+    DSourceLines& Lines() const;
+    int GetPreferredMode() const;
+    int GetMode() const;
+    // The store's mode change around the top line; the pane goes to the line it gives (column 0).
+    // The store's result: the line, or a negative error (the position then stays).
+    int SetPreferredMode(int mode);
+    int SwitchMode(int mode);
+    // The file from its first line; 0 or the store's error.
+    int ShowFile(int file);
+    // The store line that shows source line `lineNumber` goes to the top; -132 in disassembly only
+    // or when the file has no such line (the position stays).
+    int GotoLine(int lineNumber);
+    // Brings the code at the address into view: a line already in the window only repaints, else
+    // the line goes to the top. 0 or the store's error (the position then stays).
+    int ShowAddress(const MappedAddress& address);
+    // Removes the breakpoint at the address, or sets one; a refusal (interface not usable, table
+    // full, ...) is shown in an error box. The result code.
+    int ToggleBreakpoint(const MappedAddress& address);
+
+    // The scroll codes of GrScrollModel, with the store disassembled into the lines that come into
+    // view (see the .cpp). A vertical code other than thumb track ends a thumb drag's count.
+    bool Scroll(unsigned code, int position, bool doScroll = true) override;
+    // The end of a thumb drag (the bar was released): the next drag counts from 0.
+    void EndThumbDrag() { m_thumbLines = 0; }
+    int ThumbDragLines() const { return m_thumbLines; }
+    // After a resize: the store fills the window; true when lines were added.
+    bool FillWindow();
+    // Top line `line`, column 0, as the commands position the pane.
+    void ScrollToLine(int line);
+
+    // The markers of the visible lines: the store lines of breakpoints (table order) and of the
+    // program counter. A PC found through the line records of the shown file rather than on a line
+    // of its own is drawn shifted by one marker width.
+    struct Markers {
+        std::vector<int> breakpointLines;
+        int pcLine = -1;
+        bool pcShifted = false;
+    };
+    Markers VisibleMarkers() const;
+    // The display column where markers start: right after the address column, moving with
+    // horizontal scrolling, never left of the window.
+    int MarkerColumn() const;
+
+    // The context menu: the cell it was opened over. Client co-ordinates below 0 (a menu opened
+    // from the keyboard) count as 0, so such a menu refers to the first visible line.
+    void SetContextPoint(double x, double y, double charWidth, int lineHeight);
+    const GrCell& ContextCell() const { return m_contextCell; }
+    struct ContextMenuState {
+        bool hasAddress = false;
+        MappedAddress address;
+        bool goUntilLine = false;
+        bool setPcToLine = false;
+        bool setBreakpoint = false;
+        bool removeBreakpoint = false;
+    };
+    ContextMenuState ContextMenu() const;
+    // The menu's line actions, each checking its enabling first (0 and nothing done when disabled).
+    // Go Until: a temporary breakpoint at the line, then GO.
+    int GoUntilContextLine();
+    int SetPcToContextLine();
+    int ToggleContextLineBreakpoint();
+    // "Add Watch of <text>": the text parses as a typed value in the scope of the context line's
+    // function, whole. The action issues WATCH with the text.
+    bool CanAddWatch(const std::string& text) const;
+    int AddWatch(const std::string& text);
+
+    // A double click: in the address column, the breakpoint of the first line at or after the
+    // clicked one that carries an address is toggled and the selection collapses to the cell;
+    // true. Elsewhere false (the pane selects the word).
+    bool DoubleClickAddressColumn(const GrCell& cell);
+
+    // "Line 7+ in main.c" for the top line.
+    std::string StatusText() const;
+
+private:
+    CMainFrame& m_frame;
+    int m_thumbLines = 0;
+    GrCell m_contextCell{0, 0};
+};

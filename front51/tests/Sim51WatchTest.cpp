@@ -1,0 +1,268 @@
+// Watches on a real program: a C program built by sdcc with its debug file converted by CDB2DBR,
+// run on the simulated 8051 to a breakpoint. Every watched value, member, element and pointee must
+// hold the bytes that s51 shows in internal RAM at the same stop, at the addresses of the linker
+// map; entering the function adds its parameters once, leaving it removes them; and the watches
+// that RECORD W writes come back when a fresh dbrplay session plays them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "Sim51TestSupport.h"
+#include "debugger/app/CMainFrame.h"
+#include "debugger/app/DWatchItem.h"
+#include "debugger/app/DWatchTree.h"
+#include "debugger/app/DWatchView.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/symbols/DTypeTable.h"
+#include "debugger/target/DModel.h"
+#include "front51/Debrix51App.h"
+#include "grlib/GrProfileStore.h"
+#include "platform/Clock.h"
+
+namespace {
+
+using namespace sim51test;
+namespace fs = std::filesystem;
+
+constexpr long kInstructionLimit = 5'000'000;
+
+// Every symbol of the .map beside the program, by name, with its address.
+std::map<std::string, unsigned> MapAddresses(const std::string& ihx)
+{
+    fs::path map(ihx);
+    map.replace_extension(".map");
+    std::ifstream in(map);
+    std::map<std::string, unsigned> addresses;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string first, second, third;
+        if (!(words >> first >> second))
+            continue;
+        // "C:   00000108  name" in code, "     0000000D  name" in data.
+        std::string address = first, name = second;
+        if (first.back() == ':') {
+            if (!(words >> third))
+                continue;
+            address = second;
+            name = third;
+        }
+        if (address.size() == 8 && address.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos)
+            addresses[name] = static_cast<unsigned>(std::stoul(address, nullptr, 16));
+    }
+    return addresses;
+}
+
+// The program built with debug information and converted, in a fresh folder.
+struct ConvertedProgram {
+    std::string folder;
+    std::string ihx;
+    std::string dbr;
+};
+ConvertedProgram BuildAndConvert()
+{
+    ConvertedProgram program;
+    program.folder = MakeTempFolder("watch");
+    for (const char* file : {"watched.c", "console.h"})
+        fs::copy_file(std::string(DEBRIX_TEST_DATA_DIR) + "/" + file, program.folder + "/" + file);
+    const std::string command = "cd '" + program.folder + "' && sdcc -mmcs51 --debug watched.c >sdcc.log 2>&1 && '" +
+                                DEBRIX_BIN_DIR + "/CDB2DBR' watched.cdb >cdb2dbr.log 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return program;
+    program.ihx = program.folder + "/watched.ihx";
+    program.dbr = program.folder + "/watched.dbr";
+    return program;
+}
+
+// One session of the debugger with the 8051 front end, on the simulated 8051, with an in-memory
+// watch pane.
+class Session {
+public:
+    explicit Session(const std::string& folder)
+        : m_ui([](const std::string&) {}, [this](const std::string& text) { errors += text; })
+    {
+        GrProfileStore::SetCurrent(&m_profile);
+        m_previousFolder = fs::current_path();
+        fs::current_path(folder);
+        ok = m_app.BuildTargetModel() == 0 && m_app.CreateDefaultInterface() == 0;
+        m_frame = std::make_unique<CMainFrame>(m_ui, m_app, platform::TheSystemClock());
+        m_app.AttachFrame(*m_frame);
+        ok = ok && m_app.OpenAndSynchronise(*m_frame, true) == 0;
+        pane = std::make_unique<DWatchView>(*m_frame, tree);
+    }
+    ~Session()
+    {
+        pane.reset();
+        m_app.Shutdown();
+        m_frame.reset();
+        fs::current_path(m_previousFolder);
+        GrProfileStore::SetCurrent(nullptr);
+    }
+    int Run(const std::string& line)
+    {
+        const int rc = m_frame->InterpretCommand(line.c_str());
+        m_ui.PumpPosted();
+        return rc;
+    }
+    CDebrixApp& App() { return m_app; }
+
+    bool ok = false;
+    std::string errors;
+    DMemoryWatchTree tree;
+    std::unique_ptr<DWatchView> pane;
+
+private:
+    GrMemoryProfileStore m_profile;
+    HeadlessFrameUi m_ui;
+    CDebrix51App m_app;
+    std::unique_ptr<CMainFrame> m_frame;
+    fs::path m_previousFolder;
+};
+
+// Bytes of a scalar or pointer item: those its type reads.
+int ScalarSize(const DWatchItem& item)
+{
+    const TypeRecord* record = DModel::TypeTable().GetResolvedType(item.TypeIndex());
+    return record ? record->size : 0;
+}
+
+// Opens every aggregate of the tree, to any depth.
+void OpenAll(DMemoryWatchTree& tree)
+{
+    for (bool opened = true; opened;) {
+        opened = false;
+        for (WatchEntry entry : tree.Entries()) {
+            DWatchItem* item = tree.EntryItem(entry);
+            if (item && item->HasChildren() && !item->IsExpanded()) {
+                ASSERT_EQ(item->ExpandChildren(tree), 0);
+                opened = true;
+            }
+        }
+    }
+}
+
+// The item whose full expression is `expression`, or null.
+DWatchItem* Find(DMemoryWatchTree& tree, DWatchView& pane, const std::string& expression)
+{
+    for (WatchEntry entry : tree.Entries()) {
+        if (tree.EntryItem(entry) && pane.FullExpression(entry) == expression)
+            return tree.EntryItem(entry);
+    }
+    return nullptr;
+}
+
+TEST(Sim51Watch, WatchesShowTheBytesS51HasAtTheSameStop)
+{
+    if (!ToolExists("sdcc") || !ToolExists("s51"))
+        GTEST_SKIP() << "sdcc and s51 (packages sdcc, sdcc-ucsim) are needed";
+    const ConvertedProgram program = BuildAndConvert();
+    ASSERT_FALSE(program.ihx.empty()) << "sdcc or CDB2DBR failed in " << program.folder;
+    const std::map<std::string, unsigned> map = MapAddresses(program.ihx);
+    for (const char* name : {"_finish", "Fwatched$scale$0$0", "_count", "_total", "_origin", "_table", "_corners",
+                             "_cursor", "Lwatched.scale$bias$1_0$11", "Lwatched.scale$factor$1_0$11"})
+        ASSERT_TRUE(map.count(name)) << name;
+    const unsigned scaleAddress = map.at("Fwatched$scale$0$0");
+    const unsigned finishAddress = map.at("_finish");
+    const S51EndState atScale = RunS51ToFinish(program.ihx, scaleAddress, kInstructionLimit, false);
+    const S51EndState atFinish = RunS51ToFinish(program.ihx, finishAddress, kInstructionLimit, false);
+    ASSERT_FALSE(atScale.values.empty());
+    ASSERT_FALSE(atFinish.values.empty());
+    // Internal RAM follows PC and six registers.
+    auto iram = [](const S51EndState& state, unsigned address) { return state.values.at(7 + address); };
+
+    Session session(program.folder);
+    ASSERT_TRUE(session.ok) << session.errors;
+    session.App().SetAutoWatchLocals(true);
+    char line[64];
+    ASSERT_EQ(session.Run("PLAY watched.dbr"), 0) << session.errors;
+    std::snprintf(line, sizeof line, "BREAKPOINT c:%X", scaleAddress);
+    ASSERT_EQ(session.Run(line), 0);
+    ASSERT_EQ(session.Run("GO"), 0);
+    ASSERT_EQ(session.Run("WAITFORSTOP 60"), 0) << session.errors;
+
+    // Stopped on entry into scale: its memory parameters were added once, with s51's bytes.
+    std::vector<std::string> tops;
+    for (WatchEntry entry = session.tree.FirstChild(nullptr); entry; entry = session.tree.NextSibling(entry))
+        tops.push_back(session.tree.EntryItem(entry)->Expression());
+    EXPECT_EQ(tops, (std::vector<std::string>{"bias", "factor"}));
+    ASSERT_EQ(session.Run("WATCH"), 0);
+    EXPECT_EQ(session.tree.EntryCount(), 2);
+    DWatchItem* bias = Find(session.tree, *session.pane, "bias");
+    ASSERT_NE(bias, nullptr);
+    EXPECT_TRUE(bias->IsAutomatic());
+    EXPECT_EQ(bias->EffectiveAddress().Address(), map.at("Lwatched.scale$bias$1_0$11"));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(bias->ValueBytes()[i], iram(atScale, map.at("Lwatched.scale$bias$1_0$11") + i)) << i;
+    EXPECT_EQ(Find(session.tree, *session.pane, "factor")->ValueBytes()[0],
+              iram(atScale, map.at("Lwatched.scale$factor$1_0$11")));
+
+    // On to the end: the parameters go, the globals are watched and opened.
+    std::snprintf(line, sizeof line, "BREAKPOINT c:%X", finishAddress);
+    ASSERT_EQ(session.Run(line), 0);
+    ASSERT_EQ(session.Run("GO"), 0);
+    ASSERT_EQ(session.Run("WAITFORSTOP 60"), 0) << session.errors;
+    EXPECT_EQ(session.tree.EntryCount(), 0);
+    for (const char* name : {"count", "total", "origin", "table", "corners", "cursor"})
+        ASSERT_EQ(session.Run(std::string("WATCH ") + name), 0) << name << session.errors;
+    ASSERT_NO_FATAL_FAILURE(OpenAll(session.tree));
+
+    // Where each must be, from the map.
+    const unsigned cursorTarget = iram(atFinish, map.at("_cursor"));
+    EXPECT_EQ(cursorTarget, map.at("_corners") + 3);   // &corners[1]
+    const std::map<std::string, unsigned> expectedAddress = {
+        {"count", map.at("_count")},           {"total", map.at("_total")},
+        {"origin.x", map.at("_origin")},       {"origin.tag", map.at("_origin") + 2},
+        {"table[0]", map.at("_table")},        {"table[3]", map.at("_table") + 6},
+        {"corners[1].x", map.at("_corners") + 3}, {"corners[1].tag", map.at("_corners") + 5},
+        {"cursor", map.at("_cursor")},         {"cursor->x", cursorTarget},
+        {"cursor->tag", cursorTarget + 2},
+    };
+    for (const auto& [expression, address] : expectedAddress) {
+        SCOPED_TRACE(expression);
+        DWatchItem* item = Find(session.tree, *session.pane, expression);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->EffectiveAddress().Address(), address);
+    }
+    // Every scalar, element, member and pointee holds s51's bytes.
+    int compared = 0;
+    for (WatchEntry entry : session.tree.Entries()) {
+        const DWatchItem* item = session.tree.EntryItem(entry);
+        if (!item || (item->HasChildren() && item->ValueText() == DModel::TypeTable().TypeName(item->TypeIndex())))
+            continue;
+        SCOPED_TRACE(session.pane->FullExpression(entry));
+        for (int i = 0; i < ScalarSize(*item); ++i)
+            EXPECT_EQ(item->ValueBytes()[i], iram(atFinish, item->EffectiveAddress().Address() + i)) << i;
+        ++compared;
+    }
+    EXPECT_GE(compared, 14);
+
+    // RECORD W, then a fresh session plays the file and shows the same watches.
+    ASSERT_EQ(session.Run("RECORD recorded.dbr W"), 0);
+    ASSERT_EQ(session.Run("STOP"), 0);
+    std::vector<std::string> expected;
+    for (WatchEntry entry = session.tree.FirstChild(nullptr); entry; entry = session.tree.NextSibling(entry))
+        expected.push_back(session.tree.EntryText(entry));
+    std::ofstream(program.folder + "/replay.dbr")
+        << "PLAY watched.dbr\nBREAKPOINT c:" << std::hex << finishAddress << "\nGO\nWAITFORSTOP 60\nPLAY recorded.dbr\n";
+    const std::string command = "cd '" + program.folder + "' && '" DEBRIX_BIN_DIR "/dbrplay' --front 8051 replay.dbr "
+                                ">replay.out 2>replay.err";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(program.folder + "/replay.err");
+    // The pane's last showing is the refresh of the closing lone WATCH.
+    std::vector<std::string> lines;
+    std::istringstream out(ReadFile(program.folder + "/replay.out"));
+    for (std::string text; std::getline(out, text);)
+        lines.push_back(text);
+    ASSERT_GE(lines.size(), expected.size());
+    const std::vector<std::string> last(lines.end() - static_cast<long>(expected.size()), lines.end());
+    EXPECT_EQ(last, expected);
+    fs::remove_all(program.folder);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "platform/ChildProcess.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace platform {
+
+std::vector<std::string> SplitCommandLine(const std::string& commandLine)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (char c : commandLine) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+bool ChildProcess::Start(const std::string& commandLine, std::string& error)
+{
+    const std::vector<std::string> words = SplitCommandLine(commandLine);
+    if (words.empty()) {
+        error = std::strerror(ENOENT);
+        return false;
+    }
+    std::vector<char*> argv;
+    for (const std::string& word : words)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    // posix_spawnp reports a program that cannot be executed as its result.
+    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        error = std::strerror(rc);
+        return false;
+    }
+    m_pid = pid;
+    m_reaped = false;
+    m_exitCode = -1;
+    return true;
+}
+
+bool ChildProcess::IsRunning()
+{
+    if (m_pid <= 0 || m_reaped)
+        return false;
+    int status = 0;
+    const pid_t rc = waitpid(m_pid, &status, WNOHANG);
+    if (rc == 0)
+        return true;
+    m_reaped = true;
+    if (rc == m_pid && WIFEXITED(status))
+        m_exitCode = WEXITSTATUS(status);
+    return false;
+}
+
+bool ChildProcess::Wait(const std::function<void()>& pump, int timeoutMs)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (IsRunning()) {
+        if (pump)
+            pump();
+        if (timeoutMs >= 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+bool ChildProcess::RequestEnd()
+{
+    // Only a child we have not reaped: until then its id cannot have been given to another process.
+    if (!IsRunning())
+        return false;
+    return kill(m_pid, SIGTERM) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Splits a command line into the program and its arguments: blanks and tabs separate words, double
+// quotes group blanks into a word and are removed.
+std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+
+// A program started from a command line, run without a shell, in the current folder and
+// environment. The child stays ours until it is reaped, so its process id cannot name another
+// process while we may signal it; destroying the object leaves the child running (a program may
+// outlive the debugger).
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() = default;
+
+    // Starts the program. False, with `error` set, when it cannot be run (missing, not executable).
+    bool Start(const std::string& commandLine, std::string& error);
+    bool Started() const { return m_pid > 0; }
+    int Pid() const { return m_pid; }
+
+    // Reaps the child when it has ended, without waiting. True while it runs.
+    bool IsRunning();
+    // The exit status once reaped (-1 for a signal or not yet known).
+    int ExitCode() const { return m_exitCode; }
+    // Waits until the child ends, calling `pump` between short pauses so the caller's window keeps
+    // drawing. With `timeoutMs` >= 0 it gives up after that long: false while the child still runs.
+    bool Wait(const std::function<void()>& pump, int timeoutMs = -1);
+    // Asks a child that has not been reaped to end (SIGTERM). False, and nothing sent, when it has
+    // already ended and been reaped or was never started.
+    bool RequestEnd();
+
+private:
+    int m_pid = 0;
+    bool m_reaped = false;
+    int m_exitCode = -1;
+};
+
+}  // namespace platform
