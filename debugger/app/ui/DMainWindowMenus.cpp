@@ -26,6 +26,8 @@
 #include "debugger/app/ui/DAboutDialogs.h"
 #include "debugger/app/ui/DCommandBar.h"
 #include "debugger/app/ui/DMainWindow.h"
+#include "debugger/app/ui/DRegView.h"
+#include "debugger/app/ui/DSourceFileTree.h"
 #include "debugger/app/ui/DTextPane.h"
 #include "debugger/app/ui/DWatchTimerDialog.h"
 #include "debugger/symbols/DSymbolTable.h"
@@ -81,18 +83,7 @@ QString PlainText(const char* text)
 }
 
 // Acts that the window itself has, without a registered one.
-bool OwnAct(WindowAct act)
-{
-    switch (act) {
-    case WindowAct::SelectSourceFile:
-        return false;
-    default:
-        return true;
-    }
-}
-
-// The profile's options of the window.
-const char* const kSettings = "Settings";
+bool OwnAct(WindowAct act) { return act != WindowAct::None; }
 
 }  // namespace
 
@@ -222,8 +213,10 @@ bool DMainWindow::HasMenuAct(int id) const
         return false;
     switch (row->action) {
     case Action::Command: return true;
-    // The register pane's own dialog joins through a registered act.
-    case Action::Dialog: return row->dialog != debrix_menu::DialogKind::ChangeRegister;
+    case Action::Dialog:
+        // The register pane's Change Register needs the pane.
+        return row->dialog != debrix_menu::DialogKind::ChangeRegister ||
+               qobject_cast<DRegView*>(SlotWidget(PaneSlot::Registers)) != nullptr;
     case Action::Window: return OwnAct(row->act);
     }
     return false;
@@ -324,6 +317,9 @@ void DMainWindow::RunDialogRow(const Row& row)
         break;
     }
     case debrix_menu::DialogKind::ChangeRegister:
+        if (auto* registers = qobject_cast<DRegView*>(SlotWidget(PaneSlot::Registers)))
+            registers->ChangeRegister(0);
+        break;
     case debrix_menu::DialogKind::None:
         break;
     }
@@ -403,7 +399,7 @@ void DMainWindow::RunWindowAct(const Row& row, const State& state)
     case WindowAct::Exit: close(); break;
     case WindowAct::Execute: m_commandBar->DoIt(); break;
     case WindowAct::CancelLine: m_commandBar->CancelLine(); break;
-    case WindowAct::SelectSourceFile:
+    case WindowAct::SelectSourceFile: DSourceFileTree::Open(*this); break;
     case WindowAct::Nothing:
     case WindowAct::None:
         break;
