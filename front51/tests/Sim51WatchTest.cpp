@@ -132,7 +132,8 @@ int ScalarSize(const DWatchItem& item)
     return record ? record->size : 0;
 }
 
-// Opens every aggregate of the tree, to any depth.
+// Opens every aggregate of the tree, to any depth. Opening an item may replace entries of the
+// tree, so the list of entries is read afresh after each one.
 void OpenAll(DMemoryWatchTree& tree)
 {
     for (bool opened = true; opened;) {
@@ -142,6 +143,7 @@ void OpenAll(DMemoryWatchTree& tree)
             if (item && item->HasChildren() && !item->IsExpanded()) {
                 ASSERT_EQ(item->ExpandChildren(tree), 0);
                 opened = true;
+                break;
             }
         }
     }
