@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite under the address/undefined sanitizers,
-# and the threaded tests (label "threads", target thread_tests) under ThreadSanitizer.
+# Builds the engine (no windows, no benchmarks) and runs its tests under the address/undefined
+# sanitizers, then the threaded tests (label "threads", target thread_tests) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
