@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset default
+# DEBRIX_BUILD_BENCH=OFF in the environment leaves the benchmarks out (CI measures nothing).
+cmake --preset default ${DEBRIX_BUILD_BENCH:+-DDEBRIX_BUILD_BENCH=$DEBRIX_BUILD_BENCH}
 cmake --build --preset default
 ctest --preset default
