@@ -49,19 +49,21 @@ bool GrCommandFileEntry::Open(const char* name, const std::vector<std::string>& 
 
 bool GrCommandFileEntry::ReadLine(std::string& line)
 {
-    line.clear();
-    if (!std::getline(m_file, m_raw))
+    // The line is read straight into the caller's buffer; only a line with a parameter is copied.
+    if (!std::getline(m_file, line)) {
+        line.clear();
         return false;
-    m_bytesRead += m_raw.size() + (m_file.eof() ? 0 : 1);  // the LF, unless the last line has none
+    }
+    m_bytesRead += line.size() + (m_file.eof() ? 0 : 1);  // the LF, unless the last line has none
     // Only the line end goes: a CR before the LF belongs to it, every other byte stays.
-    if (!m_raw.empty() && m_raw.back() == '\r')
-        m_raw.pop_back();
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
     ++m_lineNumber;
 
-    if (m_raw.find('%') == std::string::npos) {
-        line = m_raw;
+    if (line.find('%') == std::string::npos)
         return true;
-    }
+    m_raw.swap(line);
+    line.clear();
     line.reserve(m_raw.size());
     for (size_t i = 0; i < m_raw.size(); ++i) {
         if (m_raw[i] == '%' && i + 2 < m_raw.size() && m_raw[i + 1] >= '1' && m_raw[i + 1] <= '9' &&

@@ -38,7 +38,7 @@ private:
     unsigned long long m_bytesRead = 0;
     std::array<std::string, 9> m_parameters;
     int m_lineNumber = 0;
-    std::string m_raw;  // the line as read, kept so that its room serves the next one
+    std::string m_raw;  // a line with parameters as read, before they are put in
 };
 
 // The command files being played, innermost last. It reads their lines with the parameters filled in

@@ -460,7 +460,8 @@ size_t ParseConversion(std::string_view text, Conversion& c)
     }
 }
 
-std::string FormatNumber(const Conversion& c, const GrFormatArg* arg)
+// Appends the number for one conversion to `out`, padded to the conversion's width.
+void AppendNumber(std::string& out, const Conversion& c, const GrFormatArg* arg)
 {
     unsigned long long bits = arg ? arg->Unsigned() : 0;
     if (c.lengthBits == 16)
@@ -485,14 +486,36 @@ std::string FormatNumber(const Conversion& c, const GrFormatArg* arg)
         if (c.kind == 'X')
             std::transform(buffer, end, buffer, [](char ch) { return ch >= 'a' && ch <= 'f' ? char(ch - 32) : ch; });
     }
-    std::string digits(buffer, end);
-    size_t length = digits.size() + (negative ? 1 : 0);
-    std::string padding = length < c.width ? std::string(c.width - length, ' ') : std::string();
+    const size_t digits = static_cast<size_t>(end - buffer);
+    const size_t length = digits + (negative ? 1 : 0);
+    const size_t padding = length < c.width ? c.width - length : 0;
+    if (c.leftAlign) {
+        if (negative)
+            out += '-';
+        out.append(buffer, digits);
+        out.append(padding, ' ');
+    } else if (c.zeroPad) {
+        if (negative)
+            out += '-';
+        out.append(padding, '0');
+        out.append(buffer, digits);
+    } else {
+        out.append(padding, ' ');
+        if (negative)
+            out += '-';
+        out.append(buffer, digits);
+    }
+}
+
+// Appends a text piece (a %s or %c conversion) padded to the conversion's width.
+void AppendText(std::string& out, const Conversion& c, std::string_view piece)
+{
+    const size_t padding = piece.size() < c.width ? c.width - piece.size() : 0;
+    if (!c.leftAlign)
+        out.append(padding, ' ');
+    out.append(piece);
     if (c.leftAlign)
-        return (negative ? "-" : "") + digits + padding;
-    if (c.zeroPad)
-        return (negative ? "-" : "") + std::string(padding.size(), '0') + digits;
-    return padding + (negative ? "-" : "") + digits;
+        out.append(padding, ' ');
 }
 
 }  // namespace
@@ -502,44 +525,55 @@ std::string GrFormat(std::string_view pattern, std::initializer_list<GrFormatArg
     std::string out;
     out.reserve(pattern.size() + 16);
     const GrFormatArg* next = args.begin();
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%') {
-            out += pattern[i];
-            continue;
+    size_t i = 0;
+    while (i < pattern.size()) {
+        // The plain text up to the next conversion goes in one piece.
+        const size_t percent = pattern.find('%', i);
+        if (percent == std::string_view::npos) {
+            out.append(pattern.substr(i));
+            break;
         }
+        out.append(pattern.substr(i, percent - i));
+        i = percent;
         if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
             out += '%';
-            ++i;
+            i += 2;
             continue;
         }
         Conversion c;
         size_t used = ParseConversion(pattern.substr(i + 1), c);
         if (used == 0) {
             out += '%';
+            ++i;
             continue;
         }
-        i += used;
+        i += used + 1;
         const GrFormatArg* arg = next != args.end() ? next++ : nullptr;
-        std::string piece;
         if (c.kind == 's') {
-            if (arg && arg->IsText())
-                piece = std::string(arg->Text());
-            else if (arg)
-                piece = FormatNumber(Conversion{false, false, 0, 64, 'd'}, arg);
+            if (arg && arg->IsText()) {
+                AppendText(out, c, arg->Text());
+            } else if (arg) {
+                // A number given for text: its decimal digits, padded as text.
+                std::string digits;
+                AppendNumber(digits, Conversion{false, false, 0, 64, 'd'}, arg);
+                AppendText(out, c, digits);
+            } else {
+                AppendText(out, c, {});
+            }
         } else if (c.kind == 'c') {
-            if (arg && !arg->IsText())
-                piece = std::string(1, static_cast<char>(arg->Unsigned()));
-            else if (arg && !arg->Text().empty())
-                piece = std::string(1, arg->Text().front());
+            char ch = 0;
+            bool present = false;
+            if (arg && !arg->IsText()) {
+                ch = static_cast<char>(arg->Unsigned());
+                present = true;
+            } else if (arg && !arg->Text().empty()) {
+                ch = arg->Text().front();
+                present = true;
+            }
+            AppendText(out, c, present ? std::string_view(&ch, 1) : std::string_view());
         } else {
-            piece = FormatNumber(c, arg && !arg->IsText() ? arg : nullptr);
+            AppendNumber(out, c, arg && !arg->IsText() ? arg : nullptr);
         }
-        if (piece.size() < c.width && c.kind != 'd' && c.kind != 'i' && c.kind != 'u' && c.kind != 'x' &&
-            c.kind != 'X') {
-            std::string padding(c.width - piece.size(), ' ');
-            piece = c.leftAlign ? piece + padding : padding + piece;
-        }
-        out += piece;
     }
     return out;
 }

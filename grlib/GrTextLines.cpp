@@ -38,14 +38,22 @@ void GrTextLines::NewLine(int at)
         m_listener->LineFinished(*this, m_lines[static_cast<size_t>(m_currentLine)]);
     m_column = 0;
     int index = at >= 0 ? at : m_currentLine + 1;
+    std::string recycled;
     if (m_maxLines > 0 && index >= m_maxLines) {
         index = m_maxLines - 1;
-        if (!m_lines.empty())
+        if (!m_lines.empty()) {
+            // The oldest line's buffer serves the new line: a full store scrolls without allocating.
+            recycled = std::move(m_lines.front());
+            recycled.clear();
             m_lines.pop_front();
+        }
     }
     if (static_cast<size_t>(index) > m_lines.size())
         m_lines.resize(static_cast<size_t>(index));  // a line far past the end: the gap is empty lines
-    m_lines.insert(m_lines.begin() + index, std::string());
+    if (static_cast<size_t>(index) == m_lines.size())
+        m_lines.push_back(std::move(recycled));
+    else
+        m_lines.insert(m_lines.begin() + index, std::move(recycled));
     m_currentLine = index;
 }
 

@@ -130,13 +130,14 @@ int CmdValue(CMainFrame& frame)
     if (int rc = parser.GetMappedAddress(&address); rc < 0)
         return rc;
     const uint32_t number = address.Address();
-    std::string text = GrFormat(GrLoadString(2027), {expression, address.String(false), static_cast<unsigned long>(number)});
+    const auto pattern = [](int id) { return GrFindString(id).value_or(std::string_view()); };
+    std::string text = GrFormat(pattern(2027), {expression, address.String(false), static_cast<unsigned long>(number)});
     if (number & 0x80000000u)
-        text += GrFormat(GrLoadString(2028), {static_cast<long>(static_cast<int32_t>(number))});
+        text += GrFormat(pattern(2028), {static_cast<long>(static_cast<int32_t>(number))});
     else if (number >= 0x8000 && number <= 0xFFFF)
-        text += GrFormat(GrLoadString(2029), {static_cast<int>(static_cast<int16_t>(number))});
+        text += GrFormat(pattern(2029), {static_cast<int>(static_cast<int16_t>(number))});
     else if (number <= 255 && GrIsPrintable(static_cast<unsigned char>(number)))
-        text += GrFormat(GrLoadString(2030), {static_cast<char>(number)});
+        text += GrFormat(pattern(2030), {static_cast<char>(number)});
     ShowLine(frame, text);
     return 0;
 }

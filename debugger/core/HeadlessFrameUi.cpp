@@ -12,17 +12,15 @@ bool IsColourByte(char c)
     return c == 1 || c == 2 || c == 3;
 }
 
-std::string WithoutColourBytes(const std::string& line)
+// Sets `text` to `line` with the colour bytes dropped.
+void AssignWithoutColourBytes(std::string& text, const std::string& line)
 {
-    std::string text;
-    text.reserve(line.size() + 1);  // room for the line end that usually follows
-    text = line;
+    text.assign(line);
     // Most lines hold none: three quick searches, and the copy stays as it is.
     const bool hasColourBytes = std::memchr(line.data(), 1, line.size()) || std::memchr(line.data(), 2, line.size()) ||
                                 std::memchr(line.data(), 3, line.size());
     if (hasColourBytes)
         text.erase(std::remove_if(text.begin(), text.end(), IsColourByte), text.end());
-    return text;
 }
 
 }  // namespace
@@ -63,7 +61,8 @@ void HeadlessFrameUi::LineFinished(const GrTextLines& store, const std::string& 
     WatchedStore* watched = Find(store);
     if (watched == nullptr)
         return;
-    std::string text = WithoutColourBytes(line);
+    std::string& text = m_lineText;
+    AssignWithoutColourBytes(text, line);
     // A line written in part, then rubbed out below that part, has nothing more to show.
     const size_t written = std::min(watched->charsWritten, text.size());
     const bool continuesOpenLine = m_openLine == &store;
@@ -102,11 +101,14 @@ void HeadlessFrameUi::WriteCurrentLines()
         const std::string& stored = store.LineAt(store.CurrentLine());
         if (stored.size() <= watched.charsWritten)
             continue;
-        const std::string text = WithoutColourBytes(stored);
-        if (text.size() <= watched.charsWritten)
+        std::string& text = m_lineText;
+        AssignWithoutColourBytes(text, stored);
+        const size_t length = text.size();
+        if (length <= watched.charsWritten)
             continue;
-        Write(watched, text.substr(watched.charsWritten));
-        watched.charsWritten = text.size();
+        text.erase(0, watched.charsWritten);
+        Write(watched, text);
+        watched.charsWritten = length;
         m_openLine = &store;
     }
 }
@@ -154,6 +156,7 @@ void HeadlessFrameUi::PostMessage(std::function<void()> message)
     {
         std::lock_guard<std::mutex> lock(m_postLock);
         m_posted.push_back(std::move(message));
+        m_hasPosted.store(true, std::memory_order_release);
     }
     m_postSignal.notify_one();
 }
@@ -167,16 +170,15 @@ bool HeadlessFrameUi::WaitForMessage(uint32_t maxMs)
 
 int HeadlessFrameUi::PumpPosted()
 {
-    {
-        // The usual case between two command lines: nothing waits, and no queue is set up for it.
-        std::lock_guard<std::mutex> lock(m_postLock);
-        if (m_posted.empty())
-            return 0;
-    }
+    // The usual case between two command lines: nothing waits, and neither the lock nor a queue is
+    // needed for it. A message posted after this look waits for the next pump.
+    if (!m_hasPosted.load(std::memory_order_acquire))
+        return 0;
     std::deque<std::function<void()>> ready;
     {
         std::lock_guard<std::mutex> lock(m_postLock);
         ready.swap(m_posted);
+        m_hasPosted.store(false, std::memory_order_relaxed);
     }
     for (auto& message : ready)
         message();

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -83,9 +84,13 @@ private:
     bool m_answerYes = false;
     bool m_closeRequested = false;
     std::string m_statusText;
+    // One buffer for the text of each line on its way to the pane sink.
+    std::string m_lineText;
 
     // Guarded by m_postLock: any thread appends, the user-interface thread drains.
     std::mutex m_postLock;
     std::condition_variable m_postSignal;
     std::deque<std::function<void()>> m_posted;
+    // Whether m_posted may hold messages: lets the pump between two command lines skip the lock.
+    std::atomic<bool> m_hasPosted{false};
 };

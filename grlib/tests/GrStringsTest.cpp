@@ -113,6 +113,15 @@ TEST(GrFormat, ConversionsAreTypedAndSafe)
         {"width and left alignment", GrFormat("[%-4s][%4i][%-3d]", {"ab", 7, 1}), "[ab  ][   7][1  ]"},
         {"zero padded negative", GrFormat("%05d", {-42}), "-0042"},
         {"extra arguments ignored", GrFormat("x", {1, 2}), "x"},
+        {"text right aligned in its width", GrFormat("[%6s]", {"abc"}), "[   abc]"},
+        {"text longer than its width kept whole", GrFormat("[%2s]", {"abcdef"}), "[abcdef]"},
+        {"number given for text is decimal", GrFormat("[%s][%5s][%-5s]", {-12, 34u, 5}), "[-12][   34][5    ]"},
+        {"character in a width", GrFormat("[%3c][%-3c]", {'x', 'y'}), "[  x][y  ]"},
+        {"character from text takes its first", GrFormat("[%c][%c]", {"hello", ""}), "[h][]"},
+        {"empty text padded", GrFormat("[%3s]", {""}), "[   ]"},
+        {"plain text around every conversion", GrFormat("a%db%xc%%d", {1, 255}), "a1bffc%d"},
+        {"value line as the debugger shows it", GrFormat("Value of %s is %s hex, %lu decimal", {"1+2", "3", 3ul}),
+         "Value of 1+2 is 3 hex, 3 decimal"},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);

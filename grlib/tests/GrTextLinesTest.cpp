@@ -41,6 +41,9 @@ const TerminalCase kTerminalCases[] = {
     {"tab with a width below 8 ends", 0, 3, "\t", {"   ", "   ", "  "}, 2},
     {"wrap exactly at the width starts the next line on the next byte", 0, 2, "ab\ncd", {"ab", "cd"}, 1},
     {"limit of one line", 1, 0, "a\nb", {"b"}, 0},
+    {"a full store starts each new line empty", 2, 0,
+     "the first line, longer than a short string holds\nthe second line, also longer than that\nthird\n",
+     {"third", ""}, 1},
     {"only a new line", 0, 0, "\n", {""}, 0},
 };
 
