@@ -76,9 +76,10 @@ public:
     // The "Run Until main" option.
     bool RunUntilMain() const { return m_runUntilMain; }
     void SetRunUntilMain(bool on) { m_runUntilMain = on; }
-    // "Autowatch Local Variables": the watch pane adds the locals of the current function.
-    bool AutoWatchLocals() const { return m_autoWatchLocals; }
-    void SetAutoWatchLocals(bool on) { m_autoWatchLocals = on; }
+    // "Autowatch Local Variables": the watch pane adds the locals of the current function. One of
+    // the options, so it is read and stored with them.
+    bool AutoWatchLocals() const { return m_options.autowatchLocals; }
+    void SetAutoWatchLocals(bool on) { m_options.autowatchLocals = on; }
     // The program file loaded last: full path and modification time.
     void LastFileLoaded(std::string& path, int64_t& time) const;
     void SetLastFileLoaded(const std::string& path, int64_t time);
@@ -128,7 +129,6 @@ private:
     std::string m_startupFolder;
     std::string m_programFolder;
     bool m_runUntilMain = false;
-    bool m_autoWatchLocals = false;
     std::string m_lastFileLoaded;
     int64_t m_lastFileLoadedTime = 0;
     DAppOptions m_options;

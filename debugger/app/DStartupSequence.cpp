@@ -54,6 +54,7 @@ bool DStartupSequence::Start(const std::string& programPath, const std::vector<s
     if (GrProfileStore* profile = GrProfileStore::Current())
         profile->SetRegistryKey(m_commandLine.settingsName.empty() ? "Debrix" : "Debrix\\" + m_commandLine.settingsName);
     Note("settings");
+    m_app.RegistryData(false);
     m_host.LoadSettings();
     m_app.FileDialogs().LoadAll();
     Note("model");
@@ -74,6 +75,11 @@ bool DStartupSequence::Start(const std::string& programPath, const std::vector<s
     }
     m_app.AttachFrame(*m_frame);
     m_host.RepaintMainFrame();
+    // The start-up program runs before the interface opens: waited for, or left running and kept.
+    if (!m_app.Options().runAtStartup.empty()) {
+        Note("startup program");
+        m_app.RunStartupProgram(*m_frame);
+    }
     Note("open");
     if (DModel::HasCommInterface())
         DModel::TargetComm().SetShow(m_commandLine.show);
@@ -122,6 +128,7 @@ void DStartupSequence::Shutdown()
 {
     if (m_modelBuilt && DModel::GoodModel()) {
         Note("store settings");
+        m_app.RegistryData(true);
         m_host.StoreSettings();
         m_app.FileDialogs().SaveAtExit();
         GrRegistryManager::Flush();
@@ -131,6 +138,11 @@ void DStartupSequence::Shutdown()
         m_app.Shutdown();
     }
     m_modelBuilt = false;
+    // A start-up program still running is ended now when its action says so, or left to run.
+    if (m_frame && m_app.StartupProgram()) {
+        Note("end startup program");
+        m_app.TerminateExtension(m_frame->Ui());
+    }
     if (m_instanceTaken) {
         Note("release instance");
         m_host.ReleaseInstance();

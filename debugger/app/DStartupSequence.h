@@ -46,8 +46,13 @@ public:
     // the main frame is up; false when start-up ended (second instance, version mismatch, a model
     // that could not be built, Welcome cancelled, no frame).
     bool Start(const std::string& programPath, const std::vector<std::string>& arguments);
-    // Shut-down: the settings are stored and the file-dialog memories saved, the interface closed,
-    // the model deleted and the interface destroyed; the instance lock goes last. Safe to repeat.
+    // Start-up reads the application's options (CDebrixApp::RegistryData) with the settings and runs
+    // the start-up program, when one is configured, once the main frame is up and before the
+    // interface opens.
+    // Shut-down: the options and settings are stored and the file-dialog memories saved, the
+    // interface closed, the model deleted and the interface destroyed; a start-up program still
+    // running is ended or left running as its action says; the instance lock goes last. Safe to
+    // repeat.
     void Shutdown();
 
     const std::vector<std::string>& Trace() const { return m_trace; }

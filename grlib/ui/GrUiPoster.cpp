@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <chrono>
+
 GrUiPoster::GrUiPoster(QObject* parent) : QObject(parent) {}
 
 GrUiPoster::~GrUiPoster() = default;
@@ -19,6 +21,7 @@ void GrUiPoster::Post(std::function<void()> message)
         std::lock_guard<std::mutex> lock(m_lock);
         m_queue.push_back(std::move(message));
     }
+    m_posted.notify_all();
     // One wake per message, so each runs in its own turn of the event loop, between the events
     // that came before and after it.
     QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(EventType())));
@@ -28,6 +31,12 @@ std::size_t GrUiPoster::PendingCount()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_queue.size();
+}
+
+bool GrUiPoster::WaitForPost(uint32_t maxMs)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_posted.wait_for(lock, std::chrono::milliseconds(maxMs), [this] { return !m_queue.empty(); });
 }
 
 bool GrUiPoster::event(QEvent* event)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QObject>
 
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -21,6 +23,9 @@ public:
     void Post(std::function<void()> message);
     // Messages posted and not yet run.
     std::size_t PendingCount();
+    // Blocks until a message is waiting (at once when one already is) or `maxMs` have passed,
+    // without running it. True when a message is waiting.
+    bool WaitForPost(uint32_t maxMs);
 
     // The event type that wakes the receiver.
     static int EventType();
@@ -34,4 +39,5 @@ private:
     // one lock that the thread checkers see.
     std::mutex m_lock;
     std::deque<std::function<void()>> m_queue;
+    std::condition_variable m_posted;
 };

@@ -2,6 +2,10 @@
 // steps it took.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -98,6 +102,12 @@ struct Scenario {
     int messages = 0;
     // The choice written to the profile after start-up; "" when none was ever written.
     std::string written;
+    // The start-up program, a shell script written to the profile before start (empty: none),
+    // and its action.
+    std::string startupScript;
+    StartupAction action = StartupAction::WaitForIt;
+    // The steps of shut-down; empty: those of a start-up without a program.
+    std::vector<std::string> shutdownTrace;
 };
 
 class DStartupSequenceTest : public ::testing::TestWithParam<Scenario> {
@@ -140,6 +150,8 @@ protected:
     std::filesystem::path folder;
 };
 
+const std::vector<std::string> kPlainShutdown = {"store settings", "close interface", "release instance"};
+
 TEST_P(DStartupSequenceTest, StepsAsScripted)
 {
     const Scenario& s = GetParam();
@@ -149,6 +161,13 @@ TEST_P(DStartupSequenceTest, StepsAsScripted)
     host.interfaceAnswer = s.interfaceAnswer;
     host.secondInstance = s.secondInstance;
     app.openFails = s.openFails;
+    const std::string script = (folder / "startup.sh").string();
+    if (!s.startupScript.empty()) {
+        WriteTextFile(script, "#!/bin/sh\n" + s.startupScript + "\n");
+        chmod(script.c_str(), 0755);
+        profile.WriteString("Extensions", "Run At Startup", script);
+        profile.WriteInteger("Extensions", "Run At Startup action", static_cast<int>(s.action));
+    }
     std::vector<std::string> arguments = s.arguments;
     for (std::string& argument : arguments)
         if (argument == "given.dbr")
@@ -164,16 +183,41 @@ TEST_P(DStartupSequenceTest, StepsAsScripted)
     bool everChosen = false;
     const DCommChoice stored = ReadDCommChoice(everChosen);
     EXPECT_EQ(everChosen ? (stored.dllName.empty() ? ":default" : stored.dllName) : "", s.written);
+    // A program waited for has ended before start-up went on; one kept is still running.
+    if (!s.startupScript.empty() && s.action == StartupAction::WaitForIt) {
+        EXPECT_EQ(ReadTextFile((folder / "ran").string()), "ran\n");
+        EXPECT_EQ(app.StartupProgram(), nullptr);
+    }
+    const pid_t kept = app.StartupProgram() ? app.StartupProgram()->Pid() : 0;
+    if (!s.startupScript.empty() && s.action != StartupAction::WaitForIt) {
+        ASSERT_GT(kept, 0);
+        EXPECT_TRUE(app.StartupProgram()->IsRunning());
+    }
 
+    const size_t startSteps = sequence->Trace().size();
     sequence->Shutdown();
     if (s.started) {
         // The lock goes only after the settings were stored.
         EXPECT_EQ(host.events, (std::vector<std::string>{"stored", "released"}));
         EXPECT_FALSE(DModel::GoodModel());
+        const std::vector<std::string> shutdown(sequence->Trace().begin() + static_cast<long>(startSteps),
+                                                sequence->Trace().end());
+        EXPECT_EQ(shutdown, s.shutdownTrace.empty() ? kPlainShutdown : s.shutdownTrace);
+    }
+    if (kept > 0) {
+        if (s.action == StartupAction::CloseAtExit) {
+            EXPECT_NE(kill(kept, 0), 0);  // ended and reaped
+        } else {
+            EXPECT_EQ(kill(kept, 0), 0);  // outlives the debugger
+            kill(kept, SIGKILL);
+            waitpid(kept, nullptr, 0);
+        }
     }
 }
 
 const std::vector<std::string> kUpToInterface = {"version", "instance", "settings", "model"};
+const std::vector<std::string> kReadyFromFrame = {"interface", "frame", "startup program", "open", "startup file",
+                                                  "ready"};
 
 std::vector<std::string> Steps(std::vector<std::string> head, const std::vector<std::string>& tail)
 {
@@ -211,7 +255,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"version", "instance", "end: second instance"}, 0, ":default"},
         Scenario{"FrontEndOfAnotherMinorVersionEndsAfterItsMessage", ":default", true, {}, false, false,
                  std::string(DEBRIX_TEST_DCOMM_DIR) + "/DComTestOther.so", {}, false, {"version", "end: version"},
-                 1, ":default"}),
+                 1, ":default"},
+        Scenario{"StartupProgramIsWaitedForBeforeTheInterfaceOpens", ":default", true, {}, false, false, "", {}, true,
+                 Steps(kUpToInterface, kReadyFromFrame), 0, ":default",
+                 "echo ran > \"$(dirname \"$0\")/ran\"", StartupAction::WaitForIt},
+        Scenario{"StartupProgramClosedAtExitIsEndedAfterTheInterfaceCloses", ":default", true, {}, false, false, "",
+                 {}, true, Steps(kUpToInterface, kReadyFromFrame), 0, ":default", "exec sleep 30",
+                 StartupAction::CloseAtExit,
+                 {"store settings", "close interface", "end startup program", "release instance"}},
+        Scenario{"StartupProgramLeftRunningOutlivesTheExit", ":default", true, {}, false, false, "", {}, true,
+                 Steps(kUpToInterface, kReadyFromFrame), 0, ":default", "exec sleep 30",
+                 StartupAction::LeaveRunning,
+                 {"store settings", "close interface", "end startup program", "release instance"}}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 TEST_F(DStartupSequenceTest, StartupFileOutputComesBeforeTheCommandLineFiles)
@@ -228,6 +283,33 @@ TEST_F(DStartupSequenceTest, StartupFileOutputComesBeforeTheCommandLineFiles)
     EXPECT_LT(at("start-up file"), at("command-line file"));
     EXPECT_TRUE(ui.errorBoxes.empty());
     sequence->Shutdown();
+}
+
+TEST_F(DStartupSequenceTest, OptionsAreReadAtStartAndStoredAtExit)
+{
+    WriteDCommChoice(DCommChoice{});
+    profile.WriteInteger("Settings", "Tab Size", 5);
+    profile.WriteString("Extensions", "Run For EX1", "prog %1%");
+    profile.WriteInteger("Extensions", "Autowatch Local Variables", 1);
+    sequence = std::make_unique<DStartupSequence>(app, host, "Tester");
+    ASSERT_TRUE(sequence->Start(EngineLibraryPath(), {}));
+    EXPECT_EQ(app.Options().tabSize, 5);
+    EXPECT_EQ(app.Options().ex1.commandLine, "prog %1%");
+    // The watch pane's switch is that option.
+    EXPECT_TRUE(app.AutoWatchLocals());
+    app.SetAutoWatchLocals(false);
+    app.Options().tabSize = 3;
+    app.Options().ex2.commandLine = "other %2%";
+    sequence->Shutdown();
+    int tabSize = 0;
+    std::string ex2;
+    EXPECT_TRUE(profile.ReadInteger("Settings", "Tab Size", tabSize));
+    EXPECT_EQ(tabSize, 3);
+    EXPECT_TRUE(profile.ReadString("Extensions", "Run For EX2", ex2));
+    EXPECT_EQ(ex2, "other %2%");
+    int autowatch = -1;
+    EXPECT_TRUE(profile.ReadInteger("Extensions", "Autowatch Local Variables", autowatch));
+    EXPECT_EQ(autowatch, 0);
 }
 
 TEST_F(DStartupSequenceTest, SettingsNameChoosesTheProfileKey)

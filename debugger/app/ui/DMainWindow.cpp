@@ -18,6 +18,7 @@
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "debugger/target/DTargetRegs.h"
+#include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "grlib/ui/GrViewMaster.h"
@@ -168,6 +169,9 @@ void DMainWindow::CreateStatusBar()
 
 int DMainWindow::IssueCommand(const std::string& line, bool record)
 {
+    // An extension program runs and is waited for: nothing else runs meanwhile.
+    if (m_ui.InExternalWait())
+        return GrError::Aborted;
     const int result = m_frame->UserCommand(line.c_str(), record);
     UpdateTitle();
     RefreshMenuState();
@@ -335,6 +339,11 @@ bool DMainWindow::focusNextPrevChild(bool next)
 
 void DMainWindow::closeEvent(QCloseEvent* event)
 {
+    // The program waited for is still running: the window stays until it ends.
+    if (m_ui.InExternalWait()) {
+        event->ignore();
+        return;
+    }
     SaveSplitterState(*m_splitter);
     GrPersistentFrame::closeEvent(event);
 }

@@ -3,7 +3,10 @@
 #include "debugger/app/ui/DShowCommWindow.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 
+#include "debugger/app/ui/DCommandBar.h"
 #include "debugger/app/ui/DMainWindow.h"
 #include "debugger/app/ui/DebuggerWindows.h"
 #include "grlib/ui/GrFileDialog.h"
@@ -74,4 +77,34 @@ void DQtFrameUi::ShowTrafficWindow(DShowCommDialogModel& log)
 {
     auto* window = new DShowCommWindow(log, &m_window);
     window->show();
+}
+
+bool DQtFrameUi::CanRunDialog(DialogId id) { return debugger_windows::HasDialog(id); }
+
+bool DQtFrameUi::OpenInBrowser(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+bool DQtFrameUi::WaitForMessage(uint32_t maxMs)
+{
+    m_poster->WaitForPost(maxMs);
+    return true;
+}
+
+void DQtFrameUi::BeginExternalWait(const std::string& text)
+{
+    m_externalWait = true;
+    // The window keeps drawing while the program runs; its command box takes nothing meanwhile.
+    m_window.CommandBar().setEnabled(false);
+    m_window.SetStatusText(text);
+}
+
+void DQtFrameUi::EndExternalWait()
+{
+    m_externalWait = false;
+    m_window.CommandBar().setEnabled(true);
+    m_window.SetStatusText("");
 }

@@ -34,6 +34,13 @@ public:
     void ScrollFilePane(int lineIndex) override;
     void PostMessage(std::function<void()> message) override;
     void ShowTrafficWindow(DShowCommDialogModel& log) override;
+    bool CanRunDialog(DialogId id) override;
+    bool OpenInBrowser(const std::string& path) override;
+    bool WaitForMessage(uint32_t maxMs) override;
+    void BeginExternalWait(const std::string& text) override;
+    void EndExternalWait() override;
+    // True between BeginExternalWait and EndExternalWait: the window takes no commands.
+    bool InExternalWait() const { return m_externalWait; }
 
     void ShowProgress() override;
     void HideProgress() override;
@@ -54,4 +61,5 @@ private:
     GrMessageUi* m_messages = &m_boxes;
     std::unique_ptr<GrProgressDisplay> m_progress;
     std::unique_ptr<GrUiPoster> m_poster;
+    bool m_externalWait = false;
 };
