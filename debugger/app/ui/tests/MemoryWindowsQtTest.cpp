@@ -112,6 +112,7 @@ private slots:
     void clickOnARegisterOpensTheDialogAtThatRegister();
     void enterInTheEditDialogRunsTheDefaultButton();
     void symbolButtonReadsAtThePickedSymbol();
+    void changeRegisterValuesComeBackFromTheHistory();
 };
 
 void MemoryWindowsQtTest::init()
@@ -300,6 +301,40 @@ void MemoryWindowsQtTest::symbolButtonReadsAtThePickedSymbol()
     QVERIFY(view.AddressBox()->count() >= 2);
     QVERIFY(view.AddressBox()->itemText(0).contains(QStringLiteral("first"), Qt::CaseInsensitive));
     QVERIFY(view.AddressBox()->itemText(1).contains(QStringLiteral("second"), Qt::CaseInsensitive));
+}
+
+void MemoryWindowsQtTest::changeRegisterValuesComeBackFromTheHistory()
+{
+    DRegView pane(*m_window);
+    pane.resize(400, 60);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    pane.UpdatePane(&DModel::Registers());
+    // Each opening: the box shows the register's value, its list the values given before (most
+    // recent first); OK puts the typed value at the front.
+    struct Case { const char* typed; QStringList listAtOpen; };
+    const Case cases[] = {{"12", {}}, {"34", {"12"}}, {"12", {"34", "12"}}, {"56", {"12", "34"}}};
+    for (const Case& c : cases) {
+        QStringList list;
+        QString shown;
+        OnNextDialog([&](QWidget* dialog) {
+            auto* change = qobject_cast<DChangeRegisterDialog*>(dialog);
+            QVERIFY(change);
+            shown = change->ValueBox()->currentText();
+            for (int i = 0; i < change->ValueBox()->count(); ++i)
+                list << change->ValueBox()->itemText(i);
+            change->ValueBox()->lineEdit()->selectAll();
+            QTest::keyClicks(change->ValueBox()->lineEdit(), QString::fromLatin1(c.typed));
+            QTest::keyClick(change->ValueBox()->lineEdit(), Qt::Key_Return);
+        });
+        const std::string before = pane.Model().Cells()[0].value;
+        QVERIFY(pane.ChangeRegister(0));
+        QCOMPARE(shown, QString::fromStdString(before));
+        QCOMPARE(list, c.listAtOpen);
+        QCOMPARE(DModel::Registers().GetRegVal(0), static_cast<uint32_t>(std::stoul(c.typed, nullptr, 16)));
+        pane.UpdatePane(&DModel::Registers());
+    }
+    QCOMPARE(QString::fromStdString(m_frame->Document().RegisterValueHistory().Entry(0)), QStringLiteral("56"));
 }
 
 QTEST_MAIN(MemoryWindowsQtTest)
