@@ -44,4 +44,24 @@ FocusPlace NextFocus(FocusPlace from, bool forward)
     }
 }
 
+MarkedWindow FocusMarker(ActiveView active)
+{
+    switch (active) {
+    case ActiveView::Source: return MarkedWindow::SourcePane;
+    case ActiveView::DockedTab: return MarkedWindow::TabContainer;
+    case ActiveView::FloatingTab: return MarkedWindow::FloatingTab;
+    case ActiveView::None:
+    case ActiveView::Registers: return MarkedWindow::None;
+    }
+    return MarkedWindow::None;
+}
+
+MarkerPlace FocusMarkerPlace(int width, int height, int size)
+{
+    MarkerPlace place;
+    place.x = width > size ? width - size : 0;
+    place.y = height > size ? height - size : 0;
+    return place;
+}
+
 }  // namespace frame_keys

@@ -21,4 +21,17 @@ enum class FocusPlace { CommandBar, SourcePane, SelectedTab, Other };
 // means the command box grabs the focus.
 FocusPlace NextFocus(FocusPlace from, bool forward);
 
+// The focus marker: which window shows it, from the view that has the keyboard focus. The register
+// pane and the command box show none; a docked tab marks the tab container, a floating one itself.
+enum class ActiveView { None, Registers, Source, DockedTab, FloatingTab };
+enum class MarkedWindow { None, SourcePane, TabContainer, FloatingTab };
+MarkedWindow FocusMarker(ActiveView active);
+// The marker's place in a window of `width` x `height`: its top left corner, `size` pixels left of
+// and above the bottom-right corner (never outside the window).
+struct MarkerPlace {
+    int x = 0;
+    int y = 0;
+};
+MarkerPlace FocusMarkerPlace(int width, int height, int size);
+
 }  // namespace frame_keys

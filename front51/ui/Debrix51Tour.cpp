@@ -1,5 +1,10 @@
 #include "front51/ui/Debrix51Tour.h"
 
+#include <QPointer>
+
+#include "debugger/app/CDebrixApp.h"
+#include "debugger/app/CMainFrame.h"
+#include "debugger/app/ui/DAboutDialogs.h"
 #include "debugger/app/ui/DMainWindow.h"
 #include "debugger/app/ui/DebuggerWindows.h"
 #include "grlib/ui/GrScreenshotTour.h"
@@ -20,6 +25,22 @@ void AddDebrix51Tour(GrScreenshotTour& tour, DMainWindow& window)
                       return &window;
                   },
                   [&window] { window.SelectView(DMainWindow::DataTab, false); }});
+    // The About and Welcome boxes, shown over the main window without waiting for them.
+    static QPointer<QDialog> box;
+    tour.AddStep({QStringLiteral("about-box"), QStringLiteral("About Debrix: versions of the program, its libraries and the system"),
+                  [&window]() -> QWidget* {
+                      box = new DAboutDialog(window.Frame().App(), &window);
+                      box->show();
+                      return box;
+                  },
+                  [] { delete box.data(); }});
+    tour.AddStep({QStringLiteral("welcome-box"), QStringLiteral("Welcome to Debrix: the setup notes of the first start"),
+                  [&window]() -> QWidget* {
+                      box = new DWelcomeDialog(window.Frame().App().ProgramFolder(), &window);
+                      box->show();
+                      return box;
+                  },
+                  [] { delete box.data(); }});
     for (debugger_windows::TourStep& step : debugger_windows::TourSteps()) {
         auto open = step.open;
         tour.AddStep({QString::fromStdString(step.name), QString::fromStdString(step.description),

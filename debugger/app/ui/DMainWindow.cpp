@@ -55,10 +55,14 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
     m_commandBar->issue = [this](const std::string& line) { IssueCommand(line, true); };
     m_commandBar->scrollKey = [this](QKeyEvent* event) { return CommandBarScroll(event); };
 
+    LoadWindowOptions();
     CreateMenus();
+    CreateToolbarButtons();
     CreateClient();
     CreateStatusBar();
     setAcceptDrops(true);
+    SetAlwaysOnTop(m_alwaysOnTop);
+    connect(qApp, &QApplication::focusChanged, this, [this] { ShowKeyFocus(); });
 
     m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &DMainWindow::TimerTick);
@@ -69,6 +73,8 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
 DMainWindow::~DMainWindow()
 {
     m_timer.stop();
+    // Focus moves while the panes go; the marker follows no more.
+    disconnect(qApp, nullptr, this, nullptr);
     // Panes that are not widgets go first: they may reach their widgets while they are destroyed.
     for (Slot& slot : m_slots)
         slot.owned.reset();
@@ -77,13 +83,6 @@ DMainWindow::~DMainWindow()
     delete m_splitter;
     m_splitter = nullptr;
     m_frame.reset();
-}
-
-void DMainWindow::CreateMenus()
-{
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
 }
 
 QWidget* DMainWindow::MakeSlot(PaneSlot slot, const QString& placeholder, QWidget* parent)
@@ -171,6 +170,7 @@ int DMainWindow::IssueCommand(const std::string& line, bool record)
 {
     const int result = m_frame->UserCommand(line.c_str(), record);
     UpdateTitle();
+    RefreshMenuState();
     return result;
 }
 
@@ -227,6 +227,7 @@ void DMainWindow::UpdateViews(int hint, const void* changed)
             slot.pane->UpdatePane(hint, changed);
     }
     UpdateTitle();
+    RefreshMenuState();
 }
 
 void DMainWindow::SetStatusText(const std::string& text)
@@ -235,7 +236,12 @@ void DMainWindow::SetStatusText(const std::string& text)
     m_status[0]->repaint();
 }
 
-void DMainWindow::AddRecentFile(const std::string&) {}
+void DMainWindow::AddRecentFile(const std::string& path)
+{
+    m_recent.Add(path);
+    m_recent.Store();
+    RefreshMenuState();
+}
 
 bool DMainWindow::IsFilePaneActive() const { return m_filePane->hasFocus(); }
 

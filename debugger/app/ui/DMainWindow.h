@@ -1,10 +1,15 @@
 #pragma once
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
+
+#include "debugger/app/DMenuTable.h"
+#include "debugger/app/DRecentFiles.h"
 
 #include "debugger/app/DTimedRefresh.h"
 #include "debugger/app/ui/DQtFrameUi.h"
@@ -16,9 +21,13 @@ class CMainFrame;
 class DCommandBar;
 class DTextPane;
 class GrViewMaster;
+class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QToolBar;
 namespace platform {
 class Clock;
 }
@@ -81,7 +90,50 @@ public:
     int TimerTicksActed() const { return m_ticksActed; }
     void TimerTick();
 
+    // --- Menus, toolbar and keys (DMainWindowMenus.cpp), built from debrix_menu's table ---
+    // Runs command `id` as its row says, when its rules enable it now.
+    void RunMenuCommand(int id);
+    // The menu action of command `id` (null: none); the toolbar's button of it.
+    QAction* MenuAction(int id) const;
+    QAction* ToolbarAction(int id) const;
+    QMenu* Menu(const std::string& title) const;
+    // The program's state as the rules read it.
+    debrix_menu::State MenuState() const;
+    // Enables, checks and names every action from the rules.
+    void RefreshMenuState();
+    // True when the command has an act to run (a row that needs another file's act has none until
+    // that file registers it).
+    bool HasMenuAct(int id) const;
+
+    // Edit commands on the text pane that has the keys (else the selected tab's), and the
+    // Target Communications dialog with the change of interface.
+    void EditFind();
+    void EditFindNext();
+    void EditFindPrevious();
+    void EditClearWindow();
+    void EditTargetCommunications();
+
+    // The About box, the Welcome box and the "Timed Update" dialog.
+    void ShowAbout();
+    void RunTimedRefreshCommand();
+
+    // The recent-file list of the File menu; OpenRecentFile opens entry `index` by its type.
+    DRecentFiles& RecentFiles() { return m_recent; }
+    int OpenRecentFile(int index);
+    // Opens dropped files by their type, in order, until one fails; its result.
+    int OpenDroppedFiles(const QStringList& paths);
+
+    // "Always On Top" of the profile's "Settings".
+    bool AlwaysOnTop() const { return m_alwaysOnTop; }
+    void SetAlwaysOnTop(bool on);
+
+    // The focus marker: the window that shows it now (null: none).
+    QWidget* MarkedWindow() const { return m_markedWindow; }
+    void ShowKeyFocus();
+
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
@@ -117,4 +169,20 @@ private:
     int m_ticksActed = 0;
     // A key on its way to the command box: it does not come back.
     bool m_forwarding = false;
+
+    // Menus, toolbar and keys.
+    void CreateToolbarButtons();
+    void RunWindowAct(const debrix_menu::Row& row, const debrix_menu::State& state);
+    void RunDialogRow(const debrix_menu::Row& row);
+    void LoadWindowOptions();
+    void StoreWindowOptions() const;
+    std::map<std::string, QMenu*> m_menus;
+    std::map<int, QAction*> m_actions;
+    std::map<int, QAction*> m_toolActions;
+    // The toolbar's buttons, in a row below the command bar so none is cut off.
+    QToolBar* m_buttonBar = nullptr;
+    DRecentFiles m_recent;
+    bool m_alwaysOnTop = false;
+    QPointer<QWidget> m_markedWindow;
+    QPointer<QWidget> m_marker;
 };

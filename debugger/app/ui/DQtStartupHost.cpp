@@ -5,8 +5,10 @@
 #include <QSocketNotifier>
 
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/CDebrixApp.h"
 #include "debugger/app/DStartupCommandLine.h"
 #include "debugger/app/DTargetCommunications.h"
+#include "debugger/app/ui/DAboutDialogs.h"
 #include "debugger/app/ui/DTargetCommDialog.h"
 #include "debugger/app/ui/DMainWindow.h"
 #include "grlib/ui/GrMessageBoxes.h"
@@ -83,11 +85,8 @@ void DQtStartupHost::ShowMessage(const std::string& text)
 
 bool DQtStartupHost::RunWelcome()
 {
-    QMessageBox box(QMessageBox::Information, GrTextToQt(m_title),
-                    QStringLiteral("Welcome. Choose the interface to the target next; the simulated 8051 "
-                                   "serves when you cancel that choice."),
-                    QMessageBox::Ok | QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    DWelcomeDialog dialog(m_app.ProgramFolder());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool DQtStartupHost::RunInterfaceDialog(DCommChoice& choice)
@@ -114,3 +113,7 @@ void DQtStartupHost::RepaintMainFrame()
 }
 
 void DQtStartupHost::DestroyWindow() { m_window.reset(); }
+
+void DQtStartupHost::LoadSettings() { m_app.RegistryData(false); }
+
+void DQtStartupHost::StoreSettings() { m_app.RegistryData(true); }

@@ -35,6 +35,8 @@ public:
     bool RunInterfaceDialog(DCommChoice& choice) override;
     CMainFrame* MakeMainFrame() override;
     void RepaintMainFrame() override;
+    void LoadSettings() override;
+    void StoreSettings() override;
 
     DMainWindow* Window() const { return m_window.get(); }
     // Destroys the main window (before the model goes).

@@ -75,7 +75,12 @@ private slots:
         QVERIFY(m_window->Pane(PaneSlot::Source) != nullptr);
         QVERIFY(m_window->Pane(PaneSlot::Watch) != nullptr);
         QVERIFY(m_window->Pane(PaneSlot::Memory) != nullptr);
-        QCOMPARE(m_window->WindowMenu()->actions().size(), 5);
+        int tabEntries = 0;
+        for (QAction* action : m_window->WindowMenu()->actions()) {
+            const int id = action->data().toInt();
+            tabEntries += id >= DMainWindow::kFirstWindowCommand && id < DMainWindow::kFirstWindowCommand + 10;
+        }
+        QCOMPARE(tabEntries, 5);
     }
 
     void EnterIssuesTheLineAndEscClearsTheBox()
