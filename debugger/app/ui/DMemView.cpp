@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include "debugger/app/CMainFrame.h"
+#include "debugger/app/DWatchDialogModels.h"
 #include "debugger/app/ui/DebuggerWindows.h"
 #include "debugger/app/ui/PaneLook.h"
 #include "grlib/GrStrings.h"
@@ -223,7 +224,7 @@ DMemView::DMemView(DebuggerWindow& window, QWidget* parent)
 
     connect(m_readButton, &QPushButton::clicked, this, [this] { GoToTypedAddress(); });
     connect(m_updateBox, &QCheckBox::toggled, this, [this](bool on) { m_model.SetUpdateAfterRun(on); });
-    connect(m_symbolButton, &QToolButton::clicked, this, [this] { m_addressBox->setFocus(); });
+    connect(m_symbolButton, &QToolButton::clicked, this, [this] { PickSymbol(); });
     m_addressBox->lineEdit()->installEventFilter(this);
 }
 
@@ -262,6 +263,18 @@ void DMemView::GoToTypedAddress()
         return;
     }
     RefreshNow();
+}
+
+void DMemView::PickSymbol()
+{
+    // Select Symbol: the chosen name goes into the box and is read as if typed there.
+    std::string name;
+    if (::PickSymbol(m_window.Frame(), name)) {
+        m_addressBox->setEditText(QString::fromStdString(name));
+        GoToTypedAddress();
+        return;
+    }
+    m_addressBox->setFocus();
 }
 
 void DMemView::SyncAddressBox()

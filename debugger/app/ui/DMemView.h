@@ -31,6 +31,9 @@ public:
     // Reads when the model wants to, then repaints the data area.
     void RefreshNow();
     void GoToTypedAddress();
+    // The symbol button: Select Symbol, then a read at the chosen symbol.
+    void PickSymbol();
+    QToolButton* SymbolButton() const { return m_symbolButton; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -16,8 +18,10 @@
 #include "debugger/app/CMainFrame.h"
 #include "debugger/app/DChangeRegisterDialogModel.h"
 #include "debugger/app/DMemoryEditModel.h"
+#include "debugger/app/DWatchDialogModels.h"
 #include "debugger/app/ui/DMemView.h"
 #include "debugger/app/ui/DRegView.h"
+#include "debugger/app/ui/DWatchDialogs.h"
 #include "debugger/app/ui/DebuggerWindows.h"
 #include "debugger/app/ui/MemoryDialogs.h"
 #include "debugger/core/HeadlessFrameUi.h"
@@ -107,6 +111,8 @@ private slots:
     void typedDigitsReachTheTarget();
     void clickOnARegisterOpensTheDialogAtThatRegister();
     void enterInTheEditDialogRunsTheDefaultButton();
+    void symbolButtonReadsAtThePickedSymbol();
+    void changeRegisterValuesComeBackFromTheHistory();
 };
 
 void MemoryWindowsQtTest::init()
@@ -259,6 +265,76 @@ void MemoryWindowsQtTest::enterInTheEditDialogRunsTheDefaultButton()
     QCOMPARE(byte, uint8_t{0x5A});
     QCOMPARE(shownAfterEnter, QStringLiteral("22"));
     QCOMPARE(DMemoryEditModel::LastTarget().value.Address(), 0x701u);
+}
+
+void MemoryWindowsQtTest::symbolButtonReadsAtThePickedSymbol()
+{
+    QCOMPARE(m_frame->InterpretCommand("DEFINE first 480 %U08"), 0);
+    QCOMPARE(m_frame->InterpretCommand("DEFINE second 5C0 %U08"), 0);
+    DMemView view(*m_window);
+    view.resize(900, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(m_frame->InterpretCommand("MEM 100"), 0);
+    // Cancelled: the window stays where it was. Picked: it reads at the symbol. (The list shows
+    // names as the symbol table keeps them: the match ignores case.)
+    struct Case { const char* name; bool pick; uint32_t address; };
+    const Case cases[] = {{"second", false, 0x100}, {"second", true, 0x5C0}, {"first", true, 0x480}};
+    for (const Case& c : cases) {
+        bool found = false;
+        OnNextDialog([&](QWidget* dialog) {
+            auto* list = qobject_cast<DSymbolListDialog*>(dialog);
+            QVERIFY(list);
+            const QList<QTreeWidgetItem*> items =
+                list->List()->findItems(QString::fromLatin1(c.name), Qt::MatchFixedString, DSymbolListModel::Name);
+            found = items.size() == 1;
+            if (found)
+                list->List()->setCurrentItem(items.front());
+            QTest::keyClick(list->List(), c.pick ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        QTest::mouseClick(view.SymbolButton(), Qt::LeftButton);
+        QVERIFY2(found, c.name);
+        QCOMPARE(view.Model().StartAddress().Address(), c.address);
+    }
+    QVERIFY(m_ui.dialogs.contains(DialogId::SelectSymbol));
+    // The picked names went into the address box's history, the last one first.
+    QVERIFY(view.AddressBox()->count() >= 2);
+    QVERIFY(view.AddressBox()->itemText(0).contains(QStringLiteral("first"), Qt::CaseInsensitive));
+    QVERIFY(view.AddressBox()->itemText(1).contains(QStringLiteral("second"), Qt::CaseInsensitive));
+}
+
+void MemoryWindowsQtTest::changeRegisterValuesComeBackFromTheHistory()
+{
+    DRegView pane(*m_window);
+    pane.resize(400, 60);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    pane.UpdatePane(&DModel::Registers());
+    // Each opening: the box shows the register's value, its list the values given before (most
+    // recent first); OK puts the typed value at the front.
+    struct Case { const char* typed; QStringList listAtOpen; };
+    const Case cases[] = {{"12", {}}, {"34", {"12"}}, {"12", {"34", "12"}}, {"56", {"12", "34"}}};
+    for (const Case& c : cases) {
+        QStringList list;
+        QString shown;
+        OnNextDialog([&](QWidget* dialog) {
+            auto* change = qobject_cast<DChangeRegisterDialog*>(dialog);
+            QVERIFY(change);
+            shown = change->ValueBox()->currentText();
+            for (int i = 0; i < change->ValueBox()->count(); ++i)
+                list << change->ValueBox()->itemText(i);
+            change->ValueBox()->lineEdit()->selectAll();
+            QTest::keyClicks(change->ValueBox()->lineEdit(), QString::fromLatin1(c.typed));
+            QTest::keyClick(change->ValueBox()->lineEdit(), Qt::Key_Return);
+        });
+        const std::string before = pane.Model().Cells()[0].value;
+        QVERIFY(pane.ChangeRegister(0));
+        QCOMPARE(shown, QString::fromStdString(before));
+        QCOMPARE(list, c.listAtOpen);
+        QCOMPARE(DModel::Registers().GetRegVal(0), static_cast<uint32_t>(std::stoul(c.typed, nullptr, 16)));
+        pane.UpdatePane(&DModel::Registers());
+    }
+    QCOMPARE(QString::fromStdString(m_frame->Document().RegisterValueHistory().Entry(0)), QStringLiteral("56"));
 }
 
 QTEST_MAIN(MemoryWindowsQtTest)
