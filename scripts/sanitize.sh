@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the engine (no windows, no benchmarks) and runs its tests under the address/undefined
-# sanitizers, then the threaded tests (label "threads", target thread_tests) under ThreadSanitizer.
+# sanitizers, then the engine's threaded tests (label "threads", target thread_tests) under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
