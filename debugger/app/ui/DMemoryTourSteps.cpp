@@ -14,38 +14,15 @@
 #include "debugger/app/ui/DMemView.h"
 #include "debugger/app/ui/DRegView.h"
 #include "debugger/app/ui/DebuggerWindows.h"
+#include "debugger/app/ui/TourDialogs.h"
 #include "debugger/app/ui/MemoryDialogs.h"
 #include "debugger/core/DParser.h"
 
 namespace {
 
-// A dialog of a step and its model live until the step closes them.
-struct OpenDialog {
-    std::unique_ptr<DialogModel> model;
-    QPointer<QDialog> dialog;
-};
-OpenDialog& Current()
-{
-    static OpenDialog open;
-    return open;
-}
+using tour_dialogs::Show;
 
-QWidget* Show(std::unique_ptr<DialogModel> model, QDialog* dialog)
-{
-    Current().model = std::move(model);
-    Current().dialog = dialog;
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    return dialog;
-}
-
-void CloseDialog()
-{
-    if (Current().dialog)
-        Current().dialog->close();
-    QApplication::processEvents();
-    Current().model.reset();
-}
+void CloseDialog() { tour_dialogs::Close(); }
 
 QPointer<DMainWindow>& LastMain()
 {

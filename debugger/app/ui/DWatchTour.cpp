@@ -12,6 +12,7 @@
 #include "debugger/app/ui/DWatchDialogs.h"
 #include "debugger/app/ui/DWatchPane.h"
 #include "debugger/app/ui/DebuggerWindows.h"
+#include "debugger/app/ui/TourDialogs.h"
 #include "grlib/ui/GrViewMaster.h"
 
 namespace {
@@ -38,33 +39,9 @@ DWatchTreeWidget* WatchTree(DebuggerWindow& window)
     return pane ? static_cast<DWatchTreeWidget*>(&pane->Tree()) : nullptr;
 }
 
-// Dialogs of a step live until the step closes them.
-struct OpenDialog {
-    std::unique_ptr<DialogModel> model;
-    QPointer<QDialog> dialog;
-};
-OpenDialog& Current()
-{
-    static OpenDialog open;
-    return open;
-}
+using tour_dialogs::Show;
 
-QWidget* Show(std::unique_ptr<DialogModel> model, QDialog* dialog)
-{
-    Current().model = std::move(model);
-    Current().dialog = dialog;
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    return dialog;
-}
-
-void CloseDialog()
-{
-    if (Current().dialog)
-        Current().dialog->close();
-    QApplication::processEvents();
-    Current().model.reset();
-}
+void CloseDialog() { tour_dialogs::Close(); }
 
 // The picture is of the main window: its Watch tab must be the one in front.
 void BringTabToFront(QWidget& pane)
