@@ -53,7 +53,11 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
 
     m_commandBar = new DCommandBar(this);
     addToolBar(Qt::TopToolBarArea, m_commandBar);
-    m_commandBar->issue = [this](const std::string& line) { IssueCommand(line, true); };
+    m_commandBar->issue = [this](const std::string& line) {
+        IssueCommand(line, true);
+        FocusAfterCommandBox();
+    };
+    m_commandBar->cancelled = [this] { FocusAfterCommandBox(); };
     m_commandBar->scrollKey = [this](QKeyEvent* event) { return CommandBarScroll(event); };
 
     LoadWindowOptions();
@@ -63,7 +67,14 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
     CreateStatusBar();
     setAcceptDrops(true);
     SetAlwaysOnTop(m_alwaysOnTop);
-    connect(qApp, &QApplication::focusChanged, this, [this] { ShowKeyFocus(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // The active view: the last pane of this window that had the focus.
+        if (now && now->window() == this && !m_commandBar->isAncestorOf(now) && now != m_commandBar)
+            m_activeView = now;
+        ShowKeyFocus();
+    });
+    // A click into the command bar grabs the focus for it; a click elsewhere gives up the grab.
+    qApp->installEventFilter(this);
 
     m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &DMainWindow::TimerTick);
@@ -223,9 +234,15 @@ void DMainWindow::UpdateViews(int hint, const void* changed)
 {
     DTextPane* textPanes[] = {m_dataPane, m_outputPane, m_filePane};
     for (int tab = 0; tab < 3; ++tab) {
-        if (textPanes[tab]->UpdateView(static_cast<const GrTextLines*>(changed)) && changed && hint == 0)
+        if (textPanes[tab]->UpdateView(static_cast<const GrTextLines*>(changed)) && changed && hint == 0) {
             SelectView(tab, false);
+            m_focus.BidForFocus(textPanes[tab]);
+        }
     }
+    // The source pane bids when its lines come to the front; quiet refreshes (hint 1: the end of a
+    // run, the timed refresh) never move the focus.
+    if (hint == 0 && changed && changed == static_cast<const void*>(&m_frame->SourceText()))
+        m_focus.BidForFocus(SlotWidget(PaneSlot::Source));
     for (Slot& slot : m_slots) {
         if (slot.pane)
             slot.pane->UpdatePane(hint, changed);
@@ -307,12 +324,17 @@ void DMainWindow::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    ReadFocusPreferences();
+    if (m_focus.GrabFocus(false))
+        m_focus.EvaluateFocus(m_commandBar->Box(), m_commandBar->Box());
     ForwardKeyToCommandBar(event);
 }
 
 bool DMainWindow::focusNextPrevChild(bool next)
 {
     using frame_keys::FocusPlace;
+    ReadFocusPreferences();
+    m_focus.ClearGrab();
     QWidget* focus = QApplication::focusWidget();
     FocusPlace from = FocusPlace::Other;
     if (focus && (focus == m_commandBar || m_commandBar->isAncestorOf(focus)))
@@ -320,7 +342,12 @@ bool DMainWindow::focusNextPrevChild(bool next)
     else if (focus && SlotWidget(PaneSlot::Source) &&
              (focus == SlotWidget(PaneSlot::Source) || SlotWidget(PaneSlot::Source)->isAncestorOf(focus)))
         from = FocusPlace::SourcePane;
-    switch (frame_keys::NextFocus(from, next)) {
+    const FocusPlace to = frame_keys::NextFocus(from, next);
+    if (to == FocusPlace::CommandBar)
+        m_focus.GrabFocus(true);
+    // The move itself is the answer; a pending bid is used up by it.
+    m_focus.EvaluateFocus(m_commandBar->Box(), m_commandBar->Box());
+    switch (to) {
     case FocusPlace::CommandBar:
         m_commandBar->Box()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         break;
@@ -346,4 +373,44 @@ void DMainWindow::closeEvent(QCloseEvent* event)
     }
     SaveSplitterState(*m_splitter);
     GrPersistentFrame::closeEvent(event);
+}
+
+void DMainWindow::ReadFocusPreferences()
+{
+    m_focus.SetPreferences(m_app.Options().manualFocus, m_app.Options().commandBoxGrabFocus);
+}
+
+void DMainWindow::FocusAfterCommandBox()
+{
+    ReadFocusPreferences();
+    // Manual focus: the focus goes back to the pane the user left, unless the box holds the grab.
+    if (m_app.Options().manualFocus && !m_focus.GrabPending() && m_activeView)
+        m_activeView->setFocus(Qt::OtherFocusReason);
+    GiveFocus(m_focus.EvaluateFocus(nullptr, m_commandBar->Box()));
+}
+
+void DMainWindow::GiveFocus(DFocusArbiter::Window window)
+{
+    if (!window)
+        return;
+    // Every window the arbiter knows is one of this window's widgets.
+    auto* widget = const_cast<QWidget*>(static_cast<const QWidget*>(window));
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool DMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() == this) {
+            ReadFocusPreferences();
+            if (widget == m_commandBar || m_commandBar->isAncestorOf(widget)) {
+                if (m_focus.GrabFocus(true))
+                    m_focus.EvaluateFocus(m_commandBar->Box(), m_commandBar->Box());
+            } else {
+                m_focus.ClearGrab();
+            }
+        }
+    }
+    return GrPersistentFrame::eventFilter(watched, event);
 }

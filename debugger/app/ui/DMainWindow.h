@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "debugger/app/DFocusArbiter.h"
 #include "debugger/app/DMenuTable.h"
 #include "debugger/app/DRecentFiles.h"
 
@@ -131,12 +132,17 @@ public:
     QWidget* MarkedWindow() const { return m_markedWindow; }
     void ShowKeyFocus();
 
+    // Where the keyboard focus goes: panes bid when their content comes to the front, the command
+    // box grabs by the preferences; evaluated after each line of the command box.
+    DFocusArbiter& Focus() { return m_focus; }
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Slot {
@@ -185,4 +191,13 @@ private:
     bool m_alwaysOnTop = false;
     QPointer<QWidget> m_markedWindow;
     QPointer<QWidget> m_marker;
+
+    // Keyboard focus.
+    void ReadFocusPreferences();
+    // Steps after a line of the command box was issued or cancelled.
+    void FocusAfterCommandBox();
+    void GiveFocus(DFocusArbiter::Window window);
+    DFocusArbiter m_focus;
+    // The pane that had the focus last (the active view).
+    QPointer<QWidget> m_activeView;
 };

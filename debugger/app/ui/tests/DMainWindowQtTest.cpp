@@ -163,6 +163,48 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&m_window->DataPane()));
     }
 
+    void FocusFollowsPaneBidsTheGrabAndManualFocus()
+    {
+        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QWidget* data = &m_window->DataPane();
+        auto echo = [&](const char* line) {
+            QTest::keyClicks(edit, line);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QApplication::processEvents();
+        };
+        // Reached without a click or Tab: the pane that shows the command's output takes the focus.
+        edit->setFocus();
+        QApplication::processEvents();
+        m_window->Frame().DataText().Print("one\n");
+        m_window->Frame().UpdateViews(0, &m_window->Frame().DataText());
+        echo("REM");
+        QCOMPARE(QApplication::focusWidget(), data);
+        // A click into the box grabs the focus (the default preference): it stays in the box.
+        QTest::mouseClick(edit, Qt::LeftButton);
+        m_window->Frame().DataText().Print("two\n");
+        m_window->Frame().UpdateViews(0, &m_window->Frame().DataText());
+        echo("REM");
+        QVERIFY(m_window->CommandBar().isAncestorOf(QApplication::focusWidget()));
+        // A quiet refresh (the end of a run) never bids.
+        m_window->Focus().ClearGrab();
+        m_window->Frame().DataText().Print("three\n");
+        m_window->Frame().UpdateViews(1, &m_window->Frame().DataText());
+        echo("REM");
+        QVERIFY(m_window->CommandBar().isAncestorOf(QApplication::focusWidget()));
+        // Manual focus: the focus goes back to the pane the user left, and bids move nothing.
+        m_app->Options().manualFocus = true;
+        m_window->SlotWidget(PaneSlot::Source)->setFocus();
+        QApplication::processEvents();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->setFocus();
+        m_window->Frame().DataText().Print("four\n");
+        m_window->Frame().UpdateViews(0, &m_window->Frame().DataText());
+        echo("REM");
+        QWidget* source = m_window->SlotWidget(PaneSlot::Source);
+        QVERIFY(QApplication::focusWidget() == source || source->isAncestorOf(QApplication::focusWidget()));
+        m_app->Options().manualFocus = false;
+    }
+
     void UpdatesReachTheRegisteredPaneAndOutputComesToTheFront()
     {
         const int before = CountingPane::updates;
