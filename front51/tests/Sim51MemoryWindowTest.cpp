@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Sim51FrameSession.h"
 #include "Sim51TestSupport.h"
 #include "debugger/app/CDebrixDoc.h"
 #include "debugger/app/CMainFrame.h"
@@ -29,38 +30,19 @@ namespace fs = std::filesystem;
 
 constexpr long kInstructionLimit = 5'000'000;
 
-// One session of the debugger with the 8051 front end on the simulated 8051, with a memory window
-// model and a register pane model as the windows hold them.
-class Session {
+// A session with a memory window model and a register pane model as the windows hold them.
+class Session : public sim51test::FrameSession {
 public:
-    explicit Session(const std::string& folder)
-        : m_ui([](const std::string&) {}, [this](const std::string& text) { errors += text; })
+    explicit Session(const std::string& folder) : FrameSession(folder)
     {
-        GrProfileStore::SetCurrent(&m_profile);
-        m_previousFolder = fs::current_path();
-        fs::current_path(folder);
-        ok = m_app.BuildTargetModel() == 0 && m_app.CreateDefaultInterface() == 0;
-        m_frame = std::make_unique<CMainFrame>(m_ui, m_app, platform::TheSystemClock());
-        m_app.AttachFrame(*m_frame);
-        ok = ok && m_app.OpenAndSynchronise(*m_frame, true) == 0;
-        memory = std::make_unique<DMemViewModel>(m_ui);
-        m_frame->Document().SetMemoryView(memory.get());
+        memory = std::make_unique<DMemViewModel>(Frame().Ui());
+        Frame().Document().SetMemoryView(memory.get());
         registers.SetRegisters(&DModel::Registers());
     }
-    ~Session()
+    ~Session() override
     {
-        m_frame->Document().SetMemoryView(nullptr);
+        Frame().Document().SetMemoryView(nullptr);
         memory.reset();
-        m_app.Shutdown();
-        m_frame.reset();
-        fs::current_path(m_previousFolder);
-        GrProfileStore::SetCurrent(nullptr);
-    }
-    int Run(const std::string& line)
-    {
-        const int rc = m_frame->InterpretCommand(line.c_str());
-        m_ui.PumpPosted();
-        return rc;
     }
     // MEM at `address` with the window as large as the model allows: 16 bytes a row, `rows` rows.
     void ShowMemory(const std::string& address, int rows)
@@ -73,17 +55,8 @@ public:
         ASSERT_EQ(memory->Rows(), rows);
     }
 
-    bool ok = false;
-    std::string errors;
     std::unique_ptr<DMemViewModel> memory;
     DRegisterPaneModel registers;
-
-private:
-    GrMemoryProfileStore m_profile;
-    HeadlessFrameUi m_ui;
-    CDebrix51App m_app;
-    std::unique_ptr<CMainFrame> m_frame;
-    fs::path m_previousFolder;
 };
 
 // srec_cat's hex dump of an image: for each row address, the two hex digits of each byte present

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "Sim51FrameSession.h"
 #include "Sim51TestSupport.h"
 #include "debugger/app/CMainFrame.h"
 #include "debugger/app/DWatchItem.h"
@@ -80,49 +81,17 @@ ConvertedProgram BuildAndConvert()
     return program;
 }
 
-// One session of the debugger with the 8051 front end, on the simulated 8051, with an in-memory
-// watch pane.
-class Session {
+// A session with an in-memory watch pane.
+class Session : public sim51test::FrameSession {
 public:
-    explicit Session(const std::string& folder)
-        : m_ui([](const std::string&) {}, [this](const std::string& text) { errors += text; })
+    explicit Session(const std::string& folder) : FrameSession(folder)
     {
-        GrProfileStore::SetCurrent(&m_profile);
-        m_previousFolder = fs::current_path();
-        fs::current_path(folder);
-        ok = m_app.BuildTargetModel() == 0 && m_app.CreateDefaultInterface() == 0;
-        m_frame = std::make_unique<CMainFrame>(m_ui, m_app, platform::TheSystemClock());
-        m_app.AttachFrame(*m_frame);
-        ok = ok && m_app.OpenAndSynchronise(*m_frame, true) == 0;
-        pane = std::make_unique<DWatchView>(*m_frame, tree);
+        pane = std::make_unique<DWatchView>(Frame(), tree);
     }
-    ~Session()
-    {
-        pane.reset();
-        m_app.Shutdown();
-        m_frame.reset();
-        fs::current_path(m_previousFolder);
-        GrProfileStore::SetCurrent(nullptr);
-    }
-    int Run(const std::string& line)
-    {
-        const int rc = m_frame->InterpretCommand(line.c_str());
-        m_ui.PumpPosted();
-        return rc;
-    }
-    CDebrixApp& App() { return m_app; }
+    ~Session() override { pane.reset(); }
 
-    bool ok = false;
-    std::string errors;
     DMemoryWatchTree tree;
     std::unique_ptr<DWatchView> pane;
-
-private:
-    GrMemoryProfileStore m_profile;
-    HeadlessFrameUi m_ui;
-    CDebrix51App m_app;
-    std::unique_ptr<CMainFrame> m_frame;
-    fs::path m_previousFolder;
 };
 
 // Bytes of a scalar or pointer item: those its type reads.
