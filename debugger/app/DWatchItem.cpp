@@ -310,7 +310,7 @@ void DWatchArray::RefreshItem(DWatchTree& tree, const MappedAddress& base)
     tree.SetEntryText(m_entry, EntryText());
 }
 
-int DWatchArray::ReadValue(const MappedAddress& base)
+int DWatchAggregate::ReadValue(const MappedAddress& base)
 {
     if (int rc = ReadBytes(base, 0); rc != 0)
         return rc;
@@ -335,14 +335,6 @@ int DWatchArray::ExpandChildren(DWatchTree& tree)
         if (int rc = AddChild(tree, "[" + std::to_string(i) + "]", element, i * elementSize + m_offset); rc != 0)
             return rc;
     }
-    return 0;
-}
-
-int DWatchStruct::ReadValue(const MappedAddress& base)
-{
-    if (int rc = ReadBytes(base, 0); rc != 0)
-        return rc;
-    m_valueText = DModel::TypeTable().TypeName(m_value.typeIndex);
     return 0;
 }
 

@@ -106,6 +106,8 @@ public:
     bool CanModify() const override { return false; }
     int ModifyValue(const char* text) override;
     bool HasChildren() const override { return true; }
+    // Reads the bytes; the text shown is the type's name (a pointer shows its value instead).
+    int ReadValue(const MappedAddress& base) override;
 };
 
 class DWatchArray : public DWatchAggregate {
@@ -113,14 +115,12 @@ public:
     using DWatchAggregate::DWatchAggregate;
     // Children first, then its own text: the type's name.
     void RefreshItem(DWatchTree& tree, const MappedAddress& base) override;
-    int ReadValue(const MappedAddress& base) override;
     int ExpandChildren(DWatchTree& tree) override;
 };
 
 class DWatchStruct : public DWatchAggregate {
 public:
     using DWatchAggregate::DWatchAggregate;
-    int ReadValue(const MappedAddress& base) override;
     int ExpandChildren(DWatchTree& tree) override;
 };
 
