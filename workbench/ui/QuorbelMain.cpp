@@ -16,6 +16,7 @@
 #include "workbench/ui/QuorbelTour.h"
 #include "grlib/ui/GrScreenshotTour.h"
 #include "workbench/QuorbelStartup.h"
+#include "workbench/WorkbenchPaths.h"
 
 int main(int argc, char** argv)
 {
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     SetCurrentPrompts(tourPrompts ? tourPrompts.get() : &boxes);
 
     const QString programName = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
+    // Started where no ini/ folder is (from the desktop), the shipped files beside the program serve.
+    SetProgramFolder(PathFromQt(QApplication::applicationDirPath()));
     InitialiseWorkbench(PathFromQt(QDir::currentPath()), PathFromQt(programName));
 
     QuorbelMainWindow window;

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include "workbench/ui/FindReplaceDialogs.h"
+#include "workbench/ui/HelpPages.h"
 #include "workbench/ui/OutputWindow.h"
 #include "workbench/ui/ProjectDialogs.h"
 #include "workbench/ui/ProjectTree.h"
@@ -99,7 +100,7 @@ constexpr CommandRow kCommandRows[] = {
     {Command::Tile, "&Tile", QKeySequence::UnknownKey, nullptr, "Arrange windows as non-overlapping tiles\nTile Windows"},
     {Command::WordHelp, "WordHelp", QKeySequence::UnknownKey, "Ctrl+F1",
      "display information for selected word (if defined)\nword-help"},
-    {Command::HelpTopics, "&Help Topics", QKeySequence::UnknownKey, nullptr, "List Help topics\nHelp Topics"},
+    {Command::HelpTopics, "&Help Topics", QKeySequence::HelpContents, nullptr, "List Help topics\nHelp Topics"},
     {Command::About, "&About quorbel...", QKeySequence::UnknownKey, nullptr,
      "Display program information, version number and copyright\nAbout"},
     {Command::SearchWord, "Search word", QKeySequence::UnknownKey, nullptr, "search for given word\nseach word"},
@@ -311,8 +312,7 @@ void QuorbelMainWindow::CreateActions()
         if (QuorbelView* view = ActiveView())
             view->WordHelp();
     });
-    // No help file comes with the program.
-    Action(Command::HelpTopics)->setEnabled(false);
+    connect(Action(Command::HelpTopics), &QAction::triggered, this, [] { OpenHelpPage("index.htm"); });
     on(Command::About, &QuorbelMainWindow::OnAbout);
     on(Command::SearchWord, &QuorbelMainWindow::SearchWordCommand);
     const Command tools[] = {Command::Tool1, Command::Tool2, Command::Tool3};
