@@ -58,7 +58,7 @@ constexpr CommandRow kCommandRows[] = {
     {Command::Tile, "&Tile", QKeySequence::UnknownKey, nullptr, "Arrange windows as non-overlapping tiles\nTile Windows"},
     {Command::WordHelp, "WordHelp", QKeySequence::UnknownKey, "Ctrl+F1",
      "display information for selected word (if defined)\nword-help"},
-    {Command::HelpTopics, "&Help Topics", QKeySequence::UnknownKey, nullptr, "List Help topics\nHelp Topics"},
+    {Command::HelpTopics, "&Help Topics", QKeySequence::HelpContents, nullptr, "List Help topics\nHelp Topics"},
     {Command::About, "&About quorbel...", QKeySequence::UnknownKey, nullptr,
      "Display program information, version number and copyright\nAbout"},
     {Command::SearchWord, "Search word", QKeySequence::UnknownKey, nullptr, "search for given word\nseach word"},

@@ -17,6 +17,7 @@
 #include "grlib/ui/GrQSettingsStore.h"
 #include "grlib/ui/GrScreenshotTour.h"
 #include "workbench/QuorbelStartup.h"
+#include "workbench/WorkbenchPaths.h"
 
 int main(int argc, char** argv)
 {
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
     SetCurrentPrompts(tourPrompts ? tourPrompts.get() : &boxes);
 
     const QString programName = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
+    // Started where no ini/ folder is (from the desktop), the shipped files beside the program serve.
+    SetProgramFolder(PathFromQt(QApplication::applicationDirPath()));
     InitialiseWorkbench(PathFromQt(QDir::currentPath()), PathFromQt(programName));
 
     // The window's placement and the recent files live in the desktop's settings store.

@@ -19,6 +19,7 @@
 
 #include "workbench/ui/DocumentArea.h"
 #include "workbench/ui/FrameBars.h"
+#include "workbench/ui/HelpPages.h"
 #include "workbench/ui/OutputWindow.h"
 #include "workbench/ui/ProjectTree.h"
 #include "workbench/ui/ProjectFrame.h"
@@ -119,8 +120,7 @@ void QuorbelMainWindow::ConnectFrameCommands()
     onDocument(Command::SaveAs, [](DocumentArea& area, QuorbelDocument* document) { area.SaveDocumentAs(document); });
     on(Command::Exit, [this] { close(); });
     on(Command::Settings, &QuorbelMainWindow::OnSettings);
-    // No help file comes with the program.
-    Action(Command::HelpTopics)->setEnabled(false);
+    connect(Action(Command::HelpTopics), &QAction::triggered, this, [] { OpenHelpPage("index.htm"); });
     on(Command::About, &QuorbelMainWindow::OnAbout);
 }
 

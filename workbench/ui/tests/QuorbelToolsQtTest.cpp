@@ -11,9 +11,15 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <QClipboard>
+#include <QElapsedTimer>
+
 #include <memory>
 
+#include "platform/ProcessGroup.h"
+
 #include "workbench/ui/OutputWindow.h"
+#include "workbench/ui/ToolRunner.h"
 #include "workbench/ui/QuorbelDocument.h"
 #include "workbench/ui/QuorbelMainWindow.h"
 #include "QuorbelQtTestSupport.h"
@@ -263,6 +269,102 @@ private slots:
         output->setFocus();
         QTest::keyClick(output, Qt::Key_Escape);
         QVERIFY(m_window->OutputBar()->isVisible());
+    }
+
+    // The tools print the shell's pid first: the id of the tool's process group.
+    void escEndsEveryProcessOfTheTool_data()
+    {
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<int>("processes");  // the shell and its children while it runs
+        QTest::newRow("children in the foreground and background") << QStringLiteral("$$; sleep 30 & sleep 30; wait") << 3;
+        QTest::newRow("a shell and children that ignore SIGTERM")
+            << QStringLiteral("$$; trap '' TERM; sleep 30 & sleep 30; wait") << 3;
+        QTest::newRow("make running a recipe")
+            << QStringLiteral("$$; printf 'all:\\n\\tsleep 30\\n' > stop.mk; make -f stop.mk") << 3;
+    }
+
+    void escEndsEveryProcessOfTheTool()
+    {
+        QFETCH(QString, params);
+        QFETCH(int, processes);
+        SetTool(1, "echo", PathFromQt(params));
+        OutputWindow* output = m_window->Output();
+        int groupId = 0;
+        std::size_t seen = 0;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            const QStringList lines = Output().split(QLatin1Char('\n'));
+            if (lines.size() < 2 || lines[1].isEmpty())
+                return;
+            groupId = lines[1].toInt();
+            seen = platform::LiveProcessGroupMembers(groupId).size();
+            if (seen < static_cast<std::size_t>(processes))
+                return;
+            poll.stop();
+            output->setFocus();
+            QTest::keyClick(output, Qt::Key_Escape);
+        });
+        poll.start();
+        QElapsedTimer took;
+        took.start();
+        m_window->Action(Command::Tool2)->trigger();
+        QCOMPARE(seen, static_cast<std::size_t>(processes));
+        QVERIFY2(took.elapsed() < 20000, "the run waited for its sleeps");
+        QVERIFY2(Output().endsWith(QStringLiteral("\nCancelled.\n\nProcess terminated successfully.\n")),
+                 qPrintable(Output()));
+        QVERIFY(groupId > 1);
+        QVERIFY(platform::LiveProcessGroupMembers(groupId).empty());
+        QVERIFY(!ToolRunner::IsAnyRunning());
+    }
+
+    void whatATopLevelShellLeftRunningEndsWithTheRun()
+    {
+        SetTool(1, "echo", "$$; sleep 30 & echo started");
+        m_window->Action(Command::Tool2)->trigger();
+        const QStringList lines = Output().split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(2), QStringLiteral("started"));
+        QVERIFY(platform::LiveProcessGroupMembers(lines[1].toInt()).empty());
+        QVERIFY(!Output().contains(QStringLiteral("Cancelled")));
+    }
+
+    void escStopsTheInnermostRunOnly()
+    {
+        SetTool(0, "printf", "'outer-start\\n'; sleep 1; printf 'outer-end\\n'");
+        SetTool(1, "printf", "'inner\\n'; sleep 30");
+        QTimer::singleShot(300, m_window.get(), [this] {
+            QTimer::singleShot(300, m_window.get(), [this] {
+                m_window->Output()->setFocus();
+                QTest::keyClick(m_window->Output(), Qt::Key_Escape);
+            });
+            m_window->Action(Command::Tool2)->trigger();
+        });
+        m_window->Action(Command::Tool1)->trigger();
+        QVERIFY2(Output().startsWith(QStringLiteral("printf 'inner\\n'; sleep 30\ninner\n\nCancelled.\n")),
+                 qPrintable(Output()));
+        QVERIFY2(Output().endsWith(QStringLiteral("outer-end\n")), qPrintable(Output()));
+        QVERIFY(!ToolRunner::CancelInnermost());
+    }
+
+    void copyAndSelectAllInTheOutputWindowActOnIt()
+    {
+        QuorbelView* view = OpenInProject("ok.c");
+        QVERIFY(view);
+        SetTool(1, "printf", "'first\nsecond\n'");
+        m_window->Action(Command::Tool2)->trigger();
+        OutputWindow* output = m_window->Output();
+        output->setFocus();
+        QVERIFY(output->hasFocus());
+        QTest::keyClick(output, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(output->textCursor().selectedText(), Output().replace(QLatin1Char('\n'), QChar::ParagraphSeparator));
+        QVERIFY(!view->hasSelectedText());
+        QApplication::clipboard()->clear();
+        QTest::keyClick(output, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), Output());
+        // In the editor the same keys still act on the document.
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(view->hasSelectedText());
     }
 };
 
