@@ -294,7 +294,7 @@ void QuorbelMainWindow::closeEvent(QCloseEvent* event)
                 return;
             }
             m_closeAfterRun = true;
-            m_tools->Stop();
+            m_tools->StopAll();
         }
         event->ignore();
         return;

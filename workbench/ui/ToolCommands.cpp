@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QShortcut>
 
 #include <algorithm>
 
@@ -35,10 +34,8 @@ ToolCommands::ToolCommands(QWidget* window, DocumentArea& documents, const Quorb
     }
     QAction* stop = actions(QuorbelCommand::StopTool);
     stop->setEnabled(false);
-    connect(stop, &QAction::triggered, this, &ToolCommands::Stop);
-    // Esc where the tool writes: the output window itself ignores the key.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_output, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(escape, &QShortcut::activated, this, &ToolCommands::Stop);
+    // As Esc in the output window: the run whose output is shown ends.
+    connect(stop, &QAction::triggered, this, [] { ToolRunner::CancelInnermost(); });
 }
 
 ToolCommands::~ToolCommands() = default;
@@ -60,7 +57,7 @@ void ToolCommands::RunTool(int tool, const std::string& docPath)
     emit RunningChanged(IsRunning());
 }
 
-void ToolCommands::Stop()
+void ToolCommands::StopAll()
 {
     // A copy: a run that ends while the others are cancelled leaves the list.
     const std::vector<ToolRunner*> runs = m_runs;

@@ -10,8 +10,8 @@ class OutputWindow;
 class QuorbelActions;
 class ToolRunner;
 
-// The project's tools and the output window: Tool 1..3 run into the output window, Stop ends
-// what runs (from the menu, the toolbar or Esc in the output window), and a double click on a
+// The project's tools and the output window: Tool 1..3 run into the output window, Stop Tool
+// ends the run whose output is shown (as Esc in the output window does), and a double click on a
 // message line opens the file it names at that line.
 class ToolCommands : public QObject {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     // tool has ended, the event loop running meanwhile.
     void RunTool(int tool, const std::string& docPath);
     // Ends every tool this window runs.
-    void Stop();
+    void StopAll();
     bool IsRunning() const { return !m_runs.empty(); }
 
     // The double click on a line of the output window: opens the file a message line names with

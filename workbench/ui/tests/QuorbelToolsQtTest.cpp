@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include <QClipboard>
@@ -225,6 +226,31 @@ private slots:
         SetTool(1, "echo", "x");
         m_window->Action(Command::Tool2)->trigger();
         QVERIFY2(Output().startsWith(QStringLiteral("echo x\nError creating process\n")), qPrintable(Output()));
+    }
+
+    // Stop Tool is enabled only while a tool runs; its toolbar button, clicked, ends the tool
+    // before its sleep is over.
+    void theToolbarStopButtonEndsTheRunningTool()
+    {
+        QAction* stop = m_window->Action(Command::StopTool);
+        QVERIFY(!stop->isEnabled());
+        auto* toolBar = m_window->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+        QWidget* button = toolBar->widgetForAction(stop);
+        QVERIFY(button);
+        SetTool(1, "printf", "'started\\n'; sleep 30; printf 'slept\\n'");
+        bool enabledDuringRun = false;
+        QTimer::singleShot(300, m_window.get(), [&] {
+            enabledDuringRun = stop->isEnabled() && button->isEnabled();
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        m_window->Action(Command::Tool2)->trigger();
+        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY(enabledDuringRun);
+        QVERIFY2(Output().contains(QStringLiteral("started\n\nCancelled.")), qPrintable(Output()));
+        QVERIFY(!Output().contains(QStringLiteral("\nslept")));
+        QVERIFY(!stop->isEnabled());
     }
 
     // Closing the window while a tool runs asks whether to end it: No leaves window and tool
