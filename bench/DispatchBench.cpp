@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "debugger/app/CDebrixApp.h"
-#include "debugger/app/CMainFrame.h"
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "grlib/GrProfileStore.h"
 #include "platform/Clock.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "debugger/app/CDebrixApp.h"
-#include "debugger/app/DHelpTopics.h"
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/DHelpTopics.h"
 #include "platform/ChildProcess.h"
 
 namespace {

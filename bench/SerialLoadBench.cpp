@@ -8,8 +8,8 @@
 #include <fstream>
 #include <memory>
 
-#include "debugger/app/CDebrixApp.h"
-#include "debugger/app/CMainFrame.h"
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/loaders/HexWriters.h"
 #include "debugger/loaders/DProgramFile.h"

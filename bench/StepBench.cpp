@@ -9,8 +9,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "debugger/app/CDebrixApp.h"
-#include "debugger/app/CMainFrame.h"
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/core/MappedAddress.h"
 #include "debugger/target/DComm.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "debugger/app/CMainFrame.h"
-#include "debugger/app/DWatchItem.h"
-#include "debugger/app/DWatchTree.h"
-#include "debugger/app/DWatchView.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/panes/DWatchItem.h"
+#include "debugger/app/panes/DWatchTree.h"
+#include "debugger/app/panes/DWatchView.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "front51/Debrix51App.h"
 #include "grlib/GrProfileStore.h"

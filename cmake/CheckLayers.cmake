@@ -1,29 +1,58 @@
 # Checks the walls between the layers by the includes of every source file under SOURCE_DIR:
-#   - Qt headers only in ui/ folders and in program mains (main.cpp);
+#   - Qt headers only in ui/ folders and in program mains (main.cpp, *Main.cpp);
 #   - no engine file (outside ui/ folders) includes a header of a ui/ folder;
-#   - the debugger's floors: core includes only core; symbols stands on core; target on symbols and
-#     core; loaders on target, symbols and core; nothing below debugger/app/ (and no plug-in, converter,
-#     foundation or platform file) includes a debugger/app/ header. The debugger's floors hold their
-#     tests to the same rule; the tests of a plug-in or a converter may drive a whole frame.
+#   - no engine file outside platform/ includes an operating-system header: the platform layer wraps them;
+#   - each folder stands only on the floors below it (the table below); the debugger's floors (core,
+#     symbols, target, loaders) hold their tests to the same rule, while the tests of a plug-in or a
+#     converter may drive a whole frame.
+# An include is resolved before it is judged: "../app/x.h" and "x.h" beside the file count as the tree
+# path they name, so a relative include cannot climb a wall unseen.
 # Run as: cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake. Prints every violation and fails when any.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "CheckLayers: SOURCE_DIR not given")
 endif()
 
-# Folder -> the debugger folders its files may include (besides grlib/ and platform/).
-set(floor_debugger_core "core")
-set(floor_debugger_symbols "core;symbols")
-set(floor_debugger_target "core;symbols;target")
-set(floor_debugger_loaders "core;symbols;target;loaders")
-# Engine folders that stand below the debugger's application.
-set(below_app plugins cdbconv grlib platform board)
+# The folders a tree path can start with, longest first so "debugger/app" wins over "debugger".
+set(folders debugger/core debugger/symbols debugger/target debugger/loaders debugger/app
+    platform grlib front51 plugins cdbconv workbench syntaxdef board programs bench)
+# Folder -> the folders its files may include besides its own. Folders not listed stand on anything.
+set(floor_platform "")
+set(floor_grlib "platform")
+set(floor_board "platform")
+set(floor_cdbconv "platform")
+set(floor_workbench "grlib;platform")
+set(floor_syntaxdef "workbench;grlib;platform")
+set(floor_debugger/core "grlib;platform")
+set(floor_debugger/symbols "debugger/core;grlib;platform")
+set(floor_debugger/target "debugger/symbols;debugger/core;grlib;platform")
+set(floor_debugger/loaders "debugger/target;debugger/symbols;debugger/core;grlib;platform")
+set(floor_debugger/app "debugger/loaders;debugger/target;debugger/symbols;debugger/core;grlib;platform")
+set(floor_front51 "debugger/app;debugger/loaders;debugger/target;debugger/symbols;debugger/core;grlib;platform")
+set(floor_plugins "debugger/target;debugger/symbols;debugger/core;grlib;platform")
+# Folders whose tests may stand on anything (they drive a whole frame or a front end).
+set(free_tests plugins cdbconv workbench syntaxdef board debugger/app front51 grlib platform)
+# Operating-system headers, which only platform/ (and tests, programs' mains and windows) include.
+set(os_header_pattern
+    "^(unistd|fcntl|dlfcn|termios|pthread|signal|poll|spawn|pwd|dirent|errno|windows|winsock2?|io|direct)\\.h$|^(sys|linux|arpa|netinet)/")
+
+# The top folder of a tree path, or "" for a path outside the listed folders.
+function(folder_of path out)
+    set(result "")
+    foreach(folder IN LISTS folders)
+        if(path MATCHES "^${folder}/")
+            set(result ${folder})
+            break()
+        endif()
+    endforeach()
+    set(${out} "${result}" PARENT_SCOPE)
+endfunction()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
     ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.hpp ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.cc)
 set(violations "")
 foreach(file IN LISTS sources)
-    if(file MATCHES "^(build|\\.git)/")
+    if(file MATCHES "^(build[^/]*|\\.git)/")
         continue()
     endif()
     file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
@@ -31,29 +60,56 @@ foreach(file IN LISTS sources)
     if(file MATCHES "(^|/)ui/")
         set(in_ui TRUE)
     endif()
+    set(in_tests FALSE)
+    if(file MATCHES "(^|/)(tests|testing)/")
+        set(in_tests TRUE)
+    endif()
     get_filename_component(name ${file} NAME)
+    get_filename_component(file_dir ${file} DIRECTORY)
+    set(is_main FALSE)
+    if(name MATCHES "^(main|[A-Za-z0-9]*Main)\\.cpp$")
+        set(is_main TRUE)
+    endif()
+    folder_of(${file} own_folder)
     foreach(line IN LISTS includes)
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
-        if(NOT in_ui AND NOT name STREQUAL "main.cpp" AND header MATCHES "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|Qsci/.*)$")
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*$" "\\1\\2" spelled "${line}")
+        string(SUBSTRING "${spelled}" 0 1 bracket)
+        string(SUBSTRING "${spelled}" 1 -1 header)
+        # Resolve a quoted include that names a file beside the includer or climbs with "../".
+        set(path "${header}")
+        if(bracket STREQUAL "\"" AND NOT file_dir STREQUAL "")
+            cmake_path(SET beside NORMALIZE "${file_dir}/${header}")
+            if(header MATCHES "^\\.\\./|^\\./" OR EXISTS ${SOURCE_DIR}/${beside})
+                set(path "${beside}")
+            endif()
+        endif()
+        if(path MATCHES "^\\.\\./")
+            list(APPEND violations "${file}: \"${header}\" climbs out of the tree")
+            continue()
+        endif()
+        if(NOT in_ui AND NOT is_main AND header MATCHES "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|Qsci/.*)$")
             list(APPEND violations "${file}: Qt header <${header}> outside a ui/ folder")
         endif()
-        if(NOT in_ui AND header MATCHES "(^|/)ui/")
+        if(NOT in_ui AND path MATCHES "(^|/)ui/")
             list(APPEND violations "${file}: engine file includes the window header \"${header}\"")
         endif()
-        if(file MATCHES "^debugger/(core|symbols|target|loaders)/")
-            string(REGEX REPLACE "^debugger/([a-z]+)/.*$" "\\1" floor "${file}")
-            if(header MATCHES "^debugger/([a-z0-9]+)/")
-                string(REGEX REPLACE "^debugger/([a-z0-9]+)/.*$" "\\1" target_floor "${header}")
-                if(NOT target_floor IN_LIST floor_debugger_${floor})
-                    list(APPEND violations "${file}: debugger/${floor}/ includes the higher \"${header}\"")
-                endif()
-            endif()
+        if(bracket STREQUAL "<" AND NOT in_ui AND NOT in_tests AND NOT is_main AND header MATCHES "${os_header_pattern}"
+           AND NOT own_folder MATCHES "^(platform|programs|bench)$")
+            list(APPEND violations "${file}: engine file includes the system header <${header}>; platform/ wraps it")
         endif()
-        foreach(dir IN LISTS below_app)
-            if(file MATCHES "^${dir}/" AND NOT file MATCHES "/tests/" AND header MATCHES "^debugger/app/")
-                list(APPEND violations "${file}: includes the application's \"${header}\"")
-            endif()
-        endforeach()
+        if(NOT DEFINED floor_${own_folder})
+            continue()
+        endif()
+        if(in_tests AND own_folder IN_LIST free_tests)
+            continue()
+        endif()
+        folder_of("${path}" target_folder)
+        if(target_folder STREQUAL "" OR target_folder STREQUAL own_folder)
+            continue()
+        endif()
+        if(NOT target_folder IN_LIST floor_${own_folder})
+            list(APPEND violations "${file}: ${own_folder}/ includes \"${header}\" of ${target_folder}/, which does not stand below it")
+        endif()
     endforeach()
 endforeach()
 

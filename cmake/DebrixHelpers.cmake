@@ -1,14 +1,22 @@
 # debrix_add_tests(NAME <exe> DIR <tests folder> LIBS <libs...> [LABELS <labels...>])
 # Builds every *Test.cpp of a tests/ folder into one GoogleTest program and registers its tests with CTest.
 function(debrix_add_tests)
-    cmake_parse_arguments(ARG "" "NAME;DIR" "LIBS;LABELS" ${ARGN})
-    file(GLOB test_sources CONFIGURE_DEPENDS ${ARG_DIR}/*Test.cpp ${ARG_DIR}/*Fakes.cpp ${ARG_DIR}/*Support.cpp)
+    cmake_parse_arguments(ARG "" "NAME;DIR" "LIBS;LABELS;MORE_DIRS" ${ARGN})
+    # DIR holds the tests and their fixtures; MORE_DIRS more tests that include DIR's fixtures.
+    set(test_sources "")
+    foreach(dir IN ITEMS ${ARG_DIR} ${ARG_MORE_DIRS})
+        file(GLOB dir_sources CONFIGURE_DEPENDS ${dir}/*Test.cpp ${dir}/*Fakes.cpp ${dir}/*Support.cpp)
+        list(APPEND test_sources ${dir_sources})
+    endforeach()
     # Window tests are QtTest programs of their own (debrix_add_qt_tests).
     list(FILTER test_sources EXCLUDE REGEX "QtTest\\.cpp$")
     if(NOT test_sources)
         return()
     endif()
     add_executable(${ARG_NAME} ${test_sources})
+    if(ARG_MORE_DIRS)
+        target_include_directories(${ARG_NAME} PRIVATE ${ARG_DIR})
+    endif()
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${ARG_NAME} PRIVATE
         DEBRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -38,13 +46,13 @@ endfunction()
 # registers it with CTest. Windows draw offscreen with the label "windows"; the test functions
 # drive them with QtTest's real key and mouse events.
 function(debrix_add_qt_tests)
-    cmake_parse_arguments(ARG "" "DIR" "LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR" "LIBS;LABELS;INCLUDES" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS ${ARG_DIR}/*QtTest.cpp)
     foreach(source IN LISTS test_sources)
         get_filename_component(name ${source} NAME_WE)
         add_executable(${name} ${source})
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
-        target_include_directories(${name} PRIVATE ${ARG_DIR})
+        target_include_directories(${name} PRIVATE ${ARG_DIR} ${ARG_INCLUDES})
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
         target_compile_definitions(${name} PRIVATE
             DEBRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -1,7 +1,7 @@
 #include "front51/Debrix51App.h"
 
-#include "debugger/app/CDebrixApp.h"
-#include "debugger/app/CMainFrame.h"
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/target/DModel.h"
 #include "front51/DAssembler51.h"
 #include "front51/DDisassembler51.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "debugger/app/CDebrixApp.h"
+#include "debugger/app/frame/CDebrixApp.h"
 
 class CMainFrame;
 class DAssembler51;

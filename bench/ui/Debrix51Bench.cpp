@@ -21,10 +21,10 @@
 #include <string>
 
 #include "../ChildProcess.h"
-#include "debugger/app/DStartupSequence.h"
-#include "debugger/app/ui/DCommandBar.h"
-#include "debugger/app/ui/DMainWindow.h"
-#include "debugger/app/ui/DQtStartupHost.h"
+#include "debugger/app/frame/DStartupSequence.h"
+#include "debugger/app/ui/frame/DCommandBar.h"
+#include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/frame/DQtStartupHost.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "front51/Debrix51App.h"

@@ -21,9 +21,9 @@
 #include <memory>
 #include <vector>
 
-#include "debugger/app/CMainFrame.h"
-#include "debugger/app/ui/DMemView.h"
-#include "debugger/app/ui/DebuggerWindows.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/ui/panes/DMemView.h"
+#include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/target/DModel.h"
 #include "front51/DSim51Comm.h"

@@ -14,11 +14,11 @@
 #include <fstream>
 #include <memory>
 
-#include "debugger/app/CDebrixApp.h"
-#include "debugger/app/CMainFrame.h"
-#include "debugger/app/DSourceViewModel.h"
-#include "debugger/app/ui/DSourceView.h"
-#include "debugger/app/ui/DebuggerWindows.h"
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/panes/DSourceViewModel.h"
+#include "debugger/app/ui/panes/DSourceView.h"
+#include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DFakeComm.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // Every dialog that a command, a pane or a menu of the debugger opens, by the id the windows layer
-// dispatches on. A dialog is one id and one engine model (debugger/app/XxxDialogModel.h) holding its
+// dispatches on. A dialog is one id and one engine model (debugger/app/dialogs/XxxDialogModel.h) holding its
 // fields, rules and the command line it issues; the widget (XxxDialog in a ui/ folder) only draws
 // the model and hands it the user's acts. Adding a dialog is adding an id here and its model.
 enum class DialogId {
@@ -24,12 +24,12 @@ enum class DialogId {
     // Source pane family.
     ViewFile,         // DViewFileDialogModel: VIEW without arguments, with its options page
     FindText,         // FIND with nothing to search for yet: the text panes' Find dialog
-    // Watches and symbols (debugger/app/DWatchDialogModels.h).
+    // Watches and symbols (debugger/app/dialogs/DWatchDialogModels.h).
     AddWatch,         // DDefineWatchDialogModel: "Add Watch"
     DefineSymbol,     // DDefineSymbolDialogModel: "Define Symbol"
     ModifyWatch,      // DModifyWatchDialogModel: "Modify Watched Value"
     SelectSymbol,     // DSymbolListModel in its picking form: "Select Symbol"
-    // Entry and settings dialogs (debugger/app/DEntryDialogModels.h and beside it); RecordCommands
+    // Entry and settings dialogs (debugger/app/dialogs/DEntryDialogModels.h and beside it); RecordCommands
     // and OutputToPort above carry a DRecordCommandsDialogModel and a DAddressRangeDialogModel.
     Number,           // DNumberDialogModel: "Goto Line", "Set Delay Between Commands From File", "Tab Size"
     AddressRange,     // DAddressRangeDialogModel: an address and a second value

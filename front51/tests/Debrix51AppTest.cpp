@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Front51TestSupport.h"
-#include "debugger/app/CMainFrame.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/HeadlessFrameUi.h"
-#include "debugger/app/CDebrixApp.h"
+#include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/target/DAssembler.h"
 #include "debugger/target/DDisassembler.h"
 #include "front51/DTargetRegs51.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "debugger/app/CMainFrame.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "front51/Debrix51App.h"
 #include "grlib/GrProfileStore.h"

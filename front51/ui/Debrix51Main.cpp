@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "debugger/app/DStartupSequence.h"
-#include "debugger/app/ui/DMainWindow.h"
-#include "debugger/app/ui/DQtStartupHost.h"
+#include "debugger/app/frame/DStartupSequence.h"
+#include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/frame/DQtStartupHost.h"
 #include "front51/Debrix51App.h"
 #include "front51/ui/Debrix51Tour.h"
 #include "grlib/ui/GrMessageBoxes.h"

@@ -2,11 +2,11 @@
 
 #include <QPointer>
 
-#include "debugger/app/CDebrixApp.h"
-#include "debugger/app/CMainFrame.h"
-#include "debugger/app/ui/DAboutDialogs.h"
-#include "debugger/app/ui/DMainWindow.h"
-#include "debugger/app/ui/DebuggerWindows.h"
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/ui/dialogs/DAboutDialogs.h"
+#include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "grlib/ui/GrScreenshotTour.h"
 #include "grlib/ui/GrViewMaster.h"
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "debugger/app/CDebrixApp.h"
-#include "debugger/app/CMainFrame.h"
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/core/DTargetInfo.h"
 #include "debugger/core/MappedAddress.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "debugger/app/DTargetCommDialogModel.h"
-#include "debugger/app/DTargetCommunications.h"
-#include "debugger/app/ui/DCommSettingsPageWidget.h"
-#include "debugger/app/ui/DTargetCommDialog.h"
+#include "debugger/app/dialogs/DTargetCommDialogModel.h"
+#include "debugger/app/frame/DTargetCommunications.h"
+#include "debugger/app/ui/dialogs/DCommSettingsPageWidget.h"
+#include "debugger/app/ui/dialogs/DTargetCommDialog.h"
 #include "debugger/target/DCommFactory.h"
 #include "front51/DSim51SettingsPage.h"
 #include "front51/Debrix51App.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "debugger/app/CDebrixApp.h"
-#include "debugger/app/CMainFrame.h"
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/core/DTargetInfo.h"
 #include "debugger/core/MappedAddress.h"

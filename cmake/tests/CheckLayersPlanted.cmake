@@ -1,0 +1,61 @@
+# The layer check catches a climbing include planted in each folder, whether spelled from the tree's
+# root, as "../" from the includer or as a name beside it, and passes a tree whose includes are legal.
+# Run as: cmake -DCHECK=<CheckLayers.cmake> -DWORK_DIR=<scratch folder> -P CheckLayersPlanted.cmake
+cmake_minimum_required(VERSION 3.25)
+
+# file | include line | what the check must say about it ("" = nothing, the tree is legal)
+set(cases
+    "platform/Planted.cpp|#include \"grlib/GrParser.h\"|platform/ includes"
+    "grlib/Planted.cpp|#include \"debugger/core/FrameUi.h\"|grlib/ includes"
+    "grlib/Planted.cpp|#include \"../debugger/core/FrameUi.h\"|grlib/ includes"
+    "grlib/Planted.cpp|#include <QString>|Qt header"
+    "grlib/Planted.cpp|#include \"ui/GrWindow.h\"|window header"
+    "grlib/Planted.cpp|#include \"../../outside.h\"|climbs out of the tree"
+    "board/Planted.cpp|#include \"grlib/GrParser.h\"|board/ includes"
+    "cdbconv/Planted.cpp|#include \"debugger/symbols/DSymbolTable.h\"|cdbconv/ includes"
+    "workbench/Planted.cpp|#include \"syntaxdef/LexFile.h\"|workbench/ includes"
+    "syntaxdef/Planted.cpp|#include \"debugger/core/FrameUi.h\"|syntaxdef/ includes"
+    "debugger/core/Planted.cpp|#include \"debugger/symbols/DSymbolTable.h\"|debugger/core/ includes"
+    "debugger/loaders/Planted.cpp|#include \"../app/frame/CMainFrame.h\"|debugger/loaders/ includes"
+    "debugger/loaders/tests/PlantedTest.cpp|#include \"debugger/app/frame/CMainFrame.h\"|debugger/loaders/ includes"
+    "debugger/app/frame/Planted.cpp|#include \"front51/DSim51Cpu.h\"|debugger/app/ includes"
+    "debugger/app/frame/Planted.cpp|#include <unistd.h>|system header"
+    "debugger/app/frame/Planted.cpp|#include <sys/stat.h>|system header"
+    "plugins/serial/Planted.cpp|#include \"debugger/app/frame/CMainFrame.h\"|plugins/ includes"
+    "front51/Planted.cpp|#include \"plugins/serial/DSerialComm.h\"|front51/ includes"
+    "platform/Legal.cpp|#include <unistd.h>|"
+    "grlib/Legal.cpp|#include \"platform/Clock.h\"|"
+    "grlib/ui/Legal.cpp|#include <QWidget>|"
+    "debugger/app/frame/Legal.cpp|#include \"debugger/loaders/DHexLoader.h\"|"
+    "debugger/loaders/Legal.cpp|#include \"Beside.h\"|"
+    "plugins/serial/tests/LegalTest.cpp|#include \"debugger/app/frame/CMainFrame.h\"|"
+    "front51/Legal.cpp|#include \"debugger/app/frame/CMainFrame.h\"|")
+
+set(index 0)
+foreach(entry IN LISTS cases)
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 file)
+    list(GET fields 1 include)
+    list(LENGTH fields count)
+    set(expected "")
+    if(count GREATER 2)
+        list(GET fields 2 expected)
+    endif()
+    math(EXPR index "${index} + 1")
+    set(tree ${WORK_DIR}/tree${index})
+    file(REMOVE_RECURSE ${tree})
+    file(WRITE ${tree}/${file} "${include}\nint planted = 0;\n")
+    file(WRITE ${tree}/debugger/loaders/Beside.h "#pragma once\n")
+    execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -P ${CHECK}
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(expected STREQUAL "")
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "legal include refused: ${file}: ${include}\n${output}")
+        endif()
+    elseif(result EQUAL 0)
+        message(FATAL_ERROR "planted include passed the check: ${file}: ${include}")
+    elseif(NOT output MATCHES "${file}: [^\n]*${expected}")
+        message(FATAL_ERROR "planted include refused for another reason: ${file}: ${include}\n${output}")
+    endif()
+endforeach()
+message("CheckLayersPlanted: ${index} cases")

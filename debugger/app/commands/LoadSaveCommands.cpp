@@ -1,0 +1,137 @@
+// Program files: LOAD and SAVE. Both read every argument before they touch a file or the target,
+// so a command with a bad argument changes nothing (SAVE would otherwise truncate its file).
+#include "debugger/app/commands/LoadSaveCommands.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DLoadFileDialogModel.h"
+#include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
+#include "debugger/core/FrameUi.h"
+#include "debugger/core/NativePath.h"
+#include "debugger/loaders/HexWriters.h"
+#include "debugger/loaders/DProgramFile.h"
+#include "debugger/loaders/ProgramFiles.h"
+#include "debugger/target/DModel.h"
+#include "grlib/CLongOperation.h"
+#include "grlib/GrErrors.h"
+#include "grlib/GrStrings.h"
+
+namespace {
+
+// Nothing but white space may follow the last option.
+int CheckNoMoreText(DParser& parser)
+{
+    parser.EatWhite();
+    return parser.IsEmpty() ? 0 : GrError::ExtraCharacters;
+}
+
+}  // namespace
+
+int CmdLoad(CMainFrame& frame)
+{
+    DParser& parser = frame.CommandParser();
+    parser.EatWhite();
+    if (parser.IsEmpty() && frame.Ui().CanRunDialog(DialogId::LoadFile)) {
+        DLoadFileDialogModel dialog(frame.App().FileDialogs().Spec("LoadSpec"), frame.LoadOffsetText());
+        if (frame.Ui().RunDialog(dialog)) {
+            frame.Ui().RepaintNow();
+            frame.InterpretCommand(StrId::Load, dialog.Arguments().c_str());
+        }
+        return 0;
+    }
+    if (parser.IsEmpty()) {
+        const FrameUi::FileDialogRequest request{"LoadSpec", GrLoadString(StrId::Load), FrameUi::FileDialogKind::Open,
+                                                 &frame.App().FileDialogs().Spec("LoadSpec")};
+        std::string path;
+        if (frame.Ui().AskFileName(request, path)) {
+            frame.Ui().RepaintNow();
+            frame.InterpretCommand(StrId::Load, ("\"" + path + "\"").c_str());
+        }
+        return 0;
+    }
+    // A LOAD program, when one is configured, does the loading instead.
+    const std::string arguments = parser.String();
+    if (int rc = frame.App().RunExtension(0, arguments, frame); rc != GrError::NoFileSpecified) {
+        if (rc == 0) {
+            GrParser named(arguments.c_str());
+            const std::string loaded = named.GetQuotedToken();
+            if (!loaded.empty())
+                frame.Ui().AddRecentFile(loaded);
+        }
+        return rc;
+    }
+    FileHandle file;
+    std::string name;
+    if (int rc = parser.OpenFile(file, "rb", name, frame); rc != 0)
+        return rc;
+    // Before the folder changes below, while a relative name still means what the user typed.
+    frame.App().FileDialogs().Spec("LoadSpec").SetPathName(name);
+    bool binary = IsBinaryFileName(name);
+    MappedAddress offset(MappedAddress::DumbPage(), 0);
+    parser.EatWhite();
+    if (!parser.IsEmpty() || binary) {
+        if (int rc = parser.GetRawMappedAddress(&offset); rc != 0)
+            return rc;
+        parser.EatWhite();
+        if (parser.GetChar('B'))
+            binary = true;
+        if (int rc = CheckNoMoreText(parser); rc != 0)
+            return rc;
+    }
+    // Companion and source files are looked for beside the program file.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(NativePath(name), error).parent_path();
+    if (!error && !folder.empty())
+        std::filesystem::current_path(folder, error);
+    if (!binary)
+        frame.Ui().AddRecentFile(name);
+    DProgramFile programFile(file.get(), name);
+    return LoadTargetFile(programFile, offset, binary, frame);
+}
+
+int CmdSave(CMainFrame& frame)
+{
+    DParser& parser = frame.CommandParser();
+    parser.EatWhite();
+    if (parser.IsEmpty())
+        return RunMemoryRegionDialog(frame, DMemoryRegionDialogModel::Kind::Save);
+    const std::string name = parser.GetQuotedToken();
+    if (name.empty())
+        return GrError::NoFileSpecified;
+    MappedAddress address;
+    unsigned size = 0;
+    if (int rc = parser.GetRawMappedAddress(&address); rc != 0)
+        return rc;
+    if (int rc = parser.GetSize(&size, 16); rc != 0)
+        return rc;
+    bool binary = IsBinaryFileName(name);
+    bool intel = false;
+    parser.EatWhite();
+    if (parser.GetChar('B'))
+        binary = true;
+    parser.EatWhite();
+    if (parser.GetChar('I'))
+        intel = true;
+    if (int rc = CheckNoMoreText(parser); rc != 0)
+        return rc;
+    if (!DModel::HasCommInterface())
+        return GrError::CannotInitComms;
+
+    FileHandle file(std::fopen(NativePath(name).c_str(), "wb"));
+    if (!file) {
+        frame.MessageArgument() = name;
+        return GrError::CannotOpenFile;
+    }
+    const SaveFormat format = intel ? SaveFormat::Intel : binary ? SaveFormat::Binary : SaveFormat::Motorola;
+    CLongOperation progress(StrId::Save, static_cast<int>(std::min<unsigned>(size, INT_MAX)));
+    if (format != SaveFormat::Binary)
+        frame.Ui().AddRecentFile(name);
+    int rc = SaveMemoryRegion(file.get(), address, size, format, DModel::TargetComm(), progress);
+    if (std::fclose(file.release()) != 0 && rc == 0)
+        rc = GrError::WriteFailed;
+    return rc;
+}

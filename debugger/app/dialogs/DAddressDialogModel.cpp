@@ -1,0 +1,26 @@
+#include "debugger/app/dialogs/DAddressDialogModel.h"
+
+DAddressDialogModel::DAddressDialogModel(CMainFrame& frame, int titleId, int commandId, Template form)
+    : DAddressDialogModel(DialogId::Address, frame, titleId, commandId, form)
+{
+}
+
+DAddressDialogModel::DAddressDialogModel(DialogId id, CMainFrame& frame, int titleId, int commandId, Template form)
+    : DEntryDialogModel(id, frame, commandId, titleId), m_form(form), m_titleId(titleId)
+{
+}
+
+std::string DAddressDialogModel::TemplateTitle() const
+{
+    return m_form == Template::Address ? "Address" : "Expression";
+}
+
+int DAddressDialogModel::CheckFields()
+{
+    return CheckExpressionField(kExpressionField, m_addressText, m_form == Template::Address);
+}
+
+void DAddressDialogModel::RememberEntries()
+{
+    ExpressionHistory().Add(m_addressText);
+}

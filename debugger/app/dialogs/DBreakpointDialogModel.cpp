@@ -1,0 +1,186 @@
+#include "debugger/app/dialogs/DBreakpointDialogModel.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DAddressDialogModel.h"
+#include "debugger/core/FrameUi.h"
+#include "debugger/symbols/DSourceManager.h"
+#include "debugger/symbols/DSymbolTable.h"
+#include "debugger/target/DBreakTable.h"
+#include "debugger/target/DComm.h"
+#include "debugger/target/DModel.h"
+#include "grlib/GrRegistryManager.h"
+#include "grlib/GrStrings.h"
+
+namespace {
+
+constexpr const char* kSection = "Breakpoint List";
+// A breakpoint this far or more behind the start of a line shows no file and line.
+constexpr int kLineReach = 100;
+
+// Display column -> stored column.
+constexpr int kStoredColumn[DBreakpointDialogModel::kColumnCount] = {0, 1, 5, 2, 3, 4};
+constexpr int kTitleIds[DBreakpointDialogModel::kColumnCount] = {
+    StrId::ColumnNumber, StrId::ColumnAddress, StrId::ColumnSymbol,
+    StrId::ColumnFile,   StrId::ColumnLineNumber, StrId::ColumnHardware,
+};
+
+void StoreAtExit(bool storing)
+{
+    BreakpointListLayout::Exchange(storing);
+}
+
+}  // namespace
+
+void BreakpointListLayout::Exchange(bool storing)
+{
+    BreakpointListLayout& layout = Current();
+    GrRegistryManager registry(kSection, storing);
+    // Once registered, later openings keep what this run changed instead of loading it again.
+    if (!storing)
+        registry.CallAtClose(StoreAtExit);
+    registry.BeginKey("columns");
+    for (int& chars : layout.columnChars)
+        registry.Integer(chars);
+    registry.Integer(layout.sortColumn);
+    registry.Integer(layout.sortDirection);
+    registry.EndKey();
+    // The value names are spelled as the profile has always had them.
+    registry.Integer("X Postion", layout.x);
+    registry.Integer("Y Postion", layout.y);
+    registry.Integer("Width", layout.width);
+    registry.Integer("Height", layout.height);
+}
+
+BreakpointListLayout& BreakpointListLayout::Current()
+{
+    static BreakpointListLayout layout;
+    return layout;
+}
+
+DBreakpointDialogModel::DBreakpointDialogModel(CMainFrame& frame)
+    : DialogModel(DialogId::Breakpoints), m_frame(frame)
+{
+    BreakpointListLayout::Exchange(false);
+    Fill();
+}
+
+int DBreakpointDialogModel::ColumnTitleId(int column)
+{
+    return column >= 0 && column < kColumnCount ? kTitleIds[column] : 0;
+}
+
+int DBreakpointDialogModel::ColumnChars(int column)
+{
+    return column >= 0 && column < kColumnCount ? BreakpointListLayout::Current().columnChars[kStoredColumn[column]] : 0;
+}
+
+void DBreakpointDialogModel::SetColumnChars(int column, int chars)
+{
+    if (column >= 0 && column < kColumnCount)
+        BreakpointListLayout::Current().columnChars[kStoredColumn[column]] = chars;
+}
+
+void DBreakpointDialogModel::Fill()
+{
+    m_rows.clear();
+    if (!DModel::GoodModel())
+        return;
+    const DBreakTable& table = DModel::BreakTable();
+    for (int index = 0; index < table.Count(); ++index) {
+        BreakPointTableEntry entry;
+        table.GetEntry(index, entry);
+        Row row;
+        row.tableIndex = index;
+        row.cells[kNumber] = GrFormat("%3i", {entry.number});
+        row.cells[kAddress] = entry.address.String(false);
+        if (const DSymbolTable* symbols = CurrentSymbolTable()) {
+            std::string name;
+            if (symbols->SymbolicAddress(name, entry.address, 0))
+                row.cells[kSymbol] = name;
+        }
+        const DSourceManager& source = DModel::SourceManager();
+        LineNumberRecord line;
+        const int distance = source.FindLine(entry.address, line);
+        if (distance >= 0 && distance < kLineReach) {
+            row.cells[kFile] = source.FileName(line.file);
+            row.cells[kLine] = distance == 0 ? GrFormat("%i", {line.lineNumber})
+                                             : GrFormat("%i + 0x%04X", {line.lineNumber, distance});
+        }
+        if (entry.hardware)
+            row.cells[kHardware].push_back('H');
+        m_rows.push_back(row);
+    }
+    std::sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
+        BreakPointTableEntry ea;
+        BreakPointTableEntry eb;
+        table.GetEntry(a.tableIndex, ea);
+        table.GetEntry(b.tableIndex, eb);
+        return ea.number < eb.number;
+    });
+}
+
+bool DBreakpointDialogModel::CanUse() const
+{
+    return DModel::GoodModel() && DModel::HasCommInterface() && DModel::TargetComm().CommOK();
+}
+
+bool DBreakpointDialogModel::ReuseHardwareVisible() const
+{
+    return DModel::BreakTable().ReuseHardwareSetting() != DBreakTable::kAsk;
+}
+
+bool DBreakpointDialogModel::ReuseHardwareChecked() const
+{
+    return DModel::BreakTable().ReuseHardwareSetting() == DBreakTable::kMove;
+}
+
+void DBreakpointDialogModel::SetReuseHardware(bool checked)
+{
+    DBreakTable& table = DModel::BreakTable();
+    if (table.ReuseHardwareSetting() != DBreakTable::kAsk)
+        table.SetReuseHardware(checked);
+}
+
+void DBreakpointDialogModel::Delete(std::vector<int> tableIndexes)
+{
+    // Highest first, so the indexes still to go stay valid.
+    std::sort(tableIndexes.begin(), tableIndexes.end(), std::greater<int>());
+    for (const int index : tableIndexes)
+        DModel::BreakTable().Remove(index, m_frame);
+    Fill();
+}
+
+void DBreakpointDialogModel::DeleteAll()
+{
+    DModel::BreakTable().Remove(-1, m_frame);
+    Fill();
+}
+
+bool DBreakpointDialogModel::Add()
+{
+    DAddressDialogModel dialog(m_frame, StrId::InsertBreakpointCaption, StrId::Breakpoint);
+    if (!m_frame.Ui().RunDialog(dialog))
+        return false;
+    Fill();
+    return true;
+}
+
+int DBreakpointDialogModel::ViewSource(int tableIndex)
+{
+    MappedAddress address;
+    if (!CanUse() || !DModel::BreakTable().GetAddress(tableIndex, address))
+        return 0;
+    return m_frame.InterpretCommand(StrId::Source, address.String(false).c_str());
+}
+
+int DBreakpointDialogModel::CompareAddresses(int tableIndexA, int tableIndexB)
+{
+    MappedAddress a;
+    MappedAddress b;
+    DModel::BreakTable().GetAddress(tableIndexA, a);
+    DModel::BreakTable().GetAddress(tableIndexB, b);
+    return a.Compare(b);
+}

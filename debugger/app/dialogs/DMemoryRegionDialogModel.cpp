@@ -1,0 +1,230 @@
+#include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
+
+#include <cctype>
+
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/core/DParser.h"
+#include "debugger/core/FrameUi.h"
+#include "grlib/GrErrors.h"
+#include "grlib/GrStringHistory.h"
+#include "grlib/GrStrings.h"
+
+namespace {
+
+// The entry histories live while the program runs: the address is shared by every region dialog,
+// each other field has its own.
+GrStringHistory& AddressStore()
+{
+    static GrStringHistory history;
+    return history;
+}
+GrStringHistory& SizeStore()
+{
+    static GrStringHistory history;
+    return history;
+}
+GrStringHistory& DestinationStore()
+{
+    static GrStringHistory history;
+    return history;
+}
+GrStringHistory& FillStore()
+{
+    static GrStringHistory history;
+    return history;
+}
+GrStringHistory& FileStore()
+{
+    static GrStringHistory history;
+    return history;
+}
+
+bool EndsWithBin(std::string name)
+{
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return tail == ".BIN";
+}
+
+int ParseExpression(const std::string& text, bool address)
+{
+    DParser parser(text.c_str());
+    parser.EatWhite();
+    if (parser.IsEmpty())
+        return GrError::OperandMissing;
+    if (address) {
+        MappedAddress value;
+        return parser.GetMappedAddress(&value);
+    }
+    unsigned value = 0;
+    return parser.GetExpr(&value, 16);
+}
+
+}  // namespace
+
+DMemoryRegionDialogModel::DMemoryRegionDialogModel(CMainFrame& frame, Kind kind)
+    : DialogModel(DialogId::MemoryRegion), m_frame(frame), m_kind(kind)
+{
+    m_address = AddressStore().MostRecent(true);
+    m_size = SizeStore().MostRecent(true);
+    if (HasThirdField())
+        m_third = ThirdHistoryStore().MostRecent(true);
+    if (kind == Kind::Save)
+        FileNameChanged(m_third);
+}
+
+std::string DMemoryRegionDialogModel::Caption() const
+{
+    switch (m_kind) {
+    case Kind::Copy:
+        return "Copy Memory Region";
+    case Kind::Fill:
+        return "Fill Memory Region";
+    case Kind::Checksum:
+        return GrLoadString(StrId::ChecksumCaption);
+    case Kind::Dump:
+        return GrLoadString(StrId::DumpMemoryCaption);
+    case Kind::Save:
+        return "Save Memory Region";
+    }
+    return "";
+}
+
+int DMemoryRegionDialogModel::CommandId() const
+{
+    switch (m_kind) {
+    case Kind::Copy:
+        return StrId::Copy;
+    case Kind::Fill:
+        return StrId::Fill;
+    case Kind::Checksum:
+        return StrId::Checksum;
+    case Kind::Dump:
+        return StrId::Dump;
+    case Kind::Save:
+        return StrId::Save;
+    }
+    return 0;
+}
+
+std::string DMemoryRegionDialogModel::ThirdLabel() const
+{
+    switch (m_kind) {
+    case Kind::Copy:
+        return "&Destination:";
+    case Kind::Fill:
+        return "&Value:";
+    case Kind::Save:
+        return "&File name:";
+    default:
+        return "";
+    }
+}
+
+GrStringHistory& DMemoryRegionDialogModel::ThirdHistoryStore() const
+{
+    switch (m_kind) {
+    case Kind::Copy:
+        return DestinationStore();
+    case Kind::Fill:
+        return FillStore();
+    default:
+        return FileStore();
+    }
+}
+
+void DMemoryRegionDialogModel::FileNameChanged(const std::string& text)
+{
+    m_third = text;
+    if (EndsWithBin(text))
+        m_format = SaveFormat::Binary;
+}
+
+std::vector<std::string> DMemoryRegionDialogModel::AddressHistory() const
+{
+    return AddressStore().Items();
+}
+
+std::vector<std::string> DMemoryRegionDialogModel::SizeHistory() const
+{
+    return SizeStore().Items();
+}
+
+std::vector<std::string> DMemoryRegionDialogModel::ThirdHistory() const
+{
+    return HasThirdField() ? ThirdHistoryStore().Items() : std::vector<std::string>{};
+}
+
+int DMemoryRegionDialogModel::Validate(std::string& message, Field& field) const
+{
+    auto fail = [&](int rc, Field which) {
+        message = GrErrorMessage(rc, "");
+        field = which;
+        return rc;
+    };
+    if (int rc = ParseExpression(m_address, true); rc < 0)
+        return fail(rc, Field::Address);
+    if (int rc = ParseExpression(m_size, false); rc < 0)
+        return fail(rc, Field::Size);
+    switch (m_kind) {
+    case Kind::Copy:
+        if (int rc = ParseExpression(m_third, true); rc < 0)
+            return fail(rc, Field::Third);
+        break;
+    case Kind::Fill:
+        if (int rc = ParseExpression(m_third, false); rc < 0)
+            return fail(rc, Field::Third);
+        break;
+    case Kind::Save:
+        if (m_third.find_first_not_of(" \t") == std::string::npos) {
+            message = GrLoadString(StrId::EnterFileName);
+            field = Field::Third;
+            return GrError::NoFileSpecified;
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+std::string DMemoryRegionDialogModel::CommandArguments() const
+{
+    switch (m_kind) {
+    case Kind::Copy:
+    case Kind::Fill:
+        return m_address + " " + m_size + " " + m_third;
+    case Kind::Save: {
+        std::string line = m_third + " " + m_address + " " + m_size;
+        if (m_format == SaveFormat::Intel)
+            line += " I";
+        else if (m_format == SaveFormat::Binary)
+            line += " B";
+        return line;
+    }
+    default:
+        return m_address + " " + m_size;
+    }
+}
+
+int DMemoryRegionDialogModel::Accept()
+{
+    AddressStore().Add(m_address);
+    SizeStore().Add(m_size);
+    if (HasThirdField())
+        ThirdHistoryStore().Add(m_third);
+    return m_frame.InterpretCommand(CommandId(), CommandArguments().c_str());
+}
+
+int RunMemoryRegionDialog(CMainFrame& frame, DMemoryRegionDialogModel::Kind kind)
+{
+    DMemoryRegionDialogModel model(frame, kind);
+    if (frame.Ui().RunDialog(model))
+        model.Accept();
+    return 0;
+}

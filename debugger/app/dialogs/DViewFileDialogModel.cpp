@@ -1,0 +1,18 @@
+#include "debugger/app/dialogs/DViewFileDialogModel.h"
+
+#include "grlib/GrStrings.h"
+
+std::string DViewFileDialogModel::Title() const
+{
+    return GrLoadString(StrId::View);
+}
+
+std::string DViewFileDialogModel::CommandArguments() const
+{
+    std::string arguments = "\"" + path + "\"";
+    if (viewPane)
+        arguments += " V";
+    if (hexadecimal)
+        arguments += " X";
+    return arguments;
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "debugger/app/panes/DSourceLines.h"
+#include "grlib/GrStringHistory.h"
+#include "grlib/GrTextLines.h"
+
+class DMemViewModel;
+class DWatchView;
+
+// The text behind the Data, Output, Source and View panes. The frame owns one; the panes draw it.
+class CDebrixDoc {
+public:
+    // Limits of the stores as the panes show them: lines kept, and width in characters.
+    static constexpr int kDataLines = 1000;
+    static constexpr int kDataWidth = 300;
+    static constexpr int kOutputLines = 1000;
+    static constexpr int kOutputWidth = 80;
+    static constexpr int kSourceWidth = 300;
+
+    CDebrixDoc();
+    // A watch pane that outlives the document is told, so that it no longer reaches it.
+    ~CDebrixDoc();
+    CDebrixDoc(const CDebrixDoc&) = delete;
+    CDebrixDoc& operator=(const CDebrixDoc&) = delete;
+
+    GrTextLines& DataText() { return m_data; }
+    GrTextLines& OutputText() { return m_output; }
+    DSourceLines& SourceText() { return m_source; }
+    // The View pane's text, and the name and extension of the file it shows.
+    GrTextLines& FileText() { return m_file; }
+    std::string& FileTextName() { return m_fileName; }
+    // The register-value history of the Change Register dialog.
+    GrStringHistory& RegisterValueHistory() { return m_registerValues; }
+    // The memory pane, registered by the pane itself; null while there is none. MEM and the end of
+    // a run reach the pane through it.
+    DMemViewModel* MemoryView() const { return m_memoryView; }
+    void SetMemoryView(DMemViewModel* view) { m_memoryView = view; }
+    // The watch pane: the first one made stores itself here; null while there is none.
+    DWatchView* WatchPane() const { return m_watchPane; }
+    void SetWatchPane(DWatchView* pane) { m_watchPane = pane; }
+
+private:
+    GrTextLines m_data;
+    GrTextLines m_output;
+    DSourceLines m_source;
+    GrTextLines m_file;
+    std::string m_fileName;
+    GrStringHistory m_registerValues;
+    DMemViewModel* m_memoryView = nullptr;
+    DWatchView* m_watchPane = nullptr;
+};

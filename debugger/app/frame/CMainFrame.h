@@ -1,0 +1,146 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "debugger/core/DParser.h"
+#include "debugger/app/frame/CDebrixDoc.h"
+#include "debugger/app/panes/DSourceViewModel.h"
+#include "debugger/core/CommandContext.h"
+#include "debugger/core/DialogModel.h"
+#include "debugger/core/MappedAddress.h"
+#include "grlib/GrCommand.h"
+#include "grlib/GrCommandFileStack.h"
+#include "platform/Clock.h"
+
+class CDebrixApp;
+class FrameUi;
+
+// The dispatch side of the debugger's main frame: interprets command lines from every source,
+// shows errors, plays, records and captures. It uses windows only through FrameUi.
+class CMainFrame : public CommandContext {
+public:
+    // Nesting limit of command files.
+    static constexpr int kCommandFileDepth = 4;
+
+    CMainFrame(FrameUi& ui, CDebrixApp& app, platform::Clock& clock);
+    ~CMainFrame() override;
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Interprets one line and returns its result; a failure has already been shown when this returns.
+    int InterpretCommand(const char* line);
+    // The line is the command's name (string `commandId`), then a blank and `arguments`.
+    int InterpretCommand(int commandId);
+    int InterpretCommand(int commandId, const char* arguments);
+    // A line the user gave (command bar, menu, Alt+F key, dropped file): recorded when `record`,
+    // then interpreted. A play it asks for while files are playing waits until they have ended.
+    int UserCommand(const char* line, bool record);
+
+    void ErrorBox(int code, const char* command) override;
+    // Plays the file named by the first (quoted) token; the rest are its parameters. 0 once the file
+    // was opened, whatever its lines did; -10 (name in MessageArgument), -20 or -9 otherwise.
+    int Play(const char* text, bool quiet);
+    // Plays file `name` (searched as PLAY searches) with `parameters` as %1%..%9%, each one whole.
+    int PlayFile(const std::string& name, const std::vector<std::string>& parameters, bool quiet);
+
+    bool Record(const std::string& line) override;
+    bool IsRecording() const { return m_recordFile != nullptr; }
+    int OpenRecord(DParser& parser);
+    void CloseRecord();
+    bool Capture(const std::string& text) override;
+    bool IsCapturing() const override { return m_captureFile != nullptr; }
+    int OpenCapture(DParser& parser);
+    void CloseCapture();
+
+    // Clears breakpoints, watches, symbols and line information when `path` (empty: the current
+    // command file) is not the program file loaded last, or has changed since.
+    int LastFileLoaded(const char* path) override;
+    // Runs to "main" when the option is on and the symbol exists; true when GO was issued.
+    bool ExecuteUntilMain() override;
+
+    DParser& CommandParser() { return m_commandParser; }
+    std::string& MessageArgument() override { return m_messageArgument; }
+    std::string& ErrorContext() override { return m_errorContext; }
+    GrCommandTable& CommandTable() { return m_commandTable; }
+    GrCommandFileStack& CommandFiles() { return m_commandFiles; }
+    // Pause after each command-file line, in ms.
+    uint32_t Delay() const { return m_delayMs; }
+    void SetDelay(uint32_t delayMs) { m_delayMs = delayMs; }
+
+    GrTextLines& DataText() override { return m_document.DataText(); }
+    GrTextLines& OutputText() override { return m_document.OutputText(); }
+    DSourceLines& SourceText() { return m_document.SourceText(); }
+    CDebrixDoc& Document() { return m_document; }
+    // The source pane's position, scrolling and line actions.
+    DSourceViewModel& SourceView() { return m_sourceView; }
+    // The View pane's text: a file shown by VIEW.
+    GrTextLines& FileText() { return m_document.FileText(); }
+    // What FIND searched for last, and in which direction.
+    std::string& FindText() { return m_findText; }
+    bool& FindForward() { return m_findForward; }
+    void UpdateViews(int hint, const void* changed) override;
+    // After a stop: the file and function holding the execution address become the scope, and the
+    // source pane shows that address. 0, or the source store's error (the pane is then unchanged).
+    int RefreshSourceView() override;
+    bool IsSourceMode() override;
+    void MemoryAfterRun() override;
+    // The watch pane's RefreshAll, when there is a pane.
+    void ShowWatch() override;
+
+    FrameUi& Ui() override { return m_ui; }
+    // Runs a dialog whose model has no fields of its own yet (FrameUi::RunDialog); true on OK.
+    bool RunPlainDialog(DialogId id);
+    // The application: its options, folders and file-dialog memories.
+    CDebrixApp& App() { return m_app; }
+    platform::Clock& Clock() override { return m_clock; }
+
+    // Where the next ASSEMBLE instruction goes.
+    MappedAddress& AssembleAddress() { return m_assembleAddress; }
+    // Tick of the previous TIME, 0 before the first.
+    uint64_t& LastTimeTick() { return m_lastTimeTick; }
+    // Where DUMP without arguments goes on, and how many bytes it shows.
+    MappedAddress& DumpAddress() { return m_dumpAddress; }
+    uint32_t& DumpLength() { return m_dumpLength; }
+    // The offset text of the LOAD dialog's options page, empty at start.
+    std::string& LoadOffsetText() { return m_loadOffsetText; }
+
+    // Play requests that arrived from the user while files were playing, run when they end.
+    size_t QueuedPlayCount() const { return m_queuedPlays.size(); }
+    // True when a play request now must wait (see UserCommand).
+    bool MustQueuePlay() const;
+    void QueuePlay(const std::string& line);
+
+private:
+    int Dispatch(const std::string& line);
+    int CheckLoadedFile(const std::string& fullPath, int64_t time);
+    void RunQueuedPlays();
+
+    FrameUi& m_ui;
+    CDebrixApp& m_app;
+    platform::Clock& m_clock;
+    CDebrixDoc m_document;
+    DSourceViewModel m_sourceView{*this};
+    std::string m_findText;
+    bool m_findForward = true;
+
+    DParser m_commandParser;
+    std::string m_messageArgument;
+    std::string m_errorContext;
+    GrCommandTable m_commandTable;
+    GrCommandFileStack m_commandFiles;
+    uint32_t m_delayMs = 0;
+    FileHandle m_recordFile;
+    FileHandle m_captureFile;
+    MappedAddress m_assembleAddress;
+    uint64_t m_lastTimeTick = 0;
+    MappedAddress m_dumpAddress;
+    uint32_t m_dumpLength = 0x80;
+    std::string m_loadOffsetText;
+
+    // Where the line being interpreted came from: a user's act, or a line of a command file.
+    enum class Origin { User, CommandFile };
+    Origin m_origin = Origin::User;
+    std::deque<std::string> m_queuedPlays;
+};

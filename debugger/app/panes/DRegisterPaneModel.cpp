@@ -1,0 +1,114 @@
+#include "debugger/app/panes/DRegisterPaneModel.h"
+
+#include <algorithm>
+
+#include "debugger/core/MappedAddress.h"
+#include "debugger/target/DComm.h"
+#include "debugger/target/DModel.h"
+#include "debugger/target/DTargetRegs.h"
+
+void DRegisterPaneModel::SetRegisters(DTargetRegs* registers)
+{
+    m_registers = registers;
+    m_cells.clear();
+    m_hot = -1;
+    if (!registers)
+        return;
+    for (int index = 0; registers->GetRegister(index); ++index)
+        AddCell(index);
+}
+
+void DRegisterPaneModel::AddCell(int index)
+{
+    const DTargetRegister* reg = m_registers ? m_registers->GetRegister(index) : nullptr;
+    if (!reg || !reg->IsShown())
+        return;
+    Cell cell;
+    cell.registerIndex = index;
+    cell.name = reg->Name();
+    m_cells.push_back(cell);
+}
+
+void DRegisterPaneModel::RemoveCell(int index)
+{
+    auto it = std::find_if(m_cells.begin(), m_cells.end(), [index](const Cell& c) { return c.registerIndex == index; });
+    if (it != m_cells.end())
+        m_cells.erase(it);
+    for (Cell& cell : m_cells) {
+        if (cell.registerIndex > index)
+            --cell.registerIndex;
+    }
+    m_hot = -1;
+}
+
+void DRegisterPaneModel::SyncWithRegisters()
+{
+    std::vector<Cell> old = std::move(m_cells);
+    SetRegisters(m_registers);
+    for (Cell& cell : m_cells) {
+        auto same = std::find_if(old.begin(), old.end(), [&](const Cell& c) { return c.name == cell.name; });
+        if (same != old.end()) {
+            cell.value = same->value;
+            cell.changed = same->changed;
+        }
+    }
+}
+
+void DRegisterPaneModel::Update()
+{
+    if (!m_registers)
+        return;
+    for (Cell& cell : m_cells) {
+        std::string text;
+        m_registers->GetValueString(cell.registerIndex, text);
+        cell.changed = text != cell.value;
+        cell.value = std::move(text);
+    }
+}
+
+int DRegisterPaneModel::Layout(int clientWidth, const Metrics& metrics)
+{
+    const int pageIndex = m_registers ? m_registers->GetPageRegIndex() : -1;
+    int x = 0;
+    int y = 0;
+    int bottom = 0;
+    for (Cell& cell : m_cells) {
+        cell.visible = cell.registerIndex != pageIndex || MappedAddress::UsingMapping();
+        if (!cell.visible)
+            continue;
+        const int nameWidth = metrics.textWidth(cell.name);
+        const int averageChar = cell.name.empty() ? 0 : nameWidth / static_cast<int>(cell.name.size());
+        cell.width = std::max(nameWidth, metrics.textWidth(cell.value)) + averageChar;
+        cell.height = 2 * metrics.textHeight;
+        // A cell wider than the window starts a new row even as the first cell.
+        if (x + cell.width > clientWidth) {
+            y += cell.height;
+            x = 0;
+        }
+        cell.x = x;
+        cell.y = y;
+        x += cell.width;
+        bottom = std::max(bottom, y + cell.height);
+    }
+    return bottom;
+}
+
+const DRegisterPaneModel::Cell* DRegisterPaneModel::CellAt(int x, int y) const
+{
+    if (!DModel::HasCommInterface() || !DModel::TargetComm().RunCommOK())
+        return nullptr;
+    for (const Cell& cell : m_cells) {
+        if (cell.visible && x >= cell.x && x < cell.x + cell.width && y >= cell.y && y < cell.y + cell.height)
+            return &cell;
+    }
+    return nullptr;
+}
+
+bool DRegisterPaneModel::SetHotCell(const Cell* cell)
+{
+    const int index = cell ? static_cast<int>(cell - m_cells.data()) : -1;
+    if (index == m_hot)
+        return false;
+    m_hot = index;
+    return true;
+}

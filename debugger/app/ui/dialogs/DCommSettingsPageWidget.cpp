@@ -1,0 +1,194 @@
+#include "debugger/app/ui/dialogs/DCommSettingsPageWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QVBoxLayout>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "debugger/target/DCommSettingsPage.h"
+#include "grlib/GrErrors.h"
+#include "grlib/ui/GrMessageBoxes.h"
+
+namespace {
+
+// A hexadecimal edit takes only what the field accepts: each typed character goes through it.
+class HexEdit : public QLineEdit {
+public:
+    HexEdit(DCommSettingsField& field, QWidget* parent) : QLineEdit(parent), m_field(field)
+    {
+        setText(GrTextToQt(field.Text()));
+        setMaxLength(field.Digits());
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QString text = event->text();
+        if (text.size() == 1 && text[0].isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
+            if (hasSelectedText())
+                del();
+            // The field types at the end of its text, as the edit does with the caret there.
+            if (cursorPosition() != this->text().size() || !m_field.TypeChar(text[0].toLatin1())) {
+                QApplication::beep();
+                return;
+            }
+            setText(GrTextToQt(m_field.Text()));
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+        if (this->text() != GrTextToQt(m_field.Text())) {
+            m_field.SetText(GrTextFromQt(this->text()));
+            setText(GrTextToQt(m_field.Text()));
+        }
+    }
+
+private:
+    DCommSettingsField& m_field;
+};
+
+}  // namespace
+
+DCommSettingsPageWidget::DCommSettingsPageWidget(DCommSettingsPage& page, QWidget* parent)
+    : QWidget(parent), m_page(page)
+{
+    setObjectName(QStringLiteral("SettingsPage"));
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(0, 0, 0, 0);
+    auto* fieldsColumn = new QVBoxLayout;
+    columns->addLayout(fieldsColumn, 1);
+
+    QMap<QString, QFormLayout*> groups;
+    QFormLayout* loose = nullptr;
+    m_fields.assign(page.fields.size(), nullptr);
+    for (int i = 0; i < static_cast<int>(page.fields.size()); ++i) {
+        const DCommSettingsField& field = page.Field(i);
+        if (field.IsHidden())
+            continue;
+        QFormLayout* form = nullptr;
+        const QString group = GrTextToQt(field.Group());
+        if (group.isEmpty()) {
+            if (!loose) {
+                loose = new QFormLayout;
+                fieldsColumn->addLayout(loose);
+            }
+            form = loose;
+        } else if (groups.contains(group)) {
+            form = groups.value(group);
+        } else {
+            auto* box = new QGroupBox(group, this);
+            form = new QFormLayout(box);
+            fieldsColumn->addWidget(box);
+            groups.insert(group, form);
+        }
+        QWidget* editor = MakeField(i);
+        m_fields[static_cast<size_t>(i)] = editor;
+        if (field.GetKind() == DCommSettingsField::Kind::CheckBox) {
+            form->addRow(editor);
+        } else {
+            auto* label = new QLabel(GrTextToQt(field.Label()), this);
+            label->setBuddy(editor);
+            form->addRow(label, editor);
+        }
+    }
+    fieldsColumn->addStretch(1);
+    if (!page.description.empty()) {
+        auto* text = new QLabel(GrTextToQt(page.description), this);
+        text->setObjectName(QStringLiteral("PageDescription"));
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        columns->addWidget(text, 1);
+    }
+    UpdateEnabled();
+}
+
+QWidget* DCommSettingsPageWidget::MakeField(int index)
+{
+    DCommSettingsField& field = m_page.Field(index);
+    const QString name = QStringLiteral("Field%1").arg(index);
+    switch (field.GetKind()) {
+    case DCommSettingsField::Kind::Text:
+    case DCommSettingsField::Kind::Number: {
+        auto* edit = new QLineEdit(GrTextToQt(field.Text()), this);
+        edit->setObjectName(name);
+        connect(edit, &QLineEdit::textChanged, this,
+                [&field](const QString& text) { field.SetText(GrTextFromQt(text)); });
+        return edit;
+    }
+    case DCommSettingsField::Kind::HexNumber: {
+        auto* edit = new HexEdit(field, this);
+        edit->setObjectName(name);
+        connect(edit, &QLineEdit::textChanged, this, [&field](const QString& text) {
+            if (GrTextToQt(field.Text()) != text)
+                field.SetText(GrTextFromQt(text));
+        });
+        return edit;
+    }
+    case DCommSettingsField::Kind::Choice: {
+        auto* list = new QComboBox(this);
+        list->setObjectName(name);
+        for (const std::string& choice : field.Choices())
+            list->addItem(GrTextToQt(choice));
+        list->setEditable(field.IsEditable());
+        if (field.IsEditable())
+            list->setEditText(GrTextToQt(field.Text()));
+        else
+            list->setCurrentIndex(field.Value());
+        connect(list, &QComboBox::currentIndexChanged, this, [&field, list](int position) {
+            if (!list->isEditable())
+                field.SetValue(position);
+        });
+        connect(list, &QComboBox::editTextChanged, this, [&field, list](const QString& text) {
+            if (list->isEditable())
+                field.SetText(GrTextFromQt(text));
+        });
+        return list;
+    }
+    case DCommSettingsField::Kind::CheckBox: {
+        auto* box = new QCheckBox(GrTextToQt(field.Label()), this);
+        box->setObjectName(name);
+        box->setChecked(field.Checked());
+        connect(box, &QCheckBox::toggled, this, [this, &field](bool on) {
+            field.SetValue(on ? 1 : 0);
+            UpdateEnabled();
+        });
+        return box;
+    }
+    }
+    return nullptr;
+}
+
+void DCommSettingsPageWidget::UpdateEnabled()
+{
+    for (int i = 0; i < static_cast<int>(m_fields.size()); ++i) {
+        if (QWidget* editor = m_fields[static_cast<size_t>(i)])
+            editor->setEnabled(m_page.IsEnabled(i));
+    }
+}
+
+QWidget* DCommSettingsPageWidget::FieldWidget(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_fields.size()))
+        return nullptr;
+    return m_fields[static_cast<size_t>(index)];
+}
+
+void DCommSettingsPageWidget::ShowRefusal()
+{
+    const std::string message = m_page.ValidationMessage();
+    if (!message.empty()) {
+        GrMessageBoxes boxes(this);
+        boxes.ErrorMessage(message);
+    }
+    // After the box: the field the user has to mend has the focus, its text selected.
+    if (QWidget* editor = FieldWidget(m_page.FailingField())) {
+        editor->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->selectAll();
+    }
+}

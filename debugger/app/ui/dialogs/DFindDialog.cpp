@@ -1,0 +1,81 @@
+#include "debugger/app/ui/dialogs/DFindDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "debugger/app/panes/DTextViewActions.h"
+#include "debugger/app/ui/panes/DTextPane.h"
+#include "grlib/ui/GrMessageBoxes.h"
+
+DFindDialog::DFindDialog(DTextPane& pane) : QDialog(&pane), m_pane(&pane)
+{
+    setObjectName(QStringLiteral("FindDialog"));
+    setWindowTitle(QStringLiteral("Find"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    DTextSearch& search = DTextSearch::Shared();
+    search.LoadCaseFlag();
+    search.SetDialogOpen(true);
+
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    m_text = new QLineEdit(GrTextToQt(search.Text()), this);
+    m_text->setObjectName(QStringLiteral("FindWhat"));
+    m_text->setMinimumWidth(m_text->fontMetrics().averageCharWidth() * 28);
+    label->setBuddy(m_text);
+    row->addWidget(label);
+    row->addWidget(m_text, 1);
+    left->addLayout(row);
+    auto* options = new QHBoxLayout;
+    m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    m_matchCase->setChecked(search.MatchCase());
+    options->addWidget(m_matchCase, 0, Qt::AlignBottom);
+    auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
+    auto* directions = new QHBoxLayout(direction);
+    m_up = new QRadioButton(QStringLiteral("&Up"), direction);
+    m_down = new QRadioButton(QStringLiteral("&Down"), direction);
+    (search.Forward() ? m_down : m_up)->setChecked(true);
+    directions->addWidget(m_up);
+    directions->addWidget(m_down);
+    options->addWidget(direction);
+    left->addLayout(options);
+    layout->addLayout(left, 1);
+
+    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
+    m_findNext = buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::ActionRole);
+    m_findNext->setDefault(true);
+    m_findNext->setEnabled(!m_text->text().isEmpty());
+    buttons->addButton(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    connect(m_text, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_findNext->setEnabled(!text.isEmpty()); });
+    connect(m_findNext, &QPushButton::clicked, this, &DFindDialog::FindNext);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    m_text->selectAll();
+    m_text->setFocus(Qt::OtherFocusReason);
+}
+
+DFindDialog::~DFindDialog()
+{
+    DTextSearch::Shared().SetDialogOpen(false);
+}
+
+void DFindDialog::FindNext()
+{
+    const std::string text = GrTextFromQt(m_text->text());
+    if (text.empty())
+        return;
+    const bool forward = m_down->isChecked();
+    DTextSearch::Shared().Remember(text, forward, m_matchCase->isChecked());
+    // The dialog's own searches report nothing.
+    m_lastFound = m_pane && m_pane->FindString(text, forward, m_matchCase->isChecked());
+}

@@ -1,0 +1,282 @@
+// The entry and settings dialogs driven with real keys and clicks: fields filled, OK pressed, the
+// command the interpreter received seen in its effect; a refused field keeps the dialog open.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DialogWindowFixture.h"
+#include "debugger/app/dialogs/DAnimateDialogModel.h"
+#include "debugger/app/dialogs/DEntryDialogModels.h"
+#include "debugger/app/dialogs/DSettingsDialogModels.h"
+#include "debugger/app/ui/dialogs/EntryDialogs.h"
+#include "debugger/app/ui/dialogs/SettingsDialogs.h"
+#include "debugger/target/DBreakTable.h"
+#include "grlib/GrStrings.h"
+#include "grlib/ui/GrHistoryCombo.h"
+
+namespace {
+
+void ReplaceText(QWidget* field, const QString& text)
+{
+    QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+    if (!edit)
+        edit = field->findChild<QLineEdit*>();
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+void ClickOk(QDialogButtonBox* buttons)
+{
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+class EntryDialogsQtTest : public QObject {
+    Q_OBJECT
+private slots:
+    void AddressDialogIssuesItsCommandAndRefusesBadText();
+    void AddressRangeDumpsAndRefusesAnEmptySize();
+    void NumberDialogSetsTheDelay();
+    void RecordCommandsStartsRecordingWithWhatIsChecked();
+    void AnimatePictureButtonsChooseTheStep();
+    void ExtensionsDialogTakesThePrograms();
+    void FontsAndColorsShowsControlsByColourCount();
+    void TourStepsOpenEveryDialog();
+};
+
+void EntryDialogsQtTest::AddressDialogIssuesItsCommandAndRefusesBadText()
+{
+    DialogTestWindow window;
+    DAddressDialogModel model(window.Frame(), StrId::InsertBreakpointCaption, StrId::Breakpoint);
+    bool result = false;
+    WithModalDialog<AddressDialog>(
+        [&](AddressDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Insert Breakpoint"));
+            ReplaceText(dialog.ExpressionBox(), QStringLiteral("12#4"));
+            ClickOk(dialog.Buttons());
+            // Refused: the dialog stays, the error box says why.
+            QVERIFY(dialog.isVisible());
+            QVERIFY(dialog.ErrorBox());
+            QVERIFY(!dialog.ErrorBox()->text().isEmpty());
+            SavePicture(*dialog.ErrorBox(), "address-refused");
+            dialog.ErrorBox()->accept();
+            QVERIFY(!dialog.ErrorBox());
+            QCOMPARE(DModel::BreakTable().Count(), 0);
+            ReplaceText(dialog.ExpressionBox(), QStringLiteral("1234"));
+            SavePicture(dialog, "address");
+            ClickOk(dialog.Buttons());
+        },
+        [&] { result = window.ui.RunDialog(model); });
+    QVERIFY(result);
+    QCOMPARE(DModel::BreakTable().Find(MappedAddress(0, 0x1234)), 0);
+    QCOMPARE(DEntryDialogModel::ExpressionHistory().Entry(0), std::string("1234"));
+}
+
+void EntryDialogsQtTest::AddressRangeDumpsAndRefusesAnEmptySize()
+{
+    DialogTestWindow window;
+    DAddressRangeDialogModel model(DialogId::AddressRange, window.Frame(),
+                                   DAddressRangeDialogModel::RangeTemplate::AddressRange, StrId::DumpMemoryCaption,
+                                   StrId::Dump);
+    WithModalDialog<AddressRangeDialog>(
+        [&](AddressRangeDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Dump Memory in Hex"));
+            ReplaceText(dialog.ExpressionBox(), QStringLiteral("40"));
+            ReplaceText(dialog.SecondBox(), QString());
+            ClickOk(dialog.Buttons());
+            QVERIFY(dialog.isVisible());
+            QVERIFY(dialog.ErrorBox());
+            dialog.ErrorBox()->accept();
+            // The refused field has the focus back.
+            QVERIFY(dialog.focusWidget() == dialog.SecondBox() || dialog.focusWidget() == dialog.SecondBox()->lineEdit());
+            QTest::keyClicks(dialog.SecondBox()->lineEdit(), QStringLiteral("10"));
+            SavePicture(dialog, "address-range");
+            ClickOk(dialog.Buttons());
+        },
+        [&] { QVERIFY(window.ui.RunDialog(model)); });
+    window.ui.FlushPanes();
+    QCOMPARE(model.Line(), std::string("40 10"));
+    // DUMP 40 10 printed its line of 16 bytes starting at 0040.
+    QVERIFY2(window.frame->DataText().GetLineCount() > 0, "nothing dumped");
+    bool found = false;
+    for (int i = 0; i < window.frame->DataText().GetLineCount(); ++i)
+        found = found || window.frame->DataText().GetLine(i).find("0040") != std::string::npos;
+    QVERIFY(found);
+
+    // OUT without arguments opens the same dialog under its own title.
+    WithModalDialog<AddressRangeDialog>(
+        [&](AddressRangeDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("OUT"));
+            SavePicture(dialog, "output-to-port");
+            dialog.reject();
+        },
+        [&] { window.frame->InterpretCommand("OUT"); });
+}
+
+void EntryDialogsQtTest::NumberDialogSetsTheDelay()
+{
+    DialogTestWindow window;
+    DNumberDialogModel model(window.Frame(), DNumberDialogModel::Template::Delay, window.frame->Delay(), StrId::Delay);
+    WithModalDialog<NumberDialog>(
+        [&](NumberDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Set Delay Between Commands From File"));
+            ReplaceText(dialog.ValueEdit(), QStringLiteral("25x"));
+            ClickOk(dialog.Buttons());
+            QVERIFY(dialog.isVisible());
+            QVERIFY(dialog.ErrorBox());
+            dialog.ErrorBox()->accept();
+            ReplaceText(dialog.ValueEdit(), QStringLiteral("250"));
+            SavePicture(dialog, "number");
+            QTest::keyClick(dialog.ValueEdit(), Qt::Key_Return);
+        },
+        [&] { QVERIFY(window.ui.RunDialog(model)); });
+    QCOMPARE(window.frame->Delay(), 250u);
+}
+
+void EntryDialogsQtTest::RecordCommandsStartsRecordingWithWhatIsChecked()
+{
+    DialogTestWindow window;
+    const std::string path = (std::filesystem::temp_directory_path() / "record-dialog-test.dbr").string();
+    std::filesystem::remove(path);
+    QCOMPARE(window.frame->InterpretCommand("B 2000"), 0);
+    window.ui.fileAnswer = path;
+    WithModalDialog<RecordCommandsDialog>(
+        [&](RecordCommandsDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Record Commands"));
+            // Browse... puts the chosen file in the field.
+            auto* browse = dialog.findChild<QPushButton*>();
+            for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Browse..."))
+                    browse = button;
+            QTest::mouseClick(browse, Qt::LeftButton);
+            QCOMPARE(dialog.FileBox()->Text(), path);
+            QTest::mouseClick(dialog.BreakpointsBox(), Qt::LeftButton, {}, QPoint(6, dialog.BreakpointsBox()->height() / 2));
+            QVERIFY(dialog.BreakpointsBox()->isChecked());
+            SavePicture(dialog, "record-commands");
+            ClickOk(dialog.Buttons());
+        },
+        [&] { QCOMPARE(window.frame->InterpretCommand("RECORD"), 0); });
+    QVERIFY(window.frame->IsRecording());
+    window.frame->CloseRecord();
+    QVERIFY(ReadFile(path).find("BREAKPOINT 2000") != std::string::npos);
+    std::filesystem::remove(path);
+}
+
+void EntryDialogsQtTest::AnimatePictureButtonsChooseTheStep()
+{
+    DialogTestWindow window;
+    AnimateMemory memory;
+    DAnimateDialogModel model(window.Frame(), memory);
+    WithModalDialog<AnimateDialog>(
+        [&](AnimateDialog& dialog) {
+            QCOMPARE(dialog.DelayEdit()->text(), QStringLiteral("1000"));
+            ReplaceText(dialog.DelayEdit(), QStringLiteral("60000"));
+            QTest::mouseClick(dialog.StepButton(1), Qt::LeftButton);
+            QVERIFY(dialog.isVisible());
+            QVERIFY(dialog.ErrorBox());
+            QCOMPARE(dialog.ErrorBox()->text(), QStringLiteral("Please enter an integer between 0 and 59999."));
+            dialog.ErrorBox()->accept();
+            ReplaceText(dialog.DelayEdit(), QStringLiteral("250"));
+            ReplaceText(dialog.StepsEdit(), QStringLiteral("0"));
+            SavePicture(dialog, "animate");
+            QTest::mouseClick(dialog.StepButton(1), Qt::LeftButton);
+        },
+        [&] { QVERIFY(window.ui.RunDialog(model)); });
+    QCOMPARE(GrLoadString(model.CommandId()), std::string("NEXT"));
+    QCOMPARE(model.Line(), std::string("250 0"));
+    QCOMPARE(memory.delayMs, 250);
+}
+
+void EntryDialogsQtTest::ExtensionsDialogTakesThePrograms()
+{
+    DialogTestWindow window;
+    window.app->Options().load = {"loader %1%", true};
+    WithModalDialog<ExtensionsDialog>(
+        [&](ExtensionsDialog& dialog) {
+            QCOMPARE(dialog.PathEdit(DExtensionsDialogModel::kLoadPath)->text(), QStringLiteral("loader %1%"));
+            ReplaceText(dialog.PathEdit(DExtensionsDialogModel::kEx1Path), QStringLiteral("/usr/bin/make %1%"));
+            QTest::mouseClick(dialog.CloseBox(1), Qt::LeftButton, {}, QPoint(6, dialog.CloseBox(1)->height() / 2));
+            dialog.ActionBox()->setFocus();
+            QTest::keyClick(dialog.ActionBox(), Qt::Key_Down);
+            SavePicture(dialog, "extensions");
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        },
+        [&] { QVERIFY(window.app->EditExtensions(window.ui)); });
+    const DAppOptions& options = window.app->Options();
+    QCOMPARE(options.ex1.commandLine, std::string("/usr/bin/make %1%"));
+    QVERIFY(!options.ex1.closeComms);
+    QVERIFY(options.startupAction == StartupAction::CloseAtExit);
+    QCOMPARE(options.load.commandLine, std::string("loader %1%"));
+}
+
+void EntryDialogsQtTest::FontsAndColorsShowsControlsByColourCount()
+{
+    DialogTestWindow window;
+    WithModalDialog<FontAndColorDialog>(
+        [&](FontAndColorDialog& dialog) {
+            QListWidget* list = dialog.Categories();
+            QCOMPARE(list->count(), 6);
+            QCOMPARE(list->item(0)->text(), QStringLiteral("Register Window"));
+            QCOMPARE(dialog.FontLabel()->text(), QStringLiteral(" Courier New 10"));
+            struct Case {
+                int row;
+                bool highlight;
+                bool mixed;
+            };
+            for (const Case& c : {Case{3, false, false}, Case{1, true, true}, Case{0, true, false}}) {
+                const QRect item = list->visualItemRect(list->item(c.row));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+                QCOMPARE(list->currentRow(), c.row);
+                QCOMPARE(dialog.Sample(2)->isVisibleTo(&dialog), c.highlight);
+                QCOMPARE(dialog.ColorButton(2)->isVisibleTo(&dialog), c.highlight);
+                QCOMPARE(dialog.Sample(3)->isVisibleTo(&dialog), c.mixed);
+                QCOMPARE(dialog.ColorButton(3)->isVisibleTo(&dialog), c.mixed);
+            }
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+            SavePicture(dialog, "fonts-and-colors");
+            dialog.accept();
+        },
+        [&] { window.app->EditFontsAndColors(window.Frame()); });
+}
+
+void EntryDialogsQtTest::TourStepsOpenEveryDialog()
+{
+    DialogTestWindow window;
+    int ours = 0;
+    for (const debugger_windows::TourStep& step : debugger_windows::TourSteps()) {
+        if (step.name.rfind("dialog-", 0) != 0)
+            continue;
+        ++ours;
+        QWidget* widget = step.open(window);
+        QVERIFY2(widget && widget->isVisible(), step.name.c_str());
+        const QImage picture = widget->grab().toImage();
+        QVERIFY(picture.width() > 100 && picture.height() > 50);
+        SavePicture(*widget, step.name.c_str());
+        step.close();
+    }
+    QCOMPARE(ours, 9);
+}
+
+QTEST_MAIN(EntryDialogsQtTest)
+#include "EntryDialogsQtTest.moc"

@@ -1,0 +1,416 @@
+#include "debugger/app/ui/frame/DMainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/frame/DFrameKeys.h"
+#include "debugger/app/ui/frame/DCommandBar.h"
+#include "debugger/app/ui/panes/DTextPane.h"
+#include "debugger/target/DComm.h"
+#include "debugger/target/DModel.h"
+#include "debugger/target/DTargetRegs.h"
+#include "grlib/GrErrors.h"
+#include "grlib/GrStrings.h"
+#include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrViewMaster.h"
+
+namespace {
+
+frame_keys::Key KeyOf(int qtKey)
+{
+    using frame_keys::Key;
+    switch (qtKey) {
+    case Qt::Key_PageUp: return Key::PageUp;
+    case Qt::Key_PageDown: return Key::PageDown;
+    case Qt::Key_Home: return Key::Home;
+    case Qt::Key_End: return Key::End;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Right: return Key::Right;
+    default: return Key::Other;
+    }
+}
+
+}  // namespace
+
+DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::string& title, QWidget* parent)
+    : GrPersistentFrame(parent), m_app(app), m_title(title), m_ui(*this)
+{
+    setObjectName(QStringLiteral("DebuggerMainWindow"));
+    setWindowTitle(GrTextToQt(title));
+    m_timedRefresh.Load();
+    m_frame = std::make_unique<CMainFrame>(m_ui, app, clock);
+
+    m_commandBar = new DCommandBar(this);
+    addToolBar(Qt::TopToolBarArea, m_commandBar);
+    m_commandBar->issue = [this](const std::string& line) {
+        IssueCommand(line, true);
+        FocusAfterCommandBox();
+    };
+    m_commandBar->cancelled = [this] { FocusAfterCommandBox(); };
+    m_commandBar->scrollKey = [this](QKeyEvent* event) { return CommandBarScroll(event); };
+
+    LoadWindowOptions();
+    CreateMenus();
+    CreateToolbarButtons();
+    CreateClient();
+    CreateStatusBar();
+    setAcceptDrops(true);
+    SetAlwaysOnTop(m_alwaysOnTop);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // The active view: the last pane of this window that had the focus.
+        if (now && now->window() == this && !m_commandBar->isAncestorOf(now) && now != m_commandBar)
+            m_activeView = now;
+        ShowKeyFocus();
+    });
+    // A click into the command bar grabs the focus for it; a click elsewhere gives up the grab.
+    qApp->installEventFilter(this);
+
+    m_timer.setTimerType(Qt::CoarseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &DMainWindow::TimerTick);
+    ControlTimer();
+    UpdateTitle();
+}
+
+DMainWindow::~DMainWindow()
+{
+    m_timer.stop();
+    // Focus moves while the panes go; the marker follows no more.
+    disconnect(qApp, nullptr, this, nullptr);
+    // Panes that are not widgets go first: they may reach their widgets while they are destroyed.
+    for (Slot& slot : m_slots)
+        slot.owned.reset();
+    delete m_tabs;
+    m_tabs = nullptr;
+    delete m_splitter;
+    m_splitter = nullptr;
+    m_frame.reset();
+}
+
+QWidget* DMainWindow::MakeSlot(PaneSlot slot, const QString& placeholder, QWidget* parent)
+{
+    Slot& place = m_slots[static_cast<int>(slot)];
+    if (const PaneFactory* factory = debugger_windows::FindPane(slot)) {
+        place.pane = (*factory)(*this, parent);
+        if (place.pane) {
+            place.widget = place.pane->Widget();
+            if (dynamic_cast<QWidget*>(place.pane) == nullptr)
+                place.owned.reset(place.pane);
+            return place.widget;
+        }
+    }
+    auto* label = new QLabel(placeholder, parent);
+    label->setAlignment(Qt::AlignCenter);
+    // Greyed, yet it takes the focus like the pane it stands for.
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setFocusPolicy(Qt::StrongFocus);
+    place.widget = label;
+    return label;
+}
+
+void DMainWindow::CreateClient()
+{
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("MainSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(MakeSlot(PaneSlot::Registers, QStringLiteral("Registers"), m_splitter));
+    m_splitter->addWidget(MakeSlot(PaneSlot::Source, QStringLiteral("Source"), m_splitter));
+
+    m_tabs = new GrViewMaster(m_splitter);
+    m_tabs->setObjectName(QStringLiteral("Tabs"));
+    m_tabs->SetWindowMenu(m_windowMenu, kFirstWindowCommand);
+    m_dataPane = new DTextPane(*this, m_frame->DataText());
+    m_dataPane->setObjectName(QStringLiteral("DataPane"));
+    m_outputPane = new DTextPane(*this, m_frame->OutputText());
+    m_outputPane->setObjectName(QStringLiteral("OutputPane"));
+    m_filePane = new DTextPane(*this, m_frame->FileText());
+    m_filePane->setObjectName(QStringLiteral("FilePane"));
+    m_outputPane->SetKind(DTextPane::Kind::Output);
+    m_filePane->SetKind(DTextPane::Kind::File);
+    m_filePane->SetFileName([this]() -> std::string& { return m_frame->Document().FileTextName(); });
+    // The View pane's line replaces the file pane of the status bar while it shows a file.
+    m_filePane->statusChanged = [this](const std::string& text) { m_status[1]->setText(GrTextToQt(text)); };
+    m_tabs->AddView(m_dataPane, GrTextToQt(GrLoadString(StrId::TabData)));
+    m_tabs->AddView(m_outputPane, GrTextToQt(GrLoadString(StrId::TabOutput)));
+    m_tabs->AddView(m_filePane, GrTextToQt(GrLoadString(StrId::TabView)));
+    m_tabs->AddView(MakeSlot(PaneSlot::Watch, QStringLiteral("Watch"), nullptr),
+                    GrTextToQt(GrLoadString(StrId::TabWatch)));
+    m_tabs->AddView(MakeSlot(PaneSlot::Memory, QStringLiteral("Memory"), nullptr),
+                    GrTextToQt(GrLoadString(StrId::TabMemory)));
+    m_tabs->SelectView(DataTab, false);
+    connect(m_tabs, &GrViewMaster::windowCommand, this,
+            [this](int id) { SelectView(id - kFirstWindowCommand, true); });
+    m_splitter->addWidget(m_tabs);
+    for (int row = 0; row < 3; ++row)
+        m_splitter->setStretchFactor(row, row == 0 ? 0 : 1);
+    setCentralWidget(m_splitter);
+
+    // Row 0 gets its fixed height; rows 1 and 2 share the rest in halves.
+    const int total = std::max(height(), 400);
+    const int rest = std::max(total - kRegisterRowHeight, 2);
+    m_splitter->setSizes({kRegisterRowHeight, rest / 2, rest - rest / 2});
+}
+
+void DMainWindow::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    const char* names[] = {"StatusMessage", "StatusFile", "StatusPane2", "StatusCaps", "StatusNum"};
+    for (int i = 0; i < 5; ++i) {
+        m_status[i] = new QLabel(bar);
+        m_status[i]->setObjectName(QString::fromLatin1(names[i]));
+    }
+    m_status[1]->setFixedWidth(200);
+    m_status[2]->setFixedWidth(100);
+    m_status[3]->setText(QStringLiteral("CAP"));
+    m_status[4]->setText(QStringLiteral("NUM"));
+    bar->addWidget(m_status[0], 1);
+    for (int i = 1; i < 5; ++i)
+        bar->addPermanentWidget(m_status[i]);
+}
+
+int DMainWindow::IssueCommand(const std::string& line, bool record)
+{
+    // An extension program runs and is waited for: nothing else runs meanwhile.
+    if (m_ui.InExternalWait())
+        return GrError::Aborted;
+    const int result = m_frame->UserCommand(line.c_str(), record);
+    UpdateTitle();
+    RefreshMenuState();
+    return result;
+}
+
+void DMainWindow::ForwardKeyToCommandBar(QKeyEvent* event)
+{
+    QComboBox* box = m_commandBar->Box();
+    box->setFocus(Qt::OtherFocusReason);
+    if (event->key() == Qt::Key_Escape) {
+        m_commandBar->CancelLine();
+        return;
+    }
+    if (m_forwarding)
+        return;
+    m_forwarding = true;
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                   static_cast<ushort>(event->count()));
+    QApplication::sendEvent(box->lineEdit(), &copy);
+    m_forwarding = false;
+}
+
+bool DMainWindow::CommandBarScroll(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const frame_keys::BarScroll scroll =
+        frame_keys::ScrollFromCommandBar(KeyOf(event->key()), ctrl, alt, m_commandBar->Text().empty());
+    if (!scroll.consumed)
+        return false;
+    if (scroll.sourcePane) {
+        // The source pane scrolls itself when it is a text view.
+        if (auto* view = qobject_cast<GrScrollView*>(SlotWidget(PaneSlot::Source)))
+            view->ScrollBy(scroll.code);
+    } else if (auto* view = qobject_cast<GrScrollView*>(m_tabs->CurrentView())) {
+        view->ScrollBy(scroll.code);
+    }
+    return true;
+}
+
+void DMainWindow::SelectView(int tab, bool activate)
+{
+    if (tab >= 0 && tab < m_tabs->TabCount())
+        m_tabs->SelectView(tab, activate);
+}
+
+void DMainWindow::UpdateViews(int hint, const void* changed)
+{
+    DTextPane* textPanes[] = {m_dataPane, m_outputPane, m_filePane};
+    for (int tab = 0; tab < 3; ++tab) {
+        if (textPanes[tab]->UpdateView(static_cast<const GrTextLines*>(changed)) && changed && hint == 0) {
+            SelectView(tab, false);
+            m_focus.BidForFocus(textPanes[tab]);
+        }
+    }
+    // The source pane bids when its lines come to the front; quiet refreshes (hint 1: the end of a
+    // run, the timed refresh) never move the focus.
+    if (hint == 0 && changed && changed == static_cast<const void*>(&m_frame->SourceText()))
+        m_focus.BidForFocus(SlotWidget(PaneSlot::Source));
+    for (Slot& slot : m_slots) {
+        if (slot.pane)
+            slot.pane->UpdatePane(hint, changed);
+    }
+    UpdateTitle();
+    RefreshMenuState();
+}
+
+void DMainWindow::SetStatusText(const std::string& text)
+{
+    m_status[0]->setText(GrTextToQt(text));
+    m_status[0]->repaint();
+}
+
+void DMainWindow::AddRecentFile(const std::string& path)
+{
+    m_recent.Add(path);
+    m_recent.Store();
+    RefreshMenuState();
+}
+
+bool DMainWindow::IsFilePaneActive() const { return m_filePane->hasFocus(); }
+
+void DMainWindow::ScrollFilePane(int lineIndex)
+{
+    m_filePane->ScrollBy(GrScrollModel::Code(GrScrollModel::kEndScroll, GrScrollModel::kThumbTrack), lineIndex);
+}
+
+void DMainWindow::UpdateTitle()
+{
+    std::string title = m_title;
+    if (DModel::GoodModel()) {
+        const bool running = DModel::HasCommInterface() && DModel::TargetComm().IsRunning();
+        std::string state;
+        if (running)
+            state = GrLoadString(StrId::Running);
+        else
+            state = DModel::Registers().TargetStateString(DModel::Registers().GetTargetState());
+        title += " (" + state + ")";
+    }
+    const std::string file = m_frame->SourceText().FileName();
+    if (!file.empty())
+        title += " " + file;
+    const QString text = GrTextToQt(title);
+    if (windowTitle() != text)
+        setWindowTitle(text);
+}
+
+void DMainWindow::ControlTimer()
+{
+    if (m_timedRefresh.TimerWanted()) {
+        if (!m_timer.isActive() || m_timer.interval() != m_timedRefresh.PeriodMs())
+            m_timer.start(m_timedRefresh.PeriodMs());
+    } else {
+        m_timer.stop();
+    }
+}
+
+void DMainWindow::TimerTick()
+{
+    const bool running = DModel::HasCommInterface() && DModel::TargetComm().IsRunning();
+    const bool loading = DModel::HasCommInterface() && DModel::TargetComm().IsLoading();
+    const DTimedRefresh::Tick tick = m_timedRefresh.Decide(running, loading);
+    if (!tick.watch && !tick.memory)
+        return;
+    ++m_ticksActed;
+    if (tick.watch && Pane(PaneSlot::Watch))
+        Pane(PaneSlot::Watch)->TimerTick();
+    if (tick.memory && Pane(PaneSlot::Memory))
+        Pane(PaneSlot::Memory)->TimerTick();
+}
+
+void DMainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Typing into the frame types into the command box; a key the box itself left unused comes
+    // back up here and stops.
+    QWidget* focus = QApplication::focusWidget();
+    if (m_forwarding || (focus && m_commandBar->isAncestorOf(focus))) {
+        event->ignore();
+        return;
+    }
+    ReadFocusPreferences();
+    if (m_focus.GrabFocus(false))
+        m_focus.EvaluateFocus(m_commandBar->Box(), m_commandBar->Box());
+    ForwardKeyToCommandBar(event);
+}
+
+bool DMainWindow::focusNextPrevChild(bool next)
+{
+    using frame_keys::FocusPlace;
+    ReadFocusPreferences();
+    m_focus.ClearGrab();
+    QWidget* focus = QApplication::focusWidget();
+    FocusPlace from = FocusPlace::Other;
+    if (focus && (focus == m_commandBar || m_commandBar->isAncestorOf(focus)))
+        from = FocusPlace::CommandBar;
+    else if (focus && SlotWidget(PaneSlot::Source) &&
+             (focus == SlotWidget(PaneSlot::Source) || SlotWidget(PaneSlot::Source)->isAncestorOf(focus)))
+        from = FocusPlace::SourcePane;
+    const FocusPlace to = frame_keys::NextFocus(from, next);
+    if (to == FocusPlace::CommandBar)
+        m_focus.GrabFocus(true);
+    // The move itself is the answer; a pending bid is used up by it.
+    m_focus.EvaluateFocus(m_commandBar->Box(), m_commandBar->Box());
+    switch (to) {
+    case FocusPlace::CommandBar:
+        m_commandBar->Box()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        break;
+    case FocusPlace::SourcePane:
+        SlotWidget(PaneSlot::Source)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        break;
+    case FocusPlace::SelectedTab:
+        if (QWidget* view = m_tabs->CurrentView())
+            view->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        break;
+    case FocusPlace::Other:
+        break;
+    }
+    return true;
+}
+
+void DMainWindow::closeEvent(QCloseEvent* event)
+{
+    // The program waited for is still running: the window stays until it ends.
+    if (m_ui.InExternalWait()) {
+        event->ignore();
+        return;
+    }
+    SaveSplitterState(*m_splitter);
+    GrPersistentFrame::closeEvent(event);
+}
+
+void DMainWindow::ReadFocusPreferences()
+{
+    m_focus.SetPreferences(m_app.Options().manualFocus, m_app.Options().commandBoxGrabFocus);
+}
+
+void DMainWindow::FocusAfterCommandBox()
+{
+    ReadFocusPreferences();
+    // Manual focus: the focus goes back to the pane the user left, unless the box holds the grab.
+    if (m_app.Options().manualFocus && !m_focus.GrabPending() && m_activeView)
+        m_activeView->setFocus(Qt::OtherFocusReason);
+    GiveFocus(m_focus.EvaluateFocus(nullptr, m_commandBar->Box()));
+}
+
+void DMainWindow::GiveFocus(DFocusArbiter::Window window)
+{
+    if (!window)
+        return;
+    // Every window the arbiter knows is one of this window's widgets.
+    auto* widget = const_cast<QWidget*>(static_cast<const QWidget*>(window));
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool DMainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() == this) {
+            ReadFocusPreferences();
+            if (widget == m_commandBar || m_commandBar->isAncestorOf(widget)) {
+                if (m_focus.GrabFocus(true))
+                    m_focus.EvaluateFocus(m_commandBar->Box(), m_commandBar->Box());
+            } else {
+                m_focus.ClearGrab();
+            }
+        }
+    }
+    return GrPersistentFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,203 @@
+#pragma once
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "debugger/app/frame/DFocusArbiter.h"
+#include "debugger/app/frame/DMenuTable.h"
+#include "debugger/app/frame/DRecentFiles.h"
+
+#include "debugger/app/frame/DTimedRefresh.h"
+#include "debugger/app/ui/frame/DQtFrameUi.h"
+#include "debugger/app/ui/frame/DebuggerWindows.h"
+#include "grlib/ui/GrPersistentFrame.h"
+
+class CDebrixApp;
+class CMainFrame;
+class DCommandBar;
+class DTextPane;
+class GrViewMaster;
+class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolBar;
+namespace platform {
+class Clock;
+}
+
+// The debugger's main window: the command bar on top; a splitter of the register pane, the source
+// pane and the tab container (Data, Output, View, Watch, Memory); the status bar. It owns the
+// dispatch side (CMainFrame) and answers its FrameUi through DQtFrameUi. Panes that other files
+// build join through their slot's registered factory; an empty slot shows a placeholder.
+class DMainWindow : public GrPersistentFrame, public DebuggerWindow {
+    Q_OBJECT
+public:
+    enum Tab { DataTab, OutputTab, ViewTab, WatchTab, MemoryTab, TabCount };
+    // The splitter's register row starts this high.
+    static constexpr int kRegisterRowHeight = 30;
+    // The first command id of the Window menu's tab entries.
+    static constexpr int kFirstWindowCommand = 101;
+
+    // `title` is the application title shown first in the window title.
+    DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::string& title, QWidget* parent = nullptr);
+    ~DMainWindow() override;
+
+    // DebuggerWindow
+    CMainFrame& Frame() override { return *m_frame; }
+    QWidget* Widget() override { return this; }
+    int IssueCommand(const std::string& line, bool record = true) override;
+    void ForwardKeyToCommandBar(QKeyEvent* event) override;
+
+    DQtFrameUi& Ui() { return m_ui; }
+    DCommandBar& CommandBar() { return *m_commandBar; }
+    GrViewMaster& ViewMaster() { return *m_tabs; }
+    QSplitter& Splitter() { return *m_splitter; }
+    DTextPane& DataPane() { return *m_dataPane; }
+    DTextPane& OutputPane() { return *m_outputPane; }
+    DTextPane& FilePane() { return *m_filePane; }
+    // The pane of a slot; null while the slot shows its placeholder.
+    DebuggerPane* Pane(PaneSlot slot) const { return m_slots[static_cast<int>(slot)].pane; }
+    // What the slot shows: the pane's widget or the placeholder.
+    QWidget* SlotWidget(PaneSlot slot) const { return m_slots[static_cast<int>(slot)].widget; }
+    QLabel* StatusPane(int index) const { return m_status[index]; }
+    QMenu* WindowMenu() const { return m_windowMenu; }
+
+    // Shows a tab; with `activate` its pane takes the keyboard focus.
+    void SelectView(int tab, bool activate);
+
+    // The FrameUi side.
+    void UpdateViews(int hint, const void* changed);
+    void SetStatusText(const std::string& text);
+    void AddRecentFile(const std::string& path);
+    bool IsFilePaneActive() const;
+    void ScrollFilePane(int lineIndex);
+
+    // The window title: the application title, the target state in parentheses and the source
+    // pane's file. Set only when it differs.
+    void UpdateTitle();
+
+    // The timed refresh: settings, the running timer and one tick.
+    DTimedRefresh& TimedRefresh() { return m_timedRefresh; }
+    void ControlTimer();
+    const QTimer& RefreshTimer() const { return m_timer; }
+    int TimerTicksActed() const { return m_ticksActed; }
+    void TimerTick();
+
+    // --- Menus, toolbar and keys (DMainWindowMenus.cpp), built from debrix_menu's table ---
+    // Runs command `id` as its row says, when its rules enable it now.
+    void RunMenuCommand(int id);
+    // The menu action of command `id` (null: none); the toolbar's button of it.
+    QAction* MenuAction(int id) const;
+    QAction* ToolbarAction(int id) const;
+    QMenu* Menu(const std::string& title) const;
+    // The program's state as the rules read it.
+    debrix_menu::State MenuState() const;
+    // Enables, checks and names every action from the rules.
+    void RefreshMenuState();
+    // True when the command has an act to run (a row that needs another file's act has none until
+    // that file registers it).
+    bool HasMenuAct(int id) const;
+
+    // Edit commands on the text pane that has the keys (else the selected tab's), and the
+    // Target Communications dialog with the change of interface.
+    void EditFind();
+    void EditFindNext();
+    void EditFindPrevious();
+    void EditClearWindow();
+    void EditTargetCommunications();
+
+    // The About box, the Welcome box and the "Timed Update" dialog.
+    void ShowAbout();
+    void RunTimedRefreshCommand();
+
+    // The recent-file list of the File menu; OpenRecentFile opens entry `index` by its type.
+    DRecentFiles& RecentFiles() { return m_recent; }
+    int OpenRecentFile(int index);
+    // Opens dropped files by their type, in order, until one fails; its result.
+    int OpenDroppedFiles(const QStringList& paths);
+
+    // "Always On Top" of the profile's "Settings".
+    bool AlwaysOnTop() const { return m_alwaysOnTop; }
+    void SetAlwaysOnTop(bool on);
+
+    // The focus marker: the window that shows it now (null: none).
+    QWidget* MarkedWindow() const { return m_markedWindow; }
+    void ShowKeyFocus();
+
+    // Where the keyboard focus goes: panes bid when their content comes to the front, the command
+    // box grabs by the preferences; evaluated after each line of the command box.
+    DFocusArbiter& Focus() { return m_focus; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Slot {
+        DebuggerPane* pane = nullptr;
+        QWidget* widget = nullptr;
+        // A pane that is not itself a widget is owned here.
+        std::unique_ptr<DebuggerPane> owned;
+    };
+    void CreateMenus();
+    void CreateClient();
+    void CreateStatusBar();
+    QWidget* MakeSlot(PaneSlot slot, const QString& placeholder, QWidget* parent);
+    bool CommandBarScroll(QKeyEvent* event);
+
+    CDebrixApp& m_app;
+    std::string m_title;
+    DQtFrameUi m_ui;
+    std::unique_ptr<CMainFrame> m_frame;
+    DCommandBar* m_commandBar = nullptr;
+    QSplitter* m_splitter = nullptr;
+    GrViewMaster* m_tabs = nullptr;
+    DTextPane* m_dataPane = nullptr;
+    DTextPane* m_outputPane = nullptr;
+    DTextPane* m_filePane = nullptr;
+    std::array<Slot, 4> m_slots;
+    std::array<QLabel*, 5> m_status{};
+    QMenu* m_windowMenu = nullptr;
+    DTimedRefresh m_timedRefresh;
+    QTimer m_timer;
+    int m_ticksActed = 0;
+    // A key on its way to the command box: it does not come back.
+    bool m_forwarding = false;
+
+    // Menus, toolbar and keys.
+    void CreateToolbarButtons();
+    void RunWindowAct(const debrix_menu::Row& row, const debrix_menu::State& state);
+    void RunDialogRow(const debrix_menu::Row& row);
+    void LoadWindowOptions();
+    void StoreWindowOptions() const;
+    std::map<std::string, QMenu*> m_menus;
+    std::map<int, QAction*> m_actions;
+    std::map<int, QAction*> m_toolActions;
+    // The toolbar's buttons, in a row below the command bar so none is cut off.
+    QToolBar* m_buttonBar = nullptr;
+    DRecentFiles m_recent;
+    bool m_alwaysOnTop = false;
+    QPointer<QWidget> m_markedWindow;
+    QPointer<QWidget> m_marker;
+
+    // Keyboard focus.
+    void ReadFocusPreferences();
+    // Steps after a line of the command box was issued or cancelled.
+    void FocusAfterCommandBox();
+    void GiveFocus(DFocusArbiter::Window window);
+    DFocusArbiter m_focus;
+    // The pane that had the focus last (the active view).
+    QPointer<QWidget> m_activeView;
+};

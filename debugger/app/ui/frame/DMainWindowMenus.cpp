@@ -1,0 +1,617 @@
+// The main window's menus, toolbar buttons and keys, built from the command table
+// (debugger/app/frame/DMenuTable.h), and the acts of the window itself that the table names.
+#include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <set>
+
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DAddressDialogModel.h"
+#include "debugger/app/dialogs/DAnimateDialogModel.h"
+#include "debugger/app/dialogs/DEntryDialogModels.h"
+#include "debugger/app/dialogs/DWatchDialogModels.h"
+#include "debugger/app/frame/DFrameKeys.h"
+#include "debugger/app/frame/DTargetCommunications.h"
+#include "debugger/app/ui/dialogs/DAboutDialogs.h"
+#include "debugger/app/ui/frame/DCommandBar.h"
+#include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/panes/DRegView.h"
+#include "debugger/app/ui/dialogs/DSourceFileTree.h"
+#include "debugger/app/ui/panes/DTextPane.h"
+#include "debugger/app/ui/dialogs/DWatchTimerDialog.h"
+#include "debugger/symbols/DSymbolTable.h"
+#include "debugger/target/DComm.h"
+#include "debugger/target/DModel.h"
+#include "grlib/GrProfileStore.h"
+#include "grlib/GrStrings.h"
+#include "grlib/ui/GrViewMaster.h"
+
+using debrix_menu::Action;
+using debrix_menu::Row;
+using debrix_menu::State;
+using debrix_menu::WindowAct;
+
+namespace {
+
+// Menu items that open a group: a separator stands before each.
+const std::set<int> kGroupStarts = {57616, 57665, 57642, 32822, 32847, 33068, 32863, 32868, 33077, 32882,
+                                    32884, 32886, 33032, 33058, 33059, 33049, 32960, 32965, 33031, 32967};
+
+// The toolbar's short labels; the tool tip is the menu text.
+QString ButtonText(int id, bool running)
+{
+    switch (id) {
+    case 33039: return QStringLiteral("Focus");
+    case 32804: return QStringLiteral("Play");
+    case 32802: return QStringLiteral("View");
+    case 33068: return QStringLiteral("Files");
+    case 32800: return QStringLiteral("Load");
+    case 32845: return QStringLiteral("Mixed");
+    case debrix_menu::kGoHalt: return running ? QStringLiteral("Halt") : QStringLiteral("Go");
+    case 32923: return QStringLiteral("Over");
+    case 32922: return QStringLiteral("Into");
+    case 32924: return QStringLiteral("Instr");
+    case 33059: return QStringLiteral("Reset");
+    case 32901: return QStringLiteral("Breaks");
+    case 32861: return QStringLiteral("Dump");
+    case 32863: return QStringLiteral("Edit");
+    case 32868: return QStringLiteral("Watch");
+    case 32881: return QStringLiteral("Symbols");
+    case 57669: return QStringLiteral("?");
+    default: return {};
+    }
+}
+
+QString PlainText(const char* text)
+{
+    QString plain = QString::fromUtf8(text);
+    plain.remove(QLatin1Char('&'));
+    if (plain.endsWith(QStringLiteral("...")))
+        plain.chop(3);
+    return plain;
+}
+
+// Acts that the window itself has, without a registered one.
+bool OwnAct(WindowAct act) { return act != WindowAct::None; }
+
+}  // namespace
+
+void DMainWindow::LoadWindowOptions()
+{
+    m_recent.Load();
+    m_alwaysOnTop = m_app.Options().alwaysOnTop;
+}
+
+// The options live in the application, which stores them at exit.
+void DMainWindow::StoreWindowOptions() const {}
+
+void DMainWindow::CreateMenus()
+{
+    for (const std::string& title : debrix_menu::Menus()) {
+        QMenu* menu = menuBar()->addMenu(GrTextToQt(title));
+        menu->setObjectName(PlainText(title.c_str()) + QStringLiteral("Menu"));
+        m_menus[title] = menu;
+        connect(menu, &QMenu::aboutToShow, this, &DMainWindow::RefreshMenuState);
+    }
+    m_windowMenu = m_menus.at("&Window");
+    for (const Row& row : debrix_menu::Rows()) {
+        // The tab entries of the Window menu and their keys belong to the tab container.
+        if (row.act == WindowAct::SelectTab)
+            continue;
+        auto* action = new QAction(GrTextToQt(row.text), this);
+        action->setData(row.id);
+        action->setObjectName(QStringLiteral("Command%1").arg(row.id));
+        QList<QKeySequence> keys;
+        for (const QString& key : QString::fromUtf8(row.keys).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            keys.append(QKeySequence(key));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setCheckable(row.check != debrix_menu::Check::None);
+        const int id = row.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunMenuCommand(id); });
+        if (*row.menu) {
+            QMenu* menu = m_menus.at(row.menu);
+            if (kGroupStarts.count(row.id))
+                menu->addSeparator();
+            menu->addAction(action);
+        } else {
+            // Keys and toolbar buttons only: the window holds the action so its keys work.
+            addAction(action);
+        }
+        m_actions[row.id] = action;
+    }
+    // The tab container appends its entries after a separator.
+    m_windowMenu->addSeparator();
+}
+
+void DMainWindow::CreateToolbarButtons()
+{
+    m_buttonBar = new QToolBar(QStringLiteral("Buttons"), this);
+    m_buttonBar->setObjectName(QStringLiteral("ButtonBar"));
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, m_buttonBar);
+    const std::vector<int>& bar = debrix_menu::Toolbar();
+    bool leading = true;
+    for (int id : bar) {
+        // The command bar has its own Execute and Cancel buttons.
+        if (id == debrix_menu::kExecute || id == debrix_menu::kCancelLine)
+            continue;
+        if (id == 0) {
+            // The separator after Cancel stays with the command bar.
+            if (!leading)
+                m_buttonBar->addSeparator();
+            leading = false;
+            continue;
+        }
+        leading = false;
+        const Row* row = debrix_menu::Find(id);
+        auto* action = new QAction(ButtonText(id, false), m_buttonBar);
+        action->setObjectName(QStringLiteral("Button%1").arg(id));
+        action->setToolTip(PlainText(row->text));
+        action->setStatusTip(PlainText(row->text));
+        action->setCheckable(row->check != debrix_menu::Check::None);
+        connect(action, &QAction::triggered, this, [this, id] { RunMenuCommand(id); });
+        m_buttonBar->addAction(action);
+        m_toolActions[id] = action;
+    }
+}
+
+QAction* DMainWindow::MenuAction(int id) const
+{
+    auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+QAction* DMainWindow::ToolbarAction(int id) const
+{
+    auto found = m_toolActions.find(id);
+    return found == m_toolActions.end() ? nullptr : found->second;
+}
+
+QMenu* DMainWindow::Menu(const std::string& title) const
+{
+    auto found = m_menus.find(title);
+    return found == m_menus.end() ? nullptr : found->second;
+}
+
+State DMainWindow::MenuState() const
+{
+    State window;
+    const DAppOptions& options = m_app.Options();
+    window.manualFocus = options.manualFocus;
+    window.grabFocus = options.commandBoxGrabFocus;
+    window.autoWatch = options.autowatchLocals;
+    window.alwaysOnTop = m_alwaysOnTop;
+    window.ex1Set = !options.ex1.commandLine.empty();
+    window.ex2Set = !options.ex2.commandLine.empty();
+    window.timedRefresh = m_timedRefresh.Values().update;
+    window.refreshInterval = m_timedRefresh.Values().interval;
+    window.recentCount = m_recent.Count();
+    window.tabCount = m_tabs ? m_tabs->TabCount() : DMainWindow::TabCount;
+    window.toolbarShown = m_commandBar->isVisibleTo(const_cast<DMainWindow*>(this)) || !isVisible();
+    window.statusBarShown = !statusBar()->isHidden();
+    return debrix_menu::ReadState(*m_frame, window);
+}
+
+bool DMainWindow::HasMenuAct(int id) const
+{
+    if (debugger_windows::FindMenuAct(id))
+        return true;
+    const Row* row = debrix_menu::Find(id);
+    if (!row)
+        return false;
+    switch (row->action) {
+    case Action::Command: return true;
+    case Action::Dialog:
+        // The register pane's Change Register needs the pane.
+        return row->dialog != debrix_menu::DialogKind::ChangeRegister ||
+               qobject_cast<DRegView*>(SlotWidget(PaneSlot::Registers)) != nullptr;
+    case Action::Window: return OwnAct(row->act);
+    }
+    return false;
+}
+
+void DMainWindow::RefreshMenuState()
+{
+    if (m_actions.empty())
+        return;
+    const State state = MenuState();
+    for (const Row& row : debrix_menu::Rows()) {
+        const bool enabled = debrix_menu::Enabled(row, state) && HasMenuAct(row.id);
+        const bool checked = debrix_menu::Checked(row, state);
+        if (QAction* action = MenuAction(row.id)) {
+            action->setEnabled(enabled);
+            if (action->isCheckable())
+                action->setChecked(checked);
+            if (row.act == WindowAct::RecentFile) {
+                action->setVisible(row.value < m_recent.Count());
+                if (row.value < m_recent.Count())
+                    action->setText(GrTextToQt(m_recent.MenuText(row.value)));
+            } else if (row.id == debrix_menu::kTimedRefresh) {
+                action->setText(GrTextToQt(debrix_menu::Text(row, state)));
+            }
+        }
+        if (QAction* button = ToolbarAction(row.id)) {
+            button->setEnabled(enabled);
+            if (button->isCheckable())
+                button->setChecked(checked);
+            if (row.id == debrix_menu::kGoHalt)
+                button->setText(ButtonText(row.id, state.running));
+        }
+    }
+}
+
+void DMainWindow::RunMenuCommand(int id)
+{
+    const Row* row = debrix_menu::Find(id);
+    if (!row)
+        return;
+    const State state = MenuState();
+    // Keys reach here also when the menus have not been refreshed since the state changed.
+    if (!debrix_menu::Enabled(*row, state)) {
+        RefreshMenuState();
+        return;
+    }
+    if (const debugger_windows::MenuAct* act = debugger_windows::FindMenuAct(id)) {
+        (*act)(id, *this);
+    } else {
+        switch (row->action) {
+        case Action::Command:
+            // Menu commands are not recorded.
+            IssueCommand(debrix_menu::CommandLine(*row, state), false);
+            break;
+        case Action::Dialog:
+            RunDialogRow(*row);
+            break;
+        case Action::Window:
+            RunWindowAct(*row, state);
+            break;
+        }
+    }
+    RefreshMenuState();
+}
+
+void DMainWindow::RunDialogRow(const Row& row)
+{
+    // Each dialog issues its command itself when the user ends it with OK.
+    const int command = debrix_menu::CommandNameId(row.command);
+    switch (row.dialog) {
+    case debrix_menu::DialogKind::Address: {
+        const bool expression = row.id == 32882 || row.id == 32883;
+        DAddressDialogModel model(*m_frame, row.titleId, command,
+                                  expression ? DAddressDialogModel::Template::Expression
+                                             : DAddressDialogModel::Template::Address);
+        m_ui.RunDialog(model);
+        break;
+    }
+    case debrix_menu::DialogKind::AddressRange: {
+        DAddressRangeDialogModel model(DialogId::AddressRange, *m_frame,
+                                       DAddressRangeDialogModel::RangeTemplate::AddressRange, row.titleId, command);
+        m_ui.RunDialog(model);
+        break;
+    }
+    case debrix_menu::DialogKind::Number: {
+        const bool delay = row.id == 32806;
+        DNumberDialogModel model(*m_frame, delay ? DNumberDialogModel::Template::Delay
+                                                 : DNumberDialogModel::Template::GotoLine,
+                                 delay ? m_frame->Delay() : static_cast<unsigned>(row.value), command);
+        m_ui.RunDialog(model);
+        break;
+    }
+    case debrix_menu::DialogKind::AddWatch: OpenAddWatchDialog(*m_frame); break;
+    case debrix_menu::DialogKind::DefineSymbol: OpenDefineSymbolDialog(*m_frame); break;
+    case debrix_menu::DialogKind::Animate: {
+        DAnimateDialogModel model(*m_frame);
+        m_ui.RunDialog(model);
+        break;
+    }
+    case debrix_menu::DialogKind::ChangeRegister:
+        if (auto* registers = qobject_cast<DRegView*>(SlotWidget(PaneSlot::Registers)))
+            registers->ChangeRegister(0);
+        break;
+    case debrix_menu::DialogKind::None:
+        break;
+    }
+    UpdateTitle();
+}
+
+void DMainWindow::RunWindowAct(const Row& row, const State& state)
+{
+    auto* pane = qobject_cast<GrScrollView*>(QApplication::focusWidget());
+    QLineEdit* box = m_commandBar->Box()->lineEdit();
+    switch (row.act) {
+    case WindowAct::Copy:
+        if (pane && pane->CanCopy())
+            pane->Copy();
+        else
+            box->copy();
+        break;
+    case WindowAct::Paste: box->paste(); break;
+    case WindowAct::Cut: box->cut(); break;
+    case WindowAct::SelectAll:
+        if (pane)
+            pane->SelectAll();
+        else
+            box->selectAll();
+        break;
+    case WindowAct::Find: EditFind(); break;
+    case WindowAct::FindNext: EditFindNext(); break;
+    case WindowAct::FindPrevious: EditFindPrevious(); break;
+    case WindowAct::ClearWindow: EditClearWindow(); break;
+    case WindowAct::ToggleMixed: {
+        DSourceLines& source = m_frame->SourceText();
+        const int mode = source.GetPreferredMode() == 2 && source.GetMode() == 2 ? 1 : 2;
+        source.SetPreferredMode(mode, m_ui.SourcePaneTopLine(), m_ui.SourcePaneVisibleLines());
+        m_frame->UpdateViews(1, &source);
+        break;
+    }
+    case WindowAct::RefreshWatches: m_frame->ShowWatch(); break;
+    case WindowAct::TimedRefresh: RunTimedRefreshCommand(); break;
+    case WindowAct::AutoWatch:
+        m_app.Options().autowatchLocals = !state.autoWatch;
+        // Turning it on shows the locals at once.
+        if (!state.autoWatch)
+            m_frame->ShowWatch();
+        break;
+    case WindowAct::AutoGenerate:
+        DModel::SymbolTable().SetAutoGenerate(!state.autoGenerate);
+        break;
+    case WindowAct::LeadingDigit:
+        DModel::DataInfo().SetLeadingDigitRequired(!state.leadingDigit);
+        break;
+    case WindowAct::RunUntilMain: m_app.SetRunUntilMain(!state.runUntilMain); break;
+    case WindowAct::ManualFocus: m_app.Options().manualFocus = !state.manualFocus; break;
+    case WindowAct::GrabFocus: m_app.Options().commandBoxGrabFocus = row.value; break;
+    case WindowAct::FontAndColor: m_app.EditFontsAndColors(*m_frame); break;
+    case WindowAct::TabSize: m_app.EditTabSize(*m_frame); break;
+    case WindowAct::Extensions: m_app.EditExtensions(m_ui); break;
+    case WindowAct::HelpTopics:
+    case WindowAct::ContextHelp: m_app.ShowHelp(0, m_ui); break;
+    case WindowAct::ToolbarShown:
+        m_commandBar->setVisible(!state.toolbarShown);
+        m_buttonBar->setVisible(!state.toolbarShown);
+        break;
+    case WindowAct::StatusBarShown: statusBar()->setVisible(!state.statusBarShown); break;
+    case WindowAct::ShowComm:
+        if (DModel::HasCommInterface())
+            DModel::TargetComm().SetShow(!DModel::TargetComm().GetShow());
+        break;
+    case WindowAct::TargetComm: EditTargetCommunications(); break;
+    case WindowAct::AlwaysOnTop: SetAlwaysOnTop(!m_alwaysOnTop); break;
+    case WindowAct::FloatTab: m_tabs->FloatView(-1); break;
+    case WindowAct::DockAll: m_tabs->DockView(nullptr); break;
+    case WindowAct::SelectTab: SelectView(row.value, true); break;
+    case WindowAct::NextPane: focusNextPrevChild(true); break;
+    case WindowAct::PreviousPane: focusNextPrevChild(false); break;
+    case WindowAct::RecentFile: OpenRecentFile(row.value); break;
+    case WindowAct::About: ShowAbout(); break;
+    case WindowAct::Exit: close(); break;
+    case WindowAct::Execute: m_commandBar->DoIt(); break;
+    case WindowAct::CancelLine: m_commandBar->CancelLine(); break;
+    case WindowAct::SelectSourceFile: DSourceFileTree::Open(*this); break;
+    case WindowAct::Nothing:
+    case WindowAct::None:
+        break;
+    }
+}
+
+// The Edit commands act on the text pane that has the keys, else on the selected tab's.
+namespace {
+
+DTextPane* ActiveTextPane(GrViewMaster& tabs)
+{
+    if (auto* pane = qobject_cast<DTextPane*>(QApplication::focusWidget()))
+        return pane;
+    return qobject_cast<DTextPane*>(tabs.CurrentView());
+}
+
+}  // namespace
+
+void DMainWindow::EditFind()
+{
+    if (DTextPane* pane = ActiveTextPane(*m_tabs))
+        pane->OpenFind();
+}
+
+void DMainWindow::EditFindNext()
+{
+    if (DTextPane* pane = ActiveTextPane(*m_tabs))
+        pane->FindNext();
+}
+
+void DMainWindow::EditFindPrevious()
+{
+    if (DTextPane* pane = ActiveTextPane(*m_tabs))
+        pane->FindPrevious();
+}
+
+void DMainWindow::EditClearWindow()
+{
+    if (DTextPane* pane = ActiveTextPane(*m_tabs))
+        pane->ClearWindow();
+}
+
+void DMainWindow::EditTargetCommunications()
+{
+    RunTargetCommunications(*m_frame);
+    UpdateTitle();
+}
+
+void DMainWindow::ShowAbout()
+{
+    DAboutDialog dialog(m_app, this);
+    dialog.exec();
+}
+
+void DMainWindow::RunTimedRefreshCommand()
+{
+    if (m_timedRefresh.Values().update) {
+        m_timedRefresh.TurnOff();
+        m_timedRefresh.Store();
+        ControlTimer();
+        return;
+    }
+    const bool talks = DModel::HasCommInterface() && DModel::TargetComm().HasTalkWhileRunning();
+    DWatchTimerDialog dialog(m_timedRefresh.Values(), talks, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const DTimedRefresh::Settings chosen = dialog.Chosen();
+    m_timedRefresh.Apply(chosen.interval, chosen.watch, chosen.memory, chosen.running, chosen.stopped);
+    m_timedRefresh.Store();
+    ControlTimer();
+}
+
+int DMainWindow::OpenRecentFile(int index)
+{
+    if (index < 0 || index >= m_recent.Count())
+        return 0;
+    const std::string path = m_recent.At(index);
+    if (!QFileInfo::exists(GrTextToQt(path))) {
+        // A file that has gone leaves the list.
+        m_recent.Remove(index);
+        m_recent.Store();
+    }
+    const int result = m_app.OpenFile(*m_frame, path);
+    UpdateTitle();
+    return result;
+}
+
+int DMainWindow::OpenDroppedFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        const int result = m_app.OpenFile(*m_frame, GrTextFromQt(path));
+        UpdateTitle();
+        RefreshMenuState();
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
+
+void DMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void DMainWindow::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    OpenDroppedFiles(paths);
+}
+
+void DMainWindow::SetAlwaysOnTop(bool on)
+{
+    m_alwaysOnTop = on;
+    m_app.Options().alwaysOnTop = on;
+    const bool wasVisible = isVisible();
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        // Changing the flags hides a shown window.
+        if (wasVisible)
+            show();
+    }
+}
+
+namespace {
+
+// The focus marker: a small mark in the bottom-right corner of the window that has the keys.
+class FocusMarkerWidget : public QWidget {
+public:
+    static constexpr int kSize = 10;
+    explicit FocusMarkerWidget(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("FocusMarker"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(kSize, kSize);
+        parent->installEventFilter(this);
+        Place();
+    }
+    // Keeps to the bottom-right corner of the marked window.
+    void Place()
+    {
+        const frame_keys::MarkerPlace place =
+            frame_keys::FocusMarkerPlace(parentWidget()->width(), parentWidget()->height(), kSize);
+        move(place.x, place.y);
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            Place();
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Highlight));
+        const QPointF corner[] = {{kSize - 1.0, 1.0}, {kSize - 1.0, kSize - 1.0}, {1.0, kSize - 1.0}};
+        painter.drawPolygon(corner, 3);
+    }
+};
+
+}  // namespace
+
+void DMainWindow::ShowKeyFocus()
+{
+    using frame_keys::ActiveView;
+    if (!m_tabs)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    ActiveView active = ActiveView::None;
+    QWidget* floating = nullptr;
+    auto inside = [focus](QWidget* w) { return w && focus && (focus == w || w->isAncestorOf(focus)); };
+    if (inside(SlotWidget(PaneSlot::Registers)))
+        active = ActiveView::Registers;
+    else if (inside(SlotWidget(PaneSlot::Source)))
+        active = ActiveView::Source;
+    else if (inside(m_tabs))
+        active = ActiveView::DockedTab;
+    else if (focus && !isAncestorOf(focus) && focus->window() != this && focus->window()->parentWidget() == nullptr) {
+        // A floating tab is a window of its own holding one of the tab container's views.
+        for (int tab = 0; tab < m_tabs->TabCount(); ++tab) {
+            QWidget* view = m_tabs->TabView(tab);
+            if (inside(view)) {
+                active = ActiveView::FloatingTab;
+                floating = view;
+            }
+        }
+    }
+    QWidget* marked = nullptr;
+    switch (frame_keys::FocusMarker(active)) {
+    case frame_keys::MarkedWindow::SourcePane: marked = SlotWidget(PaneSlot::Source); break;
+    case frame_keys::MarkedWindow::TabContainer: marked = m_tabs; break;
+    case frame_keys::MarkedWindow::FloatingTab: marked = floating; break;
+    case frame_keys::MarkedWindow::None: break;
+    }
+    if (marked == m_markedWindow && (marked == nullptr || (m_marker && m_marker->parentWidget() == marked)))
+        return;
+    delete m_marker.data();
+    m_markedWindow = marked;
+    if (!marked)
+        return;
+    m_marker = new FocusMarkerWidget(marked);
+    m_marker->show();
+}

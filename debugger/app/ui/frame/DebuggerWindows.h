@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class DialogModel;
+class QKeyEvent;
+class QWidget;
+enum class DialogId;
+
+// What a pane or a dialog of the debugger asks of the main window it lives in. The main window
+// implements it; a window test can implement it over a bare frame.
+class DebuggerWindow {
+public:
+    virtual ~DebuggerWindow() = default;
+
+    // The dispatch side: document, stores, command table, application.
+    virtual CMainFrame& Frame() = 0;
+    // The main window: the parent of dialogs.
+    virtual QWidget* Widget() = 0;
+    // A line the user gave through a pane or dialog, as if typed in the command bar: recorded when
+    // `record`, then interpreted. The command's result.
+    virtual int IssueCommand(const std::string& line, bool record = true) = 0;
+    // A key a pane does not use goes to the command bar (typed characters, Enter, history keys).
+    virtual void ForwardKeyToCommandBar(QKeyEvent* event) = 0;
+};
+
+// A pane of the main window's tabs or splitter that another file provides. The main window makes
+// it through the factory registered for its slot, passes document updates and timer ticks on, and
+// shows a placeholder where no factory is registered.
+class DebuggerPane {
+public:
+    virtual ~DebuggerPane() = default;
+    virtual QWidget* Widget() = 0;
+    // The document changed (FrameUi::UpdateViews): `changed` is the store or model part that did
+    // (null: everything); hint 0 brings the pane to the front, 1 refreshes quietly. A pane rereads
+    // the target here, never in its paint event.
+    virtual void UpdatePane(int hint, const void* changed) = 0;
+    // The timed refresh of the main window.
+    virtual void TimerTick() {}
+};
+
+enum class PaneSlot { Registers, Source, Watch, Memory };
+
+using PaneFactory = std::function<DebuggerPane*(DebuggerWindow& window, QWidget* parent)>;
+// Runs the dialog of `model.Id()` modally over its model; true when ended with OK.
+using DialogRunner = std::function<bool(DialogModel& model, DebuggerWindow& window)>;
+
+namespace debugger_windows {
+
+// Registration happens at load time from the file that builds the pane or dialog:
+//   static const bool registered = (debugger_windows::RegisterDialog(DialogId::X, &RunXDialog), true);
+void RegisterPane(PaneSlot slot, PaneFactory factory);
+void RegisterDialog(DialogId id, DialogRunner runner);
+
+// Null when no file registered the slot.
+const PaneFactory* FindPane(PaneSlot slot);
+// False (cancelled) when no dialog is registered for the model's id.
+bool RunDialog(DialogModel& model, DebuggerWindow& window);
+bool HasDialog(DialogId id);
+
+// The steps of the Debrix51 screenshot tour that a pane or dialog family adds: each opens its
+// window over the running main window and returns the widget to grab.
+struct TourStep {
+    std::string name;
+    std::string description;
+    std::function<QWidget*(DebuggerWindow& window)> open;
+    std::function<void()> close;
+};
+void RegisterTourSteps(std::function<void(std::vector<TourStep>& steps)> adder);
+std::vector<TourStep> TourSteps();
+
+// A menu, toolbar or key command (debugger/app/frame/DMenuTable.h) whose act another file builds: the
+// dialogs that complete a command (Dump, Delay, Goto Line, Add Watch, ...), the source-file tree,
+// the option dialogs, help. The main window runs the registered act; a command of the table that
+// needs an act and has none stays disabled.
+using MenuAct = std::function<void(int commandId, DebuggerWindow& window)>;
+void RegisterMenuAct(int commandId, MenuAct act);
+const MenuAct* FindMenuAct(int commandId);
+
+}  // namespace debugger_windows

@@ -1,0 +1,314 @@
+// The main window's menus, toolbar and keys built from the command table, over the library's dummy
+// target: the menus hold their rows, keys run them, the rules follow the interface, recent files,
+// dropped files, always on top, the Timed Update dialog, the About box and the focus marker.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/frame/DMenuTable.h"
+#include "debugger/app/ui/dialogs/DAboutDialogs.h"
+#include "debugger/app/ui/frame/DCommandBar.h"
+#include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/panes/DTextPane.h"
+#include "debugger/app/ui/dialogs/DWatchTimerDialog.h"
+#include "debugger/target/DComm.h"
+#include "debugger/target/DModel.h"
+#include "grlib/GrProfileStore.h"
+#include "grlib/ui/GrViewMaster.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// Errors land here instead of in message boxes.
+class NotedMessages : public GrMessageUi {
+public:
+    void ErrorMessage(const std::string& text) override { errors.push_back(text); }
+    bool AskYesNo(const std::string&) override { return false; }
+    std::vector<std::string> errors;
+};
+
+bool DataHolds(CMainFrame& frame, const std::string& text)
+{
+    const GrTextLines& data = frame.DataText();
+    for (int i = 0; i < data.GetLineCount(); ++i) {
+        if (data.GetLine(i).find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Runs `act` on the next modal dialog of type T once it shows.
+template <typename T, typename Act>
+void OnNextDialog(Act act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog)
+            act(dialog);
+        else if (QWidget* other = QApplication::activeModalWidget())
+            other->close();
+    });
+}
+
+}  // namespace
+
+class DMainWindowMenusQtTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_profileStore = std::make_unique<GrMemoryProfileStore>();
+        GrProfileStore::SetCurrent(m_profileStore.get());
+        m_app = std::make_unique<CLibraryApp>();
+        QCOMPARE(m_app->BuildTargetModel(), 0);
+        QCOMPARE(m_app->CreateDefaultInterface(), 0);
+        m_window = std::make_unique<DMainWindow>(*m_app, platform::TheSystemClock(), "Tester");
+        m_window->Ui().SetMessages(&m_messages);
+        m_app->AttachFrame(m_window->Frame());
+        QCOMPARE(m_app->OpenAndSynchronise(m_window->Frame(), true), 0);
+        m_window->resize(900, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->CommandBar().Box()->setFocus();
+        m_window->RefreshMenuState();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_app->Shutdown();
+        m_app.reset();
+        GrProfileStore::SetCurrent(nullptr);
+        m_messages.errors.clear();
+    }
+
+    void EveryMenuRowHasItsActionInItsMenu()
+    {
+        QCOMPARE(m_window->menuBar()->actions().size(), static_cast<int>(debrix_menu::Menus().size()));
+        for (const debrix_menu::Row& row : debrix_menu::Rows()) {
+            if (row.act == debrix_menu::WindowAct::SelectTab)
+                continue;
+            QAction* action = m_window->MenuAction(row.id);
+            QVERIFY2(action, qPrintable(QString::number(row.id)));
+            if (*row.menu)
+                QVERIFY2(m_window->Menu(row.menu)->actions().contains(action), qPrintable(QString::number(row.id)));
+        }
+        // The tab entries follow the window's own items.
+        int tabEntries = 0;
+        for (QAction* action : m_window->WindowMenu()->actions())
+            tabEntries += action->data().toInt() >= 101 && action->data().toInt() <= 110;
+        QCOMPARE(tabEntries, 5);
+        QCOMPARE(m_window->MenuAction(32922)->shortcuts().size(), 2);
+        QCOMPARE(m_window->MenuAction(32922)->shortcuts().at(1), QKeySequence(Qt::Key_F11));
+        QVERIFY(m_window->ToolbarAction(debrix_menu::kGoHalt) != nullptr);
+    }
+
+    void KeysRunTheirCommands()
+    {
+        // F2 dumps on from where the last dump ended; Ctrl+W clears the Data pane.
+        QTest::keyClick(m_window.get(), Qt::Key_F2);
+        QVERIFY(DataHolds(m_window->Frame(), "0000"));
+        const int lines = m_window->Frame().DataText().GetLineCount();
+        QVERIFY(lines >= 8);
+        m_window->SelectView(DMainWindow::DataTab, true);
+        QTest::keyClick(m_window.get(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(m_window->Frame().DataText().GetLineCount() < lines);
+        // Menu commands are not recorded in the history of typed lines.
+        QCOMPARE(m_window->CommandBar().Box()->count(), 0);
+        // Alt+2 selects the Output tab.
+        QTest::keyClick(m_window.get(), Qt::Key_2, Qt::AltModifier);
+        QCOMPARE(m_window->ViewMaster().CurrentView(), static_cast<QWidget*>(&m_window->OutputPane()));
+        // Radix items carry the radio mark of the current radix.
+        m_window->MenuAction(32965)->trigger();
+        QCOMPARE(DModel::DataInfo().Radix(), 10);
+        m_window->RefreshMenuState();
+        QVERIFY(m_window->MenuAction(32965)->isChecked());
+        QVERIFY(!m_window->MenuAction(32966)->isChecked());
+    }
+
+    void RulesFollowTheInterface()
+    {
+        QVERIFY(m_window->MenuAction(32861)->isEnabled());
+        DModel::TargetComm().Close();
+        m_window->RefreshMenuState();
+        QVERIFY(!m_window->MenuAction(32861)->isEnabled());
+        QVERIFY(!m_window->MenuAction(32800)->isEnabled());
+        QVERIFY(m_window->MenuAction(32802)->isEnabled());
+        // A key of a disabled command does nothing.
+        const int lines = m_window->Frame().DataText().GetLineCount();
+        QTest::keyClick(m_window.get(), Qt::Key_F2);
+        QCOMPARE(m_window->Frame().DataText().GetLineCount(), lines);
+        // The dummy target cannot run: Go, Halt and the Go/Halt button stay disabled.
+        QVERIFY(!m_window->MenuAction(32920)->isEnabled());
+        QVERIFY(!m_window->MenuAction(33032)->isEnabled());
+        QVERIFY(!m_window->ToolbarAction(debrix_menu::kGoHalt)->isEnabled());
+        // An act another file registers for a command runs in place of the table's own.
+        static int called = 0;
+        debugger_windows::RegisterMenuAct(57669, [](int id, DebuggerWindow&) { called = id; });
+        m_window->RefreshMenuState();
+        QTest::keyClick(m_window.get(), Qt::Key_F1, Qt::ShiftModifier);
+        QCOMPARE(called, 57669);
+    }
+
+    void RecentFilesAndDroppedFilesOpenByType()
+    {
+        QTemporaryDir folder;
+        const std::string one = folder.filePath("one.dbr").toStdString();
+        const std::string two = folder.filePath("two.dbr").toStdString();
+        std::ofstream(one) << "ECHO from one\n";
+        std::ofstream(two) << "ECHO from two\n";
+        m_window->AddRecentFile(one);
+        m_window->AddRecentFile(two);
+        QAction* first = m_window->MenuAction(debrix_menu::kFirstRecentFile);
+        QAction* second = m_window->MenuAction(debrix_menu::kFirstRecentFile + 1);
+        QVERIFY(first->isVisible() && second->isVisible());
+        QVERIFY(!m_window->MenuAction(debrix_menu::kFirstRecentFile + 2)->isVisible());
+        QCOMPARE(first->text(), QString::fromStdString(m_window->RecentFiles().MenuText(0)));
+        QVERIFY(first->text().startsWith(QStringLiteral("&1 ")) && first->text().endsWith(QStringLiteral("/two.dbr")));
+        second->trigger();
+        QVERIFY(DataHolds(m_window->Frame(), "from one"));
+        // The file opened moved to the top; the list is kept in the profile.
+        std::string stored;
+        QVERIFY(m_profileStore->ReadString("Recent File List", "File1", stored));
+        QCOMPARE(QString::fromStdString(stored), QString::fromStdString(one));
+        QVERIFY(m_profileStore->ReadString("Recent File List", "File2", stored));
+        QCOMPARE(QString::fromStdString(stored), QString::fromStdString(two));
+
+        // A drop of two files plays both, in order.
+        m_window->Frame().DataText().Clear();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(two)), QUrl::fromLocalFile(QString::fromStdString(one))});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &drop);
+        QVERIFY(DataHolds(m_window->Frame(), "from two"));
+        QVERIFY(DataHolds(m_window->Frame(), "from one"));
+        // A dropped file that cannot be opened stops the drop there.
+        m_window->Frame().DataText().Clear();
+        QCOMPARE(m_window->OpenDroppedFiles({folder.filePath("gone.dbr"), QString::fromStdString(one)}) != 0, true);
+        QVERIFY(!DataHolds(m_window->Frame(), "from one"));
+    }
+
+    void AlwaysOnTopTogglesTheWindowAndTheProfile()
+    {
+        QAction* onTop = m_window->MenuAction(debrix_menu::kAlwaysOnTop);
+        onTop->trigger();
+        QVERIFY(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(m_window->isVisible());
+        m_window->RefreshMenuState();
+        QVERIFY(onTop->isChecked());
+        // The application keeps the option and stores it with its settings at exit.
+        QVERIFY(m_app->Options().alwaysOnTop);
+        m_app->RegistryData(true);
+        int stored = 0;
+        QVERIFY(m_profileStore->ReadInteger("Settings", "Always On Top", stored));
+        QCOMPARE(stored, 1);
+        onTop->trigger();
+        QVERIFY(!m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    void TimedUpdateDialogStartsAndTheCommandStopsTheRefresh()
+    {
+        QAction* command = m_window->MenuAction(debrix_menu::kTimedRefresh);
+        QCOMPARE(command->text(), QStringLiteral("Refresh Watches e&very X seconds..."));
+        OnNextDialog<DWatchTimerDialog>([](DWatchTimerDialog* dialog) {
+            // The dummy target cannot talk while it runs.
+            QVERIFY(!dialog->Running()->isEnabled());
+            QVERIFY(!dialog->Running()->isChecked());
+            dialog->Interval()->setValue(3);
+            dialog->Stopped()->setChecked(true);
+            dialog->accept();
+        });
+        command->trigger();
+        QVERIFY(m_window->RefreshTimer().isActive());
+        QCOMPARE(m_window->RefreshTimer().interval(), 3000);
+        QCOMPARE(command->text(), QStringLiteral("Refresh Watches e&very 3 secconds"));
+        QVERIFY(command->isChecked());
+        // While on, the command turns it off without a dialog.
+        command->trigger();
+        QVERIFY(!m_window->RefreshTimer().isActive());
+        QVERIFY(!command->isChecked());
+        // An interval of 0 leaves it off.
+        OnNextDialog<DWatchTimerDialog>([](DWatchTimerDialog* dialog) {
+            dialog->Interval()->setValue(0);
+            dialog->accept();
+        });
+        command->trigger();
+        QVERIFY(!m_window->RefreshTimer().isActive());
+    }
+
+    void AboutListsTheProgramAndTheSystem()
+    {
+        QString listing;
+        OnNextDialog<DAboutDialog>([&listing](DAboutDialog* dialog) {
+            listing = dialog->Listing()->toPlainText();
+            dialog->accept();
+        });
+        m_window->MenuAction(debrix_menu::kAbout)->trigger();
+        QVERIFY2(listing.contains(QStringLiteral("Running on ")), qPrintable(listing));
+        QVERIFY(listing.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+        QVERIFY2(listing.contains(QStringLiteral("libdebrix_engine.so version ")), qPrintable(listing));
+        QVERIFY(!listing.contains(QLatin1Char('\r')));
+    }
+
+    void FocusMarkerFollowsTheKeys()
+    {
+        m_window->DataPane().setFocus();
+        QTRY_COMPARE(m_window->MarkedWindow(), static_cast<QWidget*>(&m_window->ViewMaster()));
+        QWidget* marker = m_window->ViewMaster().findChild<QWidget*>(QStringLiteral("FocusMarker"));
+        QVERIFY(marker && marker->isVisible());
+        QCOMPARE(marker->geometry().bottomRight(),
+                 QPoint(m_window->ViewMaster().width() - 1, m_window->ViewMaster().height() - 1));
+        // It keeps to the corner when the window changes size.
+        m_window->resize(700, 500);
+        QTRY_COMPARE(marker->geometry().bottomRight(),
+                     QPoint(m_window->ViewMaster().width() - 1, m_window->ViewMaster().height() - 1));
+        m_window->CommandBar().Box()->setFocus();
+        QTRY_VERIFY(m_window->MarkedWindow() == nullptr);
+        QVERIFY(m_window->ViewMaster().findChild<QWidget*>(QStringLiteral("FocusMarker")) == nullptr);
+        m_window->SlotWidget(PaneSlot::Source)->setFocus();
+        QTRY_COMPARE(m_window->MarkedWindow(), m_window->SlotWidget(PaneSlot::Source));
+    }
+
+    void WelcomeShowsTheSetupNotesAndItsCancelRefuses()
+    {
+        QTemporaryDir folder;
+        std::ofstream(folder.filePath("debrix_setup.txt").toStdString(), std::ios::binary)
+            << "First notes\r\ngo on here\r\n\r\nSecond part\r\n";
+        DWelcomeDialog welcome(folder.path().toStdString() + "/");
+        QCOMPARE(welcome.Text()->toPlainText(), QStringLiteral("First notes go on here \n\nSecond part "));
+        QCOMPARE(welcome.OkButton()->text(), QStringLiteral("&Select Target Communications"));
+        welcome.show();
+        QTest::mouseClick(welcome.CancelButton(), Qt::LeftButton);
+        QCOMPARE(welcome.result(), static_cast<int>(QDialog::Rejected));
+        DWelcomeDialog missing(folder.filePath("nowhere").toStdString() + "/");
+        QVERIFY(missing.Text()->toPlainText().startsWith(QStringLiteral("Cannot open file ")));
+        QVERIFY(missing.Text()->toPlainText().contains(QStringLiteral("nowhere/debrix_setup.txt")));
+        missing.show();
+        QTest::keyClick(&missing, Qt::Key_Return);
+        QCOMPARE(missing.result(), static_cast<int>(QDialog::Accepted));
+    }
+
+private:
+    std::unique_ptr<GrMemoryProfileStore> m_profileStore;
+    NotedMessages m_messages;
+    std::unique_ptr<CLibraryApp> m_app;
+    std::unique_ptr<DMainWindow> m_window;
+};
+
+QTEST_MAIN(DMainWindowMenusQtTest)
+#include "DMainWindowMenusQtTest.moc"

@@ -1,0 +1,51 @@
+#pragma once
+#include <QWidget>
+
+#include "debugger/app/panes/DMemViewModel.h"
+
+class DebuggerWindow;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QToolButton;
+class DMemDataArea;
+
+// The memory window: a control bar (address box with history, symbol button, Read, "Update after
+// run") over a data area that draws the model's rows. Reads happen on resize, on request, after a
+// run and on the timer tick; painting only draws.
+class DMemView : public QWidget {
+    Q_OBJECT
+public:
+    DMemView(DebuggerWindow& window, QWidget* parent = nullptr);
+    ~DMemView() override;
+
+    DMemViewModel& Model() { return m_model; }
+    QComboBox* AddressBox() const { return m_addressBox; }
+    QWidget* DataArea() const;
+    QCheckBox* UpdateAfterRunBox() const { return m_updateBox; }
+
+    // A document update: MEM or a scroll of the model's own (brings the pane to the front), or a
+    // reread the end of a run asked for.
+    void UpdatePane(int hint, const void* changed);
+    void TimerTick();
+    // Reads when the model wants to, then repaints the data area.
+    void RefreshNow();
+    void GoToTypedAddress();
+    // The symbol button: Select Symbol, then a read at the chosen symbol.
+    void PickSymbol();
+    QToolButton* SymbolButton() const { return m_symbolButton; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SyncAddressBox();
+
+    DebuggerWindow& m_window;
+    DMemViewModel m_model;
+    QComboBox* m_addressBox;
+    QToolButton* m_symbolButton;
+    QPushButton* m_readButton;
+    QCheckBox* m_updateBox;
+    DMemDataArea* m_area;
+};

@@ -1,0 +1,170 @@
+#include "debugger/app/ui/panes/DRegView.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DChangeRegisterDialogModel.h"
+#include "debugger/app/ui/frame/DebuggerWindows.h"
+#include "debugger/app/ui/panes/PaneLook.h"
+#include "debugger/core/FrameUi.h"
+#include "debugger/target/DModel.h"
+#include "grlib/GrStrings.h"
+
+namespace {
+
+constexpr int kHoverTickMs = 100;
+constexpr char kReadyText[] = "Ready";
+
+class RegisterPane : public DebuggerPane {
+public:
+    RegisterPane(DebuggerWindow& window, QWidget* parent) : m_view(new DRegView(window, parent)) {}
+    QWidget* Widget() override { return m_view; }
+    void UpdatePane(int, const void* changed) override { m_view->UpdatePane(changed); }
+
+private:
+    DRegView* m_view;
+};
+
+const bool registered = (debugger_windows::RegisterPane(PaneSlot::Registers,
+                                                        [](DebuggerWindow& window, QWidget* parent) -> DebuggerPane* {
+                                                            return new RegisterPane(window, parent);
+                                                        }),
+                         true);
+
+}  // namespace
+
+DRegView::DRegView(DebuggerWindow& window, QWidget* parent) : QWidget(parent), m_window(window)
+{
+    setFont(pane_look::FixedFont());
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);   // the pane never holds the focus: keys belong to the command bar
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (DModel::GoodModel())
+        m_model.SetRegisters(&DModel::Registers());
+    // The first showing reads the values once, as an update with the register set does.
+    m_model.Update();
+    Relayout();
+}
+
+DRegisterPaneModel::Metrics DRegView::Metrics() const
+{
+    const QFontMetrics metrics(font());
+    return {[metrics](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); },
+            metrics.height()};
+}
+
+void DRegView::Relayout()
+{
+    m_model.Layout(width() > 0 ? width() : sizeHint().width(), Metrics());
+    updateGeometry();
+}
+
+QSize DRegView::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.averageCharWidth() * 80, heightForWidth(metrics.averageCharWidth() * 80)};
+}
+
+int DRegView::heightForWidth(int width) const
+{
+    DRegisterPaneModel copy = m_model;
+    return std::max(copy.Layout(width, Metrics()), 2 * QFontMetrics(font()).height());
+}
+
+void DRegView::UpdatePane(const void* changed)
+{
+    if (DModel::GoodModel() && changed == &DModel::Registers()) {
+        if (m_model.Registers() && static_cast<int>(m_model.Cells().size()) != 0)
+            m_model.SyncWithRegisters();
+        m_model.Update();
+        Relayout();
+    } else if (changed != nullptr) {
+        return;
+    }
+    update();
+}
+
+void DRegView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    painter.setFont(font());
+    const QColor normal = pane_look::NormalColor(palette());
+    const QColor highlight = pane_look::HighlightColor(palette());
+    for (const DRegisterPaneModel::Cell& cell : m_model.Cells()) {
+        if (!cell.visible)
+            continue;
+        const QRect box(cell.x, cell.y, cell.width, cell.height);
+        painter.setPen(normal);
+        painter.drawText(QRect(box.x(), box.y(), box.width(), box.height() / 2), Qt::AlignCenter,
+                         QString::fromStdString(cell.name));
+        painter.setPen(cell.changed ? highlight : normal);
+        painter.drawText(QRect(box.x(), box.y() + box.height() / 2, box.width(), box.height() / 2), Qt::AlignCenter,
+                         QString::fromStdString(cell.value));
+    }
+    if (const DRegisterPaneModel::Cell* hot = m_model.HotCell()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = QRect(hot->x, hot->y, hot->width, hot->height);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void DRegView::resizeEvent(QResizeEvent*)
+{
+    m_model.Layout(width(), Metrics());
+}
+
+void DRegView::mouseMoveEvent(QMouseEvent* event)
+{
+    const DRegisterPaneModel::Cell* cell = m_model.CellAt(event->position().toPoint().x(), event->position().toPoint().y());
+    if (m_model.SetHotCell(cell))
+        update();
+    if (cell && !m_hoverTimer.isActive()) {
+        m_hoverTimer.start(kHoverTickMs, this);
+        m_window.Frame().Ui().SetStatusText(GrLoadString(StrId::ClickToModifyRegister));
+    }
+}
+
+void DRegView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_hoverTimer.timerId())
+        return;
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    if (rect().contains(at) && m_model.CellAt(at.x(), at.y()))
+        return;
+    m_hoverTimer.stop();
+    m_model.SetHotCell(nullptr);
+    update();
+    m_window.Frame().Ui().SetStatusText(kReadyText);
+}
+
+void DRegView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const DRegisterPaneModel::Cell* cell = m_model.CellAt(event->position().toPoint().x(), event->position().toPoint().y()))
+        ChangeRegister(cell->registerIndex);
+}
+
+bool DRegView::ChangeRegister(int index)
+{
+    if (!m_model.Registers())
+        return false;
+    CMainFrame& frame = m_window.Frame();
+    DChangeRegisterDialogModel dialog(frame, *m_model.Registers(), frame.Document().RegisterValueHistory(), index);
+    if (!frame.Ui().RunDialog(dialog))
+        return false;
+    dialog.Accept();
+    return true;
+}
+
+void DRegView::keyPressEvent(QKeyEvent* event)
+{
+    m_window.ForwardKeyToCommandBar(event);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <QBasicTimer>
+#include <QWidget>
+
+#include "debugger/app/panes/DRegisterPaneModel.h"
+
+class DebuggerWindow;
+
+// The register pane: draws the register cells of its model, opens Change Register on a click and
+// passes keys on to the command bar.
+class DRegView : public QWidget {
+    Q_OBJECT
+public:
+    DRegView(DebuggerWindow& window, QWidget* parent = nullptr);
+
+    DRegisterPaneModel& Model() { return m_model; }
+    // A document update: `changed` the register set (values), null (repaint) or anything else.
+    void UpdatePane(const void* changed);
+    // Change Register starting at register `index`; true when the command was issued.
+    bool ChangeRegister(int index);
+    QSize sizeHint() const override;
+    int heightForWidth(int width) const override;
+    bool hasHeightForWidth() const override { return true; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    DRegisterPaneModel::Metrics Metrics() const;
+    void Relayout();
+
+    DebuggerWindow& m_window;
+    DRegisterPaneModel m_model;
+    QBasicTimer m_hoverTimer;
+};

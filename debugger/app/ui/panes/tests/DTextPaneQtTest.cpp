@@ -1,0 +1,264 @@
+// The main window's text panes: the Find dialog with Find Next and Previous and their messages, the
+// context menu, Clear Window, the Output pane's keys reaching the target while it runs, the View
+// pane's status line; and the traffic window of an interface.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/panes/DTextViewActions.h"
+#include "debugger/app/ui/dialogs/DFindDialog.h"
+#include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/frame/DShowCommWindow.h"
+#include "debugger/app/ui/panes/DTextPane.h"
+#include "debugger/target/DFakeComm.h"
+#include "debugger/target/DModel.h"
+#include "grlib/GrMessageUi.h"
+#include "grlib/GrProfileStore.h"
+#include "grlib/ui/GrViewMaster.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// The dummy target with what the tests need to see: the keys it was sent, and traffic to show.
+class KeyRecordingComm : public DFakeComm {
+public:
+    std::string keys;
+    explicit KeyRecordingComm(int type) : DFakeComm(type) {}
+    int SendKeyHit(char key) override
+    {
+        keys += key;
+        return 0;
+    }
+    void Transmit(std::initializer_list<uint8_t> bytes)
+    {
+        ShowDirection(true);
+        for (uint8_t byte : bytes)
+            ShowHex(byte);
+    }
+};
+
+class KeyRecordingApp : public CLibraryApp {
+public:
+    std::unique_ptr<DComm> MakeDefaultDComm() override
+    {
+        return std::make_unique<KeyRecordingComm>(DModel::Model().ProcessorType());
+    }
+};
+
+class IdleCallback : public DCommCallback {
+public:
+    void ShowTTY_Byte(char) override {}
+    void ShowRunTime(unsigned) override {}
+    int TargetStopped(DComm&) override { return 0; }
+    void EndRun(int) override {}
+};
+
+class RecordingMessages : public GrMessageUi {
+public:
+    std::vector<std::string> errors;
+    void ErrorMessage(const std::string& text) override { errors.push_back(text); }
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
+}  // namespace
+
+class DTextPaneQtTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        GrProfileStore::SetCurrent(&m_profile);
+        DTextSearch::Shared().Reset();
+        m_app = std::make_unique<KeyRecordingApp>();
+        QCOMPARE(m_app->BuildTargetModel(), 0);
+        QCOMPARE(m_app->CreateDefaultInterface(), 0);
+        m_window = std::make_unique<DMainWindow>(*m_app, platform::TheSystemClock(), "Tester");
+        m_app->AttachFrame(m_window->Frame());
+        QCOMPARE(m_app->OpenAndSynchronise(m_window->Frame(), true), 0);
+        m_window->Ui().SetMessages(&m_messages);
+        m_window->resize(800, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanup()
+    {
+        if (DModel::HasCommInterface())
+            DModel::TargetComm().SetNotRunning();
+        m_window.reset();
+        m_app->Shutdown();
+        m_app.reset();
+        DTextSearch::Shared().Reset();
+        GrProfileStore::SetCurrent(nullptr);
+    }
+
+    void FindDialogIsOneAtATimeAndFindNextReportsTheEnd()
+    {
+        GrTextLines& data = m_window->Frame().DataText();
+        for (const char* line : {"first apple", "second", "third apple pie", "fourth"})
+            data.Print((std::string(line) + "\n").c_str());
+        m_window->Frame().UpdateViews(1, &data);
+        DTextPane& pane = m_window->DataPane();
+        pane.setFocus();
+
+        // F3 with nothing to search for opens the dialog; Ctrl+F then makes no second one.
+        QTest::keyClick(&pane, Qt::Key_F3);
+        DFindDialog* dialog = DTextPane::FindDialog();
+        QVERIFY(dialog != nullptr);
+        QTest::keyClick(&pane, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(DTextPane::FindDialog(), dialog);
+        QCOMPARE(m_window->findChildren<DFindDialog*>().size(), 1);
+
+        QTest::keyClicks(dialog->TextEdit(), "apple");
+        QTest::mouseClick(dialog->FindNextButton(), Qt::LeftButton);
+        QVERIFY(dialog->LastFound());
+        QCOMPARE(pane.Model().Anchor(), (GrCell{6, 0}));
+        QCOMPARE(DTextSearch::Shared().Text(), std::string("apple"));
+        dialog->close();
+        QTRY_VERIFY(DTextPane::FindDialog() == nullptr);
+
+        pane.setFocus();
+        QTest::keyClick(&pane, Qt::Key_F3);
+        QCOMPARE(pane.Model().Anchor(), (GrCell{6, 2}));
+        QVERIFY(m_messages.errors.empty());
+        QTest::keyClick(&pane, Qt::Key_F3);
+        QCOMPARE(m_messages.errors, std::vector<std::string>{"Not found searching forward"});
+        QCOMPARE(pane.Model().Anchor(), (GrCell{6, 2}));  // the selection stays
+        QTest::keyClick(&pane, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(pane.Model().Anchor(), (GrCell{6, 0}));
+        QTest::keyClick(&pane, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(m_messages.errors.back(), std::string("Not found searching backward"));
+        QCOMPARE(pane.Model().Anchor(), (GrCell{6, 0}));
+    }
+
+    void ContextMenuNamesTheWordUnderTheRightClickAndClearWindowEmptiesThePane()
+    {
+        GrTextLines& data = m_window->Frame().DataText();
+        data.Print("value 1234 here\n");
+        m_window->Frame().UpdateViews(1, &data);
+        DTextPane& pane = m_window->DataPane();
+        const QPoint onNumber = pane.CellOrigin({7, 0}) + QPoint(2, 2);
+        QTest::mousePress(pane.viewport(), Qt::RightButton, {}, onNumber);
+        QTest::mouseRelease(pane.viewport(), Qt::RightButton, {}, onNumber);
+        QCOMPARE(pane.SelectedText(), std::string("1234"));
+        std::unique_ptr<QMenu> menu(pane.MakeContextMenu());
+        QAction* watch = menu->findChild<QAction*>(QStringLiteral("AddWatch"));
+        QAction* source = menu->findChild<QAction*>(QStringLiteral("ViewSource"));
+        QVERIFY(watch && source);
+        QCOMPARE(watch->text(), QStringLiteral("&Add Watch of 1234"));
+        QCOMPARE(source->text(), QStringLiteral("&View Source at 1234"));
+        QVERIFY(watch->isEnabled());
+        // Over a blank both are disabled.
+        const QPoint onBlank = pane.CellOrigin({5, 0}) + QPoint(2, 2);
+        QTest::mousePress(pane.viewport(), Qt::RightButton, {}, onBlank);
+        QTest::mouseRelease(pane.viewport(), Qt::RightButton, {}, onBlank);
+        menu.reset(pane.MakeContextMenu());
+        QVERIFY(!menu->findChild<QAction*>(QStringLiteral("AddWatch"))->isEnabled());
+        QVERIFY(!menu->findChild<QAction*>(QStringLiteral("ViewSource"))->isEnabled());
+
+        pane.setFocus();
+        QTest::keyClick(&pane, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(data.GetLineCount(), 0);
+    }
+
+    void CtrlCAndTabReachTheTargetWhileItRuns()
+    {
+        auto& comm = static_cast<KeyRecordingComm&>(DModel::TargetComm());
+        // A window shortcut on a Ctrl key: it must not take the key from the running target.
+        int copies = 0;
+        QAction copyAction(QStringLiteral("Bold"), m_window.get());
+        copyAction.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+        m_window->addAction(&copyAction);
+        connect(&copyAction, &QAction::triggered, this, [&copies] { ++copies; });
+
+        m_window->SelectView(DMainWindow::OutputTab, true);
+        DTextPane& output = m_window->OutputPane();
+        output.setFocus();
+        QVERIFY(output.hasFocus());
+        QTest::keyClicks(&output, "ab");
+        QCOMPARE(comm.keys, std::string("ab"));  // stopped: typing still reaches the interface
+        QVERIFY(!output.CaretShown());
+
+        IdleCallback callback;
+        QCOMPARE(comm.DComm::RunTarget(callback), 0);
+        QTest::keyClick(&output, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(&output, Qt::Key_Tab);
+        QTest::keyClick(&output, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(comm.keys, std::string("ab\x03\t\x02"));
+        QCOMPARE(copies, 0);
+        QVERIFY(output.hasFocus());  // Tab moved no focus
+        QVERIFY(output.CaretShown());
+        // The block caret sits after the output's last character.
+        m_window->Frame().OutputText().Print("xyz");
+        m_window->Frame().UpdateViews(1, &m_window->Frame().OutputText());
+        QCOMPARE(output.CaretRect().left(), qRound(3 * output.CellWidth()));
+        QCOMPARE(output.CaretRect().height(), output.LineHeight());
+
+        comm.SetNotRunning();
+        QVERIFY(!output.CaretShown());
+        QTest::keyClick(&output, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(copies, 1);  // stopped: the shortcut has it again
+        QCOMPARE(comm.keys, std::string("ab\x03\t\x02"));
+    }
+
+    void ViewPaneStatusNamesTheLineAndClearWindowEmptiesIt()
+    {
+        GrTextLines& file = m_window->Frame().FileText();
+        for (int i = 0; i < 100; ++i)
+            file.Print(("line " + std::to_string(i) + "\n").c_str());
+        m_window->Frame().Document().FileTextName() = "demo.c";
+        m_window->Frame().UpdateViews(1, &file);
+        m_window->SelectView(DMainWindow::ViewTab, true);
+        DTextPane& view = m_window->FilePane();
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_Down);
+        QCOMPARE(m_window->StatusPane(1)->text(), QStringLiteral("Line 2  in demo.c"));
+        QTest::keyClick(&view, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(m_window->Frame().Document().FileTextName(), std::string());
+        QCOMPARE(m_window->StatusPane(1)->text(), QString());
+    }
+
+    void TrafficWindowFollowsTheInterfacesTraffic()
+    {
+        auto& comm = static_cast<KeyRecordingComm&>(DModel::TargetComm());
+        comm.SetShow(true);
+        QVERIFY(DShowCommWindow::Current() == nullptr);
+        comm.Transmit({0x01, 0x02, 0x03});
+        DShowCommWindow* window = DShowCommWindow::Current();
+        QVERIFY(window != nullptr);
+        QTRY_COMPARE(window->TextBox()->toPlainText(), QStringLiteral("\nTx:  01 02 03"));
+        QTest::mouseClick(window->ClearButton(), Qt::LeftButton);
+        QTRY_COMPARE(window->TextBox()->toPlainText(), QString());
+        // Cancel closes it; the display goes off and new traffic opens nothing.
+        window->reject();
+        QTRY_VERIFY(DShowCommWindow::Current() == nullptr);
+        QVERIFY(!comm.GetShow());
+        comm.Transmit({0x04});
+        QApplication::processEvents();
+        QVERIFY(DShowCommWindow::Current() == nullptr);
+        // Switching the display off closes the window at once.
+        comm.SetShow(true);
+        comm.Transmit({0x05});
+        QVERIFY(DShowCommWindow::Current() != nullptr);
+        comm.SetShow(false);
+        QTRY_VERIFY(DShowCommWindow::Current() == nullptr);
+    }
+
+private:
+    GrMemoryProfileStore m_profile;
+    RecordingMessages m_messages;
+    std::unique_ptr<KeyRecordingApp> m_app;
+    std::unique_ptr<DMainWindow> m_window;
+};
+
+QTEST_MAIN(DTextPaneQtTest)
+#include "DTextPaneQtTest.moc"

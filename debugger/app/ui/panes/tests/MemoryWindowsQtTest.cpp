@@ -1,0 +1,341 @@
+// The register pane, the memory window and the memory dialogs driven with real key and mouse events
+// over a bare frame on the dummy target. Each test also writes a PNG of its window under
+// build/screenshots/ to look at.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DChangeRegisterDialogModel.h"
+#include "debugger/app/dialogs/DMemoryEditModel.h"
+#include "debugger/app/dialogs/DWatchDialogModels.h"
+#include "debugger/app/ui/panes/DMemView.h"
+#include "debugger/app/ui/panes/DRegView.h"
+#include "debugger/app/ui/dialogs/DWatchDialogs.h"
+#include "debugger/app/ui/frame/DebuggerWindows.h"
+#include "debugger/app/ui/dialogs/MemoryDialogs.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/target/DFakeComm.h"
+#include "debugger/target/DModel.h"
+#include "grlib/GrProfileStore.h"
+
+namespace {
+
+// A frame whose dialogs are the real widgets, run through the registry.
+class WindowFrameUi : public HeadlessFrameUi {
+public:
+    WindowFrameUi() : HeadlessFrameUi([](const std::string&) {}, [this](const std::string& text) { errors << QString::fromStdString(text); }) {}
+    DebuggerWindow* window = nullptr;
+    QStringList errors;
+    QList<DialogId> dialogs;
+    bool RunDialog(DialogModel& model) override
+    {
+        dialogs << model.Id();
+        return window && debugger_windows::RunDialog(model, *window);
+    }
+};
+
+class Regs : public DTargetRegs {
+public:
+    Regs() : DTargetRegs(4) {}
+    int Initialize() override
+    {
+        if (int rc = DTargetRegs::Initialize(); rc != 0)
+            return rc;
+        Add(std::make_unique<DTargetRegister>("A", 0, 0xFF, true, true));
+        m_pcIndex = Add(std::make_unique<DTargetRegister>("PC", 1, 0xFFFF, true, true));
+        Add(std::make_unique<DTargetRegister>("PSW", 3, 0xFF, true, false));
+        Add(std::make_unique<DTargetRegister>("B", 3, 0xFF, true, true));
+        return 0;
+    }
+};
+
+class TestWindow : public DebuggerWindow {
+public:
+    TestWindow(CMainFrame& frame, QWidget* widget) : m_frame(frame), m_widget(widget) {}
+    CMainFrame& Frame() override { return m_frame; }
+    QWidget* Widget() override { return m_widget; }
+    int IssueCommand(const std::string& line, bool record) override { return m_frame.UserCommand(line.c_str(), record); }
+    void ForwardKeyToCommandBar(QKeyEvent* event) override { forwarded << event->text(); }
+    QStringList forwarded;
+
+private:
+    CMainFrame& m_frame;
+    QWidget* m_widget;
+};
+
+void Grab(QWidget* widget, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(DEBRIX_BIN_DIR "/../screenshots"));
+    widget->grab().save(QStringLiteral(DEBRIX_BIN_DIR "/../screenshots/") + name + QStringLiteral(".png"));
+}
+
+// Runs `act` on the next modal dialog once it is shown.
+void OnNextDialog(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        act(dialog);
+    });
+}
+
+}  // namespace
+
+class MemoryWindowsQtTest : public QObject {
+    Q_OBJECT
+    GrMemoryProfileStore m_profile;
+    WindowFrameUi m_ui;
+    std::unique_ptr<DFakeComm> m_comm;
+    std::unique_ptr<CLibraryApp> m_app;
+    std::unique_ptr<platform::SystemClock> m_clock;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<QWidget> m_top;
+    std::unique_ptr<TestWindow> m_window;
+
+private slots:
+    void init();
+    void cleanup();
+    void resizeGivesMoreBytesPerRow();
+    void tabStaysInHexAndLeavesFromCharacters();
+    void typedDigitsReachTheTarget();
+    void clickOnARegisterOpensTheDialogAtThatRegister();
+    void enterInTheEditDialogRunsTheDefaultButton();
+    void symbolButtonReadsAtThePickedSymbol();
+    void changeRegisterValuesComeBackFromTheHistory();
+};
+
+void MemoryWindowsQtTest::init()
+{
+    GrProfileStore::SetCurrent(&m_profile);
+    auto regs = std::make_unique<Regs>();
+    QCOMPARE(regs->Initialize(), 0);
+    auto info = std::make_unique<DTargetInfo>();
+    info->SetProcessorType(4);
+    DModel::Build(std::move(info), std::make_unique<DDataInfo>(false, "SP", false), std::move(regs));
+    m_comm = std::make_unique<DFakeComm>(4);
+    QCOMPARE(m_comm->Open(m_ui), 0);
+    DModel::SetCommInterface(m_comm.get());
+    m_app = std::make_unique<CLibraryApp>();
+    m_clock = std::make_unique<platform::SystemClock>();
+    m_frame = std::make_unique<CMainFrame>(m_ui, *m_app, *m_clock);
+    QCOMPARE(m_frame->InterpretCommand("VERSION"), 0);
+    m_top = std::make_unique<QWidget>();
+    m_window = std::make_unique<TestWindow>(*m_frame, m_top.get());
+    m_ui.window = m_window.get();
+}
+
+void MemoryWindowsQtTest::cleanup()
+{
+    m_window.reset();
+    m_top.reset();
+    m_frame.reset();
+    DModel::Kill();
+    m_comm.reset();
+    GrProfileStore::SetCurrent(nullptr);
+}
+
+void MemoryWindowsQtTest::resizeGivesMoreBytesPerRow()
+{
+    DMemView view(*m_window);
+    view.resize(360, 240);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTest::keyClicks(view.AddressBox()->lineEdit(), QStringLiteral("100"));
+    QTest::keyClick(view.AddressBox()->lineEdit(), Qt::Key_Return);
+    const int narrow = view.Model().BytesPerRow();
+    QVERIFY(narrow < 16);
+    QCOMPARE(view.Model().StartAddress().Address(), 0x100u);
+    view.resize(1200, 240);
+    QTRY_VERIFY(view.Model().BytesPerRow() > narrow);
+    QCOMPARE(view.Model().BytesPerRow(), 16);
+    Grab(&view, QStringLiteral("memory-window"));
+}
+
+void MemoryWindowsQtTest::tabStaysInHexAndLeavesFromCharacters()
+{
+    QWidget host;
+    auto* view = new DMemView(*m_window, &host);
+    auto* after = new QLineEdit(&host);
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(view);
+    layout->addWidget(after);
+    host.resize(800, 300);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    m_frame->InterpretCommand("MEM 200");
+    QWidget* area = view->DataArea();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(view->Model().HexColumn(0, 0) * 8 + 2, 30));
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_Tab);
+    QVERIFY(area->hasFocus());
+    QVERIFY(view->Model().CursorInCharacters());
+    QTest::keyClick(area, Qt::Key_Tab);
+    QVERIFY(!area->hasFocus());
+    QVERIFY(after->hasFocus());
+}
+
+void MemoryWindowsQtTest::typedDigitsReachTheTarget()
+{
+    DMemView view(*m_window);
+    view.resize(900, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(m_frame->InterpretCommand("MEM 300"), 0);
+    QWidget* area = view.DataArea();
+    const QFontMetrics metrics(area->font());
+    const int w = metrics.horizontalAdvance(QLatin1Char('0'));
+    const int h = metrics.height();
+    // The third byte of the second row, high digit, by a click at its cell.
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(view.Model().HexColumn(2, 0) * w + w / 2, h + h + h / 2));
+    QVERIFY(area->hasFocus());
+    QTest::keyClicks(area, QStringLiteral("a5"));
+    uint8_t byte = 0;
+    const uint32_t address = 0x300 + static_cast<uint32_t>(view.Model().BytesPerRow()) + 2;
+    QCOMPARE(m_comm->ReadMemory(MappedAddress(0, address), &byte, 1), 0);
+    QCOMPARE(byte, uint8_t{0xA5});
+    QCOMPARE(view.Model().CursorByte(), 3);
+    Grab(&view, QStringLiteral("memory-window-typed"));
+}
+
+void MemoryWindowsQtTest::clickOnARegisterOpensTheDialogAtThatRegister()
+{
+    DRegView pane(*m_window);
+    pane.resize(400, 60);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QCOMPARE(m_frame->InterpretCommand("R PC 1234"), 0);
+    pane.UpdatePane(&DModel::Registers());
+    Grab(&pane, QStringLiteral("register-pane"));
+    // PSW is shown but not changeable: its click opens the dialog at the next changeable one, B.
+    const auto& cells = pane.Model().Cells();
+    QCOMPARE(cells.size(), size_t{4});
+    QString selected;
+    QString value;
+    OnNextDialog([&](QWidget* dialog) {
+        auto* change = qobject_cast<DChangeRegisterDialog*>(dialog);
+        QVERIFY(change);
+        selected = change->List()->currentItem()->text();
+        Grab(change, QStringLiteral("change-register"));
+        change->List()->setCurrentRow(1);
+        value = change->ValueBox()->currentText();
+        change->ValueBox()->setEditText(QStringLiteral("4321"));
+        QTest::keyClick(change->ValueBox()->lineEdit(), Qt::Key_Return);
+    });
+    QTest::mouseClick(&pane, Qt::LeftButton, {}, QPoint(cells[2].x + cells[2].width / 2, cells[2].y + 3));
+    QCOMPARE(selected, QStringLiteral("B"));
+    QCOMPARE(value, QStringLiteral("1234"));
+    QCOMPARE(DModel::Registers().GetRegVal(1), 0x4321u);
+    QVERIFY(m_ui.dialogs.contains(DialogId::ChangeRegister));
+}
+
+void MemoryWindowsQtTest::enterInTheEditDialogRunsTheDefaultButton()
+{
+    uint8_t bytes[] = {0x11, 0x22};
+    QCOMPARE(m_comm->WriteMemory(MappedAddress(0, 0x700), bytes, 2), 0);
+    QString shownAtOpen;
+    QString shownAfterEnter;
+    OnNextDialog([&](QWidget* dialog) {
+        auto* edit = qobject_cast<DMemoryEditDialog*>(dialog);
+        QVERIFY(edit);
+        shownAtOpen = edit->ValueEdit()->text();
+        Grab(edit, QStringLiteral("memory-edit"));
+        // Typing a value makes Write the default: Enter writes it and steps on.
+        edit->ValueEdit()->selectAll();
+        QTest::keyClicks(edit->ValueEdit(), QStringLiteral("5A"));
+        QVERIFY(edit->Button(1)->isDefault());
+        QTest::keyClick(edit->ValueEdit(), Qt::Key_Return);
+        shownAfterEnter = edit->ValueEdit()->text();
+        QTest::keyClick(edit->ValueEdit(), Qt::Key_Escape);
+    });
+    QCOMPARE(m_frame->InterpretCommand("EDIT 700 %X08"), 0);
+    QCOMPARE(shownAtOpen, QStringLiteral("11"));
+    uint8_t byte = 0;
+    QCOMPARE(m_comm->ReadMemory(MappedAddress(0, 0x700), &byte, 1), 0);
+    QCOMPARE(byte, uint8_t{0x5A});
+    QCOMPARE(shownAfterEnter, QStringLiteral("22"));
+    QCOMPARE(DMemoryEditModel::LastTarget().value.Address(), 0x701u);
+}
+
+void MemoryWindowsQtTest::symbolButtonReadsAtThePickedSymbol()
+{
+    QCOMPARE(m_frame->InterpretCommand("DEFINE first 480 %U08"), 0);
+    QCOMPARE(m_frame->InterpretCommand("DEFINE second 5C0 %U08"), 0);
+    DMemView view(*m_window);
+    view.resize(900, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(m_frame->InterpretCommand("MEM 100"), 0);
+    // Cancelled: the window stays where it was. Picked: it reads at the symbol. (The list shows
+    // names as the symbol table keeps them: the match ignores case.)
+    struct Case { const char* name; bool pick; uint32_t address; };
+    const Case cases[] = {{"second", false, 0x100}, {"second", true, 0x5C0}, {"first", true, 0x480}};
+    for (const Case& c : cases) {
+        bool found = false;
+        OnNextDialog([&](QWidget* dialog) {
+            auto* list = qobject_cast<DSymbolListDialog*>(dialog);
+            QVERIFY(list);
+            const QList<QTreeWidgetItem*> items =
+                list->List()->findItems(QString::fromLatin1(c.name), Qt::MatchFixedString, DSymbolListModel::Name);
+            found = items.size() == 1;
+            if (found)
+                list->List()->setCurrentItem(items.front());
+            QTest::keyClick(list->List(), c.pick ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        QTest::mouseClick(view.SymbolButton(), Qt::LeftButton);
+        QVERIFY2(found, c.name);
+        QCOMPARE(view.Model().StartAddress().Address(), c.address);
+    }
+    QVERIFY(m_ui.dialogs.contains(DialogId::SelectSymbol));
+    // The picked names went into the address box's history, the last one first.
+    QVERIFY(view.AddressBox()->count() >= 2);
+    QVERIFY(view.AddressBox()->itemText(0).contains(QStringLiteral("first"), Qt::CaseInsensitive));
+    QVERIFY(view.AddressBox()->itemText(1).contains(QStringLiteral("second"), Qt::CaseInsensitive));
+}
+
+void MemoryWindowsQtTest::changeRegisterValuesComeBackFromTheHistory()
+{
+    DRegView pane(*m_window);
+    pane.resize(400, 60);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    pane.UpdatePane(&DModel::Registers());
+    // Each opening: the box shows the register's value, its list the values given before (most
+    // recent first); OK puts the typed value at the front.
+    struct Case { const char* typed; QStringList listAtOpen; };
+    const Case cases[] = {{"12", {}}, {"34", {"12"}}, {"12", {"34", "12"}}, {"56", {"12", "34"}}};
+    for (const Case& c : cases) {
+        QStringList list;
+        QString shown;
+        OnNextDialog([&](QWidget* dialog) {
+            auto* change = qobject_cast<DChangeRegisterDialog*>(dialog);
+            QVERIFY(change);
+            shown = change->ValueBox()->currentText();
+            for (int i = 0; i < change->ValueBox()->count(); ++i)
+                list << change->ValueBox()->itemText(i);
+            change->ValueBox()->lineEdit()->selectAll();
+            QTest::keyClicks(change->ValueBox()->lineEdit(), QString::fromLatin1(c.typed));
+            QTest::keyClick(change->ValueBox()->lineEdit(), Qt::Key_Return);
+        });
+        const std::string before = pane.Model().Cells()[0].value;
+        QVERIFY(pane.ChangeRegister(0));
+        QCOMPARE(shown, QString::fromStdString(before));
+        QCOMPARE(list, c.listAtOpen);
+        QCOMPARE(DModel::Registers().GetRegVal(0), static_cast<uint32_t>(std::stoul(c.typed, nullptr, 16)));
+        pane.UpdatePane(&DModel::Registers());
+    }
+    QCOMPARE(QString::fromStdString(m_frame->Document().RegisterValueHistory().Entry(0)), QStringLiteral("56"));
+}
+
+QTEST_MAIN(MemoryWindowsQtTest)
+#include "MemoryWindowsQtTest.moc"

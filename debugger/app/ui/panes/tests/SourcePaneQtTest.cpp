@@ -1,0 +1,340 @@
+// The source pane, the source-file tree and the scope dialog driven with real key and mouse events
+// over a scripted target (the made-up processor of the run-control tests).
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "RunControlFixture.h"
+#include "debugger/app/panes/DSourceViewModel.h"
+#include "debugger/app/ui/dialogs/DSourceFileTree.h"
+#include "debugger/app/ui/panes/DSourceView.h"
+#include "debugger/app/ui/frame/DebuggerWindows.h"
+#include "debugger/symbols/DSourceManager.h"
+#include "grlib/ui/GrSortListCtrl.h"
+
+using namespace runcontrol_test;
+using namespace runcontrol_test::tiny;
+
+namespace {
+
+// The main window as the panes see it, over a bare frame.
+class TestWindow : public DebuggerWindow {
+public:
+    TestWindow(CMainFrame& frame, QWidget* widget) : m_frame(frame), m_widget(widget) {}
+    CMainFrame& Frame() override { return m_frame; }
+    QWidget* Widget() override { return m_widget; }
+    int IssueCommand(const std::string& line, bool record) override
+    {
+        issued.push_back(line);
+        return m_frame.UserCommand(line.c_str(), record);
+    }
+    void ForwardKeyToCommandBar(QKeyEvent*) override { ++forwardedKeys; }
+    std::vector<std::string> issued;
+    int forwardedKeys = 0;
+
+private:
+    CMainFrame& m_frame;
+    QWidget* m_widget;
+};
+
+bool IsPcYellow(const QColor& c)
+{
+    return c.red() > 200 && c.green() > 180 && c.blue() < 100;
+}
+bool IsBreakRed(const QColor& c)
+{
+    return c.red() > 150 && c.green() < 90 && c.blue() < 90;
+}
+
+// Any pixel of `rect` in the grabbed image that `test` accepts.
+template <typename Test>
+bool AnyPixel(const QImage& image, const QRect& rect, Test test)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (image.rect().contains(x, y) && test(image.pixelColor(x, y)))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+class SourcePaneQtTest : public QObject {
+    Q_OBJECT
+
+    GrMemoryProfileStore profile;
+    RecordingFrameUi ui;
+    FakeClock clock;
+    ScriptedComm* commPointer = nullptr;
+    std::unique_ptr<ScriptedComm> comm;
+    std::unique_ptr<TinyDisassembler> disassembler;
+    std::unique_ptr<CLibraryApp> services;
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<QWidget> mainWidget;
+    std::unique_ptr<TestWindow> window;
+    std::unique_ptr<DebuggerPane> pane;
+    std::string sourcePath;
+
+    DSourceView* View() { return static_cast<DSourceView*>(pane->Widget()); }
+    QPoint CellPoint(int column, int line)
+    {
+        return View()->CellOrigin({column, line}) + QPoint(static_cast<int>(View()->CellWidth() / 2), View()->LineHeight() / 2);
+    }
+    void Pump()
+    {
+        for (int round = 0; round < 1000 && !ui.posted.empty(); ++round)
+            ui.PumpMessages();
+    }
+    void Grab(const QString& name, QWidget* widget)
+    {
+        const QString folder = QString(DEBRIX_BIN_DIR) + "/../screenshots";
+        QDir().mkpath(folder);
+        widget->grab().save(folder + "/" + name + ".png");
+    }
+
+private slots:
+    void init()
+    {
+        GrProfileStore::SetCurrent(&profile);
+        auto regs = std::make_unique<TinyRegs>(commPointer);
+        QCOMPARE(regs->Initialize(), 0);
+        auto info = std::make_unique<DTargetInfo>();
+        info->SetProcessorType(4);
+        DModel::Build(std::move(info), std::make_unique<DDataInfo>(false, "SP", false), std::move(regs));
+        comm = std::make_unique<ScriptedComm>();
+        commPointer = comm.get();
+        QCOMPARE(comm->Open(ui), 0);
+        DModel::SetCommInterface(comm.get());
+        comm->SetBreakLength(1);
+        disassembler = std::make_unique<TinyDisassembler>(*comm);
+        SetCurrentDisassembler(disassembler.get());
+        services = std::make_unique<CLibraryApp>();
+        frame = std::make_unique<CMainFrame>(ui, *services, clock);
+
+        // main.c: twelve lines; 10 and 11 have code (three NOPs, then NOPs and a halt).
+        sourcePath = (std::filesystem::temp_directory_path() / "debrix-source-pane-qt-main.c").string();
+        std::ofstream out(sourcePath);
+        for (int line = 1; line <= 12; ++line)
+            out << "x = " << line << ";\n";
+        out.close();
+        std::copy_n(std::vector<uint8_t>{NOP, NOP, NOP, NOP, NOP, HALT}.begin(), 6, comm->memory.begin() + 0x100);
+        DSourceManager& source = DModel::SourceManager();
+        QCOMPARE(source.BeginFile(sourcePath.c_str(), true, MappedAddress(0, 0x100)), 0);
+        QCOMPARE(source.BeginFunction("main", true, true, MappedAddress(0, 0x100)), 0);
+        QCOMPARE(source.AddLine(10, MappedAddress(0, 0x100)), 0);
+        QCOMPARE(source.AddLine(11, MappedAddress(0, 0x103)), 0);
+        QCOMPARE(source.EndFunction(true, MappedAddress(0, 0x105)), 0);
+        QCOMPARE(source.BeginFile("util.c", false, MappedAddress()), 0);
+        QCOMPARE(source.BeginFunction("helper", false, true, MappedAddress(0, 0x200)), 0);
+        QCOMPARE(source.EndFunction(true, MappedAddress(0, 0x20F)), 0);
+
+        mainWidget = std::make_unique<QWidget>();
+        window = std::make_unique<TestWindow>(*frame, mainWidget.get());
+        const PaneFactory* factory = debugger_windows::FindPane(PaneSlot::Source);
+        QVERIFY(factory);
+        pane.reset((*factory)(*window, mainWidget.get()));
+        mainWidget->resize(440, 260);
+        View()->resize(420, 240);
+        mainWidget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWidget.get()));
+        comm->pc = 0x100;
+        QCOMPARE(DModel::Registers().Read(true), 0);
+        QCOMPARE(frame->InterpretCommand("SOURCE 100"), 0);
+        pane->UpdatePane(1, &frame->SourceText());
+    }
+    void cleanup()
+    {
+        DSourceFileTree::CloseIfOpen();
+        pane.reset();
+        window.reset();
+        mainWidget.reset();
+        SetCurrentDisassembler(nullptr);
+        frame.reset();
+        DModel::Kill();
+        comm.reset();
+        disassembler.reset();
+        GrProfileStore::SetCurrent(nullptr);
+        std::filesystem::remove(sourcePath);
+    }
+
+    void pcMarkerFollowsAStep()
+    {
+        DSourceLines& store = frame->SourceText();
+        QCOMPARE(store.GetMode(), DSourceLines::kSourceOnly);
+        const int line10 = store.FindLineNumber(10);
+        const int line11 = store.FindLineNumber(11);
+        QImage image = View()->grab().toImage();
+        QVERIFY(AnyPixel(image, View()->MarkerRect(line10, false).translated(View()->viewport()->pos()), IsPcYellow));
+        QVERIFY(!AnyPixel(image, View()->MarkerRect(line11, false).translated(View()->viewport()->pos()), IsPcYellow));
+
+        QCOMPARE(frame->InterpretCommand("STEP"), 0);
+        Pump();
+        QCOMPARE(comm->pc, 0x103u);
+        pane->UpdatePane(1, nullptr);
+        image = View()->grab().toImage();
+        QVERIFY(AnyPixel(image, View()->MarkerRect(line11, false).translated(View()->viewport()->pos()), IsPcYellow));
+        QVERIFY(!AnyPixel(image, View()->MarkerRect(line10, false).translated(View()->viewport()->pos()), IsPcYellow));
+        Grab("debugger-source-pane", View());
+    }
+
+    void doubleClickInTheAddressColumnTogglesABreakpoint()
+    {
+        DSourceLines& store = frame->SourceText();
+        const int line11 = store.FindLineNumber(11);
+        // Line 9 carries no address: the breakpoint goes to line 10's.
+        const int line9 = store.FindLineNumber(9);
+        QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(0, line9));
+        QVERIFY(DModel::BreakTable().Find(MappedAddress(0, 0x100)) >= 0);
+        QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(1, line11));
+        QVERIFY(DModel::BreakTable().Find(MappedAddress(0, 0x103)) >= 0);
+        QImage image = View()->grab().toImage();
+        const QPoint offset = View()->viewport()->pos();
+        QVERIFY(AnyPixel(image, View()->MarkerRect(line11, false).translated(offset), IsBreakRed));
+        // Again: removed, and the marker goes.
+        QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(1, line11));
+        QCOMPARE(DModel::BreakTable().Find(MappedAddress(0, 0x103)), -108);
+        image = View()->grab().toImage();
+        QVERIFY(!AnyPixel(image, View()->MarkerRect(line11, false).translated(offset), IsBreakRed));
+        // Right of the address column a double click selects the word.
+        int column = MappedAddress::FormatWidth();
+        while (column < 80 && store.CharAt(line11, column) != 'x')
+            ++column;
+        QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(column, line11));
+        QCOMPARE(DModel::BreakTable().Count(), 1);
+        QVERIFY(View()->Model().HasSelection());
+    }
+
+    void keyboardContextMenuRefersToTheFirstVisibleLine()
+    {
+        DSourceLines& store = frame->SourceText();
+        const int line10 = store.FindLineNumber(10);
+        // A pane of a few lines, so that line 10 can be the top one.
+        View()->resize(420, 70);
+        View()->ScrollBy(GrScrollModel::Code(GrScrollModel::kEndScroll, GrScrollModel::kThumbTrack), line10);
+        QCOMPARE(View()->Model().FirstLine(), line10);
+        QCOMPARE(frame->InterpretCommand("BREAKPOINT 100"), 0);
+        // The keyboard's menu key, with the mouse far down in the pane.
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(200, 200), View()->mapToGlobal(QPoint(200, 200)));
+        QApplication::sendEvent(View()->viewport(), &event);
+        QCOMPARE(View()->SourceModel().ContextCell().line, line10);
+        auto* menu = View()->findChild<QMenu*>();
+        QVERIFY(menu);
+        QStringList enabled;
+        for (QAction* action : menu->actions())
+            if (action->isEnabled() && !action->isSeparator())
+                enabled << action->text();
+        QVERIFY(enabled.contains("&Remove Breakpoint on line"));
+        QVERIFY(!enabled.contains("Set &Breakpoint on line"));
+        QVERIFY(enabled.contains("&Set PC to line"));
+        QVERIFY(!enabled.contains("Clear &Window"));
+        Grab("debugger-source-context-menu", menu);
+        // Its Remove item acts on that line.
+        for (QAction* action : menu->actions())
+            if (action->text() == "&Remove Breakpoint on line")
+                action->trigger();
+        QCOMPARE(DModel::BreakTable().Count(), 0);
+        menu->close();
+    }
+
+    void disassemblyModeAndScrollingKeys()
+    {
+        QCOMPARE(frame->InterpretCommand("MODE 0"), 0);
+        pane->UpdatePane(1, &frame->SourceText());
+        QCOMPARE(frame->SourceText().GetMode(), DSourceLines::kDisassemblyOnly);
+        const int before = frame->SourceText().GetLineCount();
+        View()->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(View(), Qt::Key_PageDown);
+        QVERIFY(View()->Model().FirstLine() > 0);
+        QVERIFY(frame->SourceText().GetLineCount() > before);
+        // The store holds every visible line after the moves.
+        QVERIFY(frame->SourceText().GetLineCount() >= View()->Model().FirstLine() + View()->Model().VisibleLines() - 1);
+        QTest::keyClick(View(), Qt::Key_A);
+        QCOMPARE(window->forwardedKeys, 1);
+        Grab("debugger-source-pane-disassembly", View());
+    }
+
+    void theTreeOpensOnceAndShowsChoices()
+    {
+        DSourceFileTree* tree = DSourceFileTree::Open(*window);
+        QVERIFY(QTest::qWaitForWindowExposed(tree));
+        QCOMPARE(tree->Tree()->topLevelItemCount(), 2);
+        QCOMPARE(tree->Tree()->topLevelItem(0)->text(0), QString("debrix-source-pane-qt-main.c"));
+        QCOMPARE(tree->Tree()->topLevelItem(1)->text(0), QString("util.c"));
+        // A second opening only refocuses the same window.
+        tree->Tree()->topLevelItem(1)->setExpanded(true);
+        QCOMPARE(DSourceFileTree::Open(*window), tree);
+        QCOMPARE(tree->Tree()->topLevelItem(1)->childCount(), 1);
+        QCOMPARE(mainWidget->findChildren<DSourceFileTree*>().size(), 1);
+        QVERIFY(tree->Tree()->hasFocus() || QApplication::focusWidget() == tree->Tree());
+        // Choosing the static function issues SOURCE with the file's base name.
+        window->issued.clear();
+        tree->Tree()->setCurrentItem(tree->Tree()->topLevelItem(1)->child(0));
+        QCOMPARE(window->issued, (std::vector<std::string>{"SOURCE util#helper"}));
+        // Choosing a file shows it.
+        tree->Tree()->setCurrentItem(tree->Tree()->topLevelItem(0));
+        QCOMPARE(frame->SourceText().ShownFile(), 0);
+        tree->Tree()->expandAll();
+        Grab("debugger-source-file-tree", tree);
+        // Clearing the line information closes it.
+        QCOMPARE(frame->InterpretCommand("CLEARLINEINFO Y"), 0);
+        QTRY_VERIFY(DSourceFileTree::Instance() == nullptr);
+    }
+
+    void tourStepsOpenTheirWindows()
+    {
+        int steps = 0;
+        for (const debugger_windows::TourStep& step : debugger_windows::TourSteps()) {
+            if (step.name.rfind("debugger-source", 0) != 0 && step.name != "debugger-scope-dialog")
+                continue;
+            QWidget* widget = step.open(*window);
+            QVERIFY2(widget, step.name.c_str());
+            QVERIFY(widget->isVisible());
+            step.close();
+            ++steps;
+        }
+        QCOMPARE(steps, 4);
+    }
+
+    void scopeDialogSetsTheChosenFunction()
+    {
+        QTimer::singleShot(0, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* list = dialog->findChild<GrSortListCtrl*>("scopeList");
+            QVERIFY(list);
+            QCOMPARE(list->RowCount(), 5);
+            // Sort by Address Range with a click on its header, and pick helper.
+            list->SortByColumn(2, 0);
+            Grab("debugger-scope-dialog", dialog);
+            for (int row = 0; row < list->RowCount(); ++row) {
+                if (list->RowText(row, 0) == "helper") {
+                    list->clearSelection();
+                    list->topLevelItem(row)->setSelected(true);
+                    list->setCurrentItem(list->topLevelItem(row));
+                }
+            }
+            QTest::keyClick(list, Qt::Key_Return);
+            if (QApplication::activeModalWidget() == dialog)
+                dialog->accept();
+        });
+        ui.dialogAnswers[DialogId::Scope] = [this](DialogModel& model) {
+            return debugger_windows::RunDialog(model, *window);
+        };
+        QCOMPARE(frame->InterpretCommand("SCOPE"), 0);
+        QCOMPARE(DModel::SourceManager().CurrentFunction(), 1);
+        QCOMPARE(DModel::SourceManager().CurrentFile(), 1);
+    }
+};
+
+QTEST_MAIN(SourcePaneQtTest)
+#include "SourcePaneQtTest.moc"

@@ -1,0 +1,49 @@
+// The source family's steps of the debugger's screenshot tour: the source pane as source and as
+// disassembly, the source-file tree and the scope dialog, over the program the tour loaded.
+#include <QDialog>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/ui/dialogs/DScopeDialog.h"
+#include "debugger/app/ui/dialogs/DSourceFileTree.h"
+#include "debugger/app/ui/panes/DSourceView.h"
+#include "debugger/app/ui/frame/DebuggerWindows.h"
+
+namespace {
+
+QPointer<QDialog> s_scopeDialog;
+
+QWidget* SourcePaneIn(DebuggerWindow& window, const char* mode)
+{
+    window.IssueCommand(mode, false);
+    window.Frame().RefreshSourceView();
+    return window.Widget() ? window.Widget()->findChild<DSourceView*>() : nullptr;
+}
+
+void AddSteps(std::vector<debugger_windows::TourStep>& steps)
+{
+    steps.push_back({"debugger-source-pane", "The source pane at the program counter, source lines only",
+                     [](DebuggerWindow& window) { return SourcePaneIn(window, "MODE 2"); }, [] {}});
+    steps.push_back({"debugger-source-pane-disassembly", "The source pane in disassembly mode",
+                     [](DebuggerWindow& window) { return SourcePaneIn(window, "MODE 0"); }, [] {}});
+    steps.push_back({"debugger-source-file-tree", "Select Source File: the program's files and functions",
+                     [](DebuggerWindow& window) -> QWidget* {
+                         window.IssueCommand("MODE 2", false);
+                         DSourceFileTree* tree = DSourceFileTree::Open(window);
+                         tree->Tree()->expandAll();
+                         return tree;
+                     },
+                     [] { DSourceFileTree::CloseIfOpen(); }});
+    steps.push_back({"debugger-scope-dialog", "Set File and Function Scope",
+                     [](DebuggerWindow& window) -> QWidget* {
+                         s_scopeDialog = CreateScopeDialog(window.Widget());
+                         s_scopeDialog->show();
+                         return s_scopeDialog;
+                     },
+                     [] { delete s_scopeDialog.data(); }});
+}
+
+const bool registered = (debugger_windows::RegisterTourSteps(&AddSteps), true);
+
+}  // namespace

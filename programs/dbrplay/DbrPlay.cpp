@@ -1,0 +1,216 @@
+// dbrplay: plays a command file with no window. What the commands write to the Data and Output panes
+// goes to standard output (colour bytes dropped, as UTF-8), each error box's full text to standard error,
+// and each question it answers (No, or Yes with --yes) with its answer to standard error too.
+// Exit status: 0 the file ran to its end, 1 a line failed (or the file could not be played), 2 usage.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/panes/DWatchTree.h"
+#include "debugger/app/panes/DWatchView.h"
+#include "debugger/core/HeadlessFrameUi.h"
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/target/DCommBinding.h"
+#include "debugger/core/DDataInfo.h"
+#include "debugger/target/DModel.h"
+#include "debugger/core/DTargetInfo.h"
+#include "debugger/target/DTargetRegs.h"
+#include "front51/Debrix51App.h"
+#include "grlib/GrErrors.h"
+#include "grlib/GrProfileStore.h"
+#include "grlib/GrStrings.h"
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr int kExitRan = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+
+void Usage()
+{
+    std::fputs("usage: dbrplay [--front 8051] [--interface DLL[:INDEX]] [--setting SECTION\\KEY=VALUE]... [--yes] "
+               "FILE [PARAMETERS...]\n",
+               stderr);
+}
+
+// "--setting Target\DComSerial\Port=/dev/ttyUSB0": a profile value, stored as text (a text holding a
+// whole number reads as that number). False when the text has no section, key or "=".
+bool StoreSetting(GrProfileStore& profile, const std::string& text)
+{
+    const size_t equals = text.find('=');
+    const size_t keyStart = text.find_last_of("\\/", equals);
+    if (equals == std::string::npos || keyStart == std::string::npos || keyStart == 0 || keyStart + 1 >= equals)
+        return false;
+    profile.WriteString(text.substr(0, keyStart), text.substr(keyStart + 1, equals - keyStart - 1),
+                        text.substr(equals + 1));
+    return true;
+}
+
+// "--interface DComSerial.so:0": the plug-in interface chosen in the profile, as the Target
+// Communications dialog stores it. An empty library name chooses the default interface.
+bool StoreInterfaceChoice(const std::string& text)
+{
+    DCommChoice choice;
+    const size_t colon = text.rfind(':');
+    choice.dllName = text.substr(0, colon);
+    if (colon != std::string::npos) {
+        const std::string index = text.substr(colon + 1);
+        if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos || index.size() > 3)
+            return false;
+        choice.index = std::stoi(index);
+    }
+    WriteDCommChoice(choice);
+    return true;
+}
+
+// A file name holding a blank, quoted as the command line of an error box shows it.
+std::string QuotedIfNeeded(const std::string& text)
+{
+    if (!text.empty() && text.find_first_of(" \t") == std::string::npos)
+        return text;
+    return "\"" + text + "\"";
+}
+
+// Pane text is bytes; the terminal wants UTF-8: a byte above 0x7F is its Latin-1 character.
+std::string Latin1ToUtf8(const std::string& text)
+{
+    std::string utf8;
+    utf8.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    size_t next = 0;
+    bool front8051 = false;
+    GrMemoryProfileStore profile;
+    GrProfileStore::SetCurrent(&profile);
+    bool answerYes = false;
+    // Options, in any order before the file; all but --yes take one value.
+    for (; next < args.size() && args[next].rfind("--", 0) == 0; next += 2) {
+        if (args[next] == "--yes") {
+            answerYes = true;
+            --next;
+            continue;
+        }
+        if (next + 1 >= args.size()) {
+            Usage();
+            return kExitUsage;
+        }
+        const std::string& value = args[next + 1];
+        if (args[next] == "--front") {
+            // Only the 8051 front end exists; another name is refused rather than silently playing on
+            // the dummy target.
+            if (value != "8051") {
+                std::fprintf(stderr,
+                             "dbrplay: front end \"%s\" is not available; without --front the dummy target is used\n",
+                             value.c_str());
+                return kExitUsage;
+            }
+            front8051 = true;
+        } else if (!(args[next] == "--interface" && StoreInterfaceChoice(value)) &&
+                   !(args[next] == "--setting" && StoreSetting(profile, value))) {
+            Usage();
+            return kExitUsage;
+        }
+    }
+    if (next >= args.size() || args[next].empty() || args[next][0] == '-') {
+        Usage();
+        return kExitUsage;
+    }
+
+    int errorBoxes = 0;
+    HeadlessFrameUi ui(
+        [](const std::string& text) {
+            const bool isAscii = std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+            if (isAscii) {
+                std::fwrite(text.data(), 1, text.size(), stdout);
+                return;
+            }
+            const std::string utf8 = Latin1ToUtf8(text);
+            std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+        },
+        [&errorBoxes](const std::string& text) {
+            // Each box's text arrives ended by a line break.
+            ++errorBoxes;
+            std::fflush(stdout);
+            std::fwrite(text.data(), 1, text.size(), stderr);
+        },
+        [] { std::fflush(stdout); });
+    ui.SetAnswerYes(answerYes);
+    ui.SetQuestionSink([](const std::string& text) {
+        std::fflush(stdout);
+        std::fwrite(text.data(), 1, text.size(), stderr);
+    });
+
+    // The 8051 front end brings its target model and the simulated 8051 as the default interface.
+    std::unique_ptr<CDebrixApp> application;
+    if (front8051)
+        application = std::make_unique<CDebrix51App>();
+    else
+        application = std::make_unique<CLibraryApp>();
+    CDebrixApp& app = *application;
+    if (int rc = app.BuildTargetModel(); rc != 0) {
+        std::fprintf(stderr, "%s\n", GrErrorMessage(rc, "").c_str());
+        return kExitFailed;
+    }
+    // The interface chosen in the profile (--interface), else the default one; a plug-in that cannot
+    // serve shows its message box and the default takes its place.
+    if (int rc = app.CreateChosenInterface([&ui](const std::string& text) { ui.ErrorMessage(text); }); rc != 0) {
+        std::fprintf(stderr, "%s\n", GrErrorMessage(rc, "").c_str());
+        return kExitFailed;
+    }
+
+    int status = kExitRan;
+    {
+        CMainFrame frame(ui, app, platform::TheSystemClock());
+        ui.WatchStore(frame.DataText());
+        ui.WatchStore(frame.OutputText());
+        app.AttachFrame(frame);
+        // The in-memory watch pane: whenever it shows something new its lines go to standard output,
+        // after the pane text written so far, so a watched value can be read without a window.
+        DMemoryWatchTree watchTree;
+        DWatchView watchPane(frame, watchTree);
+        watchPane.SetShown([&ui, &watchTree] {
+            ui.UpdateViews(1, nullptr);
+            for (const std::string& line : watchTree.Lines())
+                std::printf("%s\n", line.c_str());
+        });
+        if (int rc = app.OpenAndSynchronise(frame, true); rc != 0) {
+            frame.ErrorBox(rc, nullptr);
+        } else {
+            // Each argument after the file is one parameter, blanks and all.
+            const std::vector<std::string> parameters(args.begin() + static_cast<long>(next) + 1, args.end());
+            if (int rc = frame.PlayFile(args[next], parameters, false); rc != 0) {
+                const std::string command = GrLoadString(StrId::Play) + " " + QuotedIfNeeded(args[next]);
+                frame.ErrorBox(rc, command.c_str());
+            }
+            ui.PumpPosted();
+        }
+        ui.FlushPanes();
+        std::fflush(stdout);
+        if (errorBoxes > 0)
+            status = kExitFailed;
+        app.Shutdown();
+    }
+    GrProfileStore::SetCurrent(nullptr);
+    return status;
+}
