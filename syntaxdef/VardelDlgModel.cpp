@@ -79,12 +79,6 @@ bool SectionWordHelp(const std::string& section, const std::string& word, std::s
     return false;
 }
 
-// Where the lexer files live: the folder the location rule puts them in.
-std::string LexFileFolder()
-{
-    return AppDir() + "ini/";
-}
-
 // Shows the wait cursor for the life of the object.
 class BusyScope {
 public:
@@ -150,7 +144,7 @@ bool VardelDlgModel::Load()
     if (!ConfirmDiscard())
         return false;
     const std::string path =
-        RunFileDialog(FileDialogRequest::Kind::Open, kOpenLexTitle, LexFileFolder(), kLexFileFilter);
+        RunFileDialog(FileDialogRequest::Kind::Open, kOpenLexTitle, IniFolder(), kLexFileFilter);
     if (path.empty())
         return false;
     return LoadFile(path);
@@ -173,7 +167,7 @@ bool VardelDlgModel::Save()
 {
     const bool hasFile = m_caption != kVardelCaption && FileExists(m_caption);
     const std::string path = RunFileDialog(FileDialogRequest::Kind::Save, kSaveLexTitle,
-                                           hasFile ? m_caption : LexFileFolder(), kLexFileFilter);
+                                           hasFile ? m_caption : IniFolder(), kLexFileFilter);
     if (path.empty())
         return false;
     return SaveFile(path);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "workbench/ToolLine.h"
+
 class ProfileFile;
 
 // A project of the IDE: a name, source files, a directory, a lexer file and three tools, kept in
@@ -90,6 +92,8 @@ public:
     // %ProjDir the project directory, %MainFile `mainFile`; from `docPath`: %Path its folder with
     // the trailing "/", %Title its file name up to the first ".", %Ext the rest after that ".".
     void ExpandToolMacros(std::string& params, const std::string& docPath, const std::string& mainFile) const;
+    // The values of ToolMacroNames, in that order, for `docPath` and `mainFile` as above.
+    ToolMacroValues MacroValues(const std::string& docPath, const std::string& mainFile) const;
 
 private:
     std::array<ToolEntry, kToolCount> m_tools;
