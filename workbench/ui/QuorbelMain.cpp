@@ -14,6 +14,7 @@
 #include "workbench/ui/QuorbelPrompts.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/ui/QuorbelTour.h"
+#include "grlib/ui/GrQSettingsStore.h"
 #include "grlib/ui/GrScreenshotTour.h"
 #include "workbench/QuorbelStartup.h"
 #include "workbench/WorkbenchPaths.h"
@@ -37,6 +38,12 @@ int main(int argc, char** argv)
     SetProgramFolder(PathFromQt(QApplication::applicationDirPath()));
     InitialiseWorkbench(PathFromQt(QDir::currentPath()), PathFromQt(programName));
 
+    // The window's placement and the recent files live in the desktop's settings store.
+    GrQSettingsStore profile;
+    profile.SetRegistryKey(kProfileKey);
+    profile.SetApplicationName(kProfileApplication);
+    GrProfileStore::SetCurrent(&profile);
+
     QuorbelMainWindow window;
     boxes.SetParent(&window);
     window.RestorePlacement();
@@ -55,5 +62,6 @@ int main(int argc, char** argv)
     }
     const int result = QApplication::exec();
     SetCurrentPrompts(nullptr);
+    GrProfileStore::SetCurrent(nullptr);
     return result;
 }

@@ -138,8 +138,12 @@ long QuorbelView::PositionOf(int line, int column) const
     return SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + column;
 }
 
-bool QuorbelView::SearchWord(const std::string& word)
+bool QuorbelView::SearchWord(const QString& typed, SearchFocus focus)
 {
+    std::string word = TextFromQt(typed);
+    // A word with a character the code page lacks stays UTF-8, which such a document never holds.
+    if (!isUtf8())
+        EncodeWindows1252(TextFromQt(typed), word);
     const long length = SendScintilla(SCI_GETLENGTH);
     const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
     TextPoint start;
@@ -148,7 +152,8 @@ bool QuorbelView::SearchWord(const std::string& word)
     const long from = PositionOf(start.line, start.column);
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(from), from + static_cast<long>(word.size()));
     SendScintilla(SCI_SCROLLCARET);
-    setFocus();
+    if (focus == SearchFocus::View)
+        setFocus();
     return true;
 }
 

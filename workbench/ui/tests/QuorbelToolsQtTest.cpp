@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include <QClipboard>
@@ -24,6 +25,7 @@
 #include "workbench/ui/QuorbelMainWindow.h"
 #include "QuorbelQtTestSupport.h"
 #include "workbench/ui/QuorbelView.h"
+#include "workbench/ui/ToolCommands.h"
 #include "workbench/ProjectInfo.h"
 
 using Command = QuorbelMainWindow::Command;
@@ -51,7 +53,7 @@ private:
         theProject.SetToolField(tool, kToolName, "tool " + std::to_string(tool + 1));
         theProject.SetToolField(tool, kToolCommand, command);
         theProject.SetToolField(tool, kToolParams, params);
-        m_window->UpdateToolActions();
+        m_window->UpdateCommands();
     }
 
     QuorbelView* OpenInProject(const char* name)
@@ -226,18 +228,61 @@ private slots:
         QVERIFY2(Output().startsWith(QStringLiteral("echo x\nError creating process\n")), qPrintable(Output()));
     }
 
-    void quittingDuringARunClosesAfterIt()
+    // Stop Tool is enabled only while a tool runs; its toolbar button, clicked, ends the tool
+    // before its sleep is over.
+    void theToolbarStopButtonEndsTheRunningTool()
     {
+        QAction* stop = m_window->Action(Command::StopTool);
+        QVERIFY(!stop->isEnabled());
+        auto* toolBar = m_window->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+        QWidget* button = toolBar->widgetForAction(stop);
+        QVERIFY(button);
+        SetTool(1, "printf", "'started\\n'; sleep 30; printf 'slept\\n'");
+        bool enabledDuringRun = false;
+        QTimer::singleShot(300, m_window.get(), [&] {
+            enabledDuringRun = stop->isEnabled() && button->isEnabled();
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        m_window->Action(Command::Tool2)->trigger();
+        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY(enabledDuringRun);
+        QVERIFY2(Output().contains(QStringLiteral("started\n\nCancelled.")), qPrintable(Output()));
+        QVERIFY(!Output().contains(QStringLiteral("\nslept")));
+        QVERIFY(!stop->isEnabled());
+    }
+
+    // Closing the window while a tool runs asks whether to end it: No leaves window and tool
+    // running to the tool's end; Yes ends the tool, and the window closes once it has ended.
+    void closingDuringARunAsksWhetherToEndTheTool_data()
+    {
+        QTest::addColumn<bool>("endIt");
+        QTest::newRow("No: the tool runs on") << false;
+        QTest::newRow("Yes: the tool ends, then the window") << true;
+    }
+    void closingDuringARunAsksWhetherToEndTheTool()
+    {
+        QFETCH(bool, endIt);
         SetTool(1, "sleep", "0.8; echo done");
+        m_bench->prompts.yesNoAnswer = endIt;
         bool stillOpen = false;
         QTimer::singleShot(200, m_window.get(), [this, &stillOpen] {
             m_window->close();
             stillOpen = m_window->isVisible();
         });
         m_window->Action(Command::Tool2)->trigger();
+        QCOMPARE(m_bench->prompts.questions, std::vector<std::string>{kEndRunningToolQuestion});
         QVERIFY(stillOpen);
-        QVERIFY(Output().endsWith(QStringLiteral("done\n")));
-        QTRY_VERIFY(!m_window->isVisible());
+        if (endIt) {
+            QVERIFY2(Output().contains(QStringLiteral("Cancelled.")), qPrintable(Output()));
+            QVERIFY(!Output().contains(QStringLiteral("\ndone\n")));
+            QTRY_VERIFY(!m_window->isVisible());
+        } else {
+            QVERIFY(Output().endsWith(QStringLiteral("done\n")));
+            QTest::qWait(50);
+            QVERIFY(m_window->isVisible());
+        }
     }
 
     void theOutputWindowKeepsEscAndFollowsTheEnd()
