@@ -52,9 +52,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The line-number margin as wide as the last line's number needs.
+    void UpdateLineNumberMargin();
+
     QPointer<QuorbelDocument> m_document;
     QuorbelLexer* m_lexer;
     QFont m_font;
+    int m_lineNumberDigits = 0;  // the margin's width in digits; 0: to be set
 };
 
 // Switches off the editor's notices of each text change, which would cost a pass over the text.

@@ -295,6 +295,38 @@ private slots:
         QCOMPARE(view->selectedText(), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e"));
     }
 
+    // The line numbers past 99,999 fit: the margin grows with the number of the last line, and
+    // shrinks back when the lines go.
+    void theLineNumberMarginGrowsPastFiveDigits()
+    {
+        QuorbelView* view = Open("\tnop\n");
+        QVERIFY(view);
+        const int fiveDigits = view->marginWidth(0);
+        QVERIFY(fiveDigits >= view->fontMetrics().horizontalAdvance(QStringLiteral("00000")) / 2);
+        QByteArray lines;
+        for (int i = 0; i < 120000; ++i)
+            lines += "\tnop\n";
+        view->selectAll(true);
+        view->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, lines.constData());
+        QVERIFY(view->lines() > 99999);
+        // The margin follows once the editor has taken the change (its next update).
+        QTRY_VERIFY(view->marginWidth(0) > fiveDigits);
+        view->undo();
+        QTRY_COMPARE(view->marginWidth(0), fiveDigits);
+    }
+
+    // The main window's title names the program and the active document once.
+    void theWindowTitleNamesTheDocumentOnce()
+    {
+        QuorbelView* view = Open("\tnop\n", "main.a51");
+        QVERIFY(view);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("quorbel - main.a51"));
+        m_window->NewDocument();
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("quorbel - Quorbel1"));
+        m_window->Area()->closeAllSubWindows();
+        QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("quorbel"));
+    }
+
     void toolbarSearchWordWraps()
     {
         QuorbelView* view = Open("loop: djnz r7, loop2\nloop2: ret\n");
@@ -359,7 +391,10 @@ private slots:
         first->undo();
         QCOMPARE(second->text(), QStringLiteral("\tnop\n"));
         QCOMPARE(m_window->Area()->subWindowList().size(), 2);
-        QVERIFY(m_window->Area()->subWindowList().at(0)->windowTitle().startsWith(QStringLiteral("source.a51:")));
+        // Side by side, each window's title bar names the document and the view.
+        m_window->Action(Command::Tile)->trigger();
+        QCOMPARE(m_window->Area()->subWindowList().at(0)->windowTitle(), QStringLiteral("source.a51:1[*]"));
+        QCOMPARE(m_window->Area()->subWindowList().at(1)->windowTitle(), QStringLiteral("source.a51:2[*]"));
 
         // Closing one of two views asks nothing; the last view of a modified document asks.
         QTest::keyClicks(second, QStringLiteral("x"));
