@@ -29,6 +29,14 @@ int CheckNoMoreText(DParser& parser)
     return parser.IsEmpty() ? 0 : GrError::ExtraCharacters;
 }
 
+// After a load the source pane shows the new program at its execution address at once, not the
+// old program's lines until the next stop: whether or not the file named a start address.
+void ShowLoadedProgram(CMainFrame& frame)
+{
+    frame.SourceText().Clear();
+    frame.RefreshSourceView();
+}
+
 }  // namespace
 
 int CmdLoad(CMainFrame& frame)
@@ -82,15 +90,18 @@ int CmdLoad(CMainFrame& frame)
         if (int rc = CheckNoMoreText(parser); rc != 0)
             return rc;
     }
+    if (!binary)
+        frame.Ui().AddRecentFile(name);
     // Companion and source files are looked for beside the program file.
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::absolute(NativePath(name), error).parent_path();
     if (!error && !folder.empty())
         std::filesystem::current_path(folder, error);
-    if (!binary)
-        frame.Ui().AddRecentFile(name);
     DProgramFile programFile(file.get(), name);
-    return LoadTargetFile(programFile, offset, binary, frame);
+    const int rc = LoadTargetFile(programFile, offset, binary, frame);
+    if (rc == 0)
+        ShowLoadedProgram(frame);
+    return rc;
 }
 
 int CmdSave(CMainFrame& frame)

@@ -17,6 +17,7 @@ public:
     void Load();
     void Store() const;
 
+    // A relative `path` is stored as the absolute path it names in the current folder.
     void Add(const std::string& path);
     // Removes the entry (a file that could not be opened).
     void Remove(int index);
