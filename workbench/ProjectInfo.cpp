@@ -206,14 +206,13 @@ bool CProjectInfo::HasToolCommand(int tool) const
     return IsToolIndex(tool) && !m_tools[static_cast<std::size_t>(tool)].command.empty();
 }
 
-void CProjectInfo::ExpandToolMacros(std::string& params, const std::string& docPath,
-                                    const std::string& mainFile) const
+ToolMacroValues CProjectInfo::MacroValues(const std::string& docPath, const std::string& mainFile) const
 {
     const std::size_t slash = docPath.rfind('/');
     const std::string title = slash == std::string::npos ? docPath : docPath.substr(slash + 1);
     const std::string path = docPath.substr(0, docPath.size() - title.size());
     const std::size_t dot = title.find('.');
-    const std::string values[] = {
+    return {
         AppDir(),
         m_projDir,
         mainFile,
@@ -221,31 +220,12 @@ void CProjectInfo::ExpandToolMacros(std::string& params, const std::string& docP
         dot == std::string::npos ? title : title.substr(0, dot),
         dot == std::string::npos ? std::string() : title.substr(dot + 1),
     };
-    static_assert(std::size(values) == ToolMacroNames.size());
-    if (params.find('%') == std::string::npos)
-        return;
-    std::string result;
-    std::string_view rest = params;
-    while (true) {
-        const std::size_t percent = rest.find('%');
-        if (percent == std::string_view::npos) {
-            result += rest;
-            break;
-        }
-        result += rest.substr(0, percent);
-        rest.remove_prefix(percent);
-        std::size_t macro = 0;
-        while (macro < ToolMacroNames.size() && !rest.starts_with(ToolMacroNames[macro]))
-            ++macro;
-        if (macro == ToolMacroNames.size()) {
-            result += '%';
-            rest.remove_prefix(1);
-            continue;
-        }
-        result += values[macro];
-        rest.remove_prefix(std::string_view(ToolMacroNames[macro]).size());
-    }
-    params = std::move(result);
+}
+
+void CProjectInfo::ExpandToolMacros(std::string& params, const std::string& docPath,
+                                    const std::string& mainFile) const
+{
+    params = ExpandMacroText(params, MacroValues(docPath, mainFile), MacroQuoting::AsText);
 }
 
 void ReadToolDefs(const std::string& file, const std::string& section, CProjectInfo* target, bool showError)

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "workbench/ToolLine.h"
+
 // A project of the IDE: a name, source files, a directory, a lexer file and three tools, kept in
 // a project file (".ide": [PROJ], [TOOLS], [FILES]); tool files (".tdf") hold [TOOLS] alone.
 
@@ -88,6 +90,8 @@ public:
     // %ProjDir the project directory, %MainFile `mainFile`; from `docPath`: %Path its folder with
     // the trailing "/", %Title its file name up to the first ".", %Ext the rest after that ".".
     void ExpandToolMacros(std::string& params, const std::string& docPath, const std::string& mainFile) const;
+    // The values of ToolMacroNames, in that order, for `docPath` and `mainFile` as above.
+    ToolMacroValues MacroValues(const std::string& docPath, const std::string& mainFile) const;
 
 private:
     std::array<ToolEntry, kToolCount> m_tools;

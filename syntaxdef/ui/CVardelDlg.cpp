@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "grlib/ui/GrMessageBoxes.h"
@@ -16,6 +17,7 @@
 #include "syntaxdef/ui/CColorCombo.h"
 #include "syntaxdef/ui/CSectionViewDlg.h"
 #include "syntaxdef/ui/VardelIcon.h"
+#include "workbench/ui/HelpPages.h"
 
 namespace {
 
@@ -107,6 +109,11 @@ CVardelDlg::CVardelDlg(VardelUi& ui, QWidget* parent) : QDialog(parent), m_model
     // Enter closes the program, as it always has; done() asks first when changes are unsaved.
     close->setDefault(true);
     connect(about, &QPushButton::clicked, this, &CVardelDlg::OpenAbout);
+    QPushButton* help = m_buttons->addButton(QDialogButtonBox::Help);
+    help->setObjectName(QStringLiteral("help"));
+    connect(help, &QPushButton::clicked, this, [] { OpenHelpPage("vardel.htm"); });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [] { OpenHelpPage("vardel.htm"); });
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

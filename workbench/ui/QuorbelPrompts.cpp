@@ -30,6 +30,12 @@ QuorbelPrompts* CurrentPrompts()
     return g_prompts;
 }
 
+QuorbelPrompts& PromptsInUse()
+{
+    static QtQuorbelPrompts fallback;
+    return g_prompts ? *g_prompts : fallback;
+}
+
 void SetCurrentPrompts(QuorbelPrompts* prompts)
 {
     g_prompts = prompts;

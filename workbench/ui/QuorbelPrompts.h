@@ -26,6 +26,8 @@ public:
 // The prompts in use (also installed as the engine's WorkbenchUi); null when none is.
 QuorbelPrompts* CurrentPrompts();
 void SetCurrentPrompts(QuorbelPrompts* prompts);
+// The prompts installed, or real boxes without a parent when none is.
+QuorbelPrompts& PromptsInUse();
 
 // The text of the save offer.
 std::string SaveChangesText(const std::string& documentTitle);

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+#include "workbench/ui/DocumentArea.h"
 #include "workbench/ui/FindReplaceDialogs.h"
 #include "workbench/ui/QuorbelDocument.h"
 #include "workbench/ui/QuorbelLexer.h"
@@ -297,7 +298,7 @@ private slots:
     {
         QuorbelView* first = Open("\tnop\n");
         QVERIFY(first);
-        QuorbelView* second = m_window->NewWindow();
+        QuorbelView* second = m_window->Documents().NewWindow();
         QVERIFY(second && second != first);
         QCOMPARE(second->Document(), first->Document());
         second->setFocus();
@@ -362,7 +363,7 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0UL), 8L);
         theIdeSettings.FontSize = 12;
-        m_window->ApplySettingsFont();
+        m_window->Documents().ApplySettingsFont();
         QCOMPARE(view->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0UL), 12L);
     }
 
