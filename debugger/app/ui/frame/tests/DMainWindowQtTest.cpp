@@ -282,7 +282,8 @@ private slots:
         std::filesystem::create_directories(root / "program");
         std::filesystem::create_directories(root / "start");
         std::ofstream(root / "program" / "prog.hex") << ":0100000042BD\n:00000001FF\n";
-        std::ofstream(root / "program" / "run.dbr") << "LOAD prog.hex\nECHO played\n";
+        // As a converted sdcc file does it: the LOAD inside a FILE ... ENDFILE.
+        std::ofstream(root / "program" / "run.dbr") << "FILE prog\nLOAD prog.hex\nENDFILE\nECHO played\n";
         std::filesystem::current_path(root / "start");
 
         RecordingMessages messages;
