@@ -15,6 +15,7 @@
 #include "workbench/ui/QuorbelPrompts.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/ui/QuorbelView.h"
+#include "workbench/ui/SettingsDialog.h"
 #include "workbench/IdeSettings.h"
 #include "workbench/WorkbenchPaths.h"
 
@@ -106,6 +107,10 @@ QuorbelView* DocumentArea::AddView(QuorbelDocument* document)
     auto* view = new QuorbelView(document);
     auto* frame = new QuorbelChildFrame(*this, view);
     m_area->addSubWindow(frame);
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, [this, view] {
+        if (view->Document())
+            UpdateTitles(view->Document());
+    });
     connect(view, &QuorbelView::PositionChanged, this, [this, view](const QString& text) {
         if (view == ActiveView())
             emit PositionChanged(text);
@@ -213,7 +218,9 @@ void DocumentArea::UpdateTitles(QuorbelDocument* document)
         QString title = document->Title();
         if (views.size() > 1)
             title += QStringLiteral(":%1").arg(number);
-        window->setWindowTitle(title + QStringLiteral("[*]"));
+        // A maximized window shows no title bar of its own, and a title would be repeated in the
+        // main window's ("quorbel - main.c - [main.c]"): the main window names the document.
+        window->setWindowTitle(window->isMaximized() ? QString() : title + QStringLiteral("[*]"));
         window->setWindowModified(document->IsModified());
     }
     emit StateChanged();
@@ -307,7 +314,7 @@ void DocumentArea::ApplySettingsFont()
 {
     for (QuorbelDocument* document : m_documents)
         for (QuorbelView* view : document->Views())
-            view->ApplySettingsFont(ViewFontSize(theIdeSettings.FontSize), TextToQt(theIdeSettings.FontName));
+            view->ApplySettingsFont(ViewFontSize(theIdeSettings.FontSize), EditorFaceName(theIdeSettings.FontName));
 }
 
 void DocumentArea::ApplyLexerSettings()

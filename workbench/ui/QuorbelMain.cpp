@@ -23,7 +23,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorbel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("quorbel"));
+    // No display name: the desktop would add it to every title ("quorbel - main.c — quorbel"); the
+    // windows and boxes name the program themselves.
     QApplication::setDesktopFileName(QStringLiteral("Quorbel"));
     QApplication::setWindowIcon(MakeQuorbelIcon(QuorbelIcon::Program));
 

@@ -40,7 +40,7 @@
 QuorbelMainWindow::QuorbelMainWindow(QWidget* parent)
     : QMainWindow(parent), m_actions(std::make_unique<QuorbelActions>(this))
 {
-    setWindowTitle(QStringLiteral("quorbel"));
+    setWindowTitle(QString::fromLatin1(kQuorbelTitle));
     setObjectName(QStringLiteral("QuorbelMainWindow"));
     setAcceptDrops(true);
     m_toolBar = addToolBar(QStringLiteral("Toolbar"));
@@ -134,10 +134,10 @@ void QuorbelMainWindow::UpdateCommands()
     m_windowMenu->menuAction()->setVisible(view != nullptr);
     if (view && view->Document()) {
         m_bars->SetPosition(view->PositionText());
-        setWindowTitle(QStringLiteral("quorbel - ") + view->Document()->Title());
+        setWindowTitle(QString::fromLatin1(kQuorbelTitle) + QStringLiteral(" - ") + view->Document()->Title());
     } else {
         m_bars->SetPosition(QString());
-        setWindowTitle(QStringLiteral("quorbel"));
+        setWindowTitle(QString::fromLatin1(kQuorbelTitle));
     }
 }
 

@@ -49,7 +49,7 @@ std::string SaveChangesText(const std::string& documentTitle)
 
 void QtQuorbelPrompts::ShowMessage(const std::string& text, const std::string& title, Icon icon)
 {
-    QMessageBox box(BoxIcon(icon), title.empty() ? QApplication::applicationDisplayName() : TextToQt(title),
+    QMessageBox box(BoxIcon(icon), title.empty() ? QString::fromLatin1(kQuorbelTitle) : TextToQt(title),
                     TextToQt(text), QMessageBox::Ok, m_parent);
     box.exec();
 }
@@ -64,7 +64,7 @@ std::string QtQuorbelPrompts::AskFileName(const FileDialogRequest& request)
 
 bool QtQuorbelPrompts::AskYesNo(const std::string& question)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), TextToQt(question),
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kQuorbelTitle), TextToQt(question),
                     QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
@@ -72,7 +72,7 @@ bool QtQuorbelPrompts::AskYesNo(const std::string& question)
 
 QuorbelPrompts::SaveAnswer QtQuorbelPrompts::AskSaveChanges(const std::string& documentTitle)
 {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kQuorbelTitle),
                     TextToQt(SaveChangesText(documentTitle)), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                     m_parent);
     box.setDefaultButton(QMessageBox::Yes);

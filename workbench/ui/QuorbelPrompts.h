@@ -8,6 +8,9 @@
 
 class QDialog;
 
+// The program's name in titles: the main window's, and the message boxes'.
+inline constexpr const char* kQuorbelTitle = "quorbel";
+
 // Everything modal that Quorbel's windows and engine ask the user: message boxes, questions, the
 // file dialog and the dialogs of the commands. The program installs the Qt implementation; window
 // tests install one that answers at once, so no test ever waits on a modal dialog.

@@ -12,22 +12,24 @@
 SearchCommand::SearchCommand(QWidget* toolBar, DocumentArea& documents, const QuorbelActions& actions)
     : m_documents(documents), m_search(new SearchCombo(toolBar))
 {
-    connect(actions(QuorbelCommand::SearchWord), &QAction::triggered, this, &SearchCommand::SearchWordCommand);
+    connect(actions(QuorbelCommand::SearchWord), &QAction::triggered, this, [this] { SearchWordCommand(); });
+    // Enter in the box keeps the focus there: the next Enter finds the next occurrence, and no
+    // key meant for the box ever types into the document.
     connect(m_search, &SearchCombo::SearchRequested, this, [this] {
         if (m_documents.ActiveView())
-            SearchWordCommand();
+            SearchWordCommand(QuorbelView::SearchFocus::Keep);
     });
     LoadSearchWords();
 }
 
-void SearchCommand::SearchWordCommand()
+void SearchCommand::SearchWordCommand(QuorbelView::SearchFocus focus)
 {
     const QString word = m_search->currentText();
     m_search->Remember(word);
     if (!word.isEmpty())
         AddSearchWord(SearchWords, TextFromQt(word));
     if (QuorbelView* view = m_documents.ActiveView())
-        view->SearchWord(TextFromQt(word));
+        view->SearchWord(word, focus);
 }
 
 void SearchCommand::LoadSearchWords()

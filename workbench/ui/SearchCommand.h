@@ -1,6 +1,8 @@
 #pragma once
 #include <QObject>
 
+#include "workbench/ui/QuorbelView.h"
+
 class DocumentArea;
 class QuorbelActions;
 class QWidget;
@@ -18,7 +20,7 @@ public:
 
     // Searches the box's word in the active view; the word joins the box's list and the search
     // words of the settings file.
-    void SearchWordCommand();
+    void SearchWordCommand(QuorbelView::SearchFocus focus = QuorbelView::SearchFocus::View);
     // Fills the box from SearchWords.
     void LoadSearchWords();
 

@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPushButton>
 #include <QtTest>
 
@@ -176,6 +178,39 @@ private slots:
                  qPrintable(offered.front()));
         oldest->trigger();
         QCOMPARE(m_window->ActiveView()->Document()->Path(), paths[1]);
+    }
+
+    // Without a document the toolbar keeps its Save and Print buttons, disabled, while the File
+    // menu leaves the document commands out; a document enables the buttons.
+    void toolbarSaveAndPrintAreDisabledNotHiddenWithoutADocument()
+    {
+        Start();
+        m_window->resize(1400, 700);  // every button in the bar, none in its overflow menu
+        QCoreApplication::processEvents();
+        auto* toolBar = m_window->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+        QVERIFY(toolBar);
+        QList<QToolButton*> buttons;
+        for (const QString& tip : {QStringLiteral("Save"), QStringLiteral("Print")}) {
+            QToolButton* found = nullptr;
+            for (QAction* action : toolBar->actions())
+                if (action->toolTip() == tip)
+                    found = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+            QVERIFY2(found, qPrintable(tip));
+            buttons << found;
+        }
+        for (QToolButton* button : buttons) {
+            QVERIFY(button->isVisible());
+            QVERIFY(!button->isEnabled());
+        }
+        QVERIFY(!m_window->Action(Command::Save)->isVisible());
+        m_window->Action(Command::New)->trigger();
+        for (QToolButton* button : buttons)
+            QVERIFY(button->isVisible() && button->isEnabled());
+        QVERIFY(m_window->Action(Command::Save)->isVisible());
+        // The button does what the menu command does: a new document asks for a name.
+        m_bench->prompts.fileAnswers = {""};
+        QTest::mouseClick(buttons[0], Qt::LeftButton);
+        QCOMPARE(m_bench->prompts.fileDialogs.size(), std::size_t(1));
     }
 
     void aMissingStartProjectIsReported()
