@@ -37,7 +37,7 @@ std::vector<unsigned> PagedSegment(const Program& program)
 FinalState RunInS51(const Program& program)
 {
     const S51EndState end =
-        RunS51ToFinish(program.ihx, program.finish, kInstructionLimit, true, PagedSegment(program));
+        RunS51ToFinish(program.ihx, program.finish, S51Run{kInstructionLimit, true, 1, PagedSegment(program)});
     FinalState state;
     if (end.values.empty())
         return state;

@@ -176,15 +176,17 @@ SdccProgram BuildSdccProgram(const std::string& name, const std::string& folderN
     return program;
 }
 
-S51EndState RunS51ToFinish(const std::string& ihx, long finish, long instructionLimit, bool clearXram,
-                           const std::vector<unsigned>& xdataAddresses)
+S51EndState RunS51ToFinish(const std::string& ihx, long finish, const S51Run& run)
 {
     // The values asked for follow a marker number, so that nothing s51 prints before them is taken.
     constexpr unsigned kMarker = 1000001;
+    const std::vector<unsigned>& xdataAddresses = run.xdataAddresses;
     const std::string uartOut = MakeTempFolder("uart") + "/out.txt";
     std::ostringstream script;
-    script << "fill iram 0 0xff 0\n" << (clearXram ? "fill xram 0 0xffff 0\n" : "") << "break " << finish << "\nstep "
-           << instructionLimit << "\nexpr " << kMarker << "\n";
+    script << "fill iram 0 0xff 0\n" << (run.clearXram ? "fill xram 0 0xffff 0\n" : "") << "break " << finish << "\n";
+    for (int i = 0; i < run.hit; ++i)
+        script << "step " << run.instructionLimit << "\n";
+    script << "expr " << kMarker << "\n";
     for (const char* name : {"PC", "ACC", "B", "PSW", "SP", "DPL", "DPH"})
         script << "expr " << name << "\n";
     for (unsigned address = 0; address < 256; ++address)

@@ -71,8 +71,18 @@ struct S51EndState {
     std::vector<unsigned> xdata;    // the bytes at `xdataAddresses`, in order
     std::string uart;
 };
-// Internal RAM starts cleared, and external RAM too when `clearXram`; at most `instructionLimit` steps.
-S51EndState RunS51ToFinish(const std::string& ihx, long finish, long instructionLimit, bool clearXram,
-                           const std::vector<unsigned>& xdataAddresses = {});
+// Internal RAM starts cleared, and external RAM too when `clearXram`; at most `instructionLimit` steps
+// to each stop. s51 stops at `finish` for the `hit`th time (from 1).
+struct S51Run {
+    long instructionLimit = 0;
+    bool clearXram = false;
+    int hit = 1;
+    std::vector<unsigned> xdataAddresses;
+};
+S51EndState RunS51ToFinish(const std::string& ihx, long finish, const S51Run& run);
+inline S51EndState RunS51ToFinish(const std::string& ihx, long finish, long instructionLimit, bool clearXram)
+{
+    return RunS51ToFinish(ihx, finish, S51Run{instructionLimit, clearXram, 1, {}});
+}
 
 }  // namespace sim51test
