@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "grlib/GrErrors.h"
+#include "grlib/GrParser.h"
 #include "grlib/GrStrings.h"
 
 namespace {
@@ -137,7 +138,7 @@ GrStringHistory& DRecordCommandsDialogModel::FileHistory()
 
 std::string DRecordCommandsDialogModel::Line() const
 {
-    std::string line = "\"" + fileName + "\" ";
+    std::string line = GrQuoted(fileName) + " ";
     if (breakpoints)
         line += 'B';
     if (watches)

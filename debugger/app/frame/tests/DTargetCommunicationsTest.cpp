@@ -102,7 +102,7 @@ TEST_F(DTargetCommunicationsTest, ChoosingAPluginInterfaceInstallsItAndDestroysT
     const DComm* before = app.Interface();
     AnswerWithEntry(1);  // "DComTestGood zero"
     RunTargetCommunications(*frame);
-    ASSERT_EQ(listed.size(), 5u);
+    ASSERT_EQ(listed.size(), 7u);
     EXPECT_EQ(listed[0].name, "Dummy Target (memory simulation only)");
     EXPECT_EQ(openedOn, 0);
     EXPECT_EQ(app.CurrentChoice(), (DCommChoice{"DComTestGood.so", 0}));

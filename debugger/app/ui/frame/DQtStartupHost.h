@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -45,12 +46,15 @@ public:
     void RunExecuteString(const std::string& text);
 
 private:
+    // A descriptor of the instance's socket is readable: the messages that are complete are run.
     void MessageWaiting();
+    // One notifier for each descriptor the instance watches.
+    void WatchConnections();
 
     CDebrixApp& m_app;
     platform::Clock& m_clock;
     std::string m_title;
     std::unique_ptr<platform::SingleInstance> m_instance;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::map<int, std::unique_ptr<QSocketNotifier>> m_notifiers;
     std::unique_ptr<DMainWindow> m_window;
 };
