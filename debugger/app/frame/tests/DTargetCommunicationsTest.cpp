@@ -149,6 +149,25 @@ TEST_F(DTargetCommunicationsTest, TheSameChoiceAgainReopensTheInterfaceWithoutMa
     EXPECT_TRUE(ui.errorBoxes.empty());
 }
 
+TEST_F(DTargetCommunicationsTest, ShowCommunicationsKeepsItsStateAcrossAChangeOfInterface)
+{
+    struct Case {
+        const char* name;
+        int entry;
+    };
+    const Case cases[] = {{"a plug-in interface", 1}, {"the default again", 0}, {"the same choice", 0}};
+    for (const bool on : {true, false}) {
+        app.SetShowCommunications(on);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (on ? ", on" : ", off"));
+            AnswerWithEntry(c.entry);
+            EXPECT_EQ(RunTargetCommunications(*frame), 0);
+            EXPECT_EQ(app.Interface()->GetShow(), on);
+            EXPECT_EQ(app.ShowCommunications(), on);
+        }
+    }
+}
+
 TEST_F(DTargetCommunicationsTest, RefusedWhileTheTargetRuns)
 {
     IdleCallback callback;
