@@ -2,9 +2,6 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSocketNotifier>
-
-#include <algorithm>
 
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/frame/CDebrixApp.h"
@@ -13,6 +10,7 @@
 #include "debugger/app/ui/dialogs/DAboutDialogs.h"
 #include "debugger/app/ui/dialogs/DTargetCommDialog.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
+#include "grlib/ui/GrInstanceMessages.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "platform/SingleInstance.h"
 
@@ -33,7 +31,8 @@ bool DQtStartupHost::FirstInstance(const DStartupCommandLine& line)
         platform::SingleInstance::InstanceName(m_title, line.settingsName, kInstanceId));
     switch (m_instance->Acquire()) {
     case platform::SingleInstance::Role::First:
-        WatchConnections();
+        m_messages = std::make_unique<GrInstanceMessages>(
+            *m_instance, [this](const std::string& message) { MessageArrived(message); });
         return true;
     case platform::SingleInstance::Role::Second:
         // The first instance resolves nothing against its own folder: the path goes absolute.
@@ -51,49 +50,20 @@ bool DQtStartupHost::FirstInstance(const DStartupCommandLine& line)
 
 void DQtStartupHost::ReleaseInstance()
 {
-    m_notifiers.clear();
+    m_messages.reset();
     if (m_instance)
         m_instance->Release();
     m_instance.reset();
 }
 
-void DQtStartupHost::WatchConnections()
+void DQtStartupHost::MessageArrived(const std::string& message)
 {
-    const std::vector<int> watched = m_instance ? m_instance->WatchedDescriptors() : std::vector<int>();
-    for (auto it = m_notifiers.begin(); it != m_notifiers.end();) {
-        if (std::find(watched.begin(), watched.end(), it->first) != watched.end()) {
-            ++it;
-            continue;
-        }
-        // The notifier may be the one whose signal runs now: it goes once that has returned.
-        it->second->setEnabled(false);
-        it->second.release()->deleteLater();
-        it = m_notifiers.erase(it);
+    if (m_window) {
+        m_window->showNormal();
+        m_window->raise();
+        m_window->activateWindow();
     }
-    for (const int descriptor : watched) {
-        if (m_notifiers.count(descriptor) != 0)
-            continue;
-        auto notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
-        connect(notifier.get(), &QSocketNotifier::activated, this, &DQtStartupHost::MessageWaiting);
-        m_notifiers.emplace(descriptor, std::move(notifier));
-    }
-}
-
-void DQtStartupHost::MessageWaiting()
-{
-    if (!m_instance)
-        return;
-    // Reads only what has arrived: a sender that has not finished is read again when it sends more.
-    const std::vector<std::string> messages = m_instance->TakeMessages();
-    WatchConnections();
-    for (const std::string& message : messages) {
-        if (m_window) {
-            m_window->showNormal();
-            m_window->raise();
-            m_window->activateWindow();
-        }
-        RunExecuteString(message);
-    }
+    RunExecuteString(message);
 }
 
 void DQtStartupHost::RunExecuteString(const std::string& text)

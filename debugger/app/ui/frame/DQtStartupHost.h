@@ -2,7 +2,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -10,7 +9,7 @@
 
 class CDebrixApp;
 class DMainWindow;
-class QSocketNotifier;
+class GrInstanceMessages;
 namespace platform {
 class Clock;
 class SingleInstance;
@@ -46,15 +45,13 @@ public:
     void RunExecuteString(const std::string& text);
 
 private:
-    // A descriptor of the instance's socket is readable: the messages that are complete are run.
-    void MessageWaiting();
-    // One notifier for each descriptor the instance watches.
-    void WatchConnections();
+    // Another instance's execute string: the window comes up and runs it.
+    void MessageArrived(const std::string& message);
 
     CDebrixApp& m_app;
     platform::Clock& m_clock;
     std::string m_title;
     std::unique_ptr<platform::SingleInstance> m_instance;
-    std::map<int, std::unique_ptr<QSocketNotifier>> m_notifiers;
+    std::unique_ptr<GrInstanceMessages> m_messages;
     std::unique_ptr<DMainWindow> m_window;
 };
