@@ -123,7 +123,7 @@ enum ButtonIndex { kClose = 0, kWrite, kNext, kPrevious, kRead };
 DMemoryEditDialog::DMemoryEditDialog(DMemoryEditModel& model, QWidget* parent) : QDialog(parent), m_model(model)
 {
     setWindowTitle(QStringLiteral("Edit Memory"));
-    m_address = HistoryCombo({}, model.AddressText(), this);
+    m_address = HistoryCombo(model.AddressHistory(), model.AddressText(), this);
     m_type = HistoryCombo(DModel::GoodModel() ? DModel::TypeTable().TopLevelNames(false) : std::vector<std::string>{},
                           model.TypeText(), this);
     m_type->setMinimumContentsLength(10);

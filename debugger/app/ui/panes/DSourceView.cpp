@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DSourceLines.h"
 #include "debugger/app/panes/DSourceViewModel.h"
@@ -193,8 +194,8 @@ QMenu* DSourceView::BuildContextMenu(QWidget* parent)
     add(tr("Select A&ll"), true, [this] { SelectAll(); });
     add(tr("Clear &Window"), false, [] {});
     menu->addSeparator();
-    add(tr("Find Next"), !m_window.Frame().FindText().empty(), [this] { m_window.IssueCommand("FIND +", false); });
-    add(tr("Find Previous"), !m_window.Frame().FindText().empty(), [this] { m_window.IssueCommand("FIND -", false); });
+    add(tr("Find Next"), !m_window.Frame().DialogMemory().Search().Text().empty(), [this] { m_window.IssueCommand("FIND +", false); });
+    add(tr("Find Previous"), !m_window.Frame().DialogMemory().Search().Text().empty(), [this] { m_window.IssueCommand("FIND -", false); });
     return menu;
 }
 
