@@ -6,6 +6,7 @@
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DSourceLines.h"
+#include "debugger/app/panes/DTextViewActions.h"
 #include "debugger/app/dialogs/DViewFileDialogModel.h"
 #include "debugger/app/commands/MemoryCommands.h"
 #include "debugger/core/DParser.h"
@@ -177,20 +178,17 @@ int CmdFind(CMainFrame& frame)
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
 
-    if (direction != 0)
-        frame.FindForward() = direction > 0;
-    if (!text.empty())
-        frame.FindText() = text;
-    if (frame.FindText().empty()) {
-        frame.RunPlainDialog(DialogId::FindText);
-        return 0;
-    }
     GrScrollModel* pane = frame.Ui().ActiveTextPane();
     if (!pane)
         pane = &frame.SourceView();
-    const bool forward = frame.FindForward();
-    if (!pane->FindString(frame.FindText(), forward, false))
-        return forward ? GrError::NotFoundForward : GrError::NotFoundBackward;
+    // The text and direction the Find dialog and the panes' Find Next use: one remembered search.
+    bool openDialog = false;
+    if (int rc = DTextSearch::Shared().Find(*pane, text, direction, openDialog); rc != 0)
+        return rc;
+    if (openDialog) {
+        frame.RunPlainDialog(DialogId::FindText);
+        return 0;
+    }
     // The match is the selection: an update naming no store keeps it.
     frame.UpdateViews(1, nullptr);
     return 0;

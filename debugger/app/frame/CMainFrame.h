@@ -77,9 +77,6 @@ public:
     DSourceViewModel& SourceView() { return m_sourceView; }
     // The View pane's text: a file shown by VIEW.
     GrTextLines& FileText() { return m_document.FileText(); }
-    // What FIND searched for last, and in which direction.
-    std::string& FindText() { return m_findText; }
-    bool& FindForward() { return m_findForward; }
     void UpdateViews(int hint, const void* changed) override;
     // After a stop: the file and function holding the execution address become the scope, and the
     // source pane shows that address. 0, or the source store's error (the pane is then unchanged).
@@ -122,8 +119,6 @@ private:
     platform::Clock& m_clock;
     CDebrixDoc m_document;
     DSourceViewModel m_sourceView{*this};
-    std::string m_findText;
-    bool m_findForward = true;
 
     DParser m_commandParser;
     std::string m_messageArgument;

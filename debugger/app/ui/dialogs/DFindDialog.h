@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QPointer>
 
-class DTextPane;
+class GrScrollView;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -10,11 +10,17 @@ class QRadioButton;
 
 // The text panes' modeless Find dialog (find only, no whole-word box): its settings start from the
 // shared search state, and every Find Next it reports becomes that state; it searches the pane that
-// opened it and stays silent when nothing is found.
+// opened it (a text pane or the source pane) and stays silent when nothing is found. There is at
+// most one at a time.
 class DFindDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit DFindDialog(DTextPane& pane);
+    // Opens the dialog over `view` unless one is open already; the open one either way.
+    static DFindDialog* Open(GrScrollView& view);
+    // The open dialog; null when none is.
+    static DFindDialog* Current();
+
+    explicit DFindDialog(GrScrollView& view);
     ~DFindDialog() override;
 
     QLineEdit* TextEdit() const { return m_text; }
@@ -28,7 +34,7 @@ public:
 private:
     void FindNext();
 
-    QPointer<DTextPane> m_pane;
+    QPointer<GrScrollView> m_view;
     QLineEdit* m_text = nullptr;
     QCheckBox* m_matchCase = nullptr;
     QRadioButton* m_up = nullptr;

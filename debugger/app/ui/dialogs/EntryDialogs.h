@@ -5,6 +5,7 @@ class DAddressDialogModel;
 class DAddressRangeDialogModel;
 class DAnimateDialogModel;
 class DEntryDialogModel;
+class DExpressionCombo;
 class DNumberDialogModel;
 class DRecordCommandsDialogModel;
 class DebuggerWindow;
@@ -66,6 +67,7 @@ class AddressDialog : public EntryDialog {
 public:
     AddressDialog(DAddressDialogModel& model, QWidget* parent);
     GrHistoryCombo* ExpressionBox() const { return m_expression; }
+    QToolButton* SymbolButton() const;
 
 protected:
     void Collect() override;
@@ -73,6 +75,7 @@ protected:
 
 private:
     DAddressDialogModel& m_model;
+    DExpressionCombo* m_field = nullptr;
     GrHistoryCombo* m_expression = nullptr;
 };
 

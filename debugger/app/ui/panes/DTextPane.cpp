@@ -17,8 +17,6 @@
 
 namespace {
 
-QPointer<DFindDialog> s_findDialog;
-
 bool TargetRunning()
 {
     return DModel::HasCommInterface() && DModel::TargetComm().IsRunning();
@@ -66,7 +64,7 @@ void DTextPane::SetKind(Kind kind)
 
 DFindDialog* DTextPane::FindDialog()
 {
-    return s_findDialog.data();
+    return DFindDialog::Current();
 }
 
 std::string DTextPane::SelectedText() const
@@ -209,10 +207,7 @@ void DTextPane::ClearWindow()
 
 void DTextPane::OpenFind()
 {
-    if (s_findDialog)
-        return;
-    s_findDialog = new DFindDialog(*this);
-    s_findDialog->show();
+    DFindDialog::Open(*this);
 }
 
 void DTextPane::FindNext()
