@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -35,6 +36,33 @@ const char* SignedOfSize(int size)
     if (size <= 1)
         return "S08";
     return size == 2 ? "S16" : "S32";
+}
+
+// The debugger's register variable for sdcc's register list without its brackets ("r6,r7", least
+// significant byte first) of a value of `size` bytes: its first register ("R6"), from which the
+// debugger reads the value upwards through consecutive registers, least significant byte first
+// (MSBFIRST 0). "" when the list has another shape (registers out of order, a byte count that is
+// not the size).
+std::string RegisterVariableStart(std::string_view list, int size)
+{
+    int first = -1;
+    int count = 0;
+    while (!list.empty()) {
+        const size_t comma = list.find(',');
+        const std::string_view reg = list.substr(0, comma);
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        if (reg.size() != 2 || (reg[0] != 'r' && reg[0] != 'R') || reg[1] < '0' || reg[1] > '7')
+            return "";
+        const int number = reg[1] - '0';
+        if (count == 0)
+            first = number;
+        else if (number != first + count)
+            return "";
+        ++count;
+    }
+    if (count == 0 || count != size)
+        return "";
+    return "R" + std::to_string(first);
 }
 
 // Declarator marks, in chain order; the base type and the array suffix follow.
@@ -254,13 +282,23 @@ bool CdbSymbolRecord::Emit(CommandFileWriter& writer)
 
 bool CdbSymbolRecord::EmitSymbolLine(CommandFileWriter& writer)
 {
+    // A value held in registers becomes the debugger's register variable where its registers line
+    // up as the debugger reads them. Like any local it shows wherever its function runs, also where
+    // sdcc has given its registers to something else.
+    std::string registerStart;
     if (space == 'R') {
-        // A register variable has no memory address; its registers change meaning with the code.
         std::string_view regs = registers.view();
         if (regs.size() >= 2 && regs.front() == '[' && regs.back() == ']')
             regs = regs.substr(1, regs.size() - 2);
-        writer.Line() << "REM " << name.view() << " is held in registers " << regs << kLineEnd;
-        return true;
+        if (regs.empty()) {
+            writer.Line() << "REM " << name.view() << " has no address" << kLineEnd;
+            return true;
+        }
+        registerStart = RegisterVariableStart(regs, size);
+        if (registerStart.empty()) {
+            writer.Line() << "REM " << name.view() << " is held in registers " << regs << kLineEnd;
+            return true;
+        }
     }
 
     const char* keyword;
@@ -302,14 +340,16 @@ bool CdbSymbolRecord::EmitSymbolLine(CommandFileWriter& writer)
         return false;
     }
 
-    if (!onStack && !isLinked) {
+    if (registerStart.empty() && !onStack && !isLinked) {
         // No link record placed it (sdcc leaves some optimised-away locals and bit variables so):
         // address 0 would show another object's memory.
         writer.Line() << "REM " << name.view() << " has no address" << kLineEnd;
         return true;
     }
     writer.Line() << keyword << name.view() << ' ';
-    if (onStack) {
+    if (!registerStart.empty()) {
+        writer << '&' << registerStart;
+    } else if (onStack) {
         if (address < 0)
             writer << "bp-" << Hex{static_cast<unsigned long>(-static_cast<long>(address))};
         else

@@ -427,10 +427,10 @@ template <unsigned Op> void DSim51Cpu::Execute(DSim51Cpu& c)
         c.SetA(c.m_xram[c.Dptr()]);
     } else if constexpr (Op == 0xF0) {                                     // MOVX @DPTR,A
         c.m_xram[c.Dptr()] = c.A();
-    } else if constexpr (Op == 0xE2 || Op == 0xE3) {                       // MOVX A,@Ri: no P2 high byte
-        c.SetA(c.m_xram[c.Reg(Op & 1)]);
+    } else if constexpr (Op == 0xE2 || Op == 0xE3) {                       // MOVX A,@Ri
+        c.SetA(c.m_xram[c.PagedAddress(Op & 1)]);
     } else if constexpr (Op == 0xF2 || Op == 0xF3) {                       // MOVX @Ri,A
-        c.m_xram[c.Reg(Op & 1)] = c.A();
+        c.m_xram[c.PagedAddress(Op & 1)] = c.A();
     } else if constexpr (Op == 0x84) {                                     // DIV AB
         std::uint8_t& b = c.m_sfr[B - 0x80];
         c.Psw() &= ~(CY | OV);
@@ -470,12 +470,15 @@ template <unsigned Op> void DSim51Cpu::Execute(DSim51Cpu& c)
         if (first != second)
             c.Jump(offset);
     } else if constexpr (Op == 0xC0) {                                     // PUSH direct
-        const std::uint8_t value = c.Direct(c.Fetch());
-        c.Push(value);
-    } else if constexpr (Op == 0xD0) {                                     // POP direct: write, then SP - 1
+        // SP goes up before the operand is read: PUSH SP pushes the incremented SP.
         const unsigned address = c.Fetch();
-        c.SetDirect(address, c.m_iram[c.SpByte()]);
-        --c.SpByte();
+        ++c.SpByte();
+        c.m_iram[c.SpByte()] = c.Direct(address);
+    } else if constexpr (Op == 0xD0) {                                     // POP direct
+        // SP goes down before the operand is written: POP SP leaves SP equal to the popped byte.
+        const unsigned address = c.Fetch();
+        const std::uint8_t value = c.Pop();
+        c.SetDirect(address, value);
     } else if constexpr (Op == 0xE4) {                                     // CLR A
         c.SetA(0);
     } else if constexpr (Op == 0xF4) {                                     // CPL A

@@ -97,6 +97,8 @@ private:
     std::uint8_t& Reg(unsigned n) { return m_iram[(m_sfr[PSW - 0x80] & 0x18) | n]; }
     std::uint8_t& AtR(unsigned i) { return m_iram[Reg(i)]; }
     std::uint8_t& SpByte() { return m_sfr[SP - 0x80]; }
+    // The external address of MOVX @Ri: the P2 latch drives the high byte, Ri the low byte.
+    unsigned PagedAddress(unsigned i) { return (m_sfr[P2 - 0x80] << 8) | Reg(i); }
     unsigned Dptr() const { return (m_sfr[DPH - 0x80] << 8) | m_sfr[DPL - 0x80]; }
     void SetDptr(unsigned value);
     std::uint8_t ReadSfr(unsigned address);

@@ -20,12 +20,14 @@ void ShowIf(int showMessages, const std::string& text)
 
 }  // namespace
 
-int ReadLexMain(const std::string& file, int showMessages, const std::string& section)
+namespace {
+
+int ReadLexMainFrom(const ProfileFile& file, int showMessages, const std::string& section)
 {
     LexMainValues values;
     switch (ReadLexMainValues(file, section, LexMainValues{}, values)) {
     case LexMainRead::MissingFile:
-        ShowIf(showMessages, "can't find " + file);
+        ShowIf(showMessages, "can't find " + file.Path());
         return 0;
     case LexMainRead::NoVersion:
         return 0;
@@ -36,26 +38,40 @@ int ReadLexMain(const std::string& file, int showMessages, const std::string& se
     return 1;
 }
 
+// Saves `file` once everything is in it: a definition saved in part is not saved.
+int SaveWhole(ProfileFile& file, bool allSet, int showMessages)
+{
+    if (allSet && file.Save())
+        return 1;
+    ShowIf(showMessages, "can't write in " + file.Path());
+    return 0;
+}
+
+}  // namespace
+
+int ReadLexMain(const std::string& file, int showMessages, const std::string& section)
+{
+    return ReadLexMainFrom(ProfileFile(ExactPath{file}), showMessages, section);
+}
+
 int WriteLexMain(const std::string& file, int showMessages, const std::string& section)
 {
-    if (!WriteLexMainValues(file, section, LexSettings())) {
-        ShowIf(showMessages, "can't write in " + file);
-        return 0;
-    }
-    return 1;
+    ProfileFile lexer(ExactPath{file});
+    return SaveWhole(lexer, WriteLexMainValues(lexer, section, LexSettings()), showMessages);
 }
 
 int LoadLexFile(const std::string& file, int showMessages, const std::string& mainSection)
 {
-    const ExactPath path{IniFilePath(file)};
-    if (!ReadLexMain(path.path, showMessages, mainSection))
+    const ProfileFile lexer(file);
+    if (!ReadLexMainFrom(lexer, showMessages, mainSection))
         return 0;
-    const std::uint32_t sectionCount = ProfileGetUInt(path, kLexSectionsSection, "count", 0);
+    const std::uint32_t sectionCount = lexer.GetUInt(kLexSectionsSection, "count", 0);
     if (sectionCount == 0)
         return 0;
+    // A count beyond the names present meets an empty name, which ends the reading.
     std::vector<std::string> names;
     for (std::uint32_t n = 1; n <= sectionCount; ++n) {
-        names.push_back(ProfileGetString(path, kLexSectionsSection, LexSectionNameKey(static_cast<int>(n)), ""));
+        names.push_back(lexer.GetString(kLexSectionsSection, LexSectionNameKey(static_cast<int>(n)), ""));
         if (names.back().empty()) {
             ShowWorkbenchMessage("error in section-definition!");
             return 0;
@@ -63,21 +79,21 @@ int LoadLexFile(const std::string& file, int showMessages, const std::string& ma
     }
     ClearSectionModel();
     for (const std::string& name : names) {
-        const std::uint32_t wordCount = ProfileGetUInt(path, name, "count", 0);
+        const std::uint32_t wordCount = lexer.GetCount(name, "count", LexWordKeyPrefix(name));
         if (wordCount == 0)
             continue;
-        const auto colour = static_cast<std::uint8_t>(ProfileGetUInt(path, name, "color", 0));
-        const auto bold = static_cast<int>(ProfileGetUInt(path, name, "bold", 0));
-        const auto help = static_cast<int>(ProfileGetUInt(path, name, "help", 0));
+        const auto colour = static_cast<std::uint8_t>(lexer.GetUInt(name, "color", 0));
+        const auto bold = static_cast<int>(lexer.GetUInt(name, "bold", 0));
+        const auto help = static_cast<int>(lexer.GetUInt(name, "help", 0));
         // A section the model refuses (a name it cannot hold, or one it has already) brings no
         // words: they would land in another section.
         if (!AddSection(name, colour, bold, help, 1))
             continue;
         for (std::uint32_t k = 1; k <= wordCount; ++k) {
-            const std::string word = ProfileGetString(path, name, LexWordKey(name, static_cast<int>(k)), "");
+            const std::string word = lexer.GetString(name, LexWordKey(name, static_cast<int>(k)), "");
             const std::string wordHelp =
-                help ? ProfileGetString(path, name, LexWordHelpKey(name, static_cast<int>(k)), "") : "";
-            AddWord(name, word, wordHelp, 0);
+                help ? lexer.GetString(name, LexWordHelpKey(name, static_cast<int>(k)), "") : "";
+            LoadWord(name, word, wordHelp);
         }
     }
     return 1;
@@ -85,38 +101,32 @@ int LoadLexFile(const std::string& file, int showMessages, const std::string& ma
 
 int SaveLexFile(const std::string& file, int showMessages, const std::string& mainSection)
 {
-    const ExactPath path{IniFilePath(file)};
-    if (!WriteLexMain(path.path, showMessages, mainSection))
-        return 0;
+    ProfileFile lexer(file);
+    bool allSet = WriteLexMainValues(lexer, mainSection, LexSettings());
     std::vector<std::string> names;
     ListSections(names);
-    // Every write is checked: a definition saved in part is not saved.
-    bool written = ProfilePutUInt(path, kLexSectionsSection, "count", static_cast<std::uint32_t>(names.size())) != 0;
+    allSet &= lexer.PutUInt(kLexSectionsSection, "count", static_cast<std::uint32_t>(names.size()));
     for (std::size_t i = 0; i < names.size(); ++i)
-        written &= ProfilePutString(path, kLexSectionsSection, LexSectionNameKey(static_cast<int>(i + 1)), names[i]) != 0;
+        allSet &= lexer.PutString(kLexSectionsSection, LexSectionNameKey(static_cast<int>(i + 1)), names[i]);
     for (const std::string& name : names) {
         const std::vector<WordEntry> entries = ListSectionEntries(name);
         SectionStyle style;
         GetSectionStyle(name, style);
-        written &= ProfilePutUInt(path, name, "color", style.colour) != 0;
-        written &= ProfilePutUInt(path, name, "bold", static_cast<std::uint32_t>(style.bold)) != 0;
-        written &= ProfilePutUInt(path, name, "count", static_cast<std::uint32_t>(entries.size())) != 0;
+        allSet &= lexer.PutUInt(name, "color", style.colour);
+        allSet &= lexer.PutUInt(name, "bold", static_cast<std::uint32_t>(style.bold));
+        allSet &= lexer.PutUInt(name, "count", static_cast<std::uint32_t>(entries.size()));
         // "help" says whether the words carry help texts, and readers drop every help text of a
         // section without it: a help text typed for a word of a section whose flag is clear
         // would be lost on the next load, so such a section is written with the flag set.
         const bool anyHelp = std::any_of(entries.begin(), entries.end(),
                                          [](const WordEntry& entry) { return !entry.help.empty(); });
         const std::uint32_t helpFlag = GetSectionHelpFlag(name) != 0 || anyHelp ? 1 : 0;
-        written &= ProfilePutUInt(path, name, "help", helpFlag) != 0;
+        allSet &= lexer.PutUInt(name, "help", helpFlag);
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const int number = static_cast<int>(k + 1);
-            written &= ProfilePutString(path, name, LexWordKey(name, number), entries[k].word) != 0;
-            written &= ProfilePutString(path, name, LexWordHelpKey(name, number), entries[k].help) != 0;
+            allSet &= lexer.PutString(name, LexWordKey(name, number), entries[k].word);
+            allSet &= lexer.PutString(name, LexWordHelpKey(name, number), entries[k].help);
         }
     }
-    if (!written) {
-        ShowIf(showMessages, "can't write in " + path.path);
-        return 0;
-    }
-    return 1;
+    return SaveWhole(lexer, allSet, showMessages);
 }

@@ -29,6 +29,20 @@ bool Refuse(const char* message)
     return false;
 }
 
+bool HasLineBreak(const std::string& text)
+{
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// Puts `entry` behind every entry that does not sort after it, so equal words keep their order.
+void InsertInOrder(std::vector<WordEntry>& bucket, WordEntry entry)
+{
+    const auto place = std::find_if(bucket.begin(), bucket.end(), [&](const WordEntry& stored) {
+        return CompareNoCase(stored.word, entry.word) > 0;
+    });
+    bucket.insert(place, std::move(entry));
+}
+
 // The message for a name that a new section cannot have; nullptr when it can have it.
 const char* NewSectionNameFault(const std::string& name)
 {
@@ -38,6 +52,8 @@ const char* NewSectionNameFault(const std::string& name)
         return kSectionNameBadCharacter;
     if (IsBlankOrTab(name.front()) || IsBlankOrTab(name.back()))
         return kSectionNameBlanks;
+    if (name.front() == ';')
+        return kSectionNameSemicolon;
     if (EqualsNoCase(name, kLexSectionsSection))
         return kSectionNameReservedList;
     if (EqualsNoCase(name, kLexMainSection))
@@ -140,29 +156,38 @@ bool AddWord(const std::string& section, const std::string& word, const std::str
 {
     if (word.empty())
         return false;
+    if (HasLineBreak(word) || HasLineBreak(help))
+        return Refuse(kWordBadCharacter);
+    std::vector<WordEntry>& bucket = BucketOf(word);
+    const auto found = std::find_if(bucket.begin(), bucket.end(), [&](const WordEntry& entry) {
+        return EqualsNoCase(entry.word, word) && EqualsNoCase(entry.section, section);
+    });
+    if (!update) {
+        if (found != bucket.end())
+            return Refuse(kWordExists);
+        InsertInOrder(bucket, {section, word, help});
+        return true;
+    }
+    if (found == bucket.end())
+        return Refuse(kWordNotFoundForUpdate);
+    // Same word without regard to case: the entry keeps its place and its section's name.
+    found->word = word;
+    found->help = help;
+    return true;
+}
+
+bool LoadWord(const std::string& section, const std::string& word, const std::string& help)
+{
+    if (word.empty())
+        return false;
     std::vector<WordEntry>& bucket = BucketOf(word);
     const std::string lower = AsciiLowerCopy(word);
-    WordEntry entry{section, word, help};
-    for (auto it = bucket.begin(); it != bucket.end(); ++it) {
-        if (CompareNoCase(it->word, lower) < 0)
-            continue;
-        // Stored words are compared with the lower-case form exactly: only a word stored in
-        // lower case is found.
-        const bool same = it->word == lower;
-        if (!update) {
-            if (same)
-                return Refuse(kWordExists);
-            bucket.insert(it, std::move(entry));
-            return true;
-        }
-        if (same) {
-            *it = std::move(entry);
-            return true;
-        }
-    }
-    if (update)
-        return Refuse(kWordNotFoundForUpdate);
-    bucket.push_back(std::move(entry));
+    const bool stored = std::any_of(bucket.begin(), bucket.end(), [&](const WordEntry& entry) {
+        return entry.word == lower && EqualsNoCase(entry.section, section);
+    });
+    if (stored)
+        return Refuse(kWordExists);
+    InsertInOrder(bucket, {section, word, help});
     return true;
 }
 

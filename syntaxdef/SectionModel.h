@@ -6,7 +6,8 @@
 // The keyword sections of the lexer definition being edited and their words, process-wide.
 // Sections keep the order in which they were added. The words of all sections share 27 buckets
 // by first character (KeywordBucketOf), each in ascending order without regard to case; a word
-// belongs to its section only through its section field.
+// belongs to its section only through its section field. Equal words keep the order in which they
+// came, so a file loaded and saved again lists them as it did.
 //
 // Section names are ini section names, which match without regard to case: every comparison of
 // section names here ignores case too, so two sections can never share one ini section.
@@ -48,8 +49,9 @@ int GetSectionHelpFlag(const std::string& section);
 
 // With `addNew`, appends a new section, refusing an empty name ("section-name empty!"), a name
 // that a section has already ("section exists!"), the names of the section list and of the main
-// section, names holding "[", "]", "=" or a line break, and names beginning or ending with a
-// blank or tab, each with its message. Without `addNew`, changes colour, bold and help of an
+// section, names holding "[", "]", "=" or a line break, names beginning or ending with a blank or
+// tab and names beginning with ";" (the keys of its words would be comments), each with its
+// message. Without `addNew`, changes colour, bold and help of an
 // existing section (false without a message when there is none).
 bool AddSection(const std::string& name, std::uint8_t colour, int bold, int help, int addNew);
 // Removes the section and all its words.
@@ -57,11 +59,16 @@ bool DeleteSection(const std::string& name);
 // Removes all words of the section; always true.
 bool DeleteSectionWords(const std::string& name);
 
-// With `update` clear, adds a word ("word exist!" when the bucket holds an entry whose word
-// equals the word in lower case exactly: a word stored with capitals can be added again). With
-// `update` set, replaces such an entry by (section, word, help) ("word not found -->
-// update-error" when there is none). An empty word is refused without a message.
+// With `update` clear, adds a word to `section` ("word exist!" when the section holds the word
+// already, compared without regard to case). With `update` set, gives the section's entry of the
+// word the word as typed and `help` ("word not found --> update-error" when the section has no
+// such word); other sections' words are never touched. An empty word is refused without a
+// message, a word or help text with a line break with kWordBadCharacter.
 bool AddWord(const std::string& section, const std::string& word, const std::string& help, int update);
+// Adds a word read from a lexer file, keeping what the file holds: only an empty word, and a word
+// whose lower-case form the section already holds exactly ("word exist!"), are dropped. A word
+// stored with capitals may thus stand twice, in the file's order.
+bool LoadWord(const std::string& section, const std::string& word, const std::string& help);
 // Removes the first word of `section` that equals `word` without regard to case; false (no
 // message) when the section has no such word.
 bool DeleteWord(const std::string& section, const std::string& word);
@@ -79,7 +86,9 @@ inline constexpr const char* kSectionNameReservedList = "section-name SECTIONS i
 inline constexpr const char* kSectionNameReservedMain = "section-name MAIN holds the main settings: please choose another one!";
 inline constexpr const char* kSectionNameBadCharacter = "section-name must not hold [, ], = or a line break!";
 inline constexpr const char* kSectionNameBlanks = "section-name must not begin or end with a blank!";
+inline constexpr const char* kSectionNameSemicolon = "section-name must not begin with ;!";
 inline constexpr const char* kInvalidSectionName = "invalid section-name!";
 inline constexpr const char* kSectionNameNotFound = "section-name not found!";
 inline constexpr const char* kWordExists = "word exist!";
 inline constexpr const char* kWordNotFoundForUpdate = "word not found --> update-error";
+inline constexpr const char* kWordBadCharacter = "word and help-text must not hold a line break!";

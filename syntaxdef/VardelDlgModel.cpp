@@ -143,7 +143,8 @@ bool VardelDlgModel::Load()
 {
     if (!ConfirmDiscard())
         return false;
-    const std::string path = RunFileDialog(FileDialogRequest::Kind::Open, kOpenLexTitle, AppDir(), kLexFileFilter);
+    const std::string path =
+        RunFileDialog(FileDialogRequest::Kind::Open, kOpenLexTitle, IniFolder(), kLexFileFilter);
     if (path.empty())
         return false;
     return LoadFile(path);
@@ -164,7 +165,9 @@ bool VardelDlgModel::LoadFile(const std::string& path)
 
 bool VardelDlgModel::Save()
 {
-    const std::string path = RunFileDialog(FileDialogRequest::Kind::Save, kSaveLexTitle, AppDir(), kLexFileFilter);
+    const bool hasFile = m_caption != kVardelCaption && FileExists(m_caption);
+    const std::string path = RunFileDialog(FileDialogRequest::Kind::Save, kSaveLexTitle,
+                                           hasFile ? m_caption : IniFolder(), kLexFileFilter);
     if (path.empty())
         return false;
     return SaveFile(path);
@@ -331,6 +334,11 @@ LexDefinition VardelDlgModel::Definition() const
         definition.words.insert(definition.words.end(), words.begin(), words.end());
     }
     return definition;
+}
+
+std::string VardelDlgModel::WindowTitle() const
+{
+    return HasUnsavedChanges() ? m_caption + " *" : m_caption;
 }
 
 bool VardelDlgModel::HasUnsavedChanges() const

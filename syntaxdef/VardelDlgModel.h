@@ -104,6 +104,8 @@ public:
     bool WordControlsEnabled() const { return m_wordControlsEnabled; }
     // "Vardel", or the full path of the file last loaded or saved.
     const std::string& Caption() const { return m_caption; }
+    // The caption, followed by " *" while the definition has changes that are not saved.
+    std::string WindowTitle() const;
 
     // Empties the current section and word and the section and word edits, lists the sections
     // and shows the lexer settings in the main controls: at the start and after a load.
@@ -112,11 +114,14 @@ public:
     // controls keep what the user set and has not saved yet.
     void RefreshSections();
 
-    // Load: asks before unsaved changes are lost, then for the file; false when the user stops
-    // or the file does not load.
+    // Load: asks before unsaved changes are lost, then for the file (the dialog starts in the
+    // folder of the lexer files, "ini/" below the start directory); false when the user stops or
+    // the file does not load.
     bool Load();
     bool LoadFile(const std::string& path);
     // Save: the lexer settings take the controls' values, then the file is asked for and written.
+    // The dialog proposes the file last loaded or saved, else starts in the folder of the lexer
+    // files.
     bool Save();
     bool SaveFile(const std::string& path);
 

@@ -42,16 +42,17 @@ const KeywordBucketArray& KeywordBuckets()
     return g_buckets;
 }
 
-int ReadLexerMain(const std::string& file, int showMessages, const std::string& section)
+namespace {
+
+int ReadLexerMainFrom(const ProfileFile& file, int showMessages, const std::string& section)
 {
-    const std::string path = IniFilePath(file);
     LexMainValues defaults;
     defaults.SpecialChars = kNewDefinitionSpecialChars;
     LexMainValues v;
-    switch (ReadLexMainValues(path, section, defaults, v)) {
+    switch (ReadLexMainValues(file, section, defaults, v)) {
     case LexMainRead::MissingFile:
         if (showMessages)
-            ShowWorkbenchMessage("can't find " + path);
+            ShowWorkbenchMessage("can't find " + file.Path());
         return 0;
     case LexMainRead::NoVersion:
         return 0;
@@ -76,31 +77,39 @@ int ReadLexerMain(const std::string& file, int showMessages, const std::string& 
     return 1;
 }
 
+}  // namespace
+
+int ReadLexerMain(const std::string& file, int showMessages, const std::string& section)
+{
+    return ReadLexerMainFrom(ProfileFile(file), showMessages, section);
+}
+
 int ReadLexerSections(const std::string& file, int showMessages, const std::string& mainSection)
 {
-    const ExactPath path{IniFilePath(file)};
-    if (!ReadLexerMain(file, showMessages, mainSection))
+    const ProfileFile lexer(file);
+    if (!ReadLexerMainFrom(lexer, showMessages, mainSection))
         return 0;
-    const std::uint32_t sectionCount = ProfileGetUInt(path, kLexSectionsSection, "count", 0);
+    const std::uint32_t sectionCount = lexer.GetUInt(kLexSectionsSection, "count", 0);
     if (sectionCount == 0)
         return 0;
+    // A count beyond the names present meets an empty name, which ends the reading.
     std::vector<std::string> names;
     for (std::uint32_t n = 1; n <= sectionCount; ++n) {
-        names.push_back(ProfileGetString(path, kLexSectionsSection, LexSectionNameKey(static_cast<int>(n)), ""));
+        names.push_back(lexer.GetString(kLexSectionsSection, LexSectionNameKey(static_cast<int>(n)), ""));
         if (names.back().empty())
             return 0;
     }
     for (const std::string& name : names) {
-        const std::uint32_t wordCount = ProfileGetUInt(path, name, "count", 0);
+        const std::uint32_t wordCount = lexer.GetCount(name, "count", LexWordKeyPrefix(name));
         if (wordCount == 0)
             continue;
-        const auto colour = static_cast<std::uint8_t>(ProfileGetUInt(path, name, "color", 0));
-        const auto bold = static_cast<int>(ProfileGetUInt(path, name, "bold", 0));
-        const bool hasHelp = ProfileGetUInt(path, name, "help", 0) != 0;
+        const auto colour = static_cast<std::uint8_t>(lexer.GetUInt(name, "color", 0));
+        const auto bold = static_cast<int>(lexer.GetUInt(name, "bold", 0));
+        const bool hasHelp = lexer.GetUInt(name, "help", 0) != 0;
         for (std::uint32_t k = 1; k <= wordCount; ++k) {
-            const std::string word = ProfileGetString(path, name, LexWordKey(name, static_cast<int>(k)), "");
+            const std::string word = lexer.GetString(name, LexWordKey(name, static_cast<int>(k)), "");
             const std::string help =
-                hasHelp ? ProfileGetString(path, name, LexWordHelpKey(name, static_cast<int>(k)), "") : "";
+                hasHelp ? lexer.GetString(name, LexWordHelpKey(name, static_cast<int>(k)), "") : "";
             AddKeyword(word, help, colour, bold);
         }
     }

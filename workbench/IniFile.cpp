@@ -1,5 +1,6 @@
 #include "workbench/IniFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -13,6 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 IniCommitHook& CommitHook()
 {
     static IniCommitHook hook;
@@ -22,25 +25,6 @@ IniCommitHook& CommitHook()
 bool HasLineBreak(std::string_view text)
 {
     return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
-// Reads the whole file; false when it does not exist or cannot be read. `exists` tells the two
-// apart, so a write never replaces a file it could not read.
-bool ReadFileBytes(const std::string& path, std::string& bytes, bool& exists)
-{
-    std::error_code error;
-    exists = fs::exists(path, error);
-    if (!exists)
-        return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad())
-        return false;
-    bytes = std::move(content).str();
-    return true;
 }
 
 std::string TempNameBeside(const fs::path& target)
@@ -56,50 +40,34 @@ std::string TempNameBeside(const fs::path& target)
     return temp.string();
 }
 
-// Writes `bytes` to a new file beside `target` and renames it over `target`.
-bool ReplaceFile(const std::string& path, const std::string& bytes)
+bool HasWritePermission(fs::perms perms)
 {
-    fs::path target = path;
-    std::error_code error;
-    // A link stays a link: the file it names is replaced.
-    if (fs::is_symlink(fs::symlink_status(target, error))) {
-        target = fs::weakly_canonical(target, error);
-        if (error)
-            return false;
+    return (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) != fs::perms::none;
+}
+
+// The number that `text` spells in decimal without leading zeros; 0 for anything else, and for
+// a number too long to be a count that a file could reach.
+std::size_t NumberOfKeySuffix(std::string_view text)
+{
+    if (text.empty() || text.size() > 9 || text.front() == '0')
+        return 0;
+    std::size_t value = 0;
+    for (char c : text) {
+        if (!IsAsciiDigit(c))
+            return 0;
+        value = value * 10 + static_cast<std::size_t>(c - '0');
     }
-    const std::string tempPath = TempNameBeside(target);
-    {
-        std::ofstream file(tempPath, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;  // no folder, or no right to write in it
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            fs::remove(tempPath, error);
-            return false;
-        }
-    }
-    const fs::file_status oldStatus = fs::status(target, error);
-    if (!error && fs::exists(oldStatus))
-        fs::permissions(tempPath, oldStatus.permissions(), error);
-    const IniCommitHook& hook = CommitHook();
-    if (hook && !hook(tempPath, target.string())) {
-        fs::remove(tempPath, error);
-        return false;
-    }
-    fs::rename(tempPath, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(tempPath, ignored);
-        return false;
-    }
-    return true;
+    return value;
 }
 
 }  // namespace
 
 IniText::IniText(std::string_view bytes)
 {
+    if (bytes.starts_with(kByteOrderMark)) {
+        m_hasByteOrderMark = true;
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
     const std::size_t firstLf = bytes.find('\n');
     if (firstLf != std::string_view::npos && firstLf > 0 && bytes[firstLf - 1] == '\r')
         m_lineEnd = "\r\n";
@@ -111,8 +79,8 @@ IniText::IniText(std::string_view bytes)
         // CR LF and LF lines may be mixed; each line keeps its own line end.
         if (lf != std::string_view::npos && textEnd > start && bytes[textEnd - 1] == '\r')
             --textEnd;
-        m_lines.push_back(Classify(std::string(bytes.substr(start, textEnd - start)),
-                                   std::string(bytes.substr(textEnd, next - textEnd))));
+        AddLine(Classify(std::string(bytes.substr(start, textEnd - start)),
+                         std::string(bytes.substr(textEnd, next - textEnd))));
         start = next;
     }
 }
@@ -144,41 +112,63 @@ IniText::Line IniText::Classify(std::string text, std::string lineEnd)
     return line;
 }
 
-int IniText::FindSection(std::string_view section) const
+// Appends a line read from the file or a new section's line at the end.
+void IniText::AddLine(Line line)
 {
-    const std::string_view wanted = TrimBlanks(section);
-    for (std::size_t i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].kind == LineKind::Section && EqualsNoCase(m_lines[i].name, wanted))
-            return static_cast<int>(i);
-    return -1;
+    if (line.kind == LineKind::Section) {
+        m_sections.try_emplace(AsciiLowerCopy(line.name), m_blocks.size());
+        m_blocks.emplace_back();
+        m_blocks.back().afterLastKey = 1;
+    }
+    Block& block = m_blocks.back();
+    if (line.kind == LineKind::Key) {
+        block.keys.try_emplace(AsciiLowerCopy(line.name), block.lines.size());
+        block.afterLastKey = block.lines.size() + 1;
+    }
+    block.lines.push_back(std::move(line));
 }
 
-int IniText::FindKey(int header, std::string_view key) const
+const IniText::Block* IniText::FindSection(std::string_view section) const
 {
-    const std::string_view wanted = TrimBlanks(key);
-    for (std::size_t i = static_cast<std::size_t>(header) + 1; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == LineKind::Section)
-            break;
-        if (m_lines[i].kind == LineKind::Key && EqualsNoCase(m_lines[i].name, wanted))
-            return static_cast<int>(i);
-    }
-    return -1;
+    const auto found = m_sections.find(AsciiLowerCopy(TrimBlanks(section)));
+    return found == m_sections.end() ? nullptr : &m_blocks[found->second];
+}
+
+IniText::Block* IniText::FindSection(std::string_view section)
+{
+    return const_cast<Block*>(std::as_const(*this).FindSection(section));
 }
 
 bool IniText::Read(std::string_view section, std::string_view key, std::string& value) const
 {
-    const int header = FindSection(section);
-    if (header < 0)
+    const Block* block = FindSection(section);
+    if (block == nullptr)
         return false;
-    const int keyLine = FindKey(header, key);
-    if (keyLine < 0)
+    const auto found = block->keys.find(AsciiLowerCopy(TrimBlanks(key)));
+    if (found == block->keys.end())
         return false;
-    const std::string_view text = m_lines[static_cast<std::size_t>(keyLine)].text;
-    std::string_view found = TrimBlanks(text.substr(text.find('=') + 1));
-    if (found.size() >= 2 && (found.front() == '"' || found.front() == '\'') && found.back() == found.front())
-        found = found.substr(1, found.size() - 2);
-    value = std::string(found);
+    const std::string_view text = block->lines[found->second].text;
+    std::string_view trimmed = TrimBlanks(text.substr(text.find('=') + 1));
+    if (trimmed.size() >= 2 && (trimmed.front() == '"' || trimmed.front() == '\'') && trimmed.back() == trimmed.front())
+        trimmed = trimmed.substr(1, trimmed.size() - 2);
+    value.clear();
+    for (char c : trimmed)
+        if (c != '\r')
+            value += c;
     return true;
+}
+
+std::size_t IniText::LastNumberedKey(std::string_view section, std::string_view prefix) const
+{
+    const Block* block = FindSection(section);
+    if (block == nullptr)
+        return 0;
+    const std::string lowerPrefix = AsciiLowerCopy(prefix);
+    std::size_t last = 0;
+    for (const auto& [name, line] : block->keys)
+        if (name.starts_with(lowerPrefix))
+            last = std::max(last, NumberOfKeySuffix(std::string_view(name).substr(lowerPrefix.size())));
+    return last;
 }
 
 bool IniText::IsWritableSection(std::string_view section)
@@ -198,76 +188,139 @@ bool IniText::IsWritableValue(std::string_view value)
     return !HasLineBreak(value);
 }
 
+IniText::Line* IniText::LastLine()
+{
+    for (auto block = m_blocks.rbegin(); block != m_blocks.rend(); ++block)
+        if (!block->lines.empty())
+            return &block->lines.back();
+    return nullptr;
+}
+
 void IniText::EndLastLine()
 {
-    if (!m_lines.empty() && m_lines.back().lineEnd.empty())
-        m_lines.back().lineEnd = m_lineEnd;
+    if (Line* last = LastLine(); last != nullptr && last->lineEnd.empty())
+        last->lineEnd = m_lineEnd;
 }
 
 bool IniText::Write(std::string_view section, std::string_view key, std::string_view value)
 {
     if (!IsWritableSection(section) || !IsWritableKey(key) || !IsWritableValue(value))
         return false;
-    const std::string keyLine = std::string(key) + "=" + std::string(value);
-    const int header = FindSection(section);
-    if (header < 0) {
+    std::string keyLine = std::string(key) + "=" + std::string(value);
+    Block* block = FindSection(section);
+    if (block == nullptr) {
         EndLastLine();
         // A new section is set off from the one before it by an empty line.
-        if (!m_lines.empty() && !TrimBlanks(m_lines.back().text).empty())
-            m_lines.push_back(Classify("", m_lineEnd));
-        m_lines.push_back(Classify("[" + std::string(section) + "]", m_lineEnd));
-        m_lines.push_back(Classify(keyLine, m_lineEnd));
+        if (const Line* last = LastLine(); last != nullptr && !TrimBlanks(last->text).empty())
+            AddLine(Classify("", m_lineEnd));
+        AddLine(Classify("[" + std::string(section) + "]", m_lineEnd));
+        AddLine(Classify(std::move(keyLine), m_lineEnd));
         return true;
     }
-    const int found = FindKey(header, key);
-    if (found >= 0) {
-        Line& line = m_lines[static_cast<std::size_t>(found)];
+    const std::string lowerKey = AsciiLowerCopy(TrimBlanks(key));
+    if (const auto found = block->keys.find(lowerKey); found != block->keys.end()) {
+        Line& line = block->lines[found->second];
         // The key as the file spells it stays, and so does the line end; only the value changes.
         line.text = line.text.substr(0, line.text.find('=') + 1) + std::string(value);
         return true;
     }
-    std::size_t insertAt = static_cast<std::size_t>(header) + 1;
-    for (std::size_t i = insertAt; i < m_lines.size() && m_lines[i].kind != LineKind::Section; ++i)
-        if (m_lines[i].kind == LineKind::Key)
-            insertAt = i + 1;
-    if (insertAt == m_lines.size())
+    const std::size_t insertAt = block->afterLastKey;
+    if (insertAt == block->lines.size() && block == &m_blocks.back())
         EndLastLine();
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt), Classify(keyLine, m_lineEnd));
+    block->lines.insert(block->lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                        Classify(std::move(keyLine), m_lineEnd));
+    block->keys.emplace(lowerKey, insertAt);
+    block->afterLastKey = insertAt + 1;
     return true;
 }
 
 std::string IniText::Bytes() const
 {
+    std::size_t size = m_hasByteOrderMark ? kByteOrderMark.size() : 0;
+    for (const Block& block : m_blocks)
+        for (const Line& line : block.lines)
+            size += line.text.size() + line.lineEnd.size();
     std::string bytes;
-    for (const Line& line : m_lines) {
-        bytes += line.text;
-        bytes += line.lineEnd;
+    bytes.reserve(size);
+    if (m_hasByteOrderMark)
+        bytes += kByteOrderMark;
+    for (const Block& block : m_blocks) {
+        for (const Line& line : block.lines) {
+            bytes += line.text;
+            bytes += line.lineEnd;
+        }
     }
     return bytes;
 }
 
-bool IniReadValue(const std::string& path, std::string_view section, std::string_view key, std::string& value)
+bool ReadIniFileBytes(const std::string& path, std::string& bytes, bool& exists)
 {
-    std::string bytes;
-    bool exists = false;
-    if (!ReadFileBytes(path, bytes, exists))
+    std::error_code error;
+    exists = fs::exists(path, error);
+    if (!exists)
         return false;
-    return IniText(bytes).Read(section, key, value);
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    if (file.bad())
+        return false;
+    bytes = std::move(content).str();
+    return true;
 }
 
-bool IniWriteValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
+bool IsWritableIniFile(const std::string& path)
 {
-    std::string bytes;
-    bool exists = false;
-    if (!ReadFileBytes(path, bytes, exists) && exists)
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || !fs::is_regular_file(status) || !HasWritePermission(status.permissions()))
         return false;
-    IniText text(bytes);
-    if (!text.Write(section, key, value))
+    // Opening to append changes nothing, and asks the system whether this program may write.
+    std::ofstream probe(path, std::ios::binary | std::ios::app);
+    return static_cast<bool>(probe);
+}
+
+bool ReplaceIniFile(const std::string& path, const std::string& bytes)
+{
+    fs::path target = path;
+    std::error_code error;
+    // A link stays a link: the file it names is replaced.
+    if (fs::is_symlink(fs::symlink_status(target, error))) {
+        target = fs::weakly_canonical(target, error);
+        if (error)
+            return false;
+    }
+    const fs::file_status oldStatus = fs::status(target, error);
+    const bool exists = !error && fs::exists(oldStatus);
+    if (exists && !IsWritableIniFile(target.string()))
         return false;
-    std::string newBytes = text.Bytes();
-    if (exists && newBytes == bytes)
-        return true;
-    return ReplaceFile(path, newBytes);
+    const std::string tempPath = TempNameBeside(target);
+    {
+        std::ofstream file(tempPath, std::ios::binary | std::ios::trunc);
+        if (!file)
+            return false;  // no folder, or no right to write in it
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (!file) {
+            fs::remove(tempPath, error);
+            return false;
+        }
+    }
+    if (exists)
+        fs::permissions(tempPath, oldStatus.permissions(), error);
+    const IniCommitHook& hook = CommitHook();
+    if (hook && !hook(tempPath, target.string())) {
+        fs::remove(tempPath, error);
+        return false;
+    }
+    fs::rename(tempPath, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(tempPath, ignored);
+        return false;
+    }
+    return true;
 }
 
 void SetIniCommitHook(IniCommitHook hook)

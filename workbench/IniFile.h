@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The ini files of the workbench programs (settings, lexer, tool and project files), read and
@@ -14,22 +16,31 @@
 //   last key of its section (right after the header when it has none) and appends a missing
 //   section at the end; every other line stays byte for byte, and so does the file's line-end
 //   style (CR LF or LF, taken from its first line end; LF for a new file);
+// - a UTF-8 byte-order mark at the start of a file is no part of its first line and stays;
 // - a write creates the file but never its folder, and reaches the disk through a temporary file
-//   in the same folder and a rename, so a crash leaves the old file or the new one.
+//   in the same folder and a rename, so a crash leaves the old file or the new one. A file that
+//   may not be written (no write permission) is never replaced; a link stays a link and the file
+//   it names is written, with its permissions kept.
 // Text is bytes: nothing is converted.
 
-// One parsed ini file in memory.
+// One parsed ini file in memory. Reads and writes find sections and keys through an index, so a
+// file is parsed once however many keys are read or written.
 class IniText {
 public:
     IniText() = default;
     explicit IniText(std::string_view bytes);
 
     // The trimmed value of `key` in `section`, quotes removed; false when either is missing.
+    // A CR that is no part of a line end could not be written back: it is dropped from the value.
     bool Read(std::string_view section, std::string_view key, std::string& value) const;
     // Sets `key` in `section` as described above. False, changing nothing, for a name or value
     // that the file could not hold: an empty key, a key with "=" or starting with ";" or "[",
     // a section with "]", or any of them with a line break.
     bool Write(std::string_view section, std::string_view key, std::string_view value);
+
+    // The largest n for which `section` holds the key `prefix` followed by n in decimal (no
+    // leading zeros, 1 or more); 0 when it holds none. Readers bound a count in the file by it.
+    std::size_t LastNumberedKey(std::string_view section, std::string_view prefix) const;
 
     // The file's bytes.
     std::string Bytes() const;
@@ -47,26 +58,40 @@ private:
         LineKind kind = LineKind::Other;
         std::string name;     // section or key name, trimmed
     };
+    // The lines of one section from its header on; the first block holds the lines ahead of the
+    // first header and has none. New keys go in at `afterLastKey`, so the index of every key line
+    // stays valid.
+    struct Block {
+        std::vector<Line> lines;
+        std::unordered_map<std::string, std::size_t> keys;  // lower-case key name -> first line
+        std::size_t afterLastKey = 0;
+    };
     static Line Classify(std::string text, std::string lineEnd);
+    void AddLine(Line line);
     // Makes sure the last line ends, before a line is added behind it.
     void EndLastLine();
-    // Index of the header line of the first section named `section`; -1 when there is none.
-    int FindSection(std::string_view section) const;
-    // Index of the first line of key `key` in the section whose header is at `header`; -1 if none.
-    int FindKey(int header, std::string_view key) const;
+    Line* LastLine();
+    // The block of the first section named `section`; nullptr when there is none.
+    const Block* FindSection(std::string_view section) const;
+    Block* FindSection(std::string_view section);
 
-    std::vector<Line> m_lines;
+    std::vector<Block> m_blocks = std::vector<Block>(1);
+    std::unordered_map<std::string, std::size_t> m_sections;  // lower-case name -> first block
+    bool m_hasByteOrderMark = false;
     std::string m_lineEnd = "\n";  // the style of lines this program adds
 };
 
-// Reads `key` of `section` from the ini file at `path` (used as it stands). False when the file
-// cannot be read or the section or key is missing; `value` is then unchanged.
-bool IniReadValue(const std::string& path, std::string_view section, std::string_view key, std::string& value);
+// Reads the whole file at `path` (used as it stands). False when it does not exist or cannot be
+// read; `exists` tells the two apart, so a writer never replaces a file it could not read.
+bool ReadIniFileBytes(const std::string& path, std::string& bytes, bool& exists);
 
-// Writes `value` for `key` of `section` into the ini file at `path` (used as it stands).
-// False when the file cannot be read or written (a missing folder included) or IniText refuses
-// the names or the value; the file is then as it was.
-bool IniWriteValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
+// Replaces the file at `path` (used as it stands) by `bytes` as described above. False when the
+// file or its folder may not be written or the write fails; the file is then as it was.
+bool ReplaceIniFile(const std::string& path, const std::string& bytes);
+
+// True when the file at `path` exists and may be written: it has a write permission and opens for
+// writing. A program with every right (root) still leaves a file alone that nobody may write.
+bool IsWritableIniFile(const std::string& path);
 
 // Called between writing the temporary file and renaming it over `targetPath`; returning false
 // abandons the write there as a failed rename would. Tests use it to stop a write half-way and

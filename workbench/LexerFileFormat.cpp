@@ -60,30 +60,29 @@ static_assert(sizeof kMainKeys / sizeof kMainKeys[0] == 20);
 
 }  // namespace
 
-LexMainRead ReadLexMainValues(const std::string& path, const std::string& section, const LexMainValues& defaults,
+LexMainRead ReadLexMainValues(const ProfileFile& file, const std::string& section, const LexMainValues& defaults,
                               LexMainValues& values)
 {
-    if (!FileExists(path))
+    if (!FileExists(file.Path()))
         return LexMainRead::MissingFile;
-    const ExactPath file{path};
-    if (ProfileGetString(file, section, "Version", "").empty())
+    if (file.GetString(section, "Version", "").empty())
         return LexMainRead::NoVersion;
     LexMainValues read = defaults;
     for (const MainKey& key : kMainKeys) {
         switch (key.kind) {
         case Kind::Colour:
-            read.*key.colour = static_cast<std::uint8_t>(ProfileGetUInt(file, section, key.name, defaults.*key.colour));
+            read.*key.colour = static_cast<std::uint8_t>(file.GetUInt(section, key.name, defaults.*key.colour));
             break;
         case Kind::Bold:
             read.*key.bold = static_cast<int>(
-                ProfileGetUInt(file, section, key.name, static_cast<std::uint32_t>(defaults.*key.bold)));
+                file.GetUInt(section, key.name, static_cast<std::uint32_t>(defaults.*key.bold)));
             break;
         case Kind::Text:
-            read.*key.text = ProfileGetString(file, section, key.name, defaults.*key.text);
+            read.*key.text = file.GetString(section, key.name, defaults.*key.text);
             break;
         case Kind::Delimiter: {
             const char fallback = defaults.*key.delimiter;
-            const std::string text = ProfileGetString(file, section, key.name, std::string(fallback ? 1 : 0, fallback));
+            const std::string text = file.GetString(section, key.name, std::string(fallback ? 1 : 0, fallback));
             read.*key.delimiter = text.empty() ? '\0' : text.front();
             break;
         }
@@ -93,10 +92,9 @@ LexMainRead ReadLexMainValues(const std::string& path, const std::string& sectio
     return LexMainRead::Ok;
 }
 
-bool WriteLexMainValues(const std::string& path, const std::string& section, const LexMainValues& values)
+bool WriteLexMainValues(ProfileFile& file, const std::string& section, const LexMainValues& values)
 {
-    const ExactPath file{path};
-    if (!ProfilePutString(file, section, "Version", kLexVersion))
+    if (!file.PutString(section, "Version", kLexVersion))
         return false;
     for (const MainKey& key : kMainKeys) {
         std::string text;
@@ -114,15 +112,20 @@ bool WriteLexMainValues(const std::string& path, const std::string& section, con
             text = values.*key.delimiter ? std::string(1, values.*key.delimiter) : std::string();
             break;
         }
-        if (!ProfilePutString(file, section, key.name, text))
+        if (!file.PutString(section, key.name, text))
             return false;
     }
     return true;
 }
 
+std::string LexWordKeyPrefix(const std::string& sectionName)
+{
+    return sectionName + "_";
+}
+
 std::string LexWordKey(const std::string& sectionName, int k)
 {
-    return sectionName + "_" + std::to_string(k);
+    return LexWordKeyPrefix(sectionName) + std::to_string(k);
 }
 
 std::string LexWordHelpKey(const std::string& sectionName, int k)

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+class ProfileFile;
+
 // The lexer definition file, as both programs read it: [MAIN] with 21 keys, [SECTIONS] with
 // "count" and "section_<n>", and one section per keyword section ("color", "bold", "count",
 // "help", "<name>_<k>" and "<name>Help_<k>"). The IDE reads it (IdeLexer), the lexer editor
@@ -49,16 +51,18 @@ enum class LexMainRead {
     NoVersion,    // "Version" is missing or empty: not a lexer file
 };
 
-// Reads [MAIN] (named `section`) of the file at `path`, used as it stands. Missing keys take the
-// values `defaults` holds. On anything but Ok, `values` is unchanged.
-LexMainRead ReadLexMainValues(const std::string& path, const std::string& section, const LexMainValues& defaults,
+// Reads [MAIN] (named `section`) of `file`, read already. MissingFile when no file of its path
+// exists. Missing keys take the values `defaults` holds. On anything but Ok, `values` is unchanged.
+LexMainRead ReadLexMainValues(const ProfileFile& file, const std::string& section, const LexMainValues& defaults,
                               LexMainValues& values);
 
-// Writes "Version" and then the 20 keys in the file's order. Returns false at the first write
-// that fails; "Version" is written first, so a file that cannot be created gets nothing else.
-bool WriteLexMainValues(const std::string& path, const std::string& section, const LexMainValues& values);
+// Sets "Version" and then the 20 keys in the file's order in `file`, not yet saved. False when a
+// value cannot be written (a text with a line break); `file` then refuses to save.
+bool WriteLexMainValues(ProfileFile& file, const std::string& section, const LexMainValues& values);
 
-// The key names of a keyword section's k-th word and help text (k from 1).
+// The key names of a keyword section's k-th word and help text (k from 1); the word keys are the
+// prefix followed by k.
+std::string LexWordKeyPrefix(const std::string& sectionName);
 std::string LexWordKey(const std::string& sectionName, int k);
 std::string LexWordHelpKey(const std::string& sectionName, int k);
 std::string LexSectionNameKey(int n);

@@ -1,7 +1,6 @@
 #include "workbench/Profile.h"
 
 #include "workbench/AsciiText.h"
-#include "workbench/IniFile.h"
 #include "workbench/WorkbenchPaths.h"
 
 std::string ProfileGetString(const std::string& file, const std::string& section, const std::string& key,
@@ -31,8 +30,41 @@ int ProfilePutUInt(const std::string& file, const std::string& section, const st
 std::string ProfileGetString(const ExactPath& file, const std::string& section, const std::string& key,
                              const std::string& defaultValue)
 {
+    return ProfileFile(file).GetString(section, key, defaultValue);
+}
+
+int ProfilePutString(const ExactPath& file, const std::string& section, const std::string& key,
+                     const std::string& value)
+{
+    ProfileFile profile(file);
+    return profile.PutString(section, key, value) && profile.Save() ? 1 : 0;
+}
+
+std::uint32_t ProfileGetUInt(const ExactPath& file, const std::string& section, const std::string& key,
+                             std::uint32_t defaultValue)
+{
+    return ProfileFile(file).GetUInt(section, key, defaultValue);
+}
+
+int ProfilePutUInt(const ExactPath& file, const std::string& section, const std::string& key, std::uint32_t value)
+{
+    return ProfilePutString(file, section, key, std::to_string(value));
+}
+
+ProfileFile::ProfileFile(const std::string& file) : ProfileFile(ExactPath{IniFilePath(file)}) {}
+
+ProfileFile::ProfileFile(const ExactPath& file) : m_path(file.path)
+{
+    m_readable = ReadIniFileBytes(m_path, m_bytes, m_exists);
+    if (m_readable)
+        m_text = IniText(m_bytes);
+}
+
+std::string ProfileFile::GetString(const std::string& section, const std::string& key,
+                                   const std::string& defaultValue) const
+{
     std::string value;
-    if (!IniReadValue(file.path, section, key, value)) {
+    if (!m_text.Read(section, key, value)) {
         value = defaultValue;
         while (!value.empty() && value.back() == ' ')
             value.pop_back();
@@ -42,21 +74,45 @@ std::string ProfileGetString(const ExactPath& file, const std::string& section, 
     return value;
 }
 
-int ProfilePutString(const ExactPath& file, const std::string& section, const std::string& key,
-                     const std::string& value)
+std::uint32_t ProfileFile::GetUInt(const std::string& section, const std::string& key,
+                                   std::uint32_t defaultValue) const
 {
-    return IniWriteValue(file.path, section, key, value) ? 1 : 0;
+    return ProfileTextToUInt(GetString(section, key, std::to_string(defaultValue)));
 }
 
-std::uint32_t ProfileGetUInt(const ExactPath& file, const std::string& section, const std::string& key,
-                             std::uint32_t defaultValue)
+std::uint32_t ProfileFile::GetCount(const std::string& section, const std::string& countKey,
+                                    const std::string& entryPrefix) const
 {
-    return ProfileTextToUInt(ProfileGetString(file, section, key, std::to_string(defaultValue)));
+    const std::uint32_t count = GetUInt(section, countKey, 0);
+    const std::size_t present = m_text.LastNumberedKey(section, entryPrefix);
+    return present < count ? static_cast<std::uint32_t>(present) : count;
 }
 
-int ProfilePutUInt(const ExactPath& file, const std::string& section, const std::string& key, std::uint32_t value)
+bool ProfileFile::PutString(const std::string& section, const std::string& key, const std::string& value)
 {
-    return ProfilePutString(file, section, key, std::to_string(value));
+    if (m_text.Write(section, key, value))
+        return true;
+    m_refused = true;
+    return false;
+}
+
+bool ProfileFile::PutUInt(const std::string& section, const std::string& key, std::uint32_t value)
+{
+    return PutString(section, key, std::to_string(value));
+}
+
+bool ProfileFile::Save()
+{
+    if (m_refused || (m_exists && !m_readable))
+        return false;
+    std::string bytes = m_text.Bytes();
+    if (m_exists && bytes == m_bytes)
+        return IsWritableIniFile(m_path);
+    if (!ReplaceIniFile(m_path, bytes))
+        return false;
+    m_exists = true;
+    m_bytes = std::move(bytes);
+    return true;
 }
 
 std::uint32_t ProfileTextToUInt(const std::string& text)

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "workbench/IniFile.h"
+
 // The four ini functions through which both workbench programs read and write their files.
 // Each applies the location rule (IniFilePath) to `file` first.
 
@@ -36,6 +38,44 @@ int ProfilePutString(const ExactPath& file, const std::string& section, const st
 std::uint32_t ProfileGetUInt(const ExactPath& file, const std::string& section, const std::string& key,
                              std::uint32_t defaultValue);
 int ProfilePutUInt(const ExactPath& file, const std::string& section, const std::string& key, std::uint32_t value);
+
+// One file read once for many reads and written once for many writes: the rules of the functions
+// above, with one parse per load and one write per save, so reading or saving a file costs time
+// in proportion to its size. Writes change the text in memory until Save.
+class ProfileFile {
+public:
+    // Reads the file now: `file` with the location rule applied, or an ExactPath as it stands.
+    explicit ProfileFile(const std::string& file);
+    explicit ProfileFile(const ExactPath& file);
+
+    const std::string& Path() const { return m_path; }
+
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
+    std::uint32_t GetUInt(const std::string& section, const std::string& key, std::uint32_t defaultValue) const;
+    // The count that `countKey` of `section` holds, but no more than the entries that follow it in
+    // the file: the largest n of a key `entryPrefix`n present. A count is never trusted further,
+    // so a damaged file cannot make a reader loop or grow without end.
+    std::uint32_t GetCount(const std::string& section, const std::string& countKey,
+                           const std::string& entryPrefix) const;
+
+    // Sets the value in memory. False, changing nothing, for a name or value the file could not
+    // hold (IniText::Write); Save then refuses to write anything.
+    bool PutString(const std::string& section, const std::string& key, const std::string& value);
+    bool PutUInt(const std::string& section, const std::string& key, std::uint32_t value);
+
+    // Writes the whole file once. False, the file left as it was, when a write was refused, when
+    // the file existed but could not be read, or when it cannot be written (ReplaceIniFile; one
+    // that may not be written fails even when nothing would change).
+    bool Save();
+
+private:
+    std::string m_path;
+    std::string m_bytes;  // as read
+    IniText m_text;
+    bool m_exists = false;
+    bool m_readable = false;
+    bool m_refused = false;
+};
 
 // The 32-bit unsigned number at the start of `text`: leading blanks and tabs and one sign are
 // skipped, decimal digits read up to the first other character; no digits give 0. A value beyond

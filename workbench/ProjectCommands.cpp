@@ -16,6 +16,15 @@ bool ReadyToCloseDocuments(ProjectCommandHost& host, const char* question)
     return !host.AnyDocumentModified() || host.OfferToSaveModified();
 }
 
+// The project created or opened last is the one the next start opens: written at once, so that
+// it holds however the program ends.
+void RememberStartProject(const std::string& path)
+{
+    theIdeSettings.startPrjFile = path;
+    if (!SettingsFile().empty())
+        WriteSettings();
+}
+
 }  // namespace
 
 void OnNewProject(ProjectCommandHost& host)
@@ -68,7 +77,7 @@ void EditProject(ProjectCommandHost& host, ProjectDialogMode mode)
         } else if (theProject.SaveProjectAs(true)) {
             host.ClearOutput();
             host.CloseAllDocuments();
-            theIdeSettings.startPrjFile = theProject.GetPath();
+            RememberStartProject(theProject.GetPath());
         } else {
             theProject.SetOpen(0);
             host.CloseAllDocuments();
@@ -82,6 +91,7 @@ int OpenProjectPath(ProjectCommandHost& host, const std::string& file)
 {
     const int result = theProject.OpenProjectFile(file);
     if (result == 1) {
+        RememberStartProject(theProject.GetPath());
         host.CloseAllDocuments();
         host.FillProjectTree(theProject);
         host.ClearOutput();

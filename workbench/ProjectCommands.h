@@ -53,11 +53,11 @@ void OnSaveProjectAs(ProjectCommandHost& host);
 
 // The Project dialog on a copy of theProject (Edit) or on a new project (New); OK makes the copy
 // theProject and saves it. A new project saved closes the documents, clears the output window
-// and becomes the start project; one not saved leaves theProject closed, closes the documents
+// and becomes the start project (the settings file written at once); one not saved leaves theProject closed, closes the documents
 // and says "error by saving new project". The tree shows theProject at the end.
 void EditProject(ProjectCommandHost& host, ProjectDialogMode mode);
 
 // Loads a project file (an empty name asks with the open dialog). Only when it and its lexer
-// file load: the documents are closed, the tree filled and the output window cleared. Returns
-// the load's result.
+// file load: it becomes the start project (the settings file written at once), the documents are
+// closed, the tree filled and the output window cleared. Returns the load's result.
 int OpenProjectPath(ProjectCommandHost& host, const std::string& file);

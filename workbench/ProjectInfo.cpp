@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kProjSection = "PROJ";
 constexpr const char* kToolsSection = "TOOLS";
 constexpr const char* kFilesSection = "FILES";
+constexpr const char* kFileKeyPrefix = "file_";
 constexpr const char* kProjectFilter = "IDE-Files (*.ide)|all files (*.*)";
 
 // Key names of a tool's fields in files, field by field; "%d" is the tool number 1..3.
@@ -60,37 +61,36 @@ int CProjectInfo::LoadProject(const std::string& file)
 {
     Reset();
     m_path = file;
-    m_version = ProfileGetString(file, kProjSection, "Version", "");
-    m_name = ProfileGetString(file, kProjSection, "ProjName", "");
-    m_fileMask = ProfileGetString(file, kProjSection, "FileMask", "");
-    m_projDir = ProfileGetString(file, kProjSection, "ProjDir", "");
-    m_lexFile = ProfileGetString(file, kProjSection, "LexFile", "");
-    ReadToolDefs(file, kToolsSection, this, false);
-    const std::uint32_t count = ProfileGetUInt(file, kFilesSection, "count", 0);
+    const ProfileFile project(file);
+    m_version = project.GetString(kProjSection, "Version", "");
+    m_name = project.GetString(kProjSection, "ProjName", "");
+    m_fileMask = project.GetString(kProjSection, "FileMask", "");
+    m_projDir = project.GetString(kProjSection, "ProjDir", "");
+    m_lexFile = project.GetString(kProjSection, "LexFile", "");
+    if (FileExists(project.Path()))
+        ReadToolDefs(project, kToolsSection, this);
+    const std::uint32_t count = project.GetCount(kFilesSection, "count", kFileKeyPrefix);
     // As listed: duplicates and empty entries stay (CopyFrom drops them).
     for (std::uint32_t n = 1; n <= count; ++n)
-        m_files.push_back(ProfileGetString(file, kFilesSection, "file_" + std::to_string(n), ""));
+        m_files.push_back(project.GetString(kFilesSection, kFileKeyPrefix + std::to_string(n), ""));
     m_open = 1;
     return ReadLexerSections(m_lexFile, 1, kLexMainSection);
 }
 
 int CProjectInfo::SaveProject(const std::string& file)
 {
-    if (!ProfilePutString(file, kProjSection, "Version", m_version)) {
-        ShowSaveError(file);
-        return 0;
-    }
-    bool written = true;
-    written &= ProfilePutString(file, kProjSection, "ProjName", m_name) != 0;
-    written &= ProfilePutString(file, kProjSection, "FileMask", m_fileMask) != 0;
-    written &= ProfilePutString(file, kProjSection, "ProjDir", m_projDir) != 0;
-    written &= ProfilePutString(file, kProjSection, "LexFile", m_lexFile) != 0;
-    written &= WriteToolDefs(file, kToolsSection, this);
-    written &= ProfilePutUInt(file, kFilesSection, "count", static_cast<std::uint32_t>(m_files.size())) != 0;
+    ProfileFile project(file);
+    bool written = project.PutString(kProjSection, "Version", m_version);
+    written &= project.PutString(kProjSection, "ProjName", m_name);
+    written &= project.PutString(kProjSection, "FileMask", m_fileMask);
+    written &= project.PutString(kProjSection, "ProjDir", m_projDir);
+    written &= project.PutString(kProjSection, "LexFile", m_lexFile);
+    written &= WriteToolDefs(project, kToolsSection, this);
+    written &= project.PutUInt(kFilesSection, "count", static_cast<std::uint32_t>(m_files.size()));
     for (std::size_t n = 1; n <= m_files.size(); ++n)
-        written &= ProfilePutString(file, kFilesSection, "file_" + std::to_string(n), m_files[n - 1]) != 0;
-    // A later write that failed left part of the project unsaved: not a success.
-    if (!written) {
+        written &= project.PutString(kFilesSection, kFileKeyPrefix + std::to_string(n), m_files[n - 1]);
+    // Nothing is written unless all of it can be: a project saved in part is not saved.
+    if (!written || !project.Save()) {
         ShowSaveError(file);
         return 0;
     }
@@ -206,14 +206,13 @@ bool CProjectInfo::HasToolCommand(int tool) const
     return IsToolIndex(tool) && !m_tools[static_cast<std::size_t>(tool)].command.empty();
 }
 
-void CProjectInfo::ExpandToolMacros(std::string& params, const std::string& docPath,
-                                    const std::string& mainFile) const
+ToolMacroValues CProjectInfo::MacroValues(const std::string& docPath, const std::string& mainFile) const
 {
     const std::size_t slash = docPath.rfind('/');
     const std::string title = slash == std::string::npos ? docPath : docPath.substr(slash + 1);
     const std::string path = docPath.substr(0, docPath.size() - title.size());
     const std::size_t dot = title.find('.');
-    const std::string values[] = {
+    return {
         AppDir(),
         m_projDir,
         mainFile,
@@ -221,52 +220,43 @@ void CProjectInfo::ExpandToolMacros(std::string& params, const std::string& docP
         dot == std::string::npos ? title : title.substr(0, dot),
         dot == std::string::npos ? std::string() : title.substr(dot + 1),
     };
-    static_assert(std::size(values) == ToolMacroNames.size());
-    if (params.find('%') == std::string::npos)
-        return;
-    std::string result;
-    std::string_view rest = params;
-    while (true) {
-        const std::size_t percent = rest.find('%');
-        if (percent == std::string_view::npos) {
-            result += rest;
-            break;
-        }
-        result += rest.substr(0, percent);
-        rest.remove_prefix(percent);
-        std::size_t macro = 0;
-        while (macro < ToolMacroNames.size() && !rest.starts_with(ToolMacroNames[macro]))
-            ++macro;
-        if (macro == ToolMacroNames.size()) {
-            result += '%';
-            rest.remove_prefix(1);
-            continue;
-        }
-        result += values[macro];
-        rest.remove_prefix(std::string_view(ToolMacroNames[macro]).size());
-    }
-    params = std::move(result);
+}
+
+void CProjectInfo::ExpandToolMacros(std::string& params, const std::string& docPath,
+                                    const std::string& mainFile) const
+{
+    params = ExpandMacroText(params, MacroValues(docPath, mainFile), MacroQuoting::AsText);
 }
 
 void ReadToolDefs(const std::string& file, const std::string& section, CProjectInfo* target, bool showError)
 {
-    const std::string path = IniFilePath(file);
-    if (!FileExists(path)) {
+    const ProfileFile tools(file);
+    if (!FileExists(tools.Path())) {
         if (showError)
-            ShowWorkbenchMessage("can't find " + path);
+            ShowWorkbenchMessage("can't find " + tools.Path());
         return;
     }
-    if (target == nullptr)
-        return;
+    if (target != nullptr)
+        ReadToolDefs(tools, section, target);
+}
+
+void ReadToolDefs(const ProfileFile& file, const std::string& section, CProjectInfo* target)
+{
     for (int tool = 0; tool < kToolCount; ++tool) {
         for (int field = kToolName; field <= kToolUpdateDocs; ++field) {
             const std::string missing = field == kToolUpdateDocs ? "0" : "";
-            target->SetToolField(tool, field, ProfileGetString(ExactPath{path}, section, ToolKey(field, tool), missing));
+            target->SetToolField(tool, field, file.GetString(section, ToolKey(field, tool), missing));
         }
     }
 }
 
 bool WriteToolDefs(const std::string& file, const std::string& section, const CProjectInfo* source)
+{
+    ProfileFile tools(file);
+    return WriteToolDefs(tools, section, source) && tools.Save();
+}
+
+bool WriteToolDefs(ProfileFile& file, const std::string& section, const CProjectInfo* source)
 {
     if (source == nullptr)
         return false;
@@ -275,7 +265,7 @@ bool WriteToolDefs(const std::string& file, const std::string& section, const CP
         for (int field = kToolName; field <= kToolUpdateDocs; ++field) {
             std::string value;
             source->GetToolField(tool, field, value);
-            written &= ProfilePutString(file, section, ToolKey(field, tool), value) != 0;
+            written &= file.PutString(section, ToolKey(field, tool), value);
         }
     }
     return written;

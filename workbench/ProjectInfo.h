@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "workbench/ToolLine.h"
+
+class ProfileFile;
+
 // A project of the IDE: a name, source files, a directory, a lexer file and three tools, kept in
 // a project file (".ide": [PROJ], [TOOLS], [FILES]); tool files (".tdf") hold [TOOLS] alone.
 
@@ -88,6 +92,8 @@ public:
     // %ProjDir the project directory, %MainFile `mainFile`; from `docPath`: %Path its folder with
     // the trailing "/", %Title its file name up to the first ".", %Ext the rest after that ".".
     void ExpandToolMacros(std::string& params, const std::string& docPath, const std::string& mainFile) const;
+    // The values of ToolMacroNames, in that order, for `docPath` and `mainFile` as above.
+    ToolMacroValues MacroValues(const std::string& docPath, const std::string& mainFile) const;
 
 private:
     std::array<ToolEntry, kToolCount> m_tools;
@@ -108,5 +114,10 @@ extern CProjectInfo theProject;
 // Reads the fifteen tool keys of `section` into `target`'s tools. A missing file (location rule
 // applied) leaves `target` unchanged, with "can't find <path>" when `showError`.
 void ReadToolDefs(const std::string& file, const std::string& section, CProjectInfo* target, bool showError);
-// Writes `source`'s tools as the fifteen keys of `section`, tool by tool; false when a write failed.
+// Writes `source`'s tools as the fifteen keys of `section`, tool by tool; false, the file as it
+// was, when one of them cannot be written.
 bool WriteToolDefs(const std::string& file, const std::string& section, const CProjectInfo* source);
+// The same within a file read already: `target` must not be null; the writer sets the keys in
+// memory only, for the caller's one save.
+void ReadToolDefs(const ProfileFile& file, const std::string& section, CProjectInfo* target);
+bool WriteToolDefs(ProfileFile& file, const std::string& section, const CProjectInfo* source);

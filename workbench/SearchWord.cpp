@@ -1,5 +1,8 @@
 #include "workbench/SearchWord.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "workbench/AsciiText.h"
 #include "workbench/WorkbenchUi.h"
 
@@ -112,5 +115,54 @@ bool SearchWord(SearchPosition& position, std::string_view text, const std::stri
     position.lastWord = word;
     matchStart = PointOfOffset(text, found);
     position.point = {matchStart.line, matchStart.column + static_cast<int>(word.size())};
+    return true;
+}
+
+namespace {
+
+// Columns: byte 0x80 + index, its character (0: the byte stands for none).
+constexpr char32_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// The next character of `text` from `offset` (moved past it); false for a malformed sequence.
+bool NextCodePoint(std::string_view text, std::size_t& offset, char32_t& code)
+{
+    const auto lead = static_cast<unsigned char>(text[offset]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || offset + static_cast<std::size_t>(length) > text.size())
+        return false;
+    code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[offset + static_cast<std::size_t>(i)]);
+        if ((next & 0xC0) != 0x80)
+            return false;
+        code = (code << 6) | (next & 0x3F);
+    }
+    offset += static_cast<std::size_t>(length);
+    return true;
+}
+
+}  // namespace
+
+bool EncodeWindows1252(std::string_view utf8, std::string& bytes)
+{
+    std::string result;
+    for (std::size_t offset = 0; offset < utf8.size();) {
+        char32_t code = 0;
+        if (!NextCodePoint(utf8, offset, code))
+            return false;
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            result += static_cast<char>(code);
+            continue;
+        }
+        const char32_t* high = std::find(std::begin(kWindows1252High), std::end(kWindows1252High), code);
+        if (high == std::end(kWindows1252High))
+            return false;
+        result += static_cast<char>(0x80 + (high - std::begin(kWindows1252High)));
+    }
+    bytes = std::move(result);
     return true;
 }

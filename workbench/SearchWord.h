@@ -40,3 +40,8 @@ std::size_t FindNoCaseWrapping(std::string_view text, std::string_view word, std
 // the word's); false after "Cannot find string  <word>" was shown, the next search then starting
 // from the top.
 bool SearchWord(SearchPosition& position, std::string_view text, const std::string& word, TextPoint& matchStart);
+
+// The bytes of `utf8` in Windows-1252, the code page of documents that are not UTF-8, so that a
+// word typed in the search box finds "Grüße" there too. False, `bytes` unchanged, when `utf8` is
+// not valid UTF-8 or holds a character the code page lacks.
+bool EncodeWindows1252(std::string_view utf8, std::string& bytes);

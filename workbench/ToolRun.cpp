@@ -3,6 +3,7 @@
 
 #include "workbench/AsciiText.h"
 #include "workbench/ProjectInfo.h"
+#include "workbench/ToolLine.h"
 #include "workbench/WorkbenchUi.h"
 
 namespace {
@@ -35,8 +36,8 @@ ToolRunCheck PrepareToolRun(const CProjectInfo& project, int tool, const std::st
     if (tool < 0 || tool >= kToolCount)
         return ToolRunCheck::NoTool;
     const ToolEntry& entry = project.Tool(tool);
-    std::string params = entry.params;
-    project.ExpandToolMacros(params, docPath, entry.mainFile);
+    const std::string params =
+        ExpandMacroText(entry.params, project.MacroValues(docPath, entry.mainFile), MacroQuoting::ForShell);
     if (entry.command.empty()) {
         ShowWorkbenchMessage(kNoCommandText);
         return ToolRunCheck::NoCommand;
@@ -54,7 +55,21 @@ std::string ToolErrorText(const std::string& text, const std::string& systemMess
     return text + "\r\n" + systemMessage + "\r\n";
 }
 
-bool ParseToolMessageLine(const std::string& line, int& lineNumber, std::string& name)
+namespace {
+
+// Reads the digits of `text` from `at` on; false when there are none. The value stops growing at
+// 100,000,000, far beyond any file.
+bool ReadNumber(std::string_view text, std::size_t& at, long long& number)
+{
+    const std::size_t start = at;
+    number = 0;
+    for (; at < text.size() && IsAsciiDigit(text[at]); ++at)
+        number = number < 100000000 ? number * 10 + (text[at] - '0') : number;
+    return at > start;
+}
+
+// "Line<n>(<file>)".
+bool ParseLineForm(const std::string& line, int& lineNumber, std::string& name)
 {
     if (line.compare(0, 4, "Line") != 0)
         return false;
@@ -71,11 +86,62 @@ bool ParseToolMessageLine(const std::string& line, int& lineNumber, std::string&
     while (i < open && IsBlankOrTab(line[i]))
         ++i;
     long long number = 0;
-    for (; i < open && IsAsciiDigit(line[i]); ++i)
-        number = number < 100000000 ? number * 10 + (line[i] - '0') : number;
+    ReadNumber(std::string_view(line).substr(0, open), i, number);
     lineNumber = static_cast<int>(number);
     name = std::move(inside);
     return true;
+}
+
+// Where a "file:line:" message starts in `line` and what may follow its line number: make names
+// the makefile line of a failed recipe after ": *** [" ("make: *** [Makefile:2: all] Error 1"),
+// gcc the chain of includes after "In file included from " and blanks and "from " ("a.h:3," or
+// "b.c:1:").
+std::string_view FileMessageStart(std::string_view line, std::string_view& endings)
+{
+    endings = ":";
+    const std::size_t recipe = line.find(": *** [");
+    if (recipe != std::string_view::npos && line.substr(0, recipe).find(' ') == std::string_view::npos)
+        return line.substr(recipe + 7);
+    std::string_view unindented = line;
+    while (!unindented.empty() && unindented.front() == ' ')
+        unindented.remove_prefix(1);
+    for (std::string_view prefix : {std::string_view("In file included from "), std::string_view("from ")}) {
+        if (unindented.starts_with(prefix)) {
+            endings = ",:";
+            return unindented.substr(prefix.size());
+        }
+    }
+    return line;
+}
+
+// "file:line:" or "file:line:col:": the first ":" followed by digits and an ending ends the name.
+bool ParseFileForm(const std::string& line, int& lineNumber, std::string& name)
+{
+    std::string_view endings;
+    const std::string_view text = FileMessageStart(line, endings);
+    if (text.empty() || IsWhiteSpace(text.front()))
+        return false;
+    for (std::size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+        std::size_t at = colon + 1;
+        long long number = 0;
+        if (!ReadNumber(text, at, number) || at >= text.size() || endings.find(text[at]) == std::string_view::npos)
+            continue;
+        const std::string_view file = text.substr(0, colon);
+        // "make: *** ..." or "warning: ..." before it: no file name holds ": ".
+        if (file.find(": ") != std::string_view::npos)
+            return false;
+        lineNumber = static_cast<int>(number);
+        name = std::string(file);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ParseToolMessageLine(const std::string& line, int& lineNumber, std::string& name)
+{
+    return ParseLineForm(line, lineNumber, name) || ParseFileForm(line, lineNumber, name);
 }
 
 std::string BareFileName(const std::string& name)

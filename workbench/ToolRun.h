@@ -23,8 +23,8 @@ enum class ToolRunCheck {
 };
 
 // Builds the run of `tool` of `project` for the document at `docPath` ("" for none or a document
-// never saved): only the params are expanded; the command line is command + " " + params, the
-// blank there even when the params are empty.
+// never saved): only the params are expanded, each value quoted for the shell (ExpandMacroText);
+// the command line is command + " " + params, the blank there even when the params are empty.
 ToolRunCheck PrepareToolRun(const CProjectInfo& project, int tool, const std::string& docPath, ToolLaunch& launch);
 
 inline constexpr const char* kNoCommandText = "error: please check parameters";
@@ -38,11 +38,17 @@ inline constexpr const char* kTerminateFailedText = "Error terminating process."
 // FormatMessage failed." when there is none; it ends with a line end either way.
 std::string ToolErrorText(const std::string& text, const std::string& systemMessage);
 
-// A message line of a tool that names a file and a line: "Line", the line number, "(", the file
-// name, ")" ("Line12(main.a51)", "Line 7 ( /x/Foo.A51 )"). "Line" is case-sensitive and at
-// least one character must stand between it and the first "(". False for every other line.
-// `lineNumber` is counted from 1 as written (0 when no digits follow the blanks); `name` is
-// trimmed of white space and never empty.
+// A message line of a tool that names a file and a line, in one of two forms:
+// - "Line", the line number, "(", the file name, ")" ("Line12(main.a51)", "Line 7 ( /x/Foo.A51 )").
+//   "Line" is case-sensitive and at least one character must stand between it and the first "(";
+//   the name is trimmed of white space and never empty.
+// - the file name, ":", the line number, ":" (sdcc, sdas8051, make: "/x/bad.c:3: error 20: ..."),
+//   or with a column ("g.c:1:20: error: ..."): the first ":" followed by digits and ":" ends the
+//   name, which must not start with white space or hold ": ". Also make's failed recipe
+//   ("make: *** [Makefile:2: all] Error 1") and gcc's include chain ("In file included from
+//   a.h:3," and its indented "from b.c:1:" lines).
+// False for every other line. `lineNumber` is counted from 1 as written (0 when no digits follow
+// the blanks of the first form).
 bool ParseToolMessageLine(const std::string& line, int& lineNumber, std::string& name);
 
 // The file name part of `name`: the text after its last "/" or "\" (tools may print either),

@@ -11,6 +11,13 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string g_appDir;
+std::string g_programFolder;
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
 
 bool HasWildCard(std::string_view text)
 {
@@ -94,13 +101,58 @@ const std::string& AppDir()
 void ResetStartDirectory()
 {
     g_appDir.clear();
+    g_programFolder.clear();
+}
+
+void SetProgramFolder(const std::string& programFolder)
+{
+    g_programFolder = programFolder;
+    if (!g_programFolder.empty() && g_programFolder.back() != '/')
+        g_programFolder += '/';
+}
+
+std::vector<std::string> ShippedIniFolders()
+{
+    if (g_programFolder.empty())
+        return {};
+    return {g_programFolder + "ini/", g_programFolder + "../share/quorbel/ini/"};
 }
 
 std::string IniFilePath(const std::string& name)
 {
     if (!name.empty() && name.front() == '/')
         return name;
-    return g_appDir + "ini/" + name;
+    const std::string own = g_appDir + "ini/" + name;
+    if (name.empty() || FileExists(own))
+        return own;
+    for (const std::string& folder : ShippedIniFolders())
+        if (FileExists(folder + name))
+            return folder + name;
+    return own;
+}
+
+std::string HelpPagePath(const std::string& page)
+{
+    if (g_programFolder.empty() || page.empty())
+        return "";
+    for (const char* folder : {"../doc/quorbel/", "../share/quorbel/help/"}) {
+        const std::string path = g_programFolder + folder + page;
+        std::error_code error;
+        if (fs::is_regular_file(path, error))
+            return fs::path(path).lexically_normal().string();
+    }
+    return "";
+}
+
+std::string IniFolder()
+{
+    const std::string own = g_appDir + "ini/";
+    if (IsFolder(own))
+        return own;
+    for (const std::string& folder : ShippedIniFolders())
+        if (IsFolder(folder))
+            return folder;
+    return own;
 }
 
 bool FileExists(const std::string& name)

@@ -18,8 +18,26 @@ void SetStartDirectory(const std::string& currentFolder);
 const std::string& AppDir();
 void ResetStartDirectory();
 
-// The location rule: `name` unchanged when it starts with "/", else AppDir + "ini/" + name.
+// The folder of the program (ending in "/"): the shipped lexer and tool files are looked for in
+// its "ini/" and in the installed data folder "../share/quorbel/ini/" beside it, for a program
+// started in a folder that has none of its own (from the desktop, say). Empty: none.
+void SetProgramFolder(const std::string& programFolder);
+// The folders that hold the shipped files, in the order they are searched; each ends in "/".
+std::vector<std::string> ShippedIniFolders();
+
+// The location rule: `name` unchanged when it starts with "/", else AppDir + "ini/" + name. When
+// that file does not exist, the first shipped folder that holds `name` gives it instead; when
+// none does, AppDir + "ini/" + name stands (and is what a message names).
 std::string IniFilePath(const std::string& name);
+
+// The help page `page` of the workbench programs ("index.htm", "vardel.htm"): in "../doc/quorbel/"
+// beside the program folder (the build tree) or in the installed "../share/quorbel/help/"; the
+// full path of the first that exists, or "" when neither holds it.
+std::string HelpPagePath(const std::string& page);
+
+// The folder whose files the dialogs list: AppDir + "ini/" when it exists, else the first shipped
+// folder that exists, else AppDir + "ini/". Ends in "/".
+std::string IniFolder();
 
 // True when a search for `name` finds a file or a folder. The last component may hold the wild
 // cards "*" (any run of characters) and "?" (one character); every other character, "[" and "]"

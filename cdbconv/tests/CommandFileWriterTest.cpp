@@ -86,7 +86,14 @@ const SymbolLineCase kSymbolLines[] = {
     {"SFR", "S:G$t$0$0({1}SC:U),I,0,0\nL:G$t$0$0:90", "DEF t f:0x90 %U08"},
     {"sbit", "S:G$t$0$0({1}SX:U),J,0,0\nL:G$t$0$0:92", "DEF t b:0x92 %B08"},
     {"unknown space as code", "S:G$t$0$0({1}SC:U),Z,0,0\nL:G$t$0$0:5", "DEF t c:0x5 %U08"},
-    {"register variable", "S:G$t$0$0({2}SI:S),R,0,0,[r6,r7]", "REM t is held in registers r6,r7"},
+    {"register variable", "S:Lm.f$t$1_0$4({2}SI:S),R,0,0,[r6,r7]", "DEFS t &R6 %S16"},
+    {"one register", "S:Lm.f$t$1_0$4({1}SC:U),R,0,0,[r7]", "DEFS t &R7 %U08"},
+    {"four registers", "S:Lm.f$t$1_0$4({4}SL:U),R,0,0,[r4,r5,r6,r7]", "DEFS t &R4 %U32"},
+    {"a generic pointer in registers", "S:Lm.f$t$1_0$4({3}DG,SC:U),R,0,0,[r1,r2,r3]", "DEFS t &R1 %>*U08"},
+    {"registers out of order", "S:Lm.f$t$1_0$4({2}SI:S),R,0,0,[r7,r6]", "REM t is held in registers r7,r6"},
+    {"registers with a gap", "S:Lm.f$t$1_0$4({2}SI:S),R,0,0,[r5,r7]", "REM t is held in registers r5,r7"},
+    {"fewer registers than bytes", "S:Lm.f$t$1_0$4({2}SI:S),R,0,0,[r7]", "REM t is held in registers r7"},
+    {"no register", "S:Lm.f$t$1_0$4({3}DG,SC:U),R,0,0,[]", "REM t has no address"},
     {"never linked", "S:G$t$0$0({2}SI:S),E,0,0", "REM t has no address"},
 };
 

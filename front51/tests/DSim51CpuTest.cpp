@@ -136,13 +136,20 @@ TEST(DSim51Cpu, PushThenPopKeepsSp)
     EXPECT_EQ(m.cpu.Indirect(0x31), 0x5A);
 }
 
-TEST(DSim51Cpu, PopSpWritesSpThenDecrementsIt)
+// On the stack pointer itself, PUSH increments SP before it reads it and POP decrements SP before it
+// writes it, as the chip does.
+TEST(DSim51Cpu, PushAndPopOfSpAsOnTheChip)
 {
-    Machine m({0xD0, 0x81});   // POP SP: this CPU writes SP first, then decrements it
-    const std::uint8_t value = 0x40;
-    m.memory.Write(Cpu::kPageData, 0x07, &value, 1);
-    m.cpu.ExecuteInstruction();
-    EXPECT_EQ(m.cpu.Sfr(Cpu::SP), 0x3F);
+    Machine push({0x75, 0x81, 0x40, 0xC0, 0x81});   // MOV SP,#40h; PUSH SP
+    push.cpu.ExecuteInstruction();
+    push.cpu.ExecuteInstruction();
+    EXPECT_EQ(push.cpu.Sfr(Cpu::SP), 0x41);
+    EXPECT_EQ(push.cpu.Indirect(0x41), 0x41);
+
+    Machine pop({0x75, 0x81, 0x32, 0x75, 0x32, 0x20, 0xD0, 0x81});   // MOV SP,#32h; MOV 32h,#20h; POP SP
+    for (int i = 0; i < 3; ++i)
+        pop.cpu.ExecuteInstruction();
+    EXPECT_EQ(pop.cpu.Sfr(Cpu::SP), 0x20);
 }
 
 TEST(DSim51Cpu, IndirectReachesUpperRamAndDirectReachesSfrs)
@@ -155,15 +162,21 @@ TEST(DSim51Cpu, IndirectReachesUpperRamAndDirectReachesSfrs)
     EXPECT_EQ(m.cpu.Sfr(Cpu::P1), 0x22);
 }
 
-TEST(DSim51Cpu, MovxAtRiTakesNoHighByteFromP2)
+TEST(DSim51Cpu, MovxAtRiTakesItsHighByteFromP2)
 {
-    Machine m({0x78, 0x34, 0xE2});   // MOV R0,#34h; MOVX A,@R0
-    const std::uint8_t value = 0x77;
-    m.memory.Write(Cpu::kPageXdata, 0x0034, &value, 1);
+    Machine m({0x78, 0x34, 0xE2, 0xF2});   // MOV R0,#34h; MOVX A,@R0; MOVX @R0,A
+    const std::uint8_t paged = 0x77;
+    const std::uint8_t pageZero = 0x55;
+    m.memory.Write(Cpu::kPageXdata, 0x1234, &paged, 1);
+    m.memory.Write(Cpu::kPageXdata, 0x0034, &pageZero, 1);
     m.cpu.SetSfr(Cpu::P2, 0x12);
     m.cpu.ExecuteInstruction();
     m.cpu.ExecuteInstruction();
     EXPECT_EQ(m.cpu.A(), 0x77);
+    m.cpu.SetSfr(Cpu::P2, 0x56);
+    m.cpu.ExecuteInstruction();
+    EXPECT_EQ(m.cpu.Xdata(0x5634), 0x77);
+    EXPECT_EQ(m.cpu.Xdata(0x0034), 0x55);
 }
 
 TEST(DSim51Cpu, BitAddressesReachRamAndSfrBits)

@@ -1,13 +1,14 @@
 // Single instructions from random states, executed here and by the s51 simulator, must leave the same
-// registers, PC and internal RAM. Excluded on purpose: MOVX @Ri (this CPU takes no high byte from P2),
-// POP SP (this CPU writes SP before it decrements it), XCH A,PSW (s51 leaves P as A had it before the
-// exchange; here P follows the new A), the breakpoint byte 0xA5, and every SFR that s51
-// simulates as a peripheral (timers, UART, interrupts), which this CPU keeps as plain bytes.
+// registers, PC, internal RAM and the external byte a MOVX @Ri reaches through P2. Excluded on purpose:
+// XCH A,PSW (s51 leaves P as A had it before the exchange; here P follows the new A), the breakpoint
+// byte 0xA5, and every SFR that s51 simulates as a peripheral (timers, UART, interrupts), which this
+// CPU keeps as plain bytes. P2 is only ever the page of MOVX @Ri: its pins are not simulated here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -44,6 +45,7 @@ struct Case {
     std::vector<Poke> pokes;
     unsigned pc = 0;
     std::vector<unsigned> probes;   // internal RAM bytes compared after the step
+    std::vector<unsigned> xdataProbes;   // external RAM bytes compared after the step
     bool fullDump = false;          // the whole internal RAM is compared after the step
     std::string text;               // instruction and state, for messages
 };
@@ -51,6 +53,7 @@ struct Case {
 struct Observed {
     Registers registers;
     std::vector<std::uint8_t> probes;
+    std::vector<std::uint8_t> xdataProbes;
     std::vector<std::uint8_t> iram;   // empty unless the case has a full dump
     bool operator==(const Observed&) const = default;
 };
@@ -59,7 +62,7 @@ constexpr unsigned kFullRefresh = 64;
 
 bool IsExcluded(unsigned opcode)
 {
-    return opcode == 0xA5 || opcode == 0xE2 || opcode == 0xE3 || opcode == 0xF2 || opcode == 0xF3;
+    return opcode == 0xA5;
 }
 
 // Opcodes whose first operand byte is a direct address, and those whose first is a bit address.
@@ -97,7 +100,8 @@ class CaseMaker {
 public:
     explicit CaseMaker(unsigned seed) : m_random(seed) {}
 
-    Case Make(unsigned opcode, bool fullRefresh)
+    // A case of `opcode`; `direct` replaces a random direct operand (the stack pointer, say).
+    Case Make(unsigned opcode, bool fullRefresh, std::optional<std::uint8_t> direct = std::nullopt)
     {
         Case c;
         if (fullRefresh) {
@@ -106,11 +110,11 @@ public:
             for (unsigned a = 0; a < 256; ++a)
                 c.pokes.push_back({Space::Iram, a, m_iram[a]});
         }
-        const std::uint8_t a = Byte(), b = Small(), sp = Byte(), dpl = Byte(), dph = Byte();
+        const std::uint8_t a = Byte(), b = Small(), sp = Byte(), dpl = Byte(), dph = Byte(), p2 = Byte();
         // P agrees with A, as on the chip, where it is the parity of A and cannot be written.
         const auto psw = static_cast<std::uint8_t>((Byte() & ~1u) | (std::popcount(a) & 1));
         for (auto [address, value] : {std::pair<unsigned, std::uint8_t>{0xE0, a}, {0xF0, b}, {0xD0, psw},
-                                      {0x81, sp}, {0x82, dpl}, {0x83, dph}, {0x90, Byte()}})
+                                      {0x81, sp}, {0x82, dpl}, {0x83, dph}, {0x90, Byte()}, {0xA0, p2}})
             c.pokes.push_back({Space::Sfr, address, value});
         const unsigned bank = psw & 0x18;
         // Fresh values where the instruction reads: its bank's R0 and R1, their targets, the stack top.
@@ -124,9 +128,9 @@ public:
         for (unsigned i = 1; i < length; ++i)
             bytes.push_back(Byte());
         if (HasDirectOperand(opcode)) {
-            bytes[1] = Direct(opcode == 0xD0, opcode == 0xC5);
+            bytes[1] = direct ? *direct : Direct(opcode == 0xC5);
             if (opcode == 0x85)
-                bytes[2] = Direct(false, false);
+                bytes[2] = Direct(false);
         }
         if (HasBitOperand(opcode))
             bytes[1] = BitAddress();
@@ -137,6 +141,14 @@ public:
             c.pokes.push_back({Space::Code, (c.pc + 1 + a) & 0xFFFF, Byte()});
         if (opcode == 0xE0)
             c.pokes.push_back({Space::Xdata, dptr, Byte()});
+        // MOVX @Ri: P2 gives the high byte. The same low byte in page 0 holds another value, so that
+        // a missing page shows.
+        const unsigned paged = (p2 << 8) | m_iram[bank + (opcode & 1)];
+        if (opcode == 0xE2 || opcode == 0xE3 || opcode == 0xF2 || opcode == 0xF3) {
+            c.pokes.push_back({Space::Xdata, paged, Byte()});
+            c.pokes.push_back({Space::Xdata, paged & 0xFF, Byte()});
+            c.xdataProbes = {paged, paged & 0xFF};
+        }
         std::ostringstream text;
         text << "instruction" << std::hex;
         for (unsigned i = 0; i < bytes.size(); ++i) {
@@ -175,14 +187,14 @@ private:
     std::uint8_t Byte() { return static_cast<std::uint8_t>(Uniform(0, 255)); }
     // B is often small so that DIV and MUL meet 0 and 1.
     std::uint8_t Small() { return Uniform(0, 3) == 0 ? static_cast<std::uint8_t>(Uniform(0, 2)) : Byte(); }
-    std::uint8_t Direct(bool forPop, bool forExchange)
+    std::uint8_t Direct(bool forExchange)
     {
         if (Uniform(0, 2) != 0)
             return static_cast<std::uint8_t>(Uniform(0, 0x7F));
         std::uint8_t sfr;
         do
             sfr = kSafeSfrs[Uniform(0, kSafeSfrs.size() - 1)];
-        while ((forPop && sfr == 0x81) || (forExchange && sfr == 0xD0));
+        while (forExchange && sfr == 0xD0);
         return sfr;
     }
     std::uint8_t BitAddress()
@@ -221,6 +233,8 @@ std::string ScriptFor(const Case& c)
         script << "expr " << name << '\n';
     for (unsigned address : c.probes)
         script << "expr iram[" << Hex(address) << "]\n";
+    for (unsigned address : c.xdataProbes)
+        script << "expr xram[" << Hex(address) << "]\n";
     if (c.fullDump)
         script << "di 0 0xff\n";
     return script.str();
@@ -264,6 +278,11 @@ std::vector<Observed> ParseS51Output(const std::string& output, const std::vecto
             if (!nextNumber(value))
                 return observed;
             o.probes.push_back(static_cast<std::uint8_t>(value));
+        }
+        for (std::size_t p = 0; p < c.xdataProbes.size(); ++p) {
+            if (!nextNumber(value))
+                return observed;
+            o.xdataProbes.push_back(static_cast<std::uint8_t>(value));
         }
         if (c.fullDump) {
             o.iram.assign(256, 0);
@@ -317,6 +336,8 @@ public:
                        m_cpu.Sfr(DSim51Cpu::P1),  m_cpu.PC()};
         for (unsigned address : c.probes)
             o.probes.push_back(m_cpu.Indirect(address));
+        for (unsigned address : c.xdataProbes)
+            o.xdataProbes.push_back(m_cpu.Xdata(address));
         if (c.fullDump) {
             for (unsigned address = 0; address < 256; ++address)
                 o.iram.push_back(m_cpu.Indirect(address));
@@ -344,30 +365,22 @@ void ExplainDifference(const Case& c, const Observed& here, const Observed& s51)
     EXPECT_EQ(Hex(x.p1), Hex(y.p1)) << "P1";
     for (std::size_t i = 0; i < c.probes.size(); ++i)
         EXPECT_EQ(Hex(here.probes[i]), Hex(s51.probes[i])) << "internal RAM " << Hex(c.probes[i]);
+    for (std::size_t i = 0; i < c.xdataProbes.size(); ++i)
+        EXPECT_EQ(Hex(here.xdataProbes[i]), Hex(s51.xdataProbes[i])) << "external RAM " << Hex(c.xdataProbes[i]);
     for (std::size_t i = 0; i < here.iram.size() && i < s51.iram.size(); ++i)
         EXPECT_EQ(Hex(here.iram[i]), Hex(s51.iram[i])) << "internal RAM " << Hex(i) << " (full dump)";
 }
 
-TEST(Sim51Differential, RandomSingleInstructionsMatchS51)
+// Runs the cases here and in s51; reports up to 20 that differ and returns how many do.
+int CountDifferencesFromS51(const std::vector<Case>& cases)
 {
-    if (!ToolExists("s51"))
-        GTEST_SKIP() << "s51 (package sdcc-ucsim) is not installed";
-    constexpr unsigned kRounds = 12;   // cases per opcode
-    CaseMaker maker(51);
-    std::vector<Case> cases;
-    for (unsigned round = 0; round < kRounds; ++round) {
-        for (unsigned opcode = 0; opcode < 256; ++opcode) {
-            if (!IsExcluded(opcode))
-                cases.push_back(maker.Make(opcode, cases.size() % kFullRefresh == 0));
-        }
-    }
-    cases.push_back(maker.Make(0x00, true));   // a last full comparison of internal RAM
     std::string script;
     for (const Case& c : cases)
         script += ScriptFor(c);
     const std::vector<Observed> s51 = ParseS51Output(RunS51(script), cases);
-    ASSERT_EQ(s51.size(), cases.size()) << "s51 did not report every case";
-
+    EXPECT_EQ(s51.size(), cases.size()) << "s51 did not report every case";
+    if (s51.size() != cases.size())
+        return static_cast<int>(cases.size());
     LocalRun local;
     int failures = 0;
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -377,7 +390,86 @@ TEST(Sim51Differential, RandomSingleInstructionsMatchS51)
         if (++failures <= 20)
             ExplainDifference(cases[i], here, s51[i]);
     }
-    EXPECT_EQ(failures, 0) << "cases that differ, of " << cases.size();
+    return failures;
+}
+
+TEST(Sim51Differential, RandomSingleInstructionsMatchS51)
+{
+    if (!ToolExists("s51"))
+        GTEST_SKIP() << "s51 (package sdcc-ucsim) is not installed";
+    constexpr unsigned kRounds = 12;   // cases per opcode
+    constexpr std::uint8_t kSp = 0x81;
+    CaseMaker maker(51);
+    std::vector<Case> cases;
+    for (unsigned round = 0; round < kRounds; ++round) {
+        for (unsigned opcode = 0; opcode < 256; ++opcode) {
+            if (!IsExcluded(opcode))
+                cases.push_back(maker.Make(opcode, cases.size() % kFullRefresh == 0));
+        }
+        // The stack instructions on the stack pointer itself, which random operands seldom meet.
+        cases.push_back(maker.Make(0xC0, false, kSp));
+        cases.push_back(maker.Make(0xD0, false, kSp));
+    }
+    cases.push_back(maker.Make(0x00, true));   // a last full comparison of internal RAM
+    EXPECT_EQ(CountDifferencesFromS51(cases), 0) << "cases that differ, of " << cases.size();
+}
+
+// The data book's own examples of the stack and paged instructions, each from a small state: here as
+// in s51, with the results the data book gives.
+TEST(Sim51Differential, StackAndPagedExamplesMatchS51)
+{
+    if (!ToolExists("s51"))
+        GTEST_SKIP() << "s51 (package sdcc-ucsim) is not installed";
+    struct Example {
+        const char* name;
+        std::vector<Poke> pokes;        // the state before, code at 0x0100 included
+        std::vector<unsigned> probes;   // internal RAM
+        std::vector<unsigned> xdataProbes;
+        std::uint8_t sp, a;             // after the instruction
+        std::vector<std::uint8_t> probed, xdataProbed;
+    };
+    const Example examples[] = {
+        {"PUSH SP pushes the incremented SP",
+         {{Space::Sfr, 0x81, 0x40}, {Space::Iram, 0x40, 0x00}, {Space::Iram, 0x41, 0x00}, {Space::Code, 0x100, 0xC0},
+          {Space::Code, 0x101, 0x81}},
+         {0x40, 0x41}, {}, 0x41, 0x00, {0x00, 0x41}, {}},
+        {"POP SP leaves SP at the popped byte",
+         {{Space::Sfr, 0x81, 0x32}, {Space::Iram, 0x32, 0x20}, {Space::Iram, 0x20, 0x00},
+          {Space::Iram, 0x1F, 0x00}, {Space::Code, 0x100, 0xD0}, {Space::Code, 0x101, 0x81}},
+         {0x1F, 0x20, 0x32}, {}, 0x20, 0x00, {0x00, 0x00, 0x20}, {}},
+        {"MOVX A,@R0 reads at P2:R0",
+         {{Space::Sfr, 0x81, 0x07}, {Space::Sfr, 0xA0, 0x12}, {Space::Iram, 0x00, 0x34},
+          {Space::Xdata, 0x1234, 0x77}, {Space::Xdata, 0x0034, 0x55}, {Space::Code, 0x100, 0xE2}},
+         {}, {}, 0x07, 0x77, {}, {}},
+        {"MOVX @R1,A writes at P2:R1",
+         {{Space::Sfr, 0x81, 0x07}, {Space::Sfr, 0xA0, 0x12}, {Space::Sfr, 0xE0, 0x99},
+          {Space::Iram, 0x01, 0x56}, {Space::Xdata, 0x1256, 0x00}, {Space::Xdata, 0x0056, 0x00},
+          {Space::Code, 0x100, 0xF3}},
+         {}, {0x1256, 0x0056}, 0x07, 0x99, {}, {0x99, 0x00}},
+    };
+    std::vector<Case> cases;
+    for (const Example& example : examples) {
+        Case c;
+        c.pokes = example.pokes;
+        // A clean accumulator and bank 0, for the cases that do not set them.
+        c.pokes.insert(c.pokes.begin(), {{Space::Sfr, 0xE0, 0x00}, {Space::Sfr, 0xD0, 0x00}});
+        c.pc = 0x100;
+        c.probes = example.probes;
+        c.xdataProbes = example.xdataProbes;
+        c.text = example.name;
+        cases.push_back(c);
+    }
+    EXPECT_EQ(CountDifferencesFromS51(cases), 0);
+    LocalRun local;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Example& example = examples[i];
+        SCOPED_TRACE(example.name);
+        const Observed here = local.Run(cases[i]);
+        EXPECT_EQ(Hex(here.registers.sp), Hex(example.sp));
+        EXPECT_EQ(Hex(here.registers.a), Hex(example.a));
+        EXPECT_EQ(here.probes, example.probed);
+        EXPECT_EQ(here.xdataProbes, example.xdataProbed);
+    }
 }
 
 }  // namespace

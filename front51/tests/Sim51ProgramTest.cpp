@@ -1,5 +1,5 @@
 // C programs built with sdcc run here and on the s51 simulator up to their `finish` function: registers,
-// internal RAM and the console output must agree.
+// internal RAM, the paged external RAM of the medium model and the console output must agree.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,14 +17,27 @@ constexpr long kInstructionLimit = 50'000'000;
 struct FinalState {
     unsigned pc = 0, a = 0, b = 0, psw = 0, sp = 0, dpl = 0, dph = 0;
     std::vector<unsigned> iram;
+    std::vector<unsigned> pagedData;   // the bytes of the linker's paged segment (PSEG)
     std::string output;
 };
 
 using Program = SdccProgram;
 
+// The addresses of the paged segment, from the linker map: empty outside the medium model.
+std::vector<unsigned> PagedSegment(const Program& program)
+{
+    const long start = MapSymbol(program.ihx, "s_PSEG");
+    const long length = MapSymbol(program.ihx, "l_PSEG");
+    std::vector<unsigned> addresses;
+    for (long i = 0; start >= 0 && i < length; ++i)
+        addresses.push_back(static_cast<unsigned>(start + i));
+    return addresses;
+}
+
 FinalState RunInS51(const Program& program)
 {
-    const S51EndState end = RunS51ToFinish(program.ihx, program.finish, kInstructionLimit, true);
+    const S51EndState end =
+        RunS51ToFinish(program.ihx, program.finish, S51Run{kInstructionLimit, true, 1, PagedSegment(program)});
     FinalState state;
     if (end.values.empty())
         return state;
@@ -37,6 +50,7 @@ FinalState RunInS51(const Program& program)
     state.dpl = numbers[5];
     state.dph = numbers[6];
     state.iram.assign(numbers.begin() + 7, numbers.end());
+    state.pagedData = end.xdata;
     state.output = end.uart;
     return state;
 }
@@ -68,6 +82,8 @@ FinalState RunHere(const Program& program)
         state.dph = cpu.Sfr(DSim51Cpu::DPH);
         for (unsigned address = 0; address < 256; ++address)
             state.iram.push_back(cpu.Indirect(address));
+        for (unsigned address : PagedSegment(program))
+            state.pagedData.push_back(cpu.Xdata(address));
     });
     state.output = client.DrainTTY();
     return state;
@@ -76,12 +92,15 @@ FinalState RunHere(const Program& program)
 struct ProgramCase {
     const char* name;
     const char* outputStart;   // the program's first words, to show that it ran at all
+    const char* flags;         // sdcc's
 };
 
 const ProgramCase kPrograms[] = {
-    {"arith", "products "},
-    {"records", "Hello from the simulated 8051\r\n"},
-    {"crc32", "crc32 "},
+    {"arith", "products ", ""},
+    {"records", "Hello from the simulated 8051\r\n", ""},
+    {"crc32", "crc32 ", ""},
+    // Its globals in page 4 of external RAM: MOVX @Ri must take the page from P2.
+    {"paged", "pdata ", "--model-medium --xram-loc 0x0400"},
 };
 
 TEST(Sim51Programs, SdccProgramsEndAsInS51)
@@ -90,7 +109,7 @@ TEST(Sim51Programs, SdccProgramsEndAsInS51)
         GTEST_SKIP() << "sdcc and s51 (packages sdcc, sdcc-ucsim) are needed";
     for (const ProgramCase& c : kPrograms) {
         SCOPED_TRACE(c.name);
-        const Program program = BuildSdccProgram(c.name, c.name);
+        const Program program = BuildSdccProgram(c.name, c.name, c.flags);
         ASSERT_FALSE(program.ihx.empty()) << "sdcc failed";
         ASSERT_GE(program.finish, 0) << "no _finish in the map";
         const FinalState s51 = RunInS51(program);
@@ -107,6 +126,8 @@ TEST(Sim51Programs, SdccProgramsEndAsInS51)
         EXPECT_EQ(here.dpl, s51.dpl);
         EXPECT_EQ(here.dph, s51.dph);
         EXPECT_EQ(here.iram, s51.iram);
+        EXPECT_EQ(here.pagedData, s51.pagedData);
+        EXPECT_EQ(here.pagedData.empty(), std::string(c.flags).empty()) << "a paged segment only in the medium model";
     }
 }
 

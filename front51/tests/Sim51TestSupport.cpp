@@ -104,12 +104,12 @@ bool ToolExists(const char* tool)
     return std::system(command.c_str()) == 0;
 }
 
-std::string CompileWithSdcc(const std::string& source, const std::string& outputDir)
+std::string CompileWithSdcc(const std::string& source, const std::string& outputDir, const std::string& flags)
 {
     const std::filesystem::path src(source);
     const std::filesystem::path out = std::filesystem::path(outputDir) / (src.stem().string() + ".ihx");
-    const std::string command = "sdcc -mmcs51 -o '" + out.string() + "' '" + source + "' >'" + outputDir +
-                                "/sdcc.log' 2>&1";
+    const std::string command = "sdcc -mmcs51 " + flags + " -o '" + out.string() + "' '" + source + "' >'" +
+                                outputDir + "/sdcc.log' 2>&1";
     if (std::system(command.c_str()) != 0 || !std::filesystem::exists(out))
         return "";
     return out.string();
@@ -166,28 +166,33 @@ std::string RunS51(const std::string& script, const std::string& program, const 
     return output;
 }
 
-SdccProgram BuildSdccProgram(const std::string& name, const std::string& folderName)
+SdccProgram BuildSdccProgram(const std::string& name, const std::string& folderName, const std::string& flags)
 {
     SdccProgram program;
     program.folder = MakeTempFolder(folderName);
-    program.ihx = CompileWithSdcc(std::string(DEBRIX_TEST_DATA_DIR) + "/" + name + ".c", program.folder);
+    program.ihx = CompileWithSdcc(std::string(DEBRIX_TEST_DATA_DIR) + "/" + name + ".c", program.folder, flags);
     if (!program.ihx.empty())
         program.finish = MapSymbol(program.ihx, "_finish");
     return program;
 }
 
-S51EndState RunS51ToFinish(const std::string& ihx, long finish, long instructionLimit, bool clearXram)
+S51EndState RunS51ToFinish(const std::string& ihx, long finish, const S51Run& run)
 {
     // The values asked for follow a marker number, so that nothing s51 prints before them is taken.
     constexpr unsigned kMarker = 1000001;
+    const std::vector<unsigned>& xdataAddresses = run.xdataAddresses;
     const std::string uartOut = MakeTempFolder("uart") + "/out.txt";
     std::ostringstream script;
-    script << "fill iram 0 0xff 0\n" << (clearXram ? "fill xram 0 0xffff 0\n" : "") << "break " << finish << "\nstep "
-           << instructionLimit << "\nexpr " << kMarker << "\n";
+    script << "fill iram 0 0xff 0\n" << (run.clearXram ? "fill xram 0 0xffff 0\n" : "") << "break " << finish << "\n";
+    for (int i = 0; i < run.hit; ++i)
+        script << "step " << run.instructionLimit << "\n";
+    script << "expr " << kMarker << "\n";
     for (const char* name : {"PC", "ACC", "B", "PSW", "SP", "DPL", "DPH"})
         script << "expr " << name << "\n";
     for (unsigned address = 0; address < 256; ++address)
         script << "expr iram[" << address << "]\n";
+    for (unsigned address : xdataAddresses)
+        script << "expr xram[" << address << "]\n";
     std::istringstream output(RunS51(script.str(), ihx, uartOut));
     S51EndState state;
     std::string line;
@@ -200,8 +205,12 @@ S51EndState RunS51ToFinish(const std::string& ihx, long finish, long instruction
             state.values.push_back(value);
         afterMarker = afterMarker || value == kMarker;
     }
-    if (state.values.size() != 7 + 256)
+    if (state.values.size() != 7 + 256 + xdataAddresses.size()) {
         state.values.clear();
+    } else {
+        state.xdata.assign(state.values.end() - static_cast<long>(xdataAddresses.size()), state.values.end());
+        state.values.resize(7 + 256);
+    }
     state.uart = ReadFile(uartOut);
     return state;
 }

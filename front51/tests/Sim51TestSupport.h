@@ -43,8 +43,9 @@ private:
 bool ReadIntelHex(const std::string& path, std::map<unsigned, std::uint8_t>& bytes);
 
 bool ToolExists(const char* tool);
-// Compiles one C file with `sdcc -mmcs51` into `outputDir`; the path of the .ihx, or "" on failure.
-std::string CompileWithSdcc(const std::string& source, const std::string& outputDir);
+// Compiles one C file with `sdcc -mmcs51` and `flags` (a memory model, say) into `outputDir`; the path
+// of the .ihx, or "" on failure.
+std::string CompileWithSdcc(const std::string& source, const std::string& outputDir, const std::string& flags = "");
 // The address of a linker symbol (such as "_finish") from the .map beside an .ihx; -1 when not found.
 long MapSymbol(const std::string& ihxPath, const std::string& symbol);
 // A fresh temporary folder for one test.
@@ -53,22 +54,35 @@ std::string MakeTempFolder(const std::string& name);
 std::string RunS51(const std::string& script, const std::string& program = "", const std::string& uartOut = "");
 std::string ReadFile(const std::string& path);
 
-// A program built by sdcc from tests/data/<name>.c into a fresh folder named after `folderName`.
+// A program built by sdcc (with `flags`) from tests/data/<name>.c into a fresh folder named after
+// `folderName`.
 struct SdccProgram {
     std::string folder;
     std::string ihx;    // "" when sdcc failed
     long finish = -1;   // the address of its `finish` function; -1 when the map lacks it
 };
-SdccProgram BuildSdccProgram(const std::string& name, const std::string& folderName);
+SdccProgram BuildSdccProgram(const std::string& name, const std::string& folderName, const std::string& flags = "");
 
 // Where s51 stops a program at `finish`: PC, then ACC, B, PSW, SP, DPL, DPH, the 256 bytes of
-// internal RAM, and what the program wrote to the serial line. `values` is empty when s51 did not
-// report them all.
+// internal RAM, the external RAM bytes asked for, and what the program wrote to the serial line.
+// `values` is empty when s51 did not report them all.
 struct S51EndState {
     std::vector<unsigned> values;   // PC, the six registers, then internal RAM
+    std::vector<unsigned> xdata;    // the bytes at `xdataAddresses`, in order
     std::string uart;
 };
-// Internal RAM starts cleared, and external RAM too when `clearXram`; at most `instructionLimit` steps.
-S51EndState RunS51ToFinish(const std::string& ihx, long finish, long instructionLimit, bool clearXram);
+// Internal RAM starts cleared, and external RAM too when `clearXram`; at most `instructionLimit` steps
+// to each stop. s51 stops at `finish` for the `hit`th time (from 1).
+struct S51Run {
+    long instructionLimit = 0;
+    bool clearXram = false;
+    int hit = 1;
+    std::vector<unsigned> xdataAddresses;
+};
+S51EndState RunS51ToFinish(const std::string& ihx, long finish, const S51Run& run);
+inline S51EndState RunS51ToFinish(const std::string& ihx, long finish, long instructionLimit, bool clearXram)
+{
+    return RunS51ToFinish(ihx, finish, S51Run{instructionLimit, clearXram, 1, {}});
+}
 
 }  // namespace sim51test

@@ -60,25 +60,39 @@ std::map<std::string, unsigned> MapAddresses(const std::string& ihx)
     return addresses;
 }
 
-// The program built with debug information and converted, in a fresh folder.
+// The program tests/data/<name>.c built with debug information and converted, in a fresh folder.
 struct ConvertedProgram {
     std::string folder;
     std::string ihx;
     std::string dbr;
 };
-ConvertedProgram BuildAndConvert()
+ConvertedProgram BuildAndConvert(const std::string& name)
 {
     ConvertedProgram program;
     program.folder = MakeTempFolder("watch");
-    for (const char* file : {"watched.c", "console.h"})
+    for (const std::string& file : {name + ".c", std::string("console.h")})
         fs::copy_file(std::string(DEBRIX_TEST_DATA_DIR) + "/" + file, program.folder + "/" + file);
-    const std::string command = "cd '" + program.folder + "' && sdcc -mmcs51 --debug watched.c >sdcc.log 2>&1 && '" +
-                                DEBRIX_BIN_DIR + "/CDB2DBR' watched.cdb >cdb2dbr.log 2>&1";
+    const std::string command = "cd '" + program.folder + "' && sdcc -mmcs51 --debug " + name +
+                                ".c >sdcc.log 2>&1 && '" + DEBRIX_BIN_DIR + "/CDB2DBR' " + name +
+                                ".cdb >cdb2dbr.log 2>&1";
     if (std::system(command.c_str()) != 0)
         return program;
-    program.ihx = program.folder + "/watched.ihx";
-    program.dbr = program.folder + "/watched.dbr";
+    program.ihx = program.folder + "/" + name + ".ihx";
+    program.dbr = program.folder + "/" + name + ".dbr";
     return program;
+}
+
+// The first code address of line `line` of `file` from the linker map ("C$file$line$..."); 0 when
+// absent.
+unsigned LineAddress(const std::map<std::string, unsigned>& map, const std::string& file, int line)
+{
+    const std::string prefix = "C$" + file + "$" + std::to_string(line) + "$";
+    unsigned address = 0;
+    for (auto it = map.lower_bound(prefix); it != map.end() && it->first.rfind(prefix, 0) == 0; ++it) {
+        if (address == 0 || it->second < address)
+            address = it->second;
+    }
+    return address;
 }
 
 // A session with an in-memory watch pane.
@@ -132,7 +146,7 @@ TEST(Sim51Watch, WatchesShowTheBytesS51HasAtTheSameStop)
 {
     if (!ToolExists("sdcc") || !ToolExists("s51"))
         GTEST_SKIP() << "sdcc and s51 (packages sdcc, sdcc-ucsim) are needed";
-    const ConvertedProgram program = BuildAndConvert();
+    const ConvertedProgram program = BuildAndConvert("watched");
     ASSERT_FALSE(program.ihx.empty()) << "sdcc or CDB2DBR failed in " << program.folder;
     const std::map<std::string, unsigned> map = MapAddresses(program.ihx);
     for (const char* name : {"_finish", "Fwatched$scale$0$0", "_count", "_total", "_origin", "_table", "_corners",
@@ -157,13 +171,22 @@ TEST(Sim51Watch, WatchesShowTheBytesS51HasAtTheSameStop)
     ASSERT_EQ(session.Run("GO"), 0);
     ASSERT_EQ(session.Run("WAITFORSTOP 60"), 0) << session.errors;
 
-    // Stopped on entry into scale: its memory parameters were added once, with s51's bytes.
+    // Stopped on entry into scale: its parameters and locals were added once, those in memory with
+    // s51's bytes, those in registers with s51's registers (bank 0: internal RAM 0-7).
     std::vector<std::string> tops;
     for (WatchEntry entry = session.tree.FirstChild(nullptr); entry; entry = session.tree.NextSibling(entry))
         tops.push_back(session.tree.EntryItem(entry)->Expression());
-    EXPECT_EQ(tops, (std::vector<std::string>{"bias", "factor"}));
+    EXPECT_EQ(tops, (std::vector<std::string>{"sum", "step", "k", "bias", "factor"}));
     ASSERT_EQ(session.Run("WATCH"), 0);
-    EXPECT_EQ(session.tree.EntryCount(), 2);
+    EXPECT_EQ(session.tree.EntryCount(), 5);
+    ASSERT_EQ(atScale.values.at(3) & 0x18, 0u) << "PSW: register bank 0";
+    for (const auto& [name, firstRegister] : {std::pair<const char*, unsigned>{"sum", 5}, {"step", 4}, {"k", 7}}) {
+        SCOPED_TRACE(name);
+        DWatchItem* item = Find(session.tree, *session.pane, name);
+        ASSERT_NE(item, nullptr);
+        for (int i = 0; i < ScalarSize(*item); ++i)
+            EXPECT_EQ(item->ValueBytes()[i], iram(atScale, firstRegister + static_cast<unsigned>(i))) << i;
+    }
     DWatchItem* bias = Find(session.tree, *session.pane, "bias");
     ASSERT_NE(bias, nullptr);
     EXPECT_TRUE(bias->IsAutomatic());
@@ -233,6 +256,80 @@ TEST(Sim51Watch, WatchesShowTheBytesS51HasAtTheSameStop)
     ASSERT_GE(lines.size(), expected.size());
     const std::vector<std::string> last(lines.end() - static_cast<long>(expected.size()), lines.end());
     EXPECT_EQ(last, expected);
+    fs::remove_all(program.folder);
+}
+
+// Locals that sdcc keeps in registers: WATCH reads them from the registers CDB2DBR names, and at
+// each stop they hold what s51 has in those registers (bank 0: internal RAM 0-7) at the same stop.
+TEST(Sim51Watch, RegisterLocalsShowTheRegistersS51HasAtTheSameStops)
+{
+    if (!ToolExists("sdcc") || !ToolExists("s51"))
+        GTEST_SKIP() << "sdcc and s51 (packages sdcc, sdcc-ucsim) are needed";
+    const ConvertedProgram program = BuildAndConvert("registers");
+    ASSERT_FALSE(program.ihx.empty()) << "sdcc or CDB2DBR failed in " << program.folder;
+    const std::map<std::string, unsigned> map = MapAddresses(program.ihx);
+    const unsigned loopLine = LineAddress(map, "registers.c", 33);
+    const unsigned spreadLine = LineAddress(map, "registers.c", 22);
+    ASSERT_NE(loopLine, 0u);
+    ASSERT_NE(spreadLine, 0u);
+    const std::string dbr = ReadFile(program.dbr);
+    for (const char* line : {"DEFS k &R5 %", "DEFS total &R6 %", "DEFS mixed &R4 %"})
+        EXPECT_NE(dbr.find(line), std::string::npos) << line << " in\n" << dbr;
+
+    struct Watched {
+        const char* expression;
+        unsigned firstRegister;   // the value's least significant byte; the others follow upwards
+        int size;
+    };
+    struct Stop {
+        unsigned address;
+        int hit;   // from 1
+        std::vector<Watched> watched;
+    };
+    const std::vector<Watched> inMain = {{"k", 5, 1}, {"total", 6, 2}};
+    const Stop stops[] = {
+        {loopLine, 1, inMain}, {loopLine, 2, inMain}, {loopLine, 3, inMain}, {spreadLine, 1, {{"mixed", 4, 4}}},
+    };
+
+    Session session(program.folder);
+    ASSERT_TRUE(session.ok) << session.errors;
+    ASSERT_EQ(session.Run("PLAY registers.dbr"), 0) << session.errors;
+    unsigned breakpoint = 0;
+    int hits = 0;
+    char line[64];
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(std::to_string(stop.address) + " hit " + std::to_string(stop.hit));
+        if (stop.address != breakpoint) {
+            if (breakpoint != 0) {
+                std::snprintf(line, sizeof line, "BREAKPOINT -c:%X", breakpoint);
+                ASSERT_EQ(session.Run(line), 0) << session.errors;
+            }
+            std::snprintf(line, sizeof line, "BREAKPOINT c:%X", stop.address);
+            ASSERT_EQ(session.Run(line), 0) << session.errors;
+            breakpoint = stop.address;
+            hits = 0;
+        }
+        for (; hits < stop.hit; ++hits) {
+            ASSERT_EQ(session.Run("GO"), 0);
+            ASSERT_EQ(session.Run("WAITFORSTOP 60"), 0) << session.errors;
+        }
+        const S51EndState s51 = RunS51ToFinish(program.ihx, stop.address, S51Run{kInstructionLimit, false, stop.hit, {}});
+        ASSERT_FALSE(s51.values.empty());
+        ASSERT_EQ(s51.values.at(0), stop.address);
+        ASSERT_EQ(s51.values.at(3) & 0x18, 0u) << "PSW: register bank 0";
+        // Internal RAM follows PC and six registers.
+        auto iram = [&s51](unsigned address) { return s51.values.at(7 + address); };
+        ASSERT_EQ(session.Run("WATCH -"), 0) << session.errors;
+        for (const Watched& w : stop.watched) {
+            SCOPED_TRACE(w.expression);
+            ASSERT_EQ(session.Run(std::string("WATCH ") + w.expression), 0) << session.errors;
+            DWatchItem* item = Find(session.tree, *session.pane, w.expression);
+            ASSERT_NE(item, nullptr);
+            ASSERT_EQ(ScalarSize(*item), w.size);
+            for (int i = 0; i < w.size; ++i)
+                EXPECT_EQ(item->ValueBytes()[i], iram(w.firstRegister + static_cast<unsigned>(i))) << "byte " << i;
+        }
+    }
     fs::remove_all(program.folder);
 }
 

@@ -530,6 +530,9 @@ int DSerialComm::Transact(int retries, bool waitForReply)
 {
     int result = 0;
     bool waitCursor = false;
+    // Set once an attempt went out while a reply to an earlier attempt could still come: one that
+    // timed out, or one of an earlier request. Whichever reply is taken may then be a late one.
+    bool lateRepliesMayFollow = false;
     for (int attempt = 0; attempt <= retries; ++attempt) {
         if (attempt > 0) {
             StatusBarMessage(GrFormat(GrLoadString(StrId::RetryStatus), {attempt, GrErrorMessage(result, "")}));
@@ -540,6 +543,8 @@ int DSerialComm::Transact(int retries, bool waitForReply)
         if (!IsRunning()) {
             // Whatever came before this attempt (a late reply to an earlier one) is not its reply.
             // While running the line carries console output, which stays.
+            if (m_replyOwed)
+                lateRepliesMayFollow = true;
             AwaitQuietLine();
             m_transactionStartMs.store(std::max<uint64_t>(NowMs(), 1));
             StartCleanAttempt();
@@ -557,10 +562,20 @@ int DSerialComm::Transact(int retries, bool waitForReply)
         if (!IsRunning())
             m_replyOwed = true;
         result = WaitForReply();
+        if (m_reply.Command() != 0) {
+            // A whole packet came: asking again gives the same. Unless a late reply could have
+            // been taken for it, the line is in step again; else every reply still on its way must
+            // come and match it.
+            if (IsRunning())
+                break;
+            if (!lateRepliesMayFollow)
+                m_replyOwed = false;
+            else if (int rc = AwaitQuietLine(&m_reply); rc != 0)
+                result = rc;
+            break;
+        }
         if (result != GrError::NoResponse && result != GrError::BadResponse && result != GrError::CannotInitComms)
             break;
-        if (result == GrError::BadResponse && m_reply.Command() != 0)
-            break;  // a complete packet with the wrong answer: asking again gives the same
     }
     if (waitCursor && m_pUi != nullptr)
         m_pUi->SetWaitCursor(false);
@@ -623,14 +638,15 @@ void DSerialComm::StartCleanAttempt()
     m_queue.clear();
 }
 
-void DSerialComm::AwaitQuietLine()
+int DSerialComm::AwaitQuietLine(const DSerialPacket* taken)
 {
     if (!m_replyOwed || IsRunning())
-        return;
+        return 0;
     // Quiet means no byte for one whole read timeout, counted from now: the attempt that timed out
     // has only just given up on its reply.
     const uint64_t quietMs = static_cast<uint64_t>(std::max(m_receiveTimeoutMs, platform::kMinReadTimeoutMs));
     const uint64_t start = NowMs();
+    int result = 0;
     Received message;
     for (;;) {
         const uint64_t quietUntil = std::max(start, m_lastByteMs.load()) + quietMs;
@@ -638,13 +654,33 @@ void DSerialComm::AwaitQuietLine()
             break;
         if (!TakeReceived(message, quietUntil))
             continue;
-        // Dropped, whatever it is: a late reply, a garbled packet, the receive thread's notice of silence.
-        if (message.kind == CM_SHOW_HEX) {
+        // Dropped, whatever it is: a late reply, a garbled packet, the receive thread's notice of
+        // silence; after a taken reply, a packet is first compared with it.
+        switch (message.kind) {
+        case CM_SHOW_HEX:
             ShowDirection(false);
             ShowHex(static_cast<uint8_t>(message.value));
+            break;
+        case CM_PACKET: {
+            // The same bytes again answer a retry of the same request; other bytes mean that the
+            // taken reply may have been a late one, and nothing tells which it was.
+            const DSerialPacket& packet = message.packet;
+            if (taken != nullptr && !std::equal(packet.bytes.begin(), packet.bytes.begin() + packet.TotalLength(),
+                                                taken->bytes.begin()))
+                result = GrError::BadResponse;
+            break;
+        }
+        case CM_ERROR:
+            if (taken != nullptr && message.value == GrError::BadResponse)
+                result = GrError::BadResponse;
+            break;
+        default:
+            break;
         }
     }
-    m_replyOwed = false;
+    // After a reply that could not be told apart, the target may still be catching up.
+    m_replyOwed = result != 0;
+    return result;
 }
 
 bool DSerialComm::TakeReceived(Received& message, uint64_t deadlineMs)
@@ -722,7 +758,6 @@ int DSerialComm::WaitForReply()
         case CM_PACKET: {
             const DSerialPacket& packet = message.packet;
             if (message.value == 0) {
-                m_replyOwed = false;
                 m_reply = packet;
                 if (packet.Command() == command)
                     return 0;

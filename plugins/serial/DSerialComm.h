@@ -121,10 +121,12 @@ private:
     // Counts a new generation and waits until the receive thread has emptied the line's input for
     // it; drops the messages made before.
     void StartCleanAttempt();
-    // While stopped, when an attempt went out whose reply has not come: waits until the line has been
-    // quiet for a whole read timeout, dropping everything that arrives meanwhile, so that a late
-    // reply is never taken for a later request.
-    void AwaitQuietLine();
+    // While stopped, when an attempt went out whose reply may still come: waits until the line has
+    // been quiet for a whole read timeout, dropping everything that arrives meanwhile, so that a late
+    // reply is never taken for a later request. With `taken`, the reply a request took while late
+    // replies could still come: anything but the same packet again means the two cannot be told
+    // apart, -102; else 0.
+    int AwaitQuietLine(const DSerialPacket* taken = nullptr);
     // Takes the next message of the current generation; false when none came before `deadlineMs`.
     bool TakeReceived(Received& message, uint64_t deadlineMs);
     // A stop packet that came while running, during a request for something else.
@@ -150,8 +152,9 @@ private:
     DSerialPacket m_reply;    // the last reply a request took
     DSerialPacket m_stop;     // the last stop packet, for FinishRunTarget
     bool m_stopRemembered = false;
-    // An attempt went out while stopped and its reply has not come (it timed out or the line failed).
-    // The protocol has no sequence numbers: until the line has been quiet, a reply may be that one's.
+    // An attempt went out while stopped and its reply may still come: it timed out, the line failed,
+    // or the request needed a retry whose replies have not all come. The protocol has no sequence
+    // numbers: until the line has been quiet, a reply may be that one's.
     bool m_replyOwed = false;
 
     // Written by the user-interface thread, read by the receive thread.

@@ -21,25 +21,30 @@ TEST_F(SectionModel, WordsListByBucketThenAscendingWithoutRegardToCase)
     EXPECT_EQ(Words("other"), Texts{}) << "no such section";
 }
 
-TEST_F(SectionModel, AddAndUpdateWordsByTheStoredForm)
+TEST_F(SectionModel, AddAndUpdateCompareWordsWithoutRegardToCase)
 {
     struct Case {
         const char* name;
         Texts stored;  // added first, in this order
         const char* word;
+        const char* help;
         int update;
         bool result;
         Texts message;
         Texts after;
     };
     const Case cases[] = {
-        {"mov twice", {"mov"}, "mov", 0, false, {"word exist!"}, {"mov"}},
-        {"MOV twice is stored twice", {"MOV"}, "MOV", 0, true, {}, {"MOV", "MOV"}},
-        {"Mov after mov", {"mov"}, "Mov", 0, false, {"word exist!"}, {"mov"}},
-        {"update of a stored mov", {"mov"}, "MOV", 1, true, {}, {"MOV"}},
-        {"update of a stored MOV", {"MOV"}, "mov", 1, false, {"word not found --> update-error"}, {"MOV"}},
-        {"update with an empty bucket", {"add"}, "mov", 1, false, {"word not found --> update-error"}, {"add"}},
-        {"empty word refused silently", {"mov"}, "", 0, false, {}, {"mov"}},
+        {"mov twice", {"mov"}, "mov", "new", 0, false, {kWordExists}, {"mov"}},
+        {"MOV twice", {"MOV"}, "MOV", "new", 0, false, {kWordExists}, {"MOV"}},
+        {"Mov after MOV", {"MOV"}, "Mov", "new", 0, false, {kWordExists}, {"MOV"}},
+        {"update of a stored mov", {"mov"}, "MOV", "new", 1, true, {}, {"MOV"}},
+        {"update of a stored MOV", {"MOV"}, "mov", "new", 1, true, {}, {"mov"}},
+        {"update of one of three", {"ADD", "Mov", "nop"}, "MOV", "new", 1, true, {}, {"ADD", "MOV", "nop"}},
+        {"update with an empty bucket", {"add"}, "mov", "new", 1, false, {kWordNotFoundForUpdate}, {"add"}},
+        {"empty word refused silently", {"mov"}, "", "new", 0, false, {}, {"mov"}},
+        {"line break in a word", {}, "a\nb", "new", 0, false, {kWordBadCharacter}, {}},
+        {"carriage return in a help text", {}, "mov", "a\rb", 0, false, {kWordBadCharacter}, {}},
+        {"line break in an updated help text", {"mov"}, "mov", "a\nb", 1, false, {kWordBadCharacter}, {"mov"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,25 +53,51 @@ TEST_F(SectionModel, AddAndUpdateWordsByTheStoredForm)
         ASSERT_TRUE(AddSection("s", 1, 0, 1, 1));
         for (const std::string& word : c.stored)
             ASSERT_TRUE(AddWord("s", word, "old", 0));
-        EXPECT_EQ(AddWord("s", c.word, "new", c.update), c.result);
+        EXPECT_EQ(AddWord("s", c.word, c.help, c.update), c.result);
         EXPECT_EQ(ui.MessageTexts(), c.message);
         EXPECT_EQ(Words("s"), c.after);
+        std::string word = c.word;
+        std::string help;
+        if (c.result && FindWord(word, help)) {
+            EXPECT_EQ(help, c.help);
+        }
     }
 }
 
-TEST_F(SectionModel, UpdateReplacesSectionFormAndHelp)
+TEST_F(SectionModel, AddAndUpdateLookOnlyInTheChosenSection)
+{
+    AddSection("opcodes", 1, 0, 1, 1);
+    AddSection("data", 2, 0, 1, 1);
+    ASSERT_TRUE(AddWord("opcodes", "MOV", "the instruction", 0));
+    EXPECT_TRUE(AddWord("data", "mov", "the data word", 0)) << "another section's word is no duplicate";
+    EXPECT_FALSE(AddWord("data", "nop", "x", 1)) << "nop stands in no section";
+    ASSERT_TRUE(AddWord("opcodes", "nop", "nothing", 0));
+    EXPECT_FALSE(AddWord("data", "NOP", "x", 1)) << "the word of another section is not updated";
+    EXPECT_EQ(ui.MessageTexts(), (Texts{kWordNotFoundForUpdate, kWordNotFoundForUpdate}));
+    ASSERT_TRUE(AddWord("DATA", "Mov", "changed", 1));
+    EXPECT_EQ(ListSectionEntries("opcodes"),
+              (std::vector<WordEntry>{{"opcodes", "MOV", "the instruction"}, {"opcodes", "nop", "nothing"}}));
+    EXPECT_EQ(ListSectionEntries("data"), (std::vector<WordEntry>{{"data", "Mov", "changed"}}))
+        << "the entry keeps its section's name as stored";
+}
+
+TEST_F(SectionModel, EqualWordsKeepTheOrderInWhichTheyCame)
 {
     AddSection("a", 1, 0, 1, 1);
     AddSection("b", 2, 0, 1, 1);
-    AddWord("a", "mov", "old", 0);
-    ASSERT_TRUE(AddWord("b", "Mov", "new", 1));
-    EXPECT_EQ(Words("a"), Texts{});
-    EXPECT_EQ(Words("b"), Texts{"Mov"});
-    std::string word = "MOV";
+    ASSERT_TRUE(LoadWord("a", "MOV", "first"));
+    ASSERT_TRUE(LoadWord("a", "Mov", "second"));
+    ASSERT_TRUE(LoadWord("b", "mov", "third"));
+    ASSERT_TRUE(LoadWord("a", "add", ""));
+    EXPECT_EQ(ListSectionEntries("a"),
+              (std::vector<WordEntry>{{"a", "add", ""}, {"a", "MOV", "first"}, {"a", "Mov", "second"}}));
+    std::string word = "mov";
     std::string help;
     ASSERT_EQ(FindWord(word, help), 1);
-    EXPECT_EQ(word, "Mov");
-    EXPECT_EQ(help, "new");
+    EXPECT_EQ(help, "first") << "the word that came first is found first";
+    EXPECT_FALSE(LoadWord("b", "mov", "again")) << "a lower-case word the section holds exactly";
+    EXPECT_FALSE(LoadWord("b", "", "empty"));
+    EXPECT_EQ(ui.MessageTexts(), Texts{kWordExists});
 }
 
 TEST_F(SectionModel, FindWord)
@@ -132,6 +163,7 @@ TEST_F(SectionModel, NewSectionNamesThatTheFileCouldNotHoldAreRefused)
         {"leading blank", " a", kSectionNameBlanks},
         {"trailing blank", "a ", kSectionNameBlanks},
         {"trailing tab", "a\t", kSectionNameBlanks},
+        {"semicolon first: its word keys would be comments", ";x", kSectionNameSemicolon},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +173,7 @@ TEST_F(SectionModel, NewSectionNamesThatTheFileCouldNotHoldAreRefused)
         EXPECT_EQ(Sections(), Texts{"Opcodes"});
     }
     EXPECT_TRUE(AddSection("sfr names", 2, 0, 0, 1)) << "a blank inside is fine";
+    EXPECT_TRUE(AddSection("x;", 2, 0, 0, 1)) << "a semicolon after the start is fine";
 }
 
 TEST_F(SectionModel, DeleteWordDeletesFromTheSectionChosen)

@@ -345,7 +345,8 @@ TEST_F(VardelDlg, SaveWritesTheControlsValues)
     ASSERT_EQ(ui.dialogs.size(), 1u);
     EXPECT_EQ(ui.dialogs[0].kind, FileDialogRequest::Kind::Save);
     EXPECT_EQ(ui.dialogs[0].title, "save Lex");
-    EXPECT_EQ(ui.dialogs[0].startFolder, Folder());
+    EXPECT_EQ(ui.dialogs[0].startFolder, Folder() + "ini/") << "where the lexer files are";
+    EXPECT_EQ(ui.dialogs[0].proposedName, "") << "nothing loaded or saved yet";
     EXPECT_EQ(model.Caption(), IniPath("saved.ini"));
     EXPECT_EQ(questions.busyCalls, (std::vector<bool>{true, false}));
     const std::string file = IniPath("saved.ini");
@@ -362,6 +363,9 @@ TEST_F(VardelDlg, SaveWritesTheControlsValues)
     ui.dialogAnswers.clear();
     model.controls.bold[RowIndex(MainStyle::Source)] = 1;
     EXPECT_FALSE(model.Save()) << "the file dialog cancelled";
+    ASSERT_EQ(ui.dialogs.size(), 2u);
+    EXPECT_EQ(ui.dialogs[1].startFolder, Folder() + "ini/");
+    EXPECT_EQ(ui.dialogs[1].proposedName, "saved.ini") << "the file saved last is proposed";
     EXPECT_EQ(model.Caption(), IniPath("saved.ini"));
     EXPECT_TRUE(model.HasUnsavedChanges());
 }
@@ -378,6 +382,7 @@ TEST_F(VardelDlg, LoadShowsTheFile)
     ASSERT_TRUE(model.Load());
     EXPECT_EQ(ui.dialogs[0].kind, FileDialogRequest::Kind::Open);
     EXPECT_EQ(ui.dialogs[0].title, "open Lex");
+    EXPECT_EQ(ui.dialogs[0].startFolder, Folder() + "ini/");
     EXPECT_EQ(model.Caption(), IniPath("l.ini"));
     EXPECT_EQ(model.SectionItems(), Texts{"regs"});
     EXPECT_EQ(Colour(model, MainStyle::Source), 5);
@@ -388,6 +393,11 @@ TEST_F(VardelDlg, LoadShowsTheFile)
     EXPECT_FALSE(model.HasUnsavedChanges()) << "what is shown is what was loaded";
     Choose(model, "regs");
     EXPECT_EQ(model.WordItems(), (Texts{"r0", "r1"}));
+
+    ui.dialogAnswers.clear();
+    EXPECT_FALSE(model.Save());
+    EXPECT_EQ(ui.dialogs.back().startFolder, Folder() + "ini/");
+    EXPECT_EQ(ui.dialogs.back().proposedName, "l.ini") << "the loaded file is proposed";
 }
 
 TEST_F(VardelDlg, AFileWithoutSectionsLeavesTheDialogAsItWas)

@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "grlib/ui/GrMessageBoxes.h"
@@ -16,6 +18,7 @@
 #include "syntaxdef/ui/CColorCombo.h"
 #include "syntaxdef/ui/CSectionViewDlg.h"
 #include "syntaxdef/ui/VardelIcon.h"
+#include "workbench/ui/HelpPages.h"
 
 namespace {
 
@@ -107,6 +110,11 @@ CVardelDlg::CVardelDlg(VardelUi& ui, QWidget* parent) : QDialog(parent), m_model
     // Enter closes the program, as it always has; done() asks first when changes are unsaved.
     close->setDefault(true);
     connect(about, &QPushButton::clicked, this, &CVardelDlg::OpenAbout);
+    QPushButton* help = m_buttons->addButton(QDialogButtonBox::Help);
+    help->setObjectName(QStringLiteral("help"));
+    connect(help, &QPushButton::clicked, this, [] { OpenHelpPage("vardel.htm"); });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [] { OpenHelpPage("vardel.htm"); });
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -127,6 +135,15 @@ CVardelDlg::CVardelDlg(VardelUi& ui, QWidget* parent) : QDialog(parent), m_model
     connect(m_updateWord, &QPushButton::clicked, this, [this] { Run([this] { m_model.UpdateWordFromEdits(); }); });
     connect(m_deleteWord, &QPushButton::clicked, this, [this] { Run([this] { m_model.DeleteSelectedWord(); }); });
     connect(m_test, &QPushButton::clicked, this, [this] { Run([this] { m_model.TestHelpText(); }); });
+    // The title marks unsaved changes as soon as a main control changes, not only at the next button.
+    for (const MainStyleRow& row : kMainStyleRows) {
+        const std::size_t i = RowIndex(row.style);
+        connect(m_colours[i], &QComboBox::currentIndexChanged, this, &CVardelDlg::ShowTitle);
+        if (m_bolds[i])
+            connect(m_bolds[i], &QCheckBox::toggled, this, &CVardelDlg::ShowTitle);
+        if (m_texts[i])
+            connect(m_texts[i], &QLineEdit::textChanged, this, &CVardelDlg::ShowTitle);
+    }
 
     // Reading order: the file buttons, the main rows, the section controls, the words, the
     // dialog's own buttons.
@@ -309,8 +326,18 @@ void CVardelDlg::ReadControls()
     c.help = m_help->Bytes();
 }
 
+void CVardelDlg::ShowTitle()
+{
+    // While the model is being shown, the controls not yet updated still hold older values.
+    if (m_showingModel)
+        return;
+    ReadControls();
+    setWindowTitle(GrTextToQt(m_model.WindowTitle()));
+}
+
 void CVardelDlg::ShowModel()
 {
+    const QScopedValueRollback showing(m_showingModel, true);
     const VardelControls& c = m_model.controls;
     for (const MainStyleRow& row : kMainStyleRows) {
         const std::size_t i = RowIndex(row.style);
@@ -333,7 +360,7 @@ void CVardelDlg::ShowModel()
     for (QWidget* control : std::initializer_list<QWidget*>{m_words, m_addWord, m_deleteWord, m_updateWord, m_test,
                                                             m_word, m_help})
         control->setEnabled(wordsEnabled);
-    setWindowTitle(GrTextToQt(m_model.Caption()));
+    setWindowTitle(GrTextToQt(m_model.WindowTitle()));
 }
 
 bool CVardelDlg::LoadFile(const std::string& path)

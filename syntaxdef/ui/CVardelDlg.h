@@ -44,6 +44,8 @@ private:
     void Run(Operation operation);
     void ReadControls();
     void ShowModel();
+    // The title from the controls as they stand: it marks unsaved changes.
+    void ShowTitle();
 
     VardelDlgModel m_model;
     QPushButton* m_load = nullptr;
@@ -70,4 +72,5 @@ private:
     QDialogButtonBox* m_buttons = nullptr;
     QPointer<CSectionViewDlg> m_sectionView;
     QPointer<CAboutDlg> m_about;
+    bool m_showingModel = false;
 };

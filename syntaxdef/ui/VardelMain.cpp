@@ -22,6 +22,8 @@ int main(int argc, char** argv)
 
     // Lexer files named without a folder live in ini/ below the folder the program starts in.
     SetStartDirectory(QDir::currentPath().toStdString());
+    // Started where no ini/ folder is (from the desktop), the shipped files beside the program serve.
+    SetProgramFolder(QApplication::applicationDirPath().toStdString());
 
     VardelQtUi ui;
     SetWorkbenchUi(&ui);

@@ -1,13 +1,12 @@
 #include "syntaxdef/ui/VardelQtUi.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 
 #include <memory>
 
 #include "grlib/ui/GrMessageBoxes.h"
-#include "workbench/WorkbenchPaths.h"
+#include "workbench/ui/WorkbenchFileDialog.h"
 
 namespace {
 
@@ -53,17 +52,9 @@ VardelUi::UnsavedAnswer UnsavedAnswerOf(int result)
     }
 }
 
-QFileDialog* MakeVardelFileDialog(QWidget* parent, const FileDialogRequest& request)
+WorkbenchFileDialog* MakeVardelFileDialog(QWidget* parent, const FileDialogRequest& request)
 {
-    auto* dialog = new QFileDialog(parent, GrTextToQt(request.title), GrTextToQt(request.startFolder));
-    const bool isOpen = request.kind == FileDialogRequest::Kind::Open;
-    dialog->setAcceptMode(isOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog->setFileMode(isOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog->setNameFilters(GrTextToQt(NameFilterText(request.filters)).split(QStringLiteral(";;")));
-    dialog->setDefaultSuffix(GrTextToQt(request.defaultExtension));
-    if (!request.proposedName.empty())
-        dialog->selectFile(GrTextToQt(request.proposedName));
-    return dialog;
+    return new WorkbenchFileDialog(request, parent);
 }
 
 void VardelQtUi::ShowMessage(const std::string& text, const std::string& title, Icon icon)
@@ -80,10 +71,10 @@ void VardelQtUi::ShowMessage(const std::string& text, const std::string& title, 
 
 std::string VardelQtUi::AskFileName(const FileDialogRequest& request)
 {
-    std::unique_ptr<QFileDialog> dialog(MakeVardelFileDialog(m_parent, request));
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    std::unique_ptr<WorkbenchFileDialog> dialog(MakeVardelFileDialog(m_parent, request));
+    if (dialog->exec() != QDialog::Accepted)
         return "";
-    return GrTextFromQt(dialog->selectedFiles().constFirst());
+    return dialog->ChosenPath();
 }
 
 bool VardelQtUi::AskYesNo(const std::string& question)

@@ -4,8 +4,8 @@
 
 #include "syntaxdef/VardelUi.h"
 #include "workbench/WorkbenchUi.h"
+#include "workbench/ui/WorkbenchFileDialog.h"
 
-class QFileDialog;
 class QMessageBox;
 
 // The lexer editor's boxes and file dialogs as real windows over a parent: the engine's message
@@ -25,10 +25,11 @@ private:
     QPointer<QWidget> m_parent;
 };
 
-// The boxes and the file dialog VardelQtUi runs, unshown, so tests can look at them.
+// The boxes and the file dialog VardelQtUi runs, unshown, so tests can look at them. The file
+// dialog is Quorbel's: a save asks before it creates a file.
 QMessageBox* MakeVardelMessageBox(QWidget* parent, const std::string& text, const std::string& title,
                                   WorkbenchUi::Icon icon);
 QMessageBox* MakeUnsavedChangesBox(QWidget* parent, const std::string& question);
-QFileDialog* MakeVardelFileDialog(QWidget* parent, const FileDialogRequest& request);
+WorkbenchFileDialog* MakeVardelFileDialog(QWidget* parent, const FileDialogRequest& request);
 // The answer a closed unsaved-changes box gave.
 VardelUi::UnsavedAnswer UnsavedAnswerOf(int result);

@@ -264,3 +264,33 @@ TEST_F(IdeLexer, StartupReadsTheDefaultToolsIntoTheProject)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IdeLexer, CountsBeyondTheEntriesPresentEndTheReadingThere)
+{
+    struct Case {
+        const char* name;
+        const char* sections;
+        int result;
+        Words words;  // of bucket 13 (m), in bucket order
+    };
+    const Case cases[] = {
+        {"a word count far beyond the words", "[SECTIONS]\ncount=1\nsection_1=k\n[k]\ncount=4294967295\nk_1=mov\nk_2=mul\n",
+         1, {"mul", "mov"}},
+        {"a gap among the words", "[SECTIONS]\ncount=1\nsection_1=k\n[k]\ncount=4000000000\nk_1=mov\nk_3=mul\n", 1,
+         {"mul", "mov"}},
+        {"a section count far beyond the names", "[SECTIONS]\ncount=4294967295\nsection_1=k\n[k]\ncount=1\nk_1=mov\n", 0,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearKeywords();
+        WriteTextFile(IniPath("l.ini"), LexerText("", c.sections));
+        EXPECT_EQ(ReadLexerSections("l.ini", 1, kLexMainSection), c.result);
+        EXPECT_EQ(BucketWords(13), c.words);
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+}  // namespace

@@ -218,3 +218,95 @@ TEST_F(IniFile, NumbersAre32BitUnsigned)
 }
 
 }  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(IniFile, AFileNobodyMayWriteIsNeverReplaced)
+{
+    const std::string before = "[A]\na=1\n";
+    WriteTextFile(IniPath("t.ini"), before);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(IniPath("t.ini"), readOnly);
+    EXPECT_EQ(ProfilePutString("t.ini", "A", "a", "2"), 0);
+    EXPECT_EQ(ProfilePutString("t.ini", "A", "a", "1"), 0) << "not even with the value it holds";
+    EXPECT_EQ(ReadTextFile(IniPath("t.ini")), before);
+    EXPECT_EQ(fs::status(IniPath("t.ini")).permissions(), readOnly);
+    EXPECT_EQ(ProfileGetString("t.ini", "A", "a", ""), "1") << "it is still read";
+}
+
+TEST_F(IniFile, AWriteThroughALinkWritesTheFileItNames)
+{
+    fs::create_directory(Folder() + "real");
+    WriteTextFile(Folder() + "real/t.ini", "[A]\na=1\n");
+    fs::create_symlink("../real/t.ini", IniPath("t.ini"));
+    ASSERT_EQ(ProfilePutString("t.ini", "A", "a", "2"), 1);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(IniPath("t.ini"))));
+    EXPECT_EQ(ReadTextFile(Folder() + "real/t.ini"), "[A]\na=2\n");
+}
+
+TEST_F(IniFile, AByteOrderMarkIsNoPartOfTheFirstSection)
+{
+    WriteTextFile(IniPath("t.ini"), "\xEF\xBB\xBF[Main]\r\nkey=v\r\n");
+    EXPECT_EQ(ProfileGetString("t.ini", "Main", "key", ""), "v");
+    ASSERT_EQ(ProfilePutString("t.ini", "Main", "other", "w"), 1);
+    EXPECT_EQ(ReadTextFile(IniPath("t.ini")), "\xEF\xBB\xBF[Main]\r\nkey=v\r\nother=w\r\n");
+}
+
+TEST_F(IniFile, ACarriageReturnInsideAValueIsDroppedAsItIsRead)
+{
+    // Such a value could not be written back: a save of what was read would fail.
+    WriteTextFile(IniPath("t.ini"), "[A]\na=x\ry\nb=z\r");
+    EXPECT_EQ(ProfileGetString("t.ini", "A", "a", ""), "xy");
+    EXPECT_EQ(ProfileGetString("t.ini", "A", "b", ""), "z") << "a CR ending the last line without a LF";
+    ASSERT_EQ(ProfilePutString("t.ini", "A", "a", ProfileGetString("t.ini", "A", "a", "")), 1);
+}
+
+TEST_F(IniFile, ManyReadsAndWritesOfOneFileMeetOneReadAndOneWrite)
+{
+    WriteTextFile(IniPath("t.ini"), "[A]\na=1\n; end\n[B]\nb=2\n");
+    ProfileFile file("t.ini");
+    EXPECT_EQ(file.GetString("a", "A", ""), "1");
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE(file.PutUInt("A", "n_" + std::to_string(n), static_cast<std::uint32_t>(n)));
+    ASSERT_TRUE(file.PutString("C", "c", "3"));
+    EXPECT_EQ(file.GetString("A", "n_2", ""), "2") << "reads see the writes";
+    EXPECT_EQ(ReadTextFile(IniPath("t.ini")), "[A]\na=1\n; end\n[B]\nb=2\n") << "nothing written before Save";
+    ASSERT_TRUE(file.Save());
+    EXPECT_EQ(ReadTextFile(IniPath("t.ini")), "[A]\na=1\nn_1=1\nn_2=2\nn_3=3\n; end\n[B]\nb=2\n\n[C]\nc=3\n");
+
+    EXPECT_FALSE(file.PutString("A", "bad", "two\nlines"));
+    EXPECT_TRUE(file.PutString("A", "a", "changed"));
+    EXPECT_FALSE(file.Save()) << "one refused value stops the whole save";
+    EXPECT_EQ(ProfileGetString("t.ini", "A", "a", ""), "1");
+}
+
+TEST_F(IniFile, ACountIsBoundedByTheEntriesPresent)
+{
+    struct Case {
+        const char* name;
+        const char* section;
+        std::uint32_t expected;
+    };
+    WriteTextFile(IniPath("t.ini"), "[Huge]\ncount=4294967295\nw_1=a\nw_2=b\n"
+                                    "[Gap]\ncount=9\nw_1=a\nw_4=d\nw_04=x\nw_x=y\nW_3=c\n"
+                                    "[Less]\ncount=1\nw_1=a\nw_2=b\n"
+                                    "[None]\ncount=5\n"
+                                    "[Long]\ncount=99999999999\nw_1234567890=x\nw_2=b\n");
+    const Case cases[] = {
+        {"a count far beyond the entries", "Huge", 2},
+        {"a gap: the last entry present counts", "Gap", 4},
+        {"a count below the entries", "Less", 1},
+        {"no entries", "None", 0},
+        {"a number no file could reach", "Long", 2},
+        {"no section", "Missing", 0},
+    };
+    const ProfileFile file("t.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(file.GetCount(c.section, "count", "w_"), c.expected);
+    }
+}
+
+}  // namespace

@@ -222,3 +222,36 @@ TEST_F(ProjectCommands, SaveProjectOffersTheDocumentsButGoesOn)
 }
 
 }  // namespace
+
+namespace {
+
+// The project opened or created last is the start project of the next start: the settings file
+// says so at once. A project that did not load, or a cancelled dialog, changes nothing.
+TEST_F(ProjectCommands, TheProjectOpenedOrCreatedLastBecomesTheStartProject)
+{
+    SetSettingsFile("Quorbel");
+    ReadSettings();
+    const std::string settings = Folder() + "Quorbel.ini";
+    WriteTextFile(Folder() + "other.ide", "[PROJ]\nVersion=1\nProjName=other\nLexFile=asm.ini\n");
+    WriteTextFile(Folder() + "nolex.ide", "[PROJ]\nVersion=1\nProjName=nolex\nLexFile=missing.ini\n");
+
+    ASSERT_EQ(OpenProjectPath(host, Folder() + "other.ide"), 1);
+    EXPECT_NE(ReadTextFile(settings).find("startPrjFile=" + Folder() + "other.ide"), std::string::npos);
+
+    EXPECT_EQ(OpenProjectPath(host, Folder() + "nolex.ide"), 0);
+    ui.dialogAnswers = {""};
+    EXPECT_EQ(OpenProjectPath(host, ""), 0);
+    EXPECT_EQ(theIdeSettings.startPrjFile, Folder() + "other.ide");
+
+    ui.dialogAnswers = {Folder() + "blink.ide"};
+    OnNewProject(host);
+    EXPECT_EQ(theIdeSettings.startPrjFile, Folder() + "blink.ide");
+    EXPECT_NE(ReadTextFile(settings).find("startPrjFile=" + Folder() + "blink.ide"), std::string::npos);
+
+    // What the next start reads.
+    theIdeSettings = IdeSettings();
+    ReadSettings();
+    EXPECT_EQ(theIdeSettings.startPrjFile, Folder() + "blink.ide");
+}
+
+}  // namespace

@@ -330,3 +330,95 @@ TEST_F(ProjectFile, StartProject)
 }
 
 }  // namespace
+
+namespace {
+
+// What a save writes over project files a user may have: CR LF line ends, comments, sections in
+// another order, keys missing, more files than now, no line end at the end. The bytes are those
+// the IDE has always written over such files.
+TEST_F(ProjectFile, SavingOverAnExistingFileWritesTheseBytes)
+{
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"CR LF file with a comment, its sections in another order and more files",
+         "; blink\r\n[FILES]\r\ncount=3\r\nfile_1=x.c\r\nfile_2=y.c\r\nfile_3=z.c\r\n\r\n[PROJ]\r\nProjName=old\r\n"
+         "Version=0.1\r\n[TOOLS]\r\nToolCmd_2=make\r\n",
+         "; blink\r\n[FILES]\r\ncount=2\r\nfile_1=a.c\r\nfile_2=b.c\r\nfile_3=z.c\r\n\r\n[PROJ]\r\nProjName=blink\r\n"
+         "Version=1.00.000\r\nFileMask=A51 & INC-Files (*.a51;*.inc)|all Files (*.*)\r\nProjDir=/w/\r\nLexFile=\r\n"
+         "[TOOLS]\r\nToolCmd_2=\r\nToolName_1=\r\nToolCmd_1=sdcc\r\nToolParam_1=\r\nToolMainfile_1=\r\n"
+         "ToolUpdateDocs_1=1\r\nToolName_2=\r\nToolParam_2=\r\nToolMainfile_2=\r\nToolUpdateDocs_2=0\r\n"
+         "ToolName_3=\r\nToolCmd_3=\r\nToolParam_3=\r\nToolMainfile_3=\r\nToolUpdateDocs_3=0\r\n"},
+        {"LF file without a line end at its end",
+         "[PROJ]\nVersion=1.00.000",
+         "[PROJ]\nVersion=1.00.000\nProjName=blink\nFileMask=A51 & INC-Files (*.a51;*.inc)|all Files (*.*)\n"
+         "ProjDir=/w/\nLexFile=\n\n[TOOLS]\nToolName_1=\nToolCmd_1=sdcc\nToolParam_1=\nToolMainfile_1=\n"
+         "ToolUpdateDocs_1=1\nToolName_2=\nToolCmd_2=\nToolParam_2=\nToolMainfile_2=\nToolUpdateDocs_2=0\n"
+         "ToolName_3=\nToolCmd_3=\nToolParam_3=\nToolMainfile_3=\nToolUpdateDocs_3=0\n\n"
+         "[FILES]\ncount=2\nfile_1=a.c\nfile_2=b.c\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProjectInfo project;
+        project.SetName("blink");
+        project.SetProjDir("/w/");
+        project.SetToolField(0, kToolCommand, "sdcc");
+        project.SetToolField(0, kToolUpdateDocs, "1");
+        project.AddFile("a.c");
+        project.AddFile("b.c");
+        WriteTextFile(IniPath("p.ide"), c.before);
+        ASSERT_EQ(project.SaveProject("p.ide"), 1);
+        EXPECT_EQ(ReadTextFile(IniPath("p.ide")), c.after);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectFile, AFileCountBeyondTheFilesPresentEndsTheListThere)
+{
+    WriteLexer("p.ini");
+    struct Case {
+        const char* name;
+        const char* files;
+        Files expected;
+    };
+    const Case cases[] = {
+        {"a count far beyond the files", "count=4294967295\nfile_1=a.c\nfile_2=b.c\n", {"a.c", "b.c"}},
+        {"a gap: the last file present ends the list", "count=3000000000\nfile_1=a.c\nfile_3=c.c\n", {"a.c", "", "c.c"}},
+        {"a count below the files", "count=1\nfile_1=a.c\nfile_2=b.c\n", {"a.c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTextFile(IniPath("p.ide"), std::string("[PROJ]\nLexFile=p.ini\n[FILES]\n") + c.files);
+        CProjectInfo project;
+        EXPECT_EQ(project.LoadProject("p.ide"), 1);
+        EXPECT_EQ(project.Files(), c.expected);
+    }
+}
+
+TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileWhole)
+{
+    CProjectInfo project;
+    project.AddFile("a.c");
+    ASSERT_EQ(project.SaveProject("p.ide"), 1);
+    const std::string before = ReadTextFile(IniPath("p.ide"));
+    const std::string refused = "error: can't save p.ide\n\nplease try again.";
+
+    project.AddFile("b.c");
+    project.SetToolField(2, kToolParams, "two\nlines");
+    EXPECT_EQ(project.SaveProject("p.ide"), 0) << "a value the file cannot hold, late in the save";
+    EXPECT_EQ(ReadTextFile(IniPath("p.ide")), before);
+
+    project.SetToolField(2, kToolParams, "");
+    std::filesystem::permissions(IniPath("p.ide"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(project.SaveProject("p.ide"), 0) << "a file nobody may write";
+    EXPECT_EQ(ReadTextFile(IniPath("p.ide")), before);
+    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{refused, refused}));
+}
+
+}  // namespace

@@ -83,3 +83,42 @@ TEST_F(SearchWordCommand, ANewWordStartsFromTheTop)
 }
 
 }  // namespace
+
+namespace {
+
+struct EncodeCase {
+    const char* name;
+    std::string utf8;
+    bool encodes;
+    std::string bytes;
+};
+
+TEST(SearchWordEncoding, TypedWordsBecomeWindows1252Bytes)
+{
+    const EncodeCase cases[] = {
+        {"ASCII stays", "mov", true, "mov"},
+        {"Latin-1 letters", "Gr\xC3\xBC\xC3\x9F" "e", true, "Gr\xFC\xDF" "e"},
+        {"euro sign from the 0x80 row", "\xE2\x82\xAC" "5", true, "\x80" "5"},
+        {"last byte of the row", "\xC5\xB8", true, "\x9F"},
+        {"no such character in the code page", "\xE2\x86\x92", false, ""},
+        {"broken UTF-8", "a\xC3", false, ""},
+        {"empty word", "", true, ""},
+    };
+    for (const EncodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = "unchanged";
+        EXPECT_EQ(EncodeWindows1252(c.utf8, bytes), c.encodes);
+        EXPECT_EQ(bytes, c.encodes ? c.bytes : std::string("unchanged"));
+    }
+}
+
+TEST(SearchWordEncoding, AnEncodedWordFindsItsBytesInAWindows1252Text)
+{
+    const std::string text = "; Gr\xFC\xDF" "e an \x80 und gr\xFC\xDF" "e\n";
+    std::string word;
+    ASSERT_TRUE(EncodeWindows1252("gr\xC3\xBC\xC3\x9F" "e", word));
+    EXPECT_EQ(FindNoCaseWrapping(text, word, 0), 2u);
+    EXPECT_EQ(FindNoCaseWrapping(text, word, 3), 17u);
+}
+
+}  // namespace

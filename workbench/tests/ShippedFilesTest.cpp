@@ -18,6 +18,7 @@
 #include "workbench/IdeStartup.h"
 #include "workbench/Profile.h"
 #include "workbench/ProjectInfo.h"
+#include "workbench/ToolRun.h"
 #include "workbench/WorkbenchPaths.h"
 
 namespace {
@@ -265,12 +266,12 @@ TEST_F(ShippedFiles, EverySdccKeywordCompiles)
     EXPECT_EQ(LastOutput().find("warning"), std::string::npos) << LastOutput();
 }
 
-TEST_F(ShippedFiles, TheDefaultToolsBuildAssembleAndMake)
+TEST_F(ShippedFiles, TheDefaultToolsBuildAssembleAndMakeInAFolderWithABlankAndASubstitution)
 {
     ReadToolDefs(ShippedIniPath("tool.tdf"), "TOOLS", &theProject, true);
     ASSERT_TRUE(ui.messages.empty());
-    std::filesystem::create_directories(Folder() + "src");
-    const std::string src = Folder() + "src/";
+    const std::string src = Folder() + "src dir/$(touch planted)/";
+    std::filesystem::create_directories(src);
     WriteTextFile(src + "blink.c", "__sfr __at (0x90) P1;\nvoid main(void) { P1 = 0x55; for (;;) ; }\n");
     WriteTextFile(src + "delay.asm", "\t.org 0\ndelay:\tdjnz r7, delay\n\tret\n");
     WriteTextFile(src + "Makefile", "all:\n\techo made > made.txt\n");
@@ -287,11 +288,50 @@ TEST_F(ShippedFiles, TheDefaultToolsBuildAssembleAndMake)
     for (const Case& c : cases) {
         SCOPED_TRACE(theProject.Tool(c.tool).name);
         EXPECT_EQ(theProject.Tool(c.tool).updateDocs, 1);
-        std::string params = theProject.Tool(c.tool).params;
-        theProject.ExpandToolMacros(params, c.document, theProject.Tool(c.tool).mainFile);
+        ToolLaunch launch;
+        ASSERT_EQ(PrepareToolRun(theProject, c.tool, c.document, launch), ToolRunCheck::Ready);
         // The tools run in the project's folder; without a project, in the folder current at start.
-        EXPECT_TRUE(Run("cd '" + Folder() + "' && " + theProject.Tool(c.tool).command + " " + params)) << LastOutput();
-        EXPECT_TRUE(PathExists(c.output)) << LastOutput();
+        EXPECT_TRUE(Run("cd '" + Folder() + "' && " + launch.commandLine)) << launch.commandLine << LastOutput();
+        EXPECT_TRUE(PathExists(c.output)) << launch.commandLine << LastOutput();
+        EXPECT_FALSE(PathExists(Folder() + "planted"));
+    }
+}
+
+TEST_F(ShippedFiles, TheDefaultToolsMessagesNameTheFileAndLine)
+{
+    ReadToolDefs(ShippedIniPath("tool.tdf"), "TOOLS", &theProject, true);
+    const std::string src = Folder() + "src dir/";
+    std::filesystem::create_directories(src);
+    WriteTextFile(src + "bad.c", "void main(void)\n{\n    undefined_counter = 1;\n}\n");
+    WriteTextFile(src + "bad.asm", "\tmov a,#1\n\tljmp nowhere\n");
+    WriteTextFile(src + "Makefile", "all:\n  echo no tab\n");
+    struct Case {
+        int tool;
+        std::string document;
+        std::string message;  // the start of the output line to find
+        std::string file;
+        int lineNumber;
+    };
+    const Case cases[] = {
+        {0, src + "bad.c", src + "bad.c:3: error", src + "bad.c", 3},
+        {1, src + "bad.asm", src + "bad.asm:2: warning: Undefined symbol nowhere", src + "bad.asm", 2},
+        {2, src + "Makefile", "Makefile:2: *** missing separator", "Makefile", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(theProject.Tool(c.tool).name);
+        ToolLaunch launch;
+        ASSERT_EQ(PrepareToolRun(theProject, c.tool, c.document, launch), ToolRunCheck::Ready);
+        Run("cd '" + Folder() + "' && " + launch.commandLine);
+        std::istringstream output(LastOutput());
+        std::string line;
+        while (std::getline(output, line) && !line.starts_with(c.message)) {
+        }
+        ASSERT_TRUE(line.starts_with(c.message)) << LastOutput();
+        int lineNumber = 0;
+        std::string file;
+        ASSERT_TRUE(ParseToolMessageLine(line, lineNumber, file)) << line;
+        EXPECT_EQ(file, c.file);
+        EXPECT_EQ(lineNumber, c.lineNumber);
     }
 }
 

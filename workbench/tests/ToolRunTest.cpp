@@ -84,6 +84,23 @@ TEST(ToolMessageLine, ReadsLineNumberAndFile)
         {"empty name", "Line5(   )", false, 0, ""},
         {"tab inside the name's blanks", "Line9(\tsrc/a.c\t)", true, 9, "src/a.c"},
         {"too short", "Line", false, 0, ""},
+        // The compilers' own form, as sdcc, sdas8051, gcc and make write it.
+        {"sdcc", "/a b/bad.c:3: error 20: Undefined identifier 'x'", true, 3, "/a b/bad.c"},
+        {"sdas8051", "bad.asm:2: Error: <o> .org in REL area or directive / mnemonic error", true, 2, "bad.asm"},
+        {"gcc with a column", "g.c:1:20: error: 'x' undeclared", true, 1, "g.c"},
+        {"make's own line", "Makefile2:2: *** missing separator.  Stop.", true, 2, "Makefile2"},
+        {"make's failed recipe", "make: *** [Makefile:2: all] Error 1", true, 2, "Makefile"},
+        {"gcc's include chain", "In file included from /usr/include/stdio.h:28,", true, 28, "/usr/include/stdio.h"},
+        {"gcc's include chain, further", "                 from x.c:1:", true, 1, "x.c"},
+        {"a Windows path", "C:\\src\\a.c:12: warning 85: unused", true, 12, "C:\\src\\a.c"},
+        {"a file named Line", "Line.c:4: error", true, 4, "Line.c"},
+        {"a line number of a huge size", "a.c:99999999999: x", true, 999999999, "a.c"},
+        {"no line number", "a.c:: x", false, 0, ""},
+        {"no colon after the number", "a.c:12 x", false, 0, ""},
+        {"a message word before", "warning: at 12:30: late", false, 0, ""},
+        {"make's other lines", "make: Entering directory '/x'", false, 0, ""},
+        {"gcc's source excerpt", "    1 | int main(){ return x; }", false, 0, ""},
+        {"linker message", "?ASlink-Warning-Undefined Global '_x' referenced by module 'bad'", false, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -46,6 +46,53 @@ TEST_F(WorkbenchPaths, NamesWithoutALeadingSlashLiveInIni)
     EXPECT_EQ(ProfileGetString(Folder() + "default.ini", "A", "where", ""), "start folder");
 }
 
+// A program started in a folder without its own ini files (from the desktop, say) finds the
+// shipped ones beside it or in the installed data folder; files of its own come first.
+TEST_F(WorkbenchPaths, ShippedFilesBesideTheProgramServeWhereTheStartFolderHasNone)
+{
+    const std::string bin = Folder() + "prefix/bin/";
+    const std::string beside = bin + "ini/";
+    const std::string installed = Folder() + "prefix/share/quorbel/ini/";
+    SetProgramFolder(Folder() + "prefix/bin");
+    EXPECT_EQ(ShippedIniFolders(), (std::vector<std::string>{beside, bin + "../share/quorbel/ini/"}));
+    EXPECT_EQ(IniFolder(), Folder() + "ini/");
+
+    std::filesystem::create_directories(beside);
+    std::filesystem::create_directories(installed);
+    WriteTextFile(IniPath("own.ini"), "");
+    WriteTextFile(beside + "own.ini", "");
+    WriteTextFile(beside + "tool.tdf", "");
+    WriteTextFile(installed + "tool.tdf", "");
+    WriteTextFile(installed + "sdcc.ini", "");
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the start folder's own file first", "own.ini", IniPath("own.ini")},
+        {"beside the program next", "tool.tdf", beside + "tool.tdf"},
+        {"the installed data folder last", "sdcc.ini", bin + "../share/quorbel/ini/sdcc.ini"},
+        {"found nowhere: the start folder's name", "missing.ini", IniPath("missing.ini")},
+        {"a full path stands", "/x/tool.tdf", "/x/tool.tdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IniFilePath(c.file), c.expected);
+    }
+
+    // Without an ini/ folder of its own the dialogs list the shipped one.
+    std::filesystem::remove_all(Folder() + "ini");
+    EXPECT_EQ(IniFolder(), beside);
+    std::filesystem::remove_all(beside);
+    EXPECT_EQ(IniFolder(), bin + "../share/quorbel/ini/");
+    EXPECT_EQ(IniFilePath("tool.tdf"), bin + "../share/quorbel/ini/tool.tdf");
+
+    SetProgramFolder("");
+    EXPECT_EQ(ShippedIniFolders(), std::vector<std::string>{});
+    EXPECT_EQ(IniFilePath("tool.tdf"), IniPath("tool.tdf"));
+}
+
 TEST_F(WorkbenchPaths, FileExistsWithWildCards)
 {
     std::filesystem::create_directories(Folder() + "sub");

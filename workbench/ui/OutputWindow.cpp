@@ -59,9 +59,33 @@ QString OutputWindow::LineAt(const QPoint& pos) const
     return cursorForPosition(pos).block().text().left(static_cast<qsizetype>(kMessageLineLimit));
 }
 
+bool OutputWindow::event(QEvent* event)
+{
+    // The main window's Copy and Select All shortcuts act on the editor: keep these keys here.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
 void OutputWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        emit StopRequested();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
         event->accept();
         return;
     }

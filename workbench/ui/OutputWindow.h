@@ -5,8 +5,9 @@
 
 // The output window of the tool runs: a read-only text, bright green on black, in the fixed-pitch
 // font. A run replaces its text with the command line and then appends the tool's output as it
-// comes. Esc never closes it; a double click hands the line under the pointer (at most 2000
-// characters) to whoever opens the file a message names.
+// comes. Esc never closes it: it asks to stop the running tool. Ctrl+C and Ctrl+A copy and select
+// the output, whatever the main window's Copy and Select All do elsewhere. A double click hands the
+// line under the pointer (at most 2000 characters) to whoever opens the file a message names.
 class OutputWindow : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -23,8 +24,11 @@ public:
 
 signals:
     void LineDoubleClicked(const QString& line);
+    // Esc was pressed: the running tool, if any, should stop.
+    void StopRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };

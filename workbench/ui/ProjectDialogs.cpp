@@ -49,7 +49,7 @@ ProjectDialog::ProjectDialog(CProjectInfo& project, int mode, QWidget* parent)
     m_lexFile = new QComboBox(this);
     m_lexFile->setEditable(true);
     m_lexFile->setInsertPolicy(QComboBox::InsertAlphabetically);
-    for (const std::string& entry : DirectoryListing(AppDir() + "ini/", "*.ini"))
+    for (const std::string& entry : DirectoryListing(IniFolder(), "*.ini"))
         m_lexFile->addItem(TextToQt(entry));
     m_lexFile->setEditText(TextToQt(fields.lexFile));
     m_mask = new QLineEdit(TextToQt(fields.fileMask), this);

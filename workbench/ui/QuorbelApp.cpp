@@ -1,5 +1,6 @@
 #include "workbench/ui/QuorbelApp.h"
 
+#include "workbench/ui/ProjectFrame.h"
 #include "workbench/ui/QuorbelMainWindow.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/IdeSettings.h"
@@ -18,13 +19,9 @@ void InitialiseWorkbench(const std::string& currentFolder, const std::string& pr
 
 void OpenStartDocuments(QuorbelMainWindow& window, const std::vector<std::string>& files)
 {
-    if (OpenStartProject() == StartProject::Loaded) {
-        window.CloseAllDocuments();
-        window.FillProjectTree(theProject);
-        window.ClearOutput();
-    }
+    if (OpenStartProject() == StartProject::Loaded)
+        window.Project().ShowLoadedProject();
     window.ApplyLexerSettings();
-    window.UpdateToolActions();
     for (const std::string& file : files)
         window.OpenDocumentFile(PathToQt(file));
 }

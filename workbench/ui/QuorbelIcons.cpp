@@ -155,6 +155,14 @@ private:
         case QuorbelIcon::Tool1: Number(p, 1, ink, accent); break;
         case QuorbelIcon::Tool2: Number(p, 2, ink, accent); break;
         case QuorbelIcon::Tool3: Number(p, 3, ink, accent); break;
+        case QuorbelIcon::Stop: {
+            // A red square; a disabled icon draws its accent in the ink, and so does this.
+            const QColor red = accent == ink ? ink : QColor(0xd0, 0x3a, 0x2f);
+            p.setPen(Pen(red));
+            p.setBrush(red);
+            p.drawRoundedRect(QRectF(5, 5, 14, 14), 2, 2);
+            break;
+        }
         case QuorbelIcon::WordHelp: {
             p.setPen(Pen(ink));
             p.setBrush(paper);

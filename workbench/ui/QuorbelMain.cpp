@@ -14,14 +14,17 @@
 #include "workbench/ui/QuorbelPrompts.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/ui/QuorbelTour.h"
+#include "grlib/ui/GrQSettingsStore.h"
 #include "grlib/ui/GrScreenshotTour.h"
 #include "workbench/QuorbelStartup.h"
+#include "workbench/WorkbenchPaths.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorbel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("quorbel"));
+    // No display name: the desktop would add it to every title ("quorbel - main.c — quorbel"); the
+    // windows and boxes name the program themselves.
     QApplication::setDesktopFileName(QStringLiteral("Quorbel"));
     QApplication::setWindowIcon(MakeQuorbelIcon(QuorbelIcon::Program));
 
@@ -32,7 +35,15 @@ int main(int argc, char** argv)
     SetCurrentPrompts(tourPrompts ? tourPrompts.get() : &boxes);
 
     const QString programName = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
+    // Started where no ini/ folder is (from the desktop), the shipped files beside the program serve.
+    SetProgramFolder(PathFromQt(QApplication::applicationDirPath()));
     InitialiseWorkbench(PathFromQt(QDir::currentPath()), PathFromQt(programName));
+
+    // The window's placement and the recent files live in the desktop's settings store.
+    GrQSettingsStore profile;
+    profile.SetRegistryKey(kProfileKey);
+    profile.SetApplicationName(kProfileApplication);
+    GrProfileStore::SetCurrent(&profile);
 
     QuorbelMainWindow window;
     boxes.SetParent(&window);
@@ -52,5 +63,6 @@ int main(int argc, char** argv)
     }
     const int result = QApplication::exec();
     SetCurrentPrompts(nullptr);
+    GrProfileStore::SetCurrent(nullptr);
     return result;
 }

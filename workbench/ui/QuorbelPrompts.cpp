@@ -30,6 +30,12 @@ QuorbelPrompts* CurrentPrompts()
     return g_prompts;
 }
 
+QuorbelPrompts& PromptsInUse()
+{
+    static QtQuorbelPrompts fallback;
+    return g_prompts ? *g_prompts : fallback;
+}
+
 void SetCurrentPrompts(QuorbelPrompts* prompts)
 {
     g_prompts = prompts;
@@ -43,7 +49,7 @@ std::string SaveChangesText(const std::string& documentTitle)
 
 void QtQuorbelPrompts::ShowMessage(const std::string& text, const std::string& title, Icon icon)
 {
-    QMessageBox box(BoxIcon(icon), title.empty() ? QApplication::applicationDisplayName() : TextToQt(title),
+    QMessageBox box(BoxIcon(icon), title.empty() ? QString::fromLatin1(kQuorbelTitle) : TextToQt(title),
                     TextToQt(text), QMessageBox::Ok, m_parent);
     box.exec();
 }
@@ -58,7 +64,7 @@ std::string QtQuorbelPrompts::AskFileName(const FileDialogRequest& request)
 
 bool QtQuorbelPrompts::AskYesNo(const std::string& question)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), TextToQt(question),
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kQuorbelTitle), TextToQt(question),
                     QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
@@ -66,7 +72,7 @@ bool QtQuorbelPrompts::AskYesNo(const std::string& question)
 
 QuorbelPrompts::SaveAnswer QtQuorbelPrompts::AskSaveChanges(const std::string& documentTitle)
 {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kQuorbelTitle),
                     TextToQt(SaveChangesText(documentTitle)), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                     m_parent);
     box.setDefaultButton(QMessageBox::Yes);

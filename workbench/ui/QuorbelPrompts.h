@@ -8,6 +8,9 @@
 
 class QDialog;
 
+// The program's name in titles: the main window's, and the message boxes'.
+inline constexpr const char* kQuorbelTitle = "quorbel";
+
 // Everything modal that Quorbel's windows and engine ask the user: message boxes, questions, the
 // file dialog and the dialogs of the commands. The program installs the Qt implementation; window
 // tests install one that answers at once, so no test ever waits on a modal dialog.
@@ -26,6 +29,8 @@ public:
 // The prompts in use (also installed as the engine's WorkbenchUi); null when none is.
 QuorbelPrompts* CurrentPrompts();
 void SetCurrentPrompts(QuorbelPrompts* prompts);
+// The prompts installed, or real boxes without a parent when none is.
+QuorbelPrompts& PromptsInUse();
 
 // The text of the save offer.
 std::string SaveChangesText(const std::string& documentTitle);

@@ -71,6 +71,20 @@ QuorbelView::QuorbelView(QuorbelDocument* document, QWidget* parent)
     m_font.setStyleHint(QFont::TypeWriter);
     ApplyLexerSettings();
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { emit PositionChanged(PositionText()); });
+    // The editor's own line-count notice needs the modification notices switched off above; the
+    // update after each change serves, the line count being at hand.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &QuorbelView::UpdateLineNumberMargin);
+}
+
+void QuorbelView::UpdateLineNumberMargin()
+{
+    // Room for five digits at least, so that typing rarely makes the text jump sideways.
+    constexpr qsizetype kMinDigits = 5;
+    const int digits = static_cast<int>(std::max(kMinDigits, QString::number(lines()).size()));
+    if (digits == m_lineNumberDigits)
+        return;
+    m_lineNumberDigits = digits;
+    setMarginWidth(0, QString(digits, QLatin1Char('0')));
 }
 
 QuorbelView::~QuorbelView()
@@ -117,7 +131,8 @@ void QuorbelView::ApplyLexerSettings()
     QFont marginFont = m_font;
     marginFont.setPointSize(std::max(6, m_font.pointSize() - 1));
     setMarginsFont(marginFont);
-    setMarginWidth(0, QStringLiteral("00000"));
+    m_lineNumberDigits = 0;
+    UpdateLineNumberMargin();
     // Everything is coloured again as it comes into view.
     SendScintilla(SCI_STARTSTYLING, 0UL, 0L);
     viewport()->update();
@@ -138,8 +153,12 @@ long QuorbelView::PositionOf(int line, int column) const
     return SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + column;
 }
 
-bool QuorbelView::SearchWord(const std::string& word)
+bool QuorbelView::SearchWord(const QString& typed, SearchFocus focus)
 {
+    std::string word = TextFromQt(typed);
+    // A word with a character the code page lacks stays UTF-8, which such a document never holds.
+    if (!isUtf8())
+        EncodeWindows1252(TextFromQt(typed), word);
     const long length = SendScintilla(SCI_GETLENGTH);
     const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
     TextPoint start;
@@ -148,7 +167,8 @@ bool QuorbelView::SearchWord(const std::string& word)
     const long from = PositionOf(start.line, start.column);
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(from), from + static_cast<long>(word.size()));
     SendScintilla(SCI_SCROLLCARET);
-    setFocus();
+    if (focus == SearchFocus::View)
+        setFocus();
     return true;
 }
 

@@ -29,9 +29,13 @@ public:
 
     // WordHelp: the help of the selected word; "please select a word" without a selection.
     void WordHelp();
+    // Where the keyboard focus goes after the toolbar's search found its word: into the view, or
+    // staying where it is (the search box, so that the next Enter finds the next occurrence).
+    enum class SearchFocus { View, Keep };
     // The toolbar's search for `word` from the shared search position; true when found (the
-    // match is selected and the view has the focus).
-    bool SearchWord(const std::string& word);
+    // match is selected and scrolled into view). The word is taken in the document's encoding:
+    // UTF-8, or Windows-1252 for a document that is not UTF-8.
+    bool SearchWord(const QString& word, SearchFocus focus = SearchFocus::View);
     // Selects the whole line `lineNumber` (from 1; below 1 the first line, beyond the end the
     // last), the caret at its start, scrolled into view.
     void SelectLine(int lineNumber);
@@ -48,9 +52,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The line-number margin as wide as the last line's number needs.
+    void UpdateLineNumberMargin();
+
     QPointer<QuorbelDocument> m_document;
     QuorbelLexer* m_lexer;
     QFont m_font;
+    int m_lineNumberDigits = 0;  // the margin's width in digits; 0: to be set
 };
 
 // Switches off the editor's notices of each text change, which would cost a pass over the text.

@@ -43,7 +43,7 @@ QComboBox* MakeFileCombo(const std::string& pattern, const std::string& current,
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    for (const std::string& entry : DirectoryListing(AppDir() + "ini/", pattern))
+    for (const std::string& entry : DirectoryListing(IniFolder(), pattern))
         combo->addItem(TextToQt(entry));
     combo->setEditText(TextToQt(current));
     combo->setMinimumContentsLength(24);

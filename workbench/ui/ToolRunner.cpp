@@ -3,12 +3,20 @@
 #include <QEventLoop>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <chrono>
 #include <vector>
 
+#include "platform/ProcessGroup.h"
 #include "workbench/ui/OutputWindow.h"
 #include "workbench/ui/QuorbelText.h"
 
 namespace {
+
+// How long a tool may take to end after SIGTERM before it is killed: make removes its half-made
+// targets in that time.
+constexpr std::chrono::milliseconds kEndGrace(500);
 
 // The runs going on, the innermost last. Only the innermost reads its tool's output.
 std::vector<ToolRunner*>& ActiveRuns()
@@ -28,10 +36,14 @@ ToolRunEvents& ToolRunEvents::Instance()
 ToolRunner::ToolRunner(const ToolLaunch& launch, OutputWindow* output, QObject* parent)
     : QObject(parent), m_launch(launch), m_output(output)
 {
+    m_killTimer.setSingleShot(true);
+    m_killTimer.setInterval(static_cast<int>(kEndGrace.count()));
+    connect(&m_killTimer, &QTimer::timeout, this, [this] { platform::KillProcessGroup(static_cast<int>(m_groupId)); });
 }
 
 ToolRunner::~ToolRunner()
 {
+    EndToolGroup();
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(1000);
@@ -43,9 +55,23 @@ bool ToolRunner::IsAnyRunning()
     return !ActiveRuns().empty();
 }
 
+bool ToolRunner::CancelInnermost()
+{
+    if (ActiveRuns().empty())
+        return false;
+    ActiveRuns().back()->Cancel();
+    return true;
+}
+
 bool ToolRunner::IsInnermost() const
 {
     return !ActiveRuns().empty() && ActiveRuns().back() == this;
+}
+
+void ToolRunner::EndToolGroup()
+{
+    if (m_groupId > 0)
+        platform::EndProcessGroup(static_cast<int>(m_groupId), kEndGrace);
 }
 
 void ToolRunner::Show(const OutputChange& change)
@@ -76,6 +102,7 @@ void ToolRunner::Run()
     m_decoder.Reset();
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardInputFile(QProcess::nullDevice());
+    m_process.setChildProcessModifier([] { platform::BecomeProcessGroupLeader(); });
     if (!m_launch.workingDirectory.empty())
         m_process.setWorkingDirectory(PathToQt(m_launch.workingDirectory));
     m_process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), TextToQt(m_launch.commandLine)});
@@ -83,6 +110,8 @@ void ToolRunner::Run()
         ShowText(ToolErrorText(kCreateProcessFailedText, TextFromQt(m_process.errorString())));
         return;
     }
+    // The shell has passed exec, so it leads its group by now.
+    m_groupId = m_process.processId();
 
     ActiveRuns().push_back(this);
     QEventLoop loop;
@@ -95,11 +124,25 @@ void ToolRunner::Run()
         if (error == QProcess::ReadError)
             ShowText(ToolErrorText(kReadFailedText, TextFromQt(m_process.errorString())));
     });
-    if (m_process.state() != QProcess::NotRunning)
-        loop.exec();
+    QMetaObject::Connection stop;
+    if (m_output)
+        stop = connect(m_output, &OutputWindow::StopRequested, this, [this] {
+            if (IsInnermost())
+                Cancel();
+        });
     // An inner run may have ended the loop's wait early: keep going until this tool has ended.
-    while (m_process.state() != QProcess::NotRunning)
-        loop.exec();
+    // A loop that returns at once (-1) means the application is quitting: the tool ends now.
+    while (m_process.state() != QProcess::NotRunning) {
+        if (loop.exec() == -1) {
+            m_cancel = true;
+            EndToolGroup();
+            m_process.waitForFinished(1000);
+            break;
+        }
+    }
+    m_killTimer.stop();
+    // Whatever the shell left running belongs to the tool and ends with it.
+    EndToolGroup();
     ReadAvailable();
     Show(m_decoder.Flush());
     if (m_cancel)
@@ -107,6 +150,7 @@ void ToolRunner::Run()
     m_exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     m_process.disconnect(this);
     m_process.disconnect(&loop);
+    disconnect(stop);
 
     ActiveRuns().erase(std::remove(ActiveRuns().begin(), ActiveRuns().end(), this), ActiveRuns().end());
     if (!ActiveRuns().empty())
@@ -117,8 +161,14 @@ void ToolRunner::Run()
 
 void ToolRunner::Cancel()
 {
-    if (m_process.state() == QProcess::NotRunning)
+    if (m_process.state() == QProcess::NotRunning || m_cancel)
         return;
+    if (!platform::RequestProcessGroupEnd(static_cast<int>(m_groupId))) {
+        const int error = errno;
+        ShowText(ToolErrorText(kTerminateFailedText, std::strerror(error)));
+        m_process.kill();
+        return;
+    }
     m_cancel = true;
-    m_process.kill();
+    m_killTimer.start();
 }

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
+#include <QTimer>
 
 #include "workbench/ToolOutput.h"
 #include "workbench/ToolRun.h"
@@ -14,6 +15,11 @@ class OutputWindow;
 // when the tool has ended; meanwhile the event loop keeps running, so menus, editing and other
 // commands work, another tool run included. A run started inside a run finishes before the outer
 // run takes up its output again.
+//
+// The shell is the leader of a process group of its own, so the tool is the whole group: what the
+// shell started (make, the compiler, a program sent to the background) ends with it. Cancel ends
+// the group; when the shell has ended, whatever of its group still runs is ended too, and the
+// runner's destructor ends a tool that still runs (the application quitting during a run).
 class ToolRunner : public QObject {
     Q_OBJECT
 public:
@@ -23,11 +29,15 @@ public:
     // Runs the tool to its end. The output window's text becomes the command line and a line end,
     // then the tool's output follows as it arrives.
     void Run();
-    // Ends the tool: "Cancelled. ... Process terminated successfully." follows its output.
+    // Ends the tool, every process of it: SIGTERM to its group, SIGKILL after a short grace.
+    // "Cancelled. ... Process terminated successfully." follows its output. Nothing when it is not
+    // running.
     void Cancel();
 
     // True while any run is going on.
     static bool IsAnyRunning();
+    // Cancels the innermost run going on, the one whose output the window shows; false when none.
+    static bool CancelInnermost();
     // The tool's exit code after Run(); -1 when it did not end normally.
     int ExitCode() const { return m_exitCode; }
 
@@ -36,11 +46,14 @@ private:
     void Show(const OutputChange& change);
     void ShowText(const std::string& text);
     bool IsInnermost() const;
+    void EndToolGroup();
 
     ToolLaunch m_launch;
     QPointer<OutputWindow> m_output;
     QProcess m_process;
     ToolOutputDecoder m_decoder;
+    QTimer m_killTimer;  // after a Cancel: kills what the SIGTERM left
+    qint64 m_groupId = 0;  // the shell's pid, the id of the tool's process group; 0 before the start
     bool m_cancel = false;
     int m_exitCode = -1;
 };

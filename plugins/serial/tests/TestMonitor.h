@@ -106,6 +106,10 @@ public:
     {
         SetReplyDelays([delayMs](int) { return delayMs; });
     }
+    // A monitor that handles one request at a time: while it holds a reply back it reads nothing, so
+    // the requests sent meanwhile wait on the line and are answered, each after its own delay, once
+    // it is done. Else (the default) it goes on reading while replies wait.
+    void SetOneAtATime(bool oneAtATime) { m_oneAtATime = oneAtATime; }
     // Paces the line at `baud` (ten bits a byte, both directions): a request is complete only when its
     // last byte could have arrived, and a reply reaches the host only when its last byte could have
     // been sent after it. 0: bytes move at once.
@@ -281,6 +285,13 @@ private:
         m_changed.notify_all();
         if (answer.empty())
             return;
+        if (m_oneAtATime) {
+            std::unique_lock laterLock(m_laterLock);
+            m_laterChanged.wait_for(laterLock, std::chrono::milliseconds(delayMs), [this] { return !m_run; });
+            laterLock.unlock();
+            Write(answer);
+            return;
+        }
         // Replies leave in the order of their requests, as from a monitor that answers one at a time.
         std::unique_lock laterLock(m_laterLock);
         if (m_baud <= 0 && delayMs <= 0 && m_later.empty()) {
@@ -327,6 +338,7 @@ private:
     platform::testing::PtyPair& m_line;
     std::atomic<bool> m_run{false};
     std::atomic<bool> m_echo{false};
+    std::atomic<bool> m_oneAtATime{false};
     std::atomic<bool> m_targetRuns{false};
     std::thread m_thread;
     std::thread m_writer;

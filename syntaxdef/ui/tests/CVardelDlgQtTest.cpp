@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <deque>
@@ -102,6 +103,8 @@ private slots:
     void ClosingWithoutChangesAsksNothing();
     void AboutShowsTheProgramsText();
     void TheProgramsBoxesAndFileDialog();
+    void TheSaveDialogAsksBeforeItCreatesAFile();
+    void TheTitleMarksUnsavedChanges();
 
 private:
     template <typename T>
@@ -518,6 +521,65 @@ void CVardelDlgQtTest::TheProgramsBoxesAndFileDialog()
     QCOMPARE(files->nameFilters(), (QStringList{QStringLiteral("LEX-Files (*.ini)"), QStringLiteral("all Files (*)")}));
     QCOMPARE(files->defaultSuffix(), QStringLiteral("ini"));
     QCOMPARE(QDir(files->directory()).canonicalPath(), QDir(m_folder->path()).canonicalPath());
+}
+
+void CVardelDlgQtTest::TheSaveDialogAsksBeforeItCreatesAFile()
+{
+    const FileDialogRequest request =
+        MakeFileDialogRequest(FileDialogRequest::Kind::Save, kSaveLexTitle, AppDir() + "ini/", kLexFileFilter);
+    std::unique_ptr<WorkbenchFileDialog> files(MakeVardelFileDialog(m_dialog.get(), request));
+    files->open();
+    QVERIFY(QTest::qWaitForWindowExposed(files.get()));
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    QStringList questions;
+    // Answers the question box once it is up; it runs its own event loop inside the key press.
+    const auto answerWith = [&questions](QMessageBox::StandardButton button) {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [&questions, button, poll] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) {
+                QTimer::singleShot(20, *poll);
+                return;
+            }
+            questions << box->text();
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        };
+        QTimer::singleShot(20, *poll);
+    };
+
+    QTest::keyClicks(name, QStringLiteral("new"));
+    answerWith(QMessageBox::No);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_COMPARE(questions.size(), 1);
+    QCOMPARE(questions[0], CreateFileQuestion(Path("new.ini")));
+    QVERIFY(files->isVisible());
+    QCOMPARE(files->ChosenPath(), std::string());
+
+    answerWith(QMessageBox::Yes);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(!files->isVisible());
+    QCOMPARE(questions.size(), 2);
+    QCOMPARE(files->result(), int(QDialog::Accepted));
+    QCOMPARE(QString::fromStdString(files->ChosenPath()), Path("new.ini"));
+    QVERIFY2(!QFile::exists(Path("new.ini")), "the dialog only names the file");
+}
+
+void CVardelDlgQtTest::TheTitleMarksUnsavedChanges()
+{
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Vardel"));
+    QTest::mouseClick(Find<QCheckBox>("bold_source"), Qt::LeftButton);
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Vardel *"));
+    QTest::mouseClick(Find<QCheckBox>("bold_source"), Qt::LeftButton);
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Vardel"));
+
+    Type("text_comment-line", QStringLiteral("#"));
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Vardel *"));
+    m_workbench.fileAnswers = {Path("t.ini").toStdString()};
+    Click("saveLexFile");
+    QCOMPARE(m_dialog->windowTitle(), Path("t.ini"));
+    AddSectionNamed(QStringLiteral("regs"));
+    QCOMPARE(m_dialog->windowTitle(), Path("t.ini") + QStringLiteral(" *"));
 }
 
 QTEST_MAIN(CVardelDlgQtTest)

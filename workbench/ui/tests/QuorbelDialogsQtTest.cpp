@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "workbench/ui/ProjectDialogs.h"
+#include "workbench/ui/ProjectFrame.h"
 #include "workbench/ui/ProjectTree.h"
 #include "workbench/ui/QuorbelMainWindow.h"
 #include "QuorbelQtTestSupport.h"
@@ -41,7 +42,7 @@ private:
                                   "LexFile=default.ini\n[TOOLS]\nToolName_1=build\nToolCmd_1=make\n"
                                   "[FILES]\ncount=1\nfile_1=/src/main.a51\n");
         QCOMPARE(theProject.LoadProject(PathFromQt(m_projectFile)), 1);
-        m_window->FillProjectTree(theProject);
+        m_window->Project().FillProjectTree(theProject);
     }
 
     static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+#include "workbench/ui/DocumentArea.h"
 #include "workbench/ui/FindReplaceDialogs.h"
 #include "workbench/ui/QuorbelDocument.h"
 #include "workbench/ui/QuorbelLexer.h"
@@ -243,6 +244,89 @@ private slots:
                  (std::vector<std::string>{"Cannot find string  zeta", "Cannot find string  zeta"}));
     }
 
+    // Keys go where the user's keys go, to the widget with the focus: Enter after Enter in the
+    // search box finds the next occurrence each time and never types into the document.
+    void enterAfterEnterInTheSearchBoxFindsTheNextOccurrence()
+    {
+        QuorbelView* view = Open("mov a,#1\nmov a,#2\n");
+        QVERIFY(view);
+        const QString before = view->text();
+        SearchCombo* box = m_window->SearchBox();
+        QApplication::setActiveWindow(m_window.get());
+        box->lineEdit()->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("mov"));
+        for (int expectedLine : {0, 1, 0, 1}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(view->text(), before);
+            QVERIFY(QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget()));
+            int line = 0, index = 0;
+            view->getCursorPosition(&line, &index);
+            QCOMPARE(line, expectedLine);
+            QCOMPARE(view->selectedText(), QStringLiteral("mov"));
+        }
+        // The toolbar's search button hands the focus to the view, with the match selected.
+        m_window->Action(Command::SearchWord)->trigger();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+        QCOMPARE(view->text(), before);
+    }
+
+    // A document that is not UTF-8 holds Windows-1252 bytes: the typed word is looked for in
+    // those bytes, so non-ASCII words are found there as in a UTF-8 document.
+    void theSearchBoxFindsNonAsciiWordsInBothEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Windows-1252") << QByteArray("; \x80 Gr\xFC\xDF" "e\n");
+        QTest::newRow("UTF-8") << QByteArray("; \xE2\x82\xAC Gr\xC3\xBC\xC3\x9F" "e\n");
+    }
+    void theSearchBoxFindsNonAsciiWordsInBothEncodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QuorbelView* view = Open(bytes);
+        QVERIFY(view);
+        SearchCombo* box = m_window->SearchBox();
+        box->lineEdit()->setFocus();
+        // QtTest types ASCII keys only: the word is put into the box as a paste would.
+        box->setEditText(QString::fromUtf8("gr\xC3\xBC\xC3\x9F" "e"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QVERIFY(m_bench->prompts.messages.empty());
+        int from = 0, to = 0, ignored = 0;
+        view->getSelection(&ignored, &from, &ignored, &to);
+        QCOMPARE(from, 4);  // in characters: "; ", the euro sign, a blank
+        QCOMPARE(view->selectedText(), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e"));
+    }
+
+    // The line numbers past 99,999 fit: the margin grows with the number of the last line, and
+    // shrinks back when the lines go.
+    void theLineNumberMarginGrowsPastFiveDigits()
+    {
+        QuorbelView* view = Open("\tnop\n");
+        QVERIFY(view);
+        const int fiveDigits = view->marginWidth(0);
+        QVERIFY(fiveDigits >= view->fontMetrics().horizontalAdvance(QStringLiteral("00000")) / 2);
+        QByteArray lines;
+        for (int i = 0; i < 120000; ++i)
+            lines += "\tnop\n";
+        view->selectAll(true);
+        view->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, lines.constData());
+        QVERIFY(view->lines() > 99999);
+        // The margin follows once the editor has taken the change (its next update).
+        QTRY_VERIFY(view->marginWidth(0) > fiveDigits);
+        view->undo();
+        QTRY_COMPARE(view->marginWidth(0), fiveDigits);
+    }
+
+    // The main window's title names the program and the active document once.
+    void theWindowTitleNamesTheDocumentOnce()
+    {
+        QuorbelView* view = Open("\tnop\n", "main.a51");
+        QVERIFY(view);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("quorbel - main.a51"));
+        m_window->NewDocument();
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("quorbel - Quorbel1"));
+        m_window->Area()->closeAllSubWindows();
+        QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("quorbel"));
+    }
+
     void toolbarSearchWordWraps()
     {
         QuorbelView* view = Open("loop: djnz r7, loop2\nloop2: ret\n");
@@ -297,7 +381,7 @@ private slots:
     {
         QuorbelView* first = Open("\tnop\n");
         QVERIFY(first);
-        QuorbelView* second = m_window->NewWindow();
+        QuorbelView* second = m_window->Documents().NewWindow();
         QVERIFY(second && second != first);
         QCOMPARE(second->Document(), first->Document());
         second->setFocus();
@@ -307,7 +391,10 @@ private slots:
         first->undo();
         QCOMPARE(second->text(), QStringLiteral("\tnop\n"));
         QCOMPARE(m_window->Area()->subWindowList().size(), 2);
-        QVERIFY(m_window->Area()->subWindowList().at(0)->windowTitle().startsWith(QStringLiteral("source.a51:")));
+        // Side by side, each window's title bar names the document and the view.
+        m_window->Action(Command::Tile)->trigger();
+        QCOMPARE(m_window->Area()->subWindowList().at(0)->windowTitle(), QStringLiteral("source.a51:1[*]"));
+        QCOMPARE(m_window->Area()->subWindowList().at(1)->windowTitle(), QStringLiteral("source.a51:2[*]"));
 
         // Closing one of two views asks nothing; the last view of a modified document asks.
         QTest::keyClicks(second, QStringLiteral("x"));
@@ -362,7 +449,7 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0UL), 8L);
         theIdeSettings.FontSize = 12;
-        m_window->ApplySettingsFont();
+        m_window->Documents().ApplySettingsFont();
         QCOMPARE(view->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0UL), 12L);
     }
 

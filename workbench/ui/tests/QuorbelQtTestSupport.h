@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "grlib/GrProfileStore.h"
 #include "workbench/ui/QuorbelPrompts.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/IdeStartup.h"
@@ -77,7 +78,7 @@ public:
 
 // A fresh process state for one test: the start directory a temporary folder with an "ini"
 // folder holding the lexers and tools that ship with the program, the recording prompts
-// installed, the profile in QtTest's own place.
+// installed, the profile in memory.
 class TestWorkbench {
 public:
     TestWorkbench()
@@ -89,9 +90,11 @@ public:
             QFile::copy(QStringLiteral(DEBRIX_BIN_DIR "/ini/") + QLatin1String(name), IniPath(name));
         SetStartDirectory(PathFromQt(m_folder.path()));
         SetCurrentPrompts(&prompts);
+        GrProfileStore::SetCurrent(&profile);
     }
     ~TestWorkbench()
     {
+        GrProfileStore::SetCurrent(nullptr);
         SetCurrentPrompts(nullptr);
         ResetWorkbenchState();
     }
@@ -103,6 +106,8 @@ public:
     QString IniPath(const char* name) const { return Folder() + QStringLiteral("ini/") + QLatin1String(name); }
 
     RecordingPrompts prompts;
+    // The window placement and the recent files, kept over a restart within one test.
+    GrMemoryProfileStore profile;
 
 private:
     QTemporaryDir m_folder;

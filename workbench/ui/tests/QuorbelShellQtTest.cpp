@@ -8,14 +8,18 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPushButton>
-#include <QSettings>
 #include <QtTest>
 
 #include <memory>
 
 #include "workbench/ui/DriveTree.h"
 #include "workbench/ui/ProjectDialogs.h"
+#include "workbench/ui/ProjectFrame.h"
 #include "workbench/ui/ProjectTree.h"
 #include "workbench/ui/QuorbelApp.h"
 #include "workbench/ui/QuorbelDocument.h"
@@ -66,7 +70,6 @@ private slots:
     void cleanup()
     {
         m_window.reset();
-        QSettings(QString::fromLatin1(kProfileKey), QString::fromLatin1(kProfileApplication)).clear();
         m_bench.reset();
     }
 
@@ -128,12 +131,86 @@ private slots:
         m_window->resize(700, 500);
         QVERIFY(m_window->close());
         m_window.reset();
-        QSettings profile(QString::fromLatin1(kProfileKey), QString::fromLatin1(kProfileApplication));
-        QCOMPARE(profile.value(QStringLiteral("Frame/Status")).toInt(), 1);
-        QCOMPARE(profile.value(QStringLiteral("Frame/Right")).toInt() - profile.value(QStringLiteral("Frame/Left")).toInt(), 700);
+        int status = 0;
+        int left = 0;
+        int right = 0;
+        QVERIFY(m_bench->profile.ReadInteger("Frame", "Status", status));
+        QVERIFY(m_bench->profile.ReadInteger("Frame", "Left", left));
+        QVERIFY(m_bench->profile.ReadInteger("Frame", "Right", right));
+        QCOMPARE(status, 1);
+        QCOMPARE(right - left, 700);
         ResetWorkbenchState();
         Start();
         QCOMPARE(m_window->size(), QSize(700, 500));
+    }
+
+    // Opened files go to the top of the File menu's list and into the profile's "Recent File
+    // List"; after a restart the menu offers them and opens one.
+    void recentFilesAreKeptAndOpenFromTheFileMenu()
+    {
+        Start();
+        QStringList paths;
+        for (const char* name : {"a.a51", "b.a51", "c.a51", "d.a51", "e.a51"}) {
+            paths << m_bench->Folder() + QLatin1String(name);
+            WriteBytes(paths.back(), "\tnop\n");
+            QVERIFY(m_window->OpenDocumentFile(paths.back()));
+        }
+        std::string first;
+        QVERIFY(m_bench->profile.ReadString("Recent File List", "File1", first));
+        QCOMPARE(PathToQt(first), paths[4]);
+        m_bench->prompts.saveAnswers = {};
+        QVERIFY(m_window->close());
+        m_window.reset();
+        ResetWorkbenchState();
+
+        Start();
+        QMenu* file = m_window->menuBar()->actions().front()->menu();
+        QStringList offered;
+        QAction* oldest = nullptr;
+        for (QAction* action : file->actions()) {
+            if (action->isVisible() && action->data().toString().endsWith(QStringLiteral(".a51"))) {
+                offered << action->text();
+                oldest = action;
+            }
+        }
+        QCOMPARE(offered.size(), 4);
+        QVERIFY2(offered.front().startsWith(QStringLiteral("&1 ")) && offered.front().endsWith(QStringLiteral("e.a51")),
+                 qPrintable(offered.front()));
+        oldest->trigger();
+        QCOMPARE(m_window->ActiveView()->Document()->Path(), paths[1]);
+    }
+
+    // Without a document the toolbar keeps its Save and Print buttons, disabled, while the File
+    // menu leaves the document commands out; a document enables the buttons.
+    void toolbarSaveAndPrintAreDisabledNotHiddenWithoutADocument()
+    {
+        Start();
+        m_window->resize(1400, 700);  // every button in the bar, none in its overflow menu
+        QCoreApplication::processEvents();
+        auto* toolBar = m_window->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+        QVERIFY(toolBar);
+        QList<QToolButton*> buttons;
+        for (const QString& tip : {QStringLiteral("Save"), QStringLiteral("Print")}) {
+            QToolButton* found = nullptr;
+            for (QAction* action : toolBar->actions())
+                if (action->toolTip() == tip)
+                    found = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+            QVERIFY2(found, qPrintable(tip));
+            buttons << found;
+        }
+        for (QToolButton* button : buttons) {
+            QVERIFY(button->isVisible());
+            QVERIFY(!button->isEnabled());
+        }
+        QVERIFY(!m_window->Action(Command::Save)->isVisible());
+        m_window->Action(Command::New)->trigger();
+        for (QToolButton* button : buttons)
+            QVERIFY(button->isVisible() && button->isEnabled());
+        QVERIFY(m_window->Action(Command::Save)->isVisible());
+        // The button does what the menu command does: a new document asks for a name.
+        m_bench->prompts.fileAnswers = {""};
+        QTest::mouseClick(buttons[0], Qt::LeftButton);
+        QCOMPARE(m_bench->prompts.fileDialogs.size(), std::size_t(1));
     }
 
     void aMissingStartProjectIsReported()
@@ -175,7 +252,7 @@ private slots:
         theProject.AddFile(PathFromQt(source));
         theProject.AddFile(PathFromQt(m_bench->Folder() + QStringLiteral("dir/")));
         theProject.SetOpen(1);
-        m_window->FillProjectTree(theProject);
+        m_window->Project().FillProjectTree(theProject);
         ProjectTree* tree = m_window->Tree();
         QCOMPARE(tree->topLevelItem(0)->childCount(), 1);  // an entry ending in a separator has no label
         QTreeWidgetItem* item = tree->topLevelItem(0)->child(0);
@@ -198,7 +275,7 @@ private slots:
         Start();
         theProject.SetToolField(1, kToolName, std::string(100, 'n'));
         theProject.SetToolField(2, kToolCommand, "");
-        m_window->UpdateToolActions();
+        m_window->UpdateCommands();
         QCOMPARE(m_window->Action(Command::Tool1)->toolTip(), QStringLiteral("sdcc build"));
         QCOMPARE(m_window->Action(Command::Tool2)->toolTip(), QString(79, QLatin1Char('n')));
         // Without a view the frame runs the tools; a view enables only the tools the project has.

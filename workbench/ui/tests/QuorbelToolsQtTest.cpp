@@ -9,15 +9,23 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
+
+#include <QClipboard>
+#include <QElapsedTimer>
 
 #include <memory>
 
+#include "platform/ProcessGroup.h"
+
 #include "workbench/ui/OutputWindow.h"
+#include "workbench/ui/ToolRunner.h"
 #include "workbench/ui/QuorbelDocument.h"
 #include "workbench/ui/QuorbelMainWindow.h"
 #include "QuorbelQtTestSupport.h"
 #include "workbench/ui/QuorbelView.h"
+#include "workbench/ui/ToolCommands.h"
 #include "workbench/ProjectInfo.h"
 
 using Command = QuorbelMainWindow::Command;
@@ -45,7 +53,7 @@ private:
         theProject.SetToolField(tool, kToolName, "tool " + std::to_string(tool + 1));
         theProject.SetToolField(tool, kToolCommand, command);
         theProject.SetToolField(tool, kToolParams, params);
-        m_window->UpdateToolActions();
+        m_window->UpdateCommands();
     }
 
     QuorbelView* OpenInProject(const char* name)
@@ -220,18 +228,61 @@ private slots:
         QVERIFY2(Output().startsWith(QStringLiteral("echo x\nError creating process\n")), qPrintable(Output()));
     }
 
-    void quittingDuringARunClosesAfterIt()
+    // Stop Tool is enabled only while a tool runs; its toolbar button, clicked, ends the tool
+    // before its sleep is over.
+    void theToolbarStopButtonEndsTheRunningTool()
     {
+        QAction* stop = m_window->Action(Command::StopTool);
+        QVERIFY(!stop->isEnabled());
+        auto* toolBar = m_window->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+        QWidget* button = toolBar->widgetForAction(stop);
+        QVERIFY(button);
+        SetTool(1, "printf", "'started\\n'; sleep 30; printf 'slept\\n'");
+        bool enabledDuringRun = false;
+        QTimer::singleShot(300, m_window.get(), [&] {
+            enabledDuringRun = stop->isEnabled() && button->isEnabled();
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        m_window->Action(Command::Tool2)->trigger();
+        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY(enabledDuringRun);
+        QVERIFY2(Output().contains(QStringLiteral("started\n\nCancelled.")), qPrintable(Output()));
+        QVERIFY(!Output().contains(QStringLiteral("\nslept")));
+        QVERIFY(!stop->isEnabled());
+    }
+
+    // Closing the window while a tool runs asks whether to end it: No leaves window and tool
+    // running to the tool's end; Yes ends the tool, and the window closes once it has ended.
+    void closingDuringARunAsksWhetherToEndTheTool_data()
+    {
+        QTest::addColumn<bool>("endIt");
+        QTest::newRow("No: the tool runs on") << false;
+        QTest::newRow("Yes: the tool ends, then the window") << true;
+    }
+    void closingDuringARunAsksWhetherToEndTheTool()
+    {
+        QFETCH(bool, endIt);
         SetTool(1, "sleep", "0.8; echo done");
+        m_bench->prompts.yesNoAnswer = endIt;
         bool stillOpen = false;
         QTimer::singleShot(200, m_window.get(), [this, &stillOpen] {
             m_window->close();
             stillOpen = m_window->isVisible();
         });
         m_window->Action(Command::Tool2)->trigger();
+        QCOMPARE(m_bench->prompts.questions, std::vector<std::string>{kEndRunningToolQuestion});
         QVERIFY(stillOpen);
-        QVERIFY(Output().endsWith(QStringLiteral("done\n")));
-        QTRY_VERIFY(!m_window->isVisible());
+        if (endIt) {
+            QVERIFY2(Output().contains(QStringLiteral("Cancelled.")), qPrintable(Output()));
+            QVERIFY(!Output().contains(QStringLiteral("\ndone\n")));
+            QTRY_VERIFY(!m_window->isVisible());
+        } else {
+            QVERIFY(Output().endsWith(QStringLiteral("done\n")));
+            QTest::qWait(50);
+            QVERIFY(m_window->isVisible());
+        }
     }
 
     void theOutputWindowKeepsEscAndFollowsTheEnd()
@@ -244,6 +295,102 @@ private slots:
         output->setFocus();
         QTest::keyClick(output, Qt::Key_Escape);
         QVERIFY(m_window->OutputBar()->isVisible());
+    }
+
+    // The tools print the shell's pid first: the id of the tool's process group.
+    void escEndsEveryProcessOfTheTool_data()
+    {
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<int>("processes");  // the shell and its children while it runs
+        QTest::newRow("children in the foreground and background") << QStringLiteral("$$; sleep 30 & sleep 30; wait") << 3;
+        QTest::newRow("a shell and children that ignore SIGTERM")
+            << QStringLiteral("$$; trap '' TERM; sleep 30 & sleep 30; wait") << 3;
+        QTest::newRow("make running a recipe")
+            << QStringLiteral("$$; printf 'all:\\n\\tsleep 30\\n' > stop.mk; make -f stop.mk") << 3;
+    }
+
+    void escEndsEveryProcessOfTheTool()
+    {
+        QFETCH(QString, params);
+        QFETCH(int, processes);
+        SetTool(1, "echo", PathFromQt(params));
+        OutputWindow* output = m_window->Output();
+        int groupId = 0;
+        std::size_t seen = 0;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            const QStringList lines = Output().split(QLatin1Char('\n'));
+            if (lines.size() < 2 || lines[1].isEmpty())
+                return;
+            groupId = lines[1].toInt();
+            seen = platform::LiveProcessGroupMembers(groupId).size();
+            if (seen < static_cast<std::size_t>(processes))
+                return;
+            poll.stop();
+            output->setFocus();
+            QTest::keyClick(output, Qt::Key_Escape);
+        });
+        poll.start();
+        QElapsedTimer took;
+        took.start();
+        m_window->Action(Command::Tool2)->trigger();
+        QCOMPARE(seen, static_cast<std::size_t>(processes));
+        QVERIFY2(took.elapsed() < 20000, "the run waited for its sleeps");
+        QVERIFY2(Output().endsWith(QStringLiteral("\nCancelled.\n\nProcess terminated successfully.\n")),
+                 qPrintable(Output()));
+        QVERIFY(groupId > 1);
+        QVERIFY(platform::LiveProcessGroupMembers(groupId).empty());
+        QVERIFY(!ToolRunner::IsAnyRunning());
+    }
+
+    void whatATopLevelShellLeftRunningEndsWithTheRun()
+    {
+        SetTool(1, "echo", "$$; sleep 30 & echo started");
+        m_window->Action(Command::Tool2)->trigger();
+        const QStringList lines = Output().split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(2), QStringLiteral("started"));
+        QVERIFY(platform::LiveProcessGroupMembers(lines[1].toInt()).empty());
+        QVERIFY(!Output().contains(QStringLiteral("Cancelled")));
+    }
+
+    void escStopsTheInnermostRunOnly()
+    {
+        SetTool(0, "printf", "'outer-start\\n'; sleep 1; printf 'outer-end\\n'");
+        SetTool(1, "printf", "'inner\\n'; sleep 30");
+        QTimer::singleShot(300, m_window.get(), [this] {
+            QTimer::singleShot(300, m_window.get(), [this] {
+                m_window->Output()->setFocus();
+                QTest::keyClick(m_window->Output(), Qt::Key_Escape);
+            });
+            m_window->Action(Command::Tool2)->trigger();
+        });
+        m_window->Action(Command::Tool1)->trigger();
+        QVERIFY2(Output().startsWith(QStringLiteral("printf 'inner\\n'; sleep 30\ninner\n\nCancelled.\n")),
+                 qPrintable(Output()));
+        QVERIFY2(Output().endsWith(QStringLiteral("outer-end\n")), qPrintable(Output()));
+        QVERIFY(!ToolRunner::CancelInnermost());
+    }
+
+    void copyAndSelectAllInTheOutputWindowActOnIt()
+    {
+        QuorbelView* view = OpenInProject("ok.c");
+        QVERIFY(view);
+        SetTool(1, "printf", "'first\nsecond\n'");
+        m_window->Action(Command::Tool2)->trigger();
+        OutputWindow* output = m_window->Output();
+        output->setFocus();
+        QVERIFY(output->hasFocus());
+        QTest::keyClick(output, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(output->textCursor().selectedText(), Output().replace(QLatin1Char('\n'), QChar::ParagraphSeparator));
+        QVERIFY(!view->hasSelectedText());
+        QApplication::clipboard()->clear();
+        QTest::keyClick(output, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), Output());
+        // In the editor the same keys still act on the document.
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(view->hasSelectedText());
     }
 };
 

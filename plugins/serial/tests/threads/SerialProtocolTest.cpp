@@ -415,6 +415,94 @@ TEST_F(SerialProtocolTest, RepliesAfterTheTimeoutAreNeverTakenForALaterRequest)
     }
 }
 
+// A monitor that handles requests one after another and answers the first read late: the retries
+// sent meanwhile wait on the line, and each gets its own reply once the monitor catches up. Every
+// read returns its own bytes or fails with an error; none returns another request's bytes.
+TEST_F(SerialProtocolTest, AMonitorAnsweringOneRequestAtATimeNeverShiftsAReply)
+{
+    struct Case {
+        const char* name;
+        int firstDelayMs;          // the delay of the first read's first reply; the others come at once
+        bool firstReadRecovers;    // the first read must succeed (else it must fail with no response)
+    };
+    const Case cases[] = {
+        {"2.5 timeouts late", kTimeoutMs * 5 / 2, true},
+        {"4.5 timeouts late", kTimeoutMs * 9 / 2, true},
+        {"8.5 timeouts late: after the last retry", kTimeoutMs * 17 / 2, false},
+    };
+    OpenAndReadStatus();
+    m_monitor.SetOneAtATime(true);
+    {
+        std::lock_guard lock(m_monitor.Lock());
+        for (int i = 0; i < 0x40; ++i)
+            m_monitor.memory[static_cast<size_t>(0x100 + i)] = static_cast<uint8_t>(0x80 + i);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int first = m_monitor.RequestCount();
+        m_monitor.SetReplyDelays([&c, first](int number) { return number == first ? c.firstDelayMs : 0; });
+        // Two pieces of 16 bytes, then single bytes elsewhere.
+        Bytes dumped(0x20, 0);
+        const int rc = m_comm.ReadMemory(MappedAddress(0, 0x100), dumped.data(), 0x20);
+        EXPECT_EQ(rc, c.firstReadRecovers ? 0 : GrError::NoResponse);
+        for (int i = 0; rc == 0 && i < 0x20; ++i)
+            EXPECT_EQ(dumped[static_cast<size_t>(i)], 0x80 + i) << "byte " << i;
+        // The replies still owed to the first read reach the next one: it gets its own byte or fails.
+        uint8_t value = 0;
+        const int next = m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1);
+        if (next == 0)
+            EXPECT_EQ(value, 0xA5);
+        else
+            EXPECT_EQ(next, GrError::BadResponse);
+        ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x136), &value, 1), 0);
+        EXPECT_EQ(value, 0xB6);
+    }
+}
+
+// After a request that got no reply, the next request's reply comes right behind something else:
+// a late reply with other bytes cannot be told from its own, and the request fails rather than show
+// either. The request after it gets its own reply.
+TEST_F(SerialProtocolTest, AReplyThatCannotBeToldFromALateOneFailsTheRequest)
+{
+    struct Case {
+        const char* name;
+        Bytes before;   // what the line carries just before the second request's own reply
+        int result;
+    };
+    const Case cases[] = {
+        {"a late reply of an earlier read", Frame(0xFE, {0x11}), GrError::BadResponse},
+        {"its own reply twice", Frame(0xFE, {0x22}), 0},
+        // Taken for the first attempt's reply: the retry goes out on a line emptied of the rest.
+        {"a garbled packet", Bytes{0xFE, 0x01, 0x11, 0x00}, 0},
+    };
+    OpenAndReadStatus();
+    {
+        std::lock_guard lock(m_monitor.Lock());
+        m_monitor.memory[0x200] = 0x22;
+        m_monitor.memory[0x300] = 0x33;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A port read has no retries: one unanswered attempt.
+        m_monitor.SetAnswer([](const Bytes&, int) { return Bytes{}; });
+        uint8_t value = 0;
+        ASSERT_EQ(m_comm.ReadPort(0x10, &value), GrError::NoResponse);
+        const int second = m_monitor.RequestCount();
+        m_monitor.SetAnswer([this, &c, second](const Bytes& request, int number) {
+            const Bytes own = m_monitor.DefaultAnswer(request);
+            return number == second ? Join(c.before, own) : own;
+        });
+        value = 0;
+        EXPECT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x200), &value, 1), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(value, 0x22);
+        }
+        m_monitor.SetAnswer(nullptr);
+        ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x300), &value, 1), 0);
+        EXPECT_EQ(value, 0x33);
+    }
+}
+
 TEST_F(SerialProtocolTest, EchoModeSendsByteByByteAndWaitsForEachEcho)
 {
     m_profile.WriteInteger("Target\\DComSerial", "Wait For Echo", 1);

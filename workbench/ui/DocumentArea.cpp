@@ -1,0 +1,358 @@
+#include "workbench/ui/DocumentArea.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+#include "workbench/ui/QuorbelDocument.h"
+#include "workbench/ui/QuorbelPrompts.h"
+#include "workbench/ui/QuorbelText.h"
+#include "workbench/ui/QuorbelView.h"
+#include "workbench/IdeSettings.h"
+#include "workbench/WorkbenchPaths.h"
+
+namespace {
+
+// Menu texts of recent files keep the file's name and shorten the folder beyond this length.
+constexpr std::size_t kRecentMenuTextLength = 50;
+
+QString CanonicalPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+QString DocumentFilter()
+{
+    return QStringLiteral("Source Files (*.*)");
+}
+
+// The save offer of a modified document: true when the caller may go on (saved, or not wanted).
+bool OfferToSave(DocumentArea& area, QuorbelDocument* document)
+{
+    switch (PromptsInUse().AskSaveChanges(TextFromQt(document->Title()))) {
+    case QuorbelPrompts::SaveAnswer::Cancel: return false;
+    case QuorbelPrompts::SaveAnswer::Yes: return area.SaveDocument(document);
+    case QuorbelPrompts::SaveAnswer::No: return true;
+    }
+    return true;
+}
+
+// A window of the document area: one view. Closing the last view of a modified document offers
+// to save it first.
+class QuorbelChildFrame : public QMdiSubWindow {
+public:
+    QuorbelChildFrame(DocumentArea& area, QuorbelView* view) : m_area(area)
+    {
+        setWidget(view);
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!m_area.CanCloseSubWindow(this)) {
+            event->ignore();
+            return;
+        }
+        QMdiSubWindow::closeEvent(event);
+        // The window is deleted later; its document counts its views without it from now on.
+        auto* view = qobject_cast<QuorbelView*>(widget());
+        if (event->isAccepted() && view && view->Document()) {
+            QuorbelDocument* document = view->Document();
+            document->RemoveView(view);
+            if (!document->Views().empty())
+                m_area.UpdateTitles(document);
+        }
+    }
+
+private:
+    DocumentArea& m_area;
+};
+
+}  // namespace
+
+DocumentArea::DocumentArea(QWidget* window) : m_area(new QMdiArea(window))
+{
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setDocumentMode(true);
+    connect(m_area, &QMdiArea::subWindowActivated, this, &DocumentArea::StateChanged);
+    m_recent.Load();
+}
+
+DocumentArea::~DocumentArea()
+{
+    // The views and documents go while this object still exists; nothing they signal on the way
+    // reaches it any more.
+    m_area->disconnect(this);
+    for (QuorbelDocument* document : m_documents)
+        document->disconnect(this);
+    qDeleteAll(m_area->subWindowList());
+    qDeleteAll(m_documents);
+    m_documents.clear();
+}
+
+QuorbelView* DocumentArea::AddView(QuorbelDocument* document)
+{
+    auto* view = new QuorbelView(document);
+    auto* frame = new QuorbelChildFrame(*this, view);
+    m_area->addSubWindow(frame);
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, [this, view] {
+        if (view->Document())
+            UpdateTitles(view->Document());
+    });
+    connect(view, &QuorbelView::PositionChanged, this, [this, view](const QString& text) {
+        if (view == ActiveView())
+            emit PositionChanged(text);
+    });
+    auto stateOfActive = [this, view] {
+        if (view == ActiveView())
+            emit StateChanged();
+    };
+    connect(view, &QsciScintilla::copyAvailable, this, stateOfActive);
+    connect(view, &QsciScintillaBase::SCN_UPDATEUI, this, stateOfActive);
+    UpdateTitles(document);
+    frame->showMaximized();
+    m_area->setActiveSubWindow(frame);
+    view->setFocus();
+    emit StateChanged();
+    return view;
+}
+
+QuorbelDocument* DocumentArea::RegisterDocument(QuorbelDocument* document)
+{
+    m_documents.push_back(document);
+    connect(document, &QuorbelDocument::ModifiedChanged, this, [this, document] { UpdateTitles(document); });
+    connect(document, &QuorbelDocument::TitleChanged, this, [this, document] { UpdateTitles(document); });
+    connect(document, &QuorbelDocument::ReadOnlyChanged, this, &DocumentArea::StateChanged);
+    connect(document, &QuorbelDocument::LastViewClosed, this, &DocumentArea::OnDocumentGone);
+    return document;
+}
+
+QuorbelView* DocumentArea::NewDocument()
+{
+    return AddView(RegisterDocument(new QuorbelDocument(TextToQt(m_untitled.Next()), this)));
+}
+
+QuorbelDocument* DocumentArea::FindDocument(const QString& path) const
+{
+    const QString wanted = CanonicalPath(path);
+    for (QuorbelDocument* document : m_documents)
+        if (!document->Path().isEmpty() && CanonicalPath(document->Path()) == wanted)
+            return document;
+    return nullptr;
+}
+
+void DocumentArea::Activate(QuorbelView* view)
+{
+    for (QMdiSubWindow* window : m_area->subWindowList())
+        if (window->widget() == view)
+            m_area->setActiveSubWindow(window);
+    view->setFocus();
+}
+
+QuorbelView* DocumentArea::OpenDocumentFile(const QString& path)
+{
+    if (QuorbelDocument* open = FindDocument(path)) {
+        QuorbelView* view = open->Views().front();
+        Activate(view);
+        return view;
+    }
+    auto document = std::make_unique<QuorbelDocument>(QString(), this);
+    QString error;
+    if (!document->Load(path, &error)) {
+        ShowWorkbenchMessage(TextFromQt(QStringLiteral("Cannot open %1:\n%2").arg(path, error)));
+        return nullptr;
+    }
+    QuorbelView* view = AddView(RegisterDocument(document.release()));
+    AddRecentFile(view->Document()->Path());
+    return view;
+}
+
+QuorbelView* DocumentArea::NewWindow()
+{
+    QuorbelDocument* document = ActiveDocument();
+    return document ? AddView(document) : nullptr;
+}
+
+QuorbelView* DocumentArea::ActiveView() const
+{
+    QMdiSubWindow* window = m_area->activeSubWindow();
+    if (window == nullptr && !m_area->subWindowList().isEmpty())
+        window = m_area->currentSubWindow();
+    return window ? qobject_cast<QuorbelView*>(window->widget()) : nullptr;
+}
+
+QuorbelDocument* DocumentArea::ActiveDocument() const
+{
+    QuorbelView* view = ActiveView();
+    return view ? view->Document() : nullptr;
+}
+
+void DocumentArea::OnDocumentGone(QuorbelDocument* document)
+{
+    m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), document), m_documents.end());
+    document->deleteLater();
+    QTimer::singleShot(0, this, [this] { emit StateChanged(); });
+}
+
+void DocumentArea::UpdateTitles(QuorbelDocument* document)
+{
+    const std::vector<QuorbelView*>& views = document->Views();
+    int number = 0;
+    for (QMdiSubWindow* window : m_area->subWindowList()) {
+        auto* view = qobject_cast<QuorbelView*>(window->widget());
+        if (view == nullptr || view->Document() != document)
+            continue;
+        ++number;
+        QString title = document->Title();
+        if (views.size() > 1)
+            title += QStringLiteral(":%1").arg(number);
+        // A maximized window shows no title bar of its own, and a title would be repeated in the
+        // main window's ("quorbel - main.c - [main.c]"): the main window names the document.
+        window->setWindowTitle(window->isMaximized() ? QString() : title + QStringLiteral("[*]"));
+        window->setWindowModified(document->IsModified());
+    }
+    emit StateChanged();
+}
+
+bool DocumentArea::SaveDocument(QuorbelDocument* document)
+{
+    if (document->Path().isEmpty())
+        return SaveDocumentAs(document);
+    QString error;
+    if (!document->Save(document->Path(), &error)) {
+        ShowWorkbenchMessage(TextFromQt(QStringLiteral("Cannot save %1:\n%2").arg(document->Path(), error)));
+        return false;
+    }
+    return true;
+}
+
+bool DocumentArea::SaveDocumentAs(QuorbelDocument* document)
+{
+    // A saved document proposes its own file; a new one leaves the folder to the dialog.
+    const std::string proposed = PathFromQt(document->Path());
+    const std::string path = RunFileDialog(FileDialogRequest::Kind::Save, "Save As", proposed, TextFromQt(DocumentFilter()));
+    if (path.empty())
+        return false;
+    QString error;
+    if (!document->Save(PathToQt(path), &error)) {
+        ShowWorkbenchMessage(TextFromQt(QStringLiteral("Cannot save %1:\n%2").arg(PathToQt(path), error)));
+        return false;
+    }
+    AddRecentFile(document->Path());
+    return true;
+}
+
+template <typename Close>
+void DocumentArea::CloseWithoutOffer(Close close)
+{
+    const bool wasClosing = m_closingWithoutOffer;
+    m_closingWithoutOffer = true;
+    close();
+    m_closingWithoutOffer = wasClosing;
+}
+
+bool DocumentArea::CloseDocument(QuorbelDocument* document)
+{
+    if (document->IsModified() && !OfferToSave(*this, document))
+        return false;
+    CloseWithoutOffer([this, document] {
+        for (QMdiSubWindow* window : m_area->subWindowList()) {
+            auto* view = qobject_cast<QuorbelView*>(window->widget());
+            if (view && view->Document() == document)
+                window->close();
+        }
+    });
+    return true;
+}
+
+bool DocumentArea::CanCloseSubWindow(QMdiSubWindow* window)
+{
+    if (m_closingWithoutOffer)
+        return true;
+    auto* view = qobject_cast<QuorbelView*>(window->widget());
+    if (view == nullptr || view->Document() == nullptr)
+        return true;
+    QuorbelDocument* document = view->Document();
+    if (document->Views().size() > 1 || !document->IsModified())
+        return true;
+    return OfferToSave(*this, document);
+}
+
+bool DocumentArea::OfferToSaveModified()
+{
+    const std::vector<QuorbelDocument*> documents = m_documents;
+    for (QuorbelDocument* document : documents)
+        if (document->IsModified() && !OfferToSave(*this, document))
+            return false;
+    return true;
+}
+
+void DocumentArea::CloseAllDocuments()
+{
+    CloseWithoutOffer([this] { m_area->closeAllSubWindows(); });
+}
+
+bool DocumentArea::AnyDocumentModified() const
+{
+    return std::any_of(m_documents.begin(), m_documents.end(),
+                       [](const QuorbelDocument* document) { return document->IsModified(); });
+}
+
+void DocumentArea::ApplySettingsFont()
+{
+    for (QuorbelDocument* document : m_documents)
+        for (QuorbelView* view : document->Views())
+            view->ApplySettingsFont(ViewFontSize(theIdeSettings.FontSize), TextToQt(theIdeSettings.FontName));
+}
+
+void DocumentArea::ApplyLexerSettings()
+{
+    for (QuorbelDocument* document : m_documents)
+        for (QuorbelView* view : document->Views())
+            view->ApplyLexerSettings();
+}
+
+void DocumentArea::AddRecentFilesTo(QMenu* menu, QAction* before)
+{
+    m_recentSeparator = menu->insertSeparator(before);
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        auto* action = new QAction(menu);
+        action->setVisible(false);
+        connect(action, &QAction::triggered, this, [this, action] { OpenDocumentFile(action->data().toString()); });
+        menu->insertAction(before, action);
+        m_recentActions.push_back(action);
+    }
+    UpdateRecentFiles();
+}
+
+void DocumentArea::AddRecentFile(const QString& path)
+{
+    m_recent.Add(PathFromQt(path));
+    m_recent.Store();
+    UpdateRecentFiles();
+}
+
+void DocumentArea::UpdateRecentFiles()
+{
+    for (int i = 0; i < static_cast<int>(m_recentActions.size()); ++i) {
+        QAction* action = m_recentActions[static_cast<std::size_t>(i)];
+        const bool listed = i < m_recent.Count();
+        action->setVisible(listed);
+        action->setData(listed ? PathToQt(m_recent.At(i)) : QString());
+        action->setText(listed ? TextToQt(m_recent.MenuText(i, kRecentMenuTextLength)) : QString());
+        action->setStatusTip(action->data().toString());
+    }
+    if (m_recentSeparator)
+        m_recentSeparator->setVisible(m_recent.Count() > 0);
+}

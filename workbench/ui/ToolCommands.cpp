@@ -1,0 +1,105 @@
+#include "workbench/ui/ToolCommands.h"
+
+#include <QAction>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "workbench/ui/DocumentArea.h"
+#include "workbench/ui/OutputWindow.h"
+#include "workbench/ui/QuorbelCommands.h"
+#include "workbench/ui/QuorbelDocument.h"
+#include "workbench/ui/QuorbelText.h"
+#include "workbench/ui/QuorbelView.h"
+#include "workbench/ui/ToolRunner.h"
+#include "workbench/ProjectInfo.h"
+#include "workbench/ToolRun.h"
+#include "workbench/WorkbenchUi.h"
+
+namespace {
+
+constexpr std::size_t kToolTipLimit = 79;
+
+}  // namespace
+
+ToolCommands::ToolCommands(QWidget* window, DocumentArea& documents, const QuorbelActions& actions)
+    : m_documents(documents), m_actions(actions), m_output(new OutputWindow(window))
+{
+    connect(m_output, &OutputWindow::LineDoubleClicked, this, &ToolCommands::OpenFileAtLine);
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        connect(actions(kToolCommands[tool]), &QAction::triggered, this, [this, tool] {
+            QuorbelDocument* document = m_documents.ActiveDocument();
+            RunTool(tool, document ? PathFromQt(document->Path()) : std::string());
+        });
+    }
+    QAction* stop = actions(QuorbelCommand::StopTool);
+    stop->setEnabled(false);
+    // As Esc in the output window: the run whose output is shown ends.
+    connect(stop, &QAction::triggered, this, [] { ToolRunner::CancelInnermost(); });
+}
+
+ToolCommands::~ToolCommands() = default;
+
+void ToolCommands::RunTool(int tool, const std::string& docPath)
+{
+    ToolLaunch launch;
+    if (PrepareToolRun(theProject, tool, docPath, launch) != ToolRunCheck::Ready)
+        return;
+    if (launch.updateDocs)
+        m_documents.OfferToSaveModified();
+    ToolRunner runner(launch, m_output);
+    m_runs.push_back(&runner);
+    m_actions(QuorbelCommand::StopTool)->setEnabled(true);
+    emit RunningChanged(true);
+    runner.Run();
+    m_runs.erase(std::remove(m_runs.begin(), m_runs.end(), &runner), m_runs.end());
+    m_actions(QuorbelCommand::StopTool)->setEnabled(IsRunning());
+    emit RunningChanged(IsRunning());
+}
+
+void ToolCommands::StopAll()
+{
+    // A copy: a run that ends while the others are cancelled leaves the list.
+    const std::vector<ToolRunner*> runs = m_runs;
+    for (ToolRunner* run : runs)
+        run->Cancel();
+}
+
+void ToolCommands::OpenFileAtLine(const QString& line)
+{
+    int lineNumber = 0;
+    std::string name;
+    if (!ParseToolMessageLine(TextFromQt(line), lineNumber, name))
+        return;
+    const QString file = PathToQt(ResolveToolMessageFile(name, theProject.Files(), theProject.GetProjDir()));
+    if (!QFileInfo::exists(file)) {
+        ShowWorkbenchMessage(TextFromQt(QStringLiteral("File (%1) not found").arg(file)));
+        return;
+    }
+    QuorbelView* view = m_documents.OpenDocumentFile(file);
+    if (view == nullptr)
+        return;
+    QuorbelView* first = view->Document()->Views().front();
+    m_documents.Activate(first);
+    first->SelectLine(lineNumber);
+}
+
+void ToolCommands::ClearOutput()
+{
+    m_output->Clear();
+}
+
+void ToolCommands::UpdateToolActions(bool hasView)
+{
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        QAction* action = m_actions(kToolCommands[tool]);
+        std::string name = theProject.Tool(tool).name;
+        if (name.size() > kToolTipLimit)
+            name.resize(kToolTipLimit);
+        action->setToolTip(TextToQt(name));
+        // A view runs a tool only when the project defines it; without a view the frame's own
+        // command runs and reports a missing command.
+        action->setEnabled(!hasView || theProject.HasToolCommand(tool));
+    }
+    m_actions(QuorbelCommand::StopTool)->setEnabled(IsRunning());
+}
