@@ -10,6 +10,11 @@ packages=(
     xvfb xauth fonts-dejavu-core shared-mime-info libglib2.0-bin
 )
 
+# Another install or an automatic update may hold the package manager's lock for minutes: apt-get is
+# then tried again until the lock is free, for at most this long (seconds), every few seconds.
+lock_wait_s=${DEBRIX_APT_LOCK_WAIT_S:-300}
+lock_retry_s=${DEBRIX_APT_LOCK_RETRY_S:-5}
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -22,5 +27,36 @@ fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+# apt's messages untranslated, so that a lock it could not get is recognised.
+export LC_ALL=C
+
+# apt-get with `$@`; while the package manager's lock is held elsewhere, waits and tries again.
+apt_get() {
+    local errors status deadline said=""   # deadline in ms
+    errors=$(mktemp)
+    deadline=$(($(date +%s%3N) + lock_wait_s * 1000))
+    while true; do
+        status=0
+        $SUDO apt-get "$@" 2>"$errors" || status=$?
+        cat "$errors" >&2
+        if [ "$status" -eq 0 ] ||
+            ! grep -qE "Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock" "$errors"; then
+            rm -f "$errors"
+            return "$status"
+        fi
+        if [ "$(date +%s%3N)" -ge "$deadline" ]; then
+            echo "install-deps.sh: the package manager was still locked after ${lock_wait_s} s; giving up." >&2
+            rm -f "$errors"
+            return "$status"
+        fi
+        if [ -z "$said" ]; then
+            echo "install-deps.sh: another install or an automatic update holds the package manager's lock;" \
+                "waiting for it (at most ${lock_wait_s} s)..." >&2
+            said=yes
+        fi
+        sleep "$lock_retry_s"
+    done
+}
+
+apt_get update -q
+apt_get install -y -q --no-install-recommends "${missing[@]}"

@@ -48,9 +48,33 @@ SettingsDialogFields SettingsDialogStart(const IdeSettings& settings)
     fields.toolFile = settings.defToolFile;
     fields.startProject = settings.startPrjFile;
     fields.fontSize = ViewFontSize(settings.FontSize);
-    fields.faceName = settings.FontName.empty() ? std::string("Courier New") : settings.FontName;
+    fields.faceName = settings.FontName.empty() ? IdeSettings().FontName : settings.FontName;
     fields.fontFilter = true;
     return fields;
+}
+
+std::string EffectiveFaceName(const std::string& face, const std::vector<FontFamily>& families,
+                              const std::string& desktopFixedFace)
+{
+    const std::string defaultFace = IdeSettings().FontName;
+    if (!face.empty() && !EqualsNoCase(face, defaultFace))
+        return face;
+    auto listed = [&](const std::string& name, bool mustBeFixed) {
+        return std::any_of(families.begin(), families.end(), [&](const FontFamily& family) {
+            return EqualsNoCase(family.name, name) && (family.fixedPitch || !mustBeFixed);
+        });
+    };
+    if (listed(defaultFace, false))
+        return defaultFace;
+    // The desktop's face when the face list offers it, else the first fixed-pitch face it offers.
+    if (listed(desktopFixedFace, true))
+        return desktopFixedFace;
+    std::vector<std::string> fixedFaces;
+    for (const FontFamily& family : families)
+        if (family.fixedPitch)
+            fixedFaces.push_back(family.name);
+    SortStrings(fixedFaces);
+    return fixedFaces.empty() ? defaultFace : fixedFaces.front();
 }
 
 bool IsFontSizeInRange(int size)

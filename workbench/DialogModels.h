@@ -57,6 +57,13 @@ struct FaceList {
 // nothing is selected and the message is `Font:\t"<face>" not found\n\t--> select a font`.
 FaceList BuildFaceList(const std::vector<FontFamily>& families, bool filterOn, const std::string& currentFace);
 
+// The face the editor and the Settings dialog use for the setting `face`: the setting itself,
+// except where it is the default "Courier New" (or empty) and the machine lacks that face; then
+// the desktop's fixed-pitch face (or, when the face list lacks that one, the first fixed-pitch
+// face it has), so that only a face the user chose and lost is reported.
+std::string EffectiveFaceName(const std::string& face, const std::vector<FontFamily>& families,
+                              const std::string& desktopFixedFace);
+
 // ---- Project dialog -------------------------------------------------------------------------
 
 // The source-file list of the Project dialog: sorted without regard to ASCII case.

@@ -7,11 +7,16 @@
 #include "workbench/WorkbenchPaths.h"
 #include "workbench/WorkbenchUi.h"
 
-void LoadStartupLexer(const std::string& lexFile, const std::string& toolFile)
+void LoadLexerOrBuiltIn(const std::string& lexFile)
 {
     ClearKeywords();
     if (!ReadLexerSections(lexFile, 1, kLexMainSection))
         InstallBuiltInLexer();
+}
+
+void LoadStartupLexer(const std::string& lexFile, const std::string& toolFile)
+{
+    LoadLexerOrBuiltIn(lexFile);
     theProject.Reset();
     ReadToolDefs(toolFile, "TOOLS", &theProject, true);
 }

@@ -3,8 +3,12 @@
 
 // The IDE's start-up steps that need no window, and the reset that gives tests a clean process.
 
-// Empties the keywords, reads `lexFile` (with messages), installs the built-in definition when
-// that fails, then resets theProject and reads its tools from `toolFile` (with messages).
+// Empties the keywords and reads `lexFile` (with messages); installs the built-in definition when
+// that fails. Each lexer so replaces the one before, its keywords included.
+void LoadLexerOrBuiltIn(const std::string& lexFile);
+
+// LoadLexerOrBuiltIn(`lexFile`), then resets theProject and reads its tools from `toolFile`
+// (with messages).
 void LoadStartupLexer(const std::string& lexFile, const std::string& toolFile);
 
 enum class StartProject {

@@ -1,6 +1,7 @@
 #include "workbench/ProjectCommands.h"
 
 #include "workbench/IdeSettings.h"
+#include "workbench/IdeStartup.h"
 #include "workbench/ProjectInfo.h"
 
 namespace {
@@ -72,6 +73,9 @@ void EditProject(ProjectCommandHost& host, ProjectDialogMode mode)
     if (host.RunProjectDialog(edited, static_cast<int>(mode))) {
         edited.SetOpen(1);
         theProject.CopyFrom(edited);
+        // The lexer chosen in the dialog colours the documents from now on; without one, the
+        // settings' default lexer does.
+        LoadLexerOrBuiltIn(theProject.GetLexFile().empty() ? theIdeSettings.defLexFile : theProject.GetLexFile());
         if (mode == ProjectDialogMode::Edit) {
             theProject.SaveProjectAs(false);
         } else if (theProject.SaveProjectAs(true)) {

@@ -4,6 +4,7 @@
 
 #include "workbench/AsciiText.h"
 #include "workbench/IdeLexer.h"
+#include "workbench/IdeSettings.h"
 #include "workbench/LexerFileFormat.h"
 #include "workbench/Profile.h"
 #include "workbench/WorkbenchPaths.h"
@@ -74,7 +75,9 @@ int CProjectInfo::LoadProject(const std::string& file)
     for (std::uint32_t n = 1; n <= count; ++n)
         m_files.push_back(project.GetString(kFilesSection, kFileKeyPrefix + std::to_string(n), ""));
     m_open = 1;
-    return ReadLexerSections(m_lexFile, 1, kLexMainSection);
+    // A project saved without a lexer file is coloured by the settings' default lexer.
+    const bool usesDefaultLexer = m_lexFile.empty() && FileExists(project.Path());
+    return ReadLexerSections(usesDefaultLexer ? theIdeSettings.defLexFile : m_lexFile, 1, kLexMainSection);
 }
 
 int CProjectInfo::SaveProject(const std::string& file)

@@ -1,5 +1,6 @@
 #include "workbench/ToolRun.h"
 
+#include <vector>
 
 #include "workbench/AsciiText.h"
 #include "workbench/ProjectInfo.h"
@@ -68,8 +69,8 @@ bool ReadNumber(std::string_view text, std::size_t& at, long long& number)
     return at > start;
 }
 
-// "Line<n>(<file>)".
-bool ParseLineForm(const std::string& line, int& lineNumber, std::string& name)
+// "Line<n>(<file>)"; `nameAt` is where the name starts in `line`.
+bool ParseLineForm(const std::string& line, int& lineNumber, std::string& name, std::size_t& nameAt)
 {
     if (line.compare(0, 4, "Line") != 0)
         return false;
@@ -82,6 +83,7 @@ bool ParseLineForm(const std::string& line, int& lineNumber, std::string& name)
     std::string inside = TrimWhiteSpace(std::string_view(line).substr(open + 1, close - open - 1));
     if (inside.empty())
         return false;
+    nameAt = line.find_first_not_of(" \t\r\n\v\f", open + 1);
     std::size_t i = 4;
     while (i < open && IsBlankOrTab(line[i]))
         ++i;
@@ -115,7 +117,7 @@ std::string_view FileMessageStart(std::string_view line, std::string_view& endin
 }
 
 // "file:line:" or "file:line:col:": the first ":" followed by digits and an ending ends the name.
-bool ParseFileForm(const std::string& line, int& lineNumber, std::string& name)
+bool ParseFileForm(const std::string& line, int& lineNumber, std::string& name, std::size_t& nameAt)
 {
     std::string_view endings;
     const std::string_view text = FileMessageStart(line, endings);
@@ -132,16 +134,92 @@ bool ParseFileForm(const std::string& line, int& lineNumber, std::string& name)
             return false;
         lineNumber = static_cast<int>(number);
         name = std::string(file);
+        nameAt = static_cast<std::size_t>(text.data() - line.data());
         return true;
     }
     return false;
+}
+
+bool ParseMessage(const std::string& line, int& lineNumber, std::string& name, std::size_t& nameAt)
+{
+    return ParseLineForm(line, lineNumber, name, nameAt) || ParseFileForm(line, lineNumber, name, nameAt);
 }
 
 }  // namespace
 
 bool ParseToolMessageLine(const std::string& line, int& lineNumber, std::string& name)
 {
-    return ParseLineForm(line, lineNumber, name) || ParseFileForm(line, lineNumber, name);
+    std::size_t nameAt = 0;
+    return ParseMessage(line, lineNumber, name, nameAt);
+}
+
+namespace {
+
+// The folder of a make directory line ("make: Entering directory '/x'", "make[1]: Leaving
+// directory `/x'"), with `entering` telling which; false for every other line.
+bool ParseMakeDirectoryLine(std::string_view line, bool& entering, std::string& folder)
+{
+    if (!line.starts_with("make"))
+        return false;
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string_view::npos || line.substr(0, colon).find(' ') != std::string_view::npos)
+        return false;
+    std::string_view rest = line.substr(colon + 2);
+    if (rest.starts_with("Entering directory "))
+        entering = true;
+    else if (rest.starts_with("Leaving directory "))
+        entering = false;
+    else
+        return false;
+    rest = rest.substr(rest.find(' ', rest.find(' ') + 1) + 1);
+    // Quoted as 'x' by current make, as `x' by older ones.
+    if (rest.size() < 2 || (rest.front() != '\'' && rest.front() != '`') || rest.back() != '\'')
+        return false;
+    folder = std::string(rest.substr(1, rest.size() - 2));
+    return true;
+}
+
+bool IsFullPath(const std::string& name)
+{
+    return (!name.empty() && name.front() == '/') || (name.size() > 2 && name[1] == ':' && name[2] == '\\');
+}
+
+}  // namespace
+
+std::string MakeDirectoryAt(const std::string& output, std::size_t lineIndex)
+{
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    for (std::size_t index = 0; index < lineIndex && start < output.size(); ++index) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos)
+            end = output.size();
+        std::string_view line = std::string_view(output).substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        bool entering = false;
+        std::string folder;
+        if (ParseMakeDirectoryLine(line, entering, folder)) {
+            if (entering)
+                folders.push_back(folder);
+            else if (!folders.empty())
+                folders.pop_back();
+        }
+        start = end + 1;
+    }
+    return folders.empty() ? std::string() : folders.back();
+}
+
+std::string MessageLineInFolder(const std::string& line, const std::string& folder)
+{
+    int lineNumber = 0;
+    std::string name;
+    std::size_t nameAt = 0;
+    if (folder.empty() || !ParseMessage(line, lineNumber, name, nameAt) || IsFullPath(name))
+        return line;
+    std::string result = line;
+    result.insert(nameAt, folder.back() == '/' ? folder : folder + "/");
+    return result;
 }
 
 std::string BareFileName(const std::string& name)

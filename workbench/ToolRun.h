@@ -51,6 +51,17 @@ std::string ToolErrorText(const std::string& text, const std::string& systemMess
 // the blanks of the first form).
 bool ParseToolMessageLine(const std::string& line, int& lineNumber, std::string& name);
 
+// The folder make was working in at line `lineIndex` (from 0) of a tool's output: the folder of
+// the innermost "make: Entering directory '...'" (or "make[2]: ...") above it that no matching
+// "Leaving directory" has closed; "" when there is none. make -C prints these, and the names in
+// the messages between them are relative to that folder.
+std::string MakeDirectoryAt(const std::string& output, std::size_t lineIndex);
+
+// `line` with `folder` put before the file name it names when that name is relative (a full path
+// or a name from a Windows tool, "C:\...", stays); `line` itself when it names no file or
+// `folder` is empty.
+std::string MessageLineInFolder(const std::string& line, const std::string& folder);
+
 // The file name part of `name`: the text after its last "/" or "\" (tools may print either),
 // when that separator is not its first character; else `name` itself.
 std::string BareFileName(const std::string& name);

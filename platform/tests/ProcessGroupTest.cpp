@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <chrono>
 #include <thread>
 
@@ -79,6 +80,44 @@ TEST(ProcessGroup, AGroupThatIsGoneOrInvalidIsNotSignalled)
     // 0 is our own group, 1 init's and -1 everything we may signal: never sent.
     for (int refused : {0, 1, -1})
         EXPECT_FALSE(platform::KillProcessGroup(refused)) << refused;
+}
+
+// A program ended by a signal ends the groups it registered: here a child process that started a
+// tool group, registered it and waits to be killed.
+TEST(ProcessGroup, AProgramEndedBySIGTERMEndsTheGroupsItRegistered)
+{
+    int ids[2];
+    ASSERT_EQ(pipe(ids), 0);
+    const pid_t program = fork();
+    if (program == 0) {
+        close(ids[0]);
+        const pid_t tool = StartShellGroup("sleep 30 & sleep 30; wait");
+        platform::EndGroupWithProgram(tool);
+        [[maybe_unused]] const ssize_t written = write(ids[1], &tool, sizeof tool);
+        for (;;)
+            pause();
+    }
+    close(ids[1]);
+    pid_t tool = 0;
+    ASSERT_EQ(read(ids[0], &tool, sizeof tool), static_cast<ssize_t>(sizeof tool));
+    close(ids[0]);
+    ASSERT_TRUE(WaitForMembers(tool, 3));
+
+    ASSERT_EQ(kill(program, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (platform::ProcessGroupExists(tool) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(platform::LiveProcessGroupMembers(tool).empty());
+}
+
+TEST(ProcessGroup, OnlyGroupsOfTheirOwnAreRegistered)
+{
+    // 0 and 1 would make the handler signal our own group or init's.
+    EXPECT_FALSE(platform::EndGroupWithProgram(0));
+    EXPECT_FALSE(platform::EndGroupWithProgram(1));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ LexFile=sdcc.ini
 [TOOLS]
 ToolName_1=sdcc build
 ToolCmd_1=sdcc
-ToolParam_1=-mmcs51 --debug %Path%Title.%Ext 2>&1 | sed -E 's|^([^:]*/)?([^/:]+):([0-9]+): |Line\3(\2): |'
+ToolParam_1=-mmcs51 --debug -o "%Path" "%Path%Title.%Ext"
 ToolMainfile_1=
 ToolUpdateDocs_1=1
 ToolName_2=make

@@ -212,3 +212,40 @@ TEST_F(DialogModels, ToolBrowseStartsAtTheCommandOrTheProject)
 }
 
 }  // namespace
+
+namespace {
+
+// Where the default face is not installed, the desktop's fixed-pitch face stands in for it; a
+// face the user chose is kept, installed or not, so that its loss is reported.
+TEST(EffectiveFace, TheDefaultFallsBackToTheDesktopsFixedFace)
+{
+    const std::vector<FontFamily> debian = {{"DejaVu Sans", false}, {"DejaVu Sans Mono", true}};
+    const std::vector<FontFamily> withCourier = {{"DejaVu Sans Mono", true}, {"courier new", true}};
+    struct Case {
+        const char* name;
+        std::string face;
+        std::vector<FontFamily> families;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"default missing", "Courier New", debian, "DejaVu Sans Mono"},
+        {"default in other case, missing", "COURIER NEW", debian, "DejaVu Sans Mono"},
+        {"no face set", "", debian, "DejaVu Sans Mono"},
+        {"default installed", "Courier New", withCourier, "Courier New"},
+        {"chosen face installed", "DejaVu Sans", debian, "DejaVu Sans"},
+        {"chosen face gone", "Lucida Console", debian, "Lucida Console"},
+        {"desktop face not a listed fixed face", "Courier New", {{"Noto Mono", true}, {"Liberation Mono", true}},
+         "Liberation Mono"},
+        {"no fixed face at all", "Courier New", {{"DejaVu Sans", false}}, "Courier New"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EffectiveFaceName(c.face, c.families, "DejaVu Sans Mono"), c.expected);
+    }
+    // The dialog then finds the face in its list and has nothing to report.
+    const FaceList list = BuildFaceList(debian, true, EffectiveFaceName("Courier New", debian, "DejaVu Sans Mono"));
+    EXPECT_EQ(list.message, "");
+    EXPECT_EQ(list.names.at(static_cast<std::size_t>(list.selected)), "DejaVu Sans Mono");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "WorkbenchTestSupport.h"
+#include "workbench/IdeLexer.h"
 #include "workbench/IdeSettings.h"
 #include "workbench/ProjectCommands.h"
 #include "workbench/ProjectInfo.h"
@@ -252,6 +253,49 @@ TEST_F(ProjectCommands, TheProjectOpenedOrCreatedLastBecomesTheStartProject)
     theIdeSettings = IdeSettings();
     ReadSettings();
     EXPECT_EQ(theIdeSettings.startPrjFile, Folder() + "blink.ide");
+}
+
+}  // namespace
+
+namespace {
+
+bool IsKeyword(const char* word)
+{
+    std::string found = word;
+    std::string help;
+    return FindKeywordHelp(found, help) == 1;
+}
+
+// The lexer chosen in the Project dialog colours at once, and replaces the keywords of the one
+// before; a project without a lexer file takes the settings' default lexer, on OK as on opening,
+// without a message.
+TEST_F(ProjectCommands, TheProjectsLexerOrTheDefaultColoursAtOnce)
+{
+    WriteTextFile(IniPath("c.ini"),
+                  "[MAIN]\nVersion=1.00.000\n[SECTIONS]\ncount=1\nsection_1=k\n[k]\ncount=1\nk_1=while\n");
+    theIdeSettings.defLexFile = "c.ini";
+    OpenOldProject();  // asm.ini: mov
+    ASSERT_TRUE(IsKeyword("mov"));
+
+    host.editInDialog = [](CProjectInfo& project) { project.SetLexFile("c.ini"); };
+    OnEditProject(host);
+    EXPECT_TRUE(IsKeyword("while"));
+    EXPECT_FALSE(IsKeyword("mov"));
+
+    host.editInDialog = [](CProjectInfo& project) { project.SetLexFile("asm.ini"); };
+    OnEditProject(host);
+    EXPECT_TRUE(IsKeyword("mov"));
+    EXPECT_FALSE(IsKeyword("while"));
+
+    // Saved with an empty LEX-File: opens cleanly, coloured by the default lexer.
+    WriteTextFile(Folder() + "nolexer.ide", "[PROJ]\nVersion=1\nProjName=plain\nLexFile=\n");
+    ui.messages.clear();
+    host.log.clear();
+    EXPECT_EQ(OpenProjectPath(host, Folder() + "nolexer.ide"), 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(host.log, (Log{"close", "tree: plain", "clear output"}));
+    EXPECT_TRUE(IsKeyword("while"));
+    EXPECT_EQ(theProject.GetLexFile(), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,47 @@ TEST(ToolMessageLine, ReadsLineNumberAndFile)
             EXPECT_EQ(file, c.file);
         }
     }
+}
+
+TEST(ToolMessageLine, NamesRelativeToTheFolderMakeEntered)
+{
+    const std::string output = "make -C \"/w/a b\"\n"
+                               "make: Entering directory '/w/a b'\n"
+                               "sdcc -mmcs51 bad.c\n"
+                               "bad.c:3: error 20: Undefined identifier 'x'\n"
+                               "make[1]: Entering directory `/w/a b/sub'\r\n"
+                               "Line4(part.a51)\n"
+                               "make[1]: Leaving directory '/w/a b/sub'\n"
+                               "make: *** [Makefile:2: all] Error 1\n"
+                               "make: Leaving directory '/w/a b'\n"
+                               "after.c:1: late\n";
+    struct Case {
+        const char* name;
+        std::size_t lineIndex;
+        std::string folder;
+        std::string line;  // as a double click hands it on
+    };
+    const Case cases[] = {
+        {"the command line", 0, "", "make -C \"/w/a b\""},
+        {"a compiler's message", 3, "/w/a b", "/w/a b/bad.c:3: error 20: Undefined identifier 'x'"},
+        {"an inner make, older quotes", 5, "/w/a b/sub", "Line4(/w/a b/sub/part.a51)"},
+        {"back in the outer make", 7, "/w/a b", "make: *** [/w/a b/Makefile:2: all] Error 1"},
+        {"after make has left", 9, "", "after.c:1: late"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MakeDirectoryAt(output, c.lineIndex), c.folder);
+        std::string line;
+        std::istringstream lines(output);
+        for (std::size_t i = 0; i <= c.lineIndex; ++i)
+            std::getline(lines, line);
+        EXPECT_EQ(MessageLineInFolder(line, c.folder), c.line);
+    }
+    // Full paths and lines that name no file stay as they are.
+    EXPECT_EQ(MessageLineInFolder("/x/a.c:1: e", "/w"), "/x/a.c:1: e");
+    EXPECT_EQ(MessageLineInFolder("C:\\src\\a.c:1: e", "/w"), "C:\\src\\a.c:1: e");
+    EXPECT_EQ(MessageLineInFolder("Line 2 ( e.c )", "/w/"), "Line 2 ( /w/e.c )");
+    EXPECT_EQ(MessageLineInFolder("no message", "/w"), "no message");
 }
 
 TEST(ToolMessageLine, FindsTheFileAProjectKnows)

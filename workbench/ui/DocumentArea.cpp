@@ -15,6 +15,7 @@
 #include "workbench/ui/QuorbelPrompts.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/ui/QuorbelView.h"
+#include "workbench/ui/SettingsDialog.h"
 #include "workbench/IdeSettings.h"
 #include "workbench/WorkbenchPaths.h"
 
@@ -313,7 +314,7 @@ void DocumentArea::ApplySettingsFont()
 {
     for (QuorbelDocument* document : m_documents)
         for (QuorbelView* view : document->Views())
-            view->ApplySettingsFont(ViewFontSize(theIdeSettings.FontSize), TextToQt(theIdeSettings.FontName));
+            view->ApplySettingsFont(ViewFontSize(theIdeSettings.FontSize), EditorFaceName(theIdeSettings.FontName));
 }
 
 void DocumentArea::ApplyLexerSettings()

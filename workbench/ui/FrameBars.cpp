@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
@@ -14,6 +16,11 @@
 using Command = QuorbelCommand;
 
 namespace {
+
+// The lock panes' texts while their keys are on, in pane order.
+constexpr const char* kLockKeyTexts[] = {"CAP", "NUM", "SCRL"};
+// How often the lock keys are read: often enough to follow a key at once, as the panes did.
+constexpr int kLockKeyPollMs = 250;
 
 GrRect RectOf(const QRect& rect)
 {
@@ -60,6 +67,41 @@ FrameBars::FrameBars(QMainWindow& window, QToolBar* toolBar, QWidget* output, QW
     m_position->setAlignment(Qt::AlignCenter);
     window.statusBar()->addPermanentWidget(m_position);
     window.statusBar()->showMessage(QStringLiteral("Ready"));
+
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    m_lockKeys = std::make_unique<platform::LockKeyReader>();
+    if (!m_lockKeys->IsAvailable())
+        return;
+    for (std::size_t i = 0; i < m_lockPanes.size(); ++i) {
+        m_lockPanes[i] = new QLabel(&window);
+        m_lockPanes[i]->setObjectName(QString::fromLatin1(kLockKeyTexts[i]));
+        m_lockPanes[i]->setAlignment(Qt::AlignCenter);
+        m_lockPanes[i]->setMinimumWidth(metrics.horizontalAdvance(QString::fromLatin1(kLockKeyTexts[i])) +
+                                        metrics.averageCharWidth() * 2);
+        window.statusBar()->addPermanentWidget(m_lockPanes[i]);
+    }
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this] {
+        platform::LockKeyState state;
+        if (m_lockKeys->Read(state))
+            ShowLockKeys(state);
+    });
+    poll->start(kLockKeyPollMs);
+}
+
+QString FrameBars::LockKeyText(int pane) const
+{
+    const QLabel* label = m_lockPanes.at(static_cast<std::size_t>(pane));
+    return label ? label->text() : QString();
+}
+
+void FrameBars::ShowLockKeys(const platform::LockKeyState& state)
+{
+    const bool on[] = {state.capsLock, state.numLock, state.scrollLock};
+    for (std::size_t i = 0; i < m_lockPanes.size(); ++i)
+        if (m_lockPanes[i])
+            m_lockPanes[i]->setText(on[i] ? QString::fromLatin1(kLockKeyTexts[i]) : QString());
 }
 
 QDockWidget* FrameBars::MakeBar(const QString& title, QWidget* content, Qt::DockWidgetArea area)

@@ -1,6 +1,11 @@
 #pragma once
 #include <QObject>
 
+#include <array>
+#include <memory>
+
+#include "platform/LockKeys.h"
+
 class QDockWidget;
 class QLabel;
 class QMainWindow;
@@ -23,6 +28,13 @@ public:
     QLabel* PositionLabel() const { return m_position; }
     void SetPosition(const QString& text);
 
+    // The Caps, Num and Scroll lock panes of the status bar: only where the desktop lets the
+    // program read the keys (X11), none elsewhere. A pane reads "CAP", "NUM" or "SCRL" while its
+    // key is on and stays empty, keeping its width, while it is off.
+    bool HasLockKeyPanes() const { return m_lockPanes[0] != nullptr; }
+    QString LockKeyText(int pane) const;
+    void ShowLockKeys(const platform::LockKeyState& state);
+
     // Size, show state and bar layout from the profile section "Frame", centred on the screen.
     void RestorePlacement();
     void SavePlacement();
@@ -34,4 +46,6 @@ private:
     QDockWidget* m_outputBar;
     QDockWidget* m_treeBar;
     QLabel* m_position;
+    std::unique_ptr<platform::LockKeyReader> m_lockKeys;
+    std::array<QLabel*, 3> m_lockPanes{};  // caps, num, scroll; null without a reader
 };

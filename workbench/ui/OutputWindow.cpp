@@ -7,6 +7,7 @@
 #include <QTextBlock>
 
 #include "workbench/ui/QuorbelLexer.h"
+#include "workbench/ui/QuorbelText.h"
 #include "workbench/LexerColours.h"
 #include "workbench/ToolRun.h"
 
@@ -99,5 +100,9 @@ void OutputWindow::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    emit LineDoubleClicked(LineAt(event->position().toPoint()));
+    const QPoint at = event->position().toPoint();
+    // Under make -C the messages name files relative to the folder make reported entering.
+    const std::string folder =
+        MakeDirectoryAt(TextFromQt(toPlainText()), static_cast<std::size_t>(cursorForPosition(at).blockNumber()));
+    emit LineDoubleClicked(TextToQt(MessageLineInFolder(TextFromQt(LineAt(at)), folder)));
 }

@@ -7,7 +7,8 @@
 // font. A run replaces its text with the command line and then appends the tool's output as it
 // comes. Esc never closes it: it asks to stop the running tool. Ctrl+C and Ctrl+A copy and select
 // the output, whatever the main window's Copy and Select All do elsewhere. A double click hands the
-// line under the pointer (at most 2000 characters) to whoever opens the file a message names.
+// line under the pointer (at most 2000 characters) to whoever opens the file a message names, the
+// folder that make reported entering put before a relative name.
 class OutputWindow : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "workbench/ui/QuorbelDocument.h"
 #include "workbench/ui/QuorbelLexer.h"
 #include "workbench/ui/QuorbelText.h"
+#include "workbench/ui/SettingsDialog.h"
 #include "workbench/IdeLexer.h"
 #include "workbench/IdeSettings.h"
 #include "workbench/SearchWord.h"
@@ -67,7 +68,7 @@ QuorbelView::QuorbelView(QuorbelDocument* document, QWidget* parent)
     // A pixel above and below each line keeps underscores from being cut off.
     SendScintilla(SCI_SETEXTRAASCENT, 1UL);
     SendScintilla(SCI_SETEXTRADESCENT, 1UL);
-    m_font = QFont(TextToQt(theIdeSettings.FontName), ViewFontSize(theIdeSettings.FontSize));
+    m_font = QFont(EditorFaceName(theIdeSettings.FontName), ViewFontSize(theIdeSettings.FontSize));
     m_font.setStyleHint(QFont::TypeWriter);
     ApplyLexerSettings();
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { emit PositionChanged(PositionText()); });

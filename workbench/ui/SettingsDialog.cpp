@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -61,8 +62,16 @@ std::vector<FontFamily> MachineFontFamilies()
     return families;
 }
 
+QString EditorFaceName(const std::string& face)
+{
+    // The family the desktop's fixed font resolves to ("monospace" is only an alias).
+    const QString desktopFixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    return TextToQt(EffectiveFaceName(face, MachineFontFamilies(), TextFromQt(desktopFixed)));
+}
+
 SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent), m_fields(SettingsDialogStart(theIdeSettings))
 {
+    m_fields.faceName = TextFromQt(EditorFaceName(m_fields.faceName));
     setWindowTitle(QStringLiteral("Edit Settings"));
     m_lexFile = MakeFileCombo("*.ini", m_fields.lexFile, this);
     m_toolFile = MakeFileCombo("*.tdf", m_fields.toolFile, this);

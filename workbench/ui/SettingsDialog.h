@@ -53,3 +53,5 @@ private:
 
 // The font families of this machine, with whether each is fixed-pitch.
 std::vector<FontFamily> MachineFontFamilies();
+// The face the editor shows for the setting `face` (EffectiveFaceName on this machine).
+QString EditorFaceName(const std::string& face);

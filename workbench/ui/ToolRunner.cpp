@@ -70,8 +70,10 @@ bool ToolRunner::IsInnermost() const
 
 void ToolRunner::EndToolGroup()
 {
-    if (m_groupId > 0)
-        platform::EndProcessGroup(static_cast<int>(m_groupId), kEndGrace);
+    if (m_groupId <= 0)
+        return;
+    platform::EndProcessGroup(static_cast<int>(m_groupId), kEndGrace);
+    platform::ForgetGroupAtProgramEnd(static_cast<int>(m_groupId));
 }
 
 void ToolRunner::Show(const OutputChange& change)
@@ -112,6 +114,7 @@ void ToolRunner::Run()
     }
     // The shell has passed exec, so it leads its group by now.
     m_groupId = m_process.processId();
+    platform::EndGroupWithProgram(static_cast<int>(m_groupId));
 
     ActiveRuns().push_back(this);
     QEventLoop loop;

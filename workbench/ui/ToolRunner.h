@@ -19,7 +19,8 @@ class OutputWindow;
 // The shell is the leader of a process group of its own, so the tool is the whole group: what the
 // shell started (make, the compiler, a program sent to the background) ends with it. Cancel ends
 // the group; when the shell has ended, whatever of its group still runs is ended too, and the
-// runner's destructor ends a tool that still runs (the application quitting during a run).
+// runner's destructor ends a tool that still runs (the application quitting during a run), and a
+// signal that ends the program ends the tool first.
 class ToolRunner : public QObject {
     Q_OBJECT
 public:

@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QFontInfo>
 #include <QtTest>
 
 #include <memory>
 
 #include "workbench/ui/ProjectDialogs.h"
+#include "workbench/ui/QuorbelLexer.h"
 #include "workbench/ui/ProjectFrame.h"
 #include "workbench/ui/ProjectTree.h"
 #include "workbench/ui/QuorbelMainWindow.h"
@@ -195,6 +197,22 @@ private slots:
         dialog.SizeBox()->stepUp();
         dialog.accept();
         QCOMPARE(theIdeSettings.FontSize, 8);
+    }
+
+    // On a machine without "Courier New" (this one: the test says so first) the default face is
+    // the desktop's fixed-pitch face, in the dialog without a message and in the editor.
+    void theDefaultFaceFallsBackToTheDesktopsFixedFace()
+    {
+        if (QFontDatabase::families().contains(QStringLiteral("Courier New"), Qt::CaseInsensitive))
+            QSKIP("Courier New is installed here: the default face needs no stand-in");
+        QCOMPARE(theIdeSettings.FontName, std::string("Courier New"));
+        const QString fixed = EditorFaceName(theIdeSettings.FontName);
+        QVERIFY(QFontDatabase::isFixedPitch(fixed));
+        SettingsDialog dialog;
+        QVERIFY2(m_bench->prompts.messages.empty(), m_bench->prompts.messages.empty() ? "" : m_bench->prompts.messages[0].c_str());
+        QCOMPARE(dialog.FaceBox()->currentText(), fixed);
+        QuorbelView* view = m_window->NewDocument();
+        QCOMPARE(view->Lexer()->font(0).family(), fixed);
     }
 
     void settingsFaceListFiltersFixedFonts()

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "workbench/ui/DriveTree.h"
+#include "workbench/ui/FrameBars.h"
 #include "workbench/ui/ProjectDialogs.h"
 #include "workbench/ui/ProjectFrame.h"
 #include "workbench/ui/ProjectTree.h"
@@ -211,6 +212,19 @@ private slots:
         m_bench->prompts.fileAnswers = {""};
         QTest::mouseClick(buttons[0], Qt::LeftButton);
         QCOMPARE(m_bench->prompts.fileDialogs.size(), std::size_t(1));
+    }
+
+    // Offscreen no program can read the lock keys: the status bar has no lock panes (on an X11
+    // desktop it has three, tried there by hand).
+    void noLockKeyPanesWhereTheKeysCannotBeRead()
+    {
+        Start();
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+        QVERIFY(!m_window->Bars().HasLockKeyPanes());
+        for (const char* name : {"CAP", "NUM", "SCRL"})
+            QVERIFY(m_window->findChild<QLabel*>(QLatin1String(name)) == nullptr);
+        m_window->Bars().ShowLockKeys(platform::LockKeyState{true, true, true});
+        QCOMPARE(m_window->Bars().LockKeyText(0), QString());
     }
 
     void aMissingStartProjectIsReported()

@@ -168,6 +168,32 @@ private slots:
                  std::vector<std::string>{"File (" + PathFromQt(m_project) + "missing.c) not found"});
     }
 
+    // The shipped make tool without a project folder: make -C reports the folder, and a double click
+    // on a compiler's relative name opens the file there.
+    void aMessageUnderMakeOpensTheFileInMakesFolder()
+    {
+        theProject.Reset();
+        ReadToolDefs(PathFromQt(QStringLiteral(DEBRIX_BIN_DIR "/ini/tool.tdf")), "TOOLS", &theProject, true);
+        m_window->UpdateCommands();
+        const QString folder = m_project + QStringLiteral("make dir/");
+        QDir().mkpath(folder);
+        WriteBytes(folder + QStringLiteral("Makefile"), "all:\n\tsdcc -mmcs51 -c bad.c\n");
+        WriteBytes(folder + QStringLiteral("bad.c"), "void main(void)\n{\n    undefined_counter = 1;\n}\n");
+        QVERIFY(m_window->OpenDocumentFile(folder + QStringLiteral("Makefile")));
+        m_window->Action(Command::Tool3)->trigger();
+        QVERIFY2(Output().contains(QStringLiteral("\nbad.c:3: error 20")), qPrintable(Output()));
+
+        QVERIFY(DoubleClickLine(QStringLiteral("bad.c:3:")));
+        QuorbelView* view = m_window->ActiveView();
+        QVERIFY(view);
+        QCOMPARE(view->Document()->Path(), folder + QStringLiteral("bad.c"));
+        QCOMPARE(view->selectedText(), QStringLiteral("    undefined_counter = 1;\n"));
+        QVERIFY(DoubleClickLine(QStringLiteral("make: *** [Makefile:2: all]")));
+        QCOMPARE(m_window->ActiveView()->Document()->Path(), folder + QStringLiteral("Makefile"));
+        QCOMPARE(m_window->ActiveView()->selectedText(), QStringLiteral("\tsdcc -mmcs51 -c bad.c\n"));
+        QVERIFY(m_bench->prompts.messages.empty());
+    }
+
     void aToolThatReadsItsInputEndsAtOnce()
     {
         SetTool(1, "cat", "");
