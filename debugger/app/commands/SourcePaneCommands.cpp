@@ -4,9 +4,9 @@
 #include <string>
 
 #include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DSourceLines.h"
-#include "debugger/app/panes/DTextViewActions.h"
 #include "debugger/app/dialogs/DViewFileDialogModel.h"
 #include "debugger/app/commands/MemoryCommands.h"
 #include "debugger/core/DParser.h"
@@ -181,14 +181,15 @@ int CmdFind(CMainFrame& frame)
     GrScrollModel* pane = frame.Ui().ActiveTextPane();
     if (!pane)
         pane = &frame.SourceView();
-    // The text and direction the Find dialog and the panes' Find Next use: one remembered search.
+    // The search state is the one the panes' Find dialog shares: text, direction and case flag.
     bool openDialog = false;
-    if (int rc = DTextSearch::Shared().Find(*pane, text, direction, openDialog); rc != 0)
-        return rc;
+    const int rc = frame.DialogMemory().Search().Find(*pane, text, direction, openDialog);
     if (openDialog) {
         frame.RunPlainDialog(DialogId::FindText);
         return 0;
     }
+    if (rc != 0)
+        return rc;
     // The match is the selection: an update naming no store keeps it.
     frame.UpdateViews(1, nullptr);
     return 0;

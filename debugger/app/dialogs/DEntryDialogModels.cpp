@@ -3,6 +3,7 @@
 #include <cctype>
 #include <limits>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 
@@ -80,7 +81,7 @@ DAddressRangeDialogModel::DAddressRangeDialogModel(DialogId id, CMainFrame& fram
                                                    int commandId)
     : DAddressDialogModel(id, frame, titleId, commandId, Template::Address), m_rangeForm(form)
 {
-    secondText = SecondHistory().MostRecent(true);
+    secondText = Memory().SecondValues().MostRecent(true);
 }
 
 std::string DAddressRangeDialogModel::TemplateTitle() const
@@ -98,12 +99,6 @@ std::string DAddressRangeDialogModel::SecondLabel() const
     return m_rangeForm == RangeTemplate::AddressRange ? "&Size (hex):" : "&Value (hex):";
 }
 
-GrStringHistory& DAddressRangeDialogModel::SecondHistory()
-{
-    static GrStringHistory history;
-    return history;
-}
-
 std::string DAddressRangeDialogModel::Line() const
 {
     return DAddressDialogModel::Line() + " " + secondText;
@@ -119,20 +114,15 @@ int DAddressRangeDialogModel::CheckFields()
 void DAddressRangeDialogModel::RememberEntries()
 {
     DAddressDialogModel::RememberEntries();
-    SecondHistory().Add(secondText);
+    Memory().SecondValues().Add(secondText);
 }
 
 // --- DRecordCommandsDialogModel ---
 
 DRecordCommandsDialogModel::DRecordCommandsDialogModel(CMainFrame& frame)
-    : DEntryDialogModel(DialogId::RecordCommands, frame, StrId::Record, 0), fileName(FileHistory().MostRecent(true))
+    : DEntryDialogModel(DialogId::RecordCommands, frame, StrId::Record, 0)
 {
-}
-
-GrStringHistory& DRecordCommandsDialogModel::FileHistory()
-{
-    static GrStringHistory history;
-    return history;
+    fileName = Memory().RecordFiles().MostRecent(true);
 }
 
 std::string DRecordCommandsDialogModel::Line() const
@@ -154,5 +144,5 @@ int DRecordCommandsDialogModel::CheckFields()
 
 void DRecordCommandsDialogModel::RememberEntries()
 {
-    FileHistory().Add(fileName);
+    Memory().RecordFiles().Add(fileName);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/DAppOptions.h"
 #include "debugger/app/dialogs/DebuggerFileDialogs.h"
 #include "debugger/target/DComm.h"
@@ -62,6 +63,8 @@ public:
     // --- The application's options and memories, which the frame's commands read ---
     // The application's file-dialog memories.
     DebuggerFileDialogs& FileDialogs() { return m_fileDialogs; }
+    // What the dialogs remember for the run: histories, list layouts, the search.
+    DDialogMemory& DialogMemory() { return m_dialogMemory; }
     // LOAD, PLAY or VIEW by the file's type (DOpenFileRoute); the commands show their own errors. A
     // command file's folder becomes the current folder first. The command's result; an empty name
     // (a lone quote) shows and returns -10.
@@ -126,6 +129,7 @@ private:
     // True once BuildTargetModel built the current model: Shutdown then deletes it.
     bool m_builtModel = false;
     DebuggerFileDialogs m_fileDialogs;
+    DDialogMemory m_dialogMemory;
     std::string m_startupFolder;
     std::string m_programFolder;
     bool m_runUntilMain = false;

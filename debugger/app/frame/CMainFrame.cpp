@@ -348,6 +348,11 @@ bool CMainFrame::ExecuteUntilMain()
     return true;
 }
 
+DDialogMemory& CMainFrame::DialogMemory()
+{
+    return m_app.DialogMemory();
+}
+
 void CMainFrame::UpdateViews(int hint, const void* changed)
 {
     m_ui.UpdateViews(hint, changed);

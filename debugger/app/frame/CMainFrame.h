@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 
 class CDebrixApp;
+class DDialogMemory;
 class FrameUi;
 
 // The dispatch side of the debugger's main frame: interprets command lines from every source,
@@ -91,6 +92,8 @@ public:
     bool RunPlainDialog(DialogId id);
     // The application: its options, folders and file-dialog memories.
     CDebrixApp& App() { return m_app; }
+    // What the dialogs remember for the run (the application's).
+    DDialogMemory& DialogMemory();
     platform::Clock& Clock() override { return m_clock; }
 
     // Where the next ASSEMBLE instruction goes.

@@ -131,6 +131,7 @@ void DStartupSequence::Shutdown()
         m_app.RegistryData(true);
         m_host.StoreSettings();
         m_app.FileDialogs().SaveAtExit();
+        m_app.DialogMemory().StoreAtExit();
         GrRegistryManager::Flush();
         if (GrProfileStore* profile = GrProfileStore::Current())
             profile->Sync();

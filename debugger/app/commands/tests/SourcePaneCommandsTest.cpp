@@ -8,6 +8,7 @@
 
 #include "SourceViewFixture.h"
 #include "debugger/app/dialogs/DViewFileDialogModel.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/panes/DTextViewActions.h"
 #include "grlib/GrErrors.h"
 
@@ -76,7 +77,6 @@ TEST_F(SourcePaneCommands, SourceAndUnasm)
 
 TEST_F(SourcePaneCommands, FindSearchesTheSourcePaneBothWays)
 {
-    DTextSearch::Shared().Reset();
     View().Resize(40, 2);
     ASSERT_EQ(Run("MODE 2"), 0);
     ASSERT_EQ(View().ShowFile(0), 0);
@@ -97,10 +97,9 @@ TEST_F(SourcePaneCommands, FindSearchesTheSourcePaneBothWays)
     EXPECT_EQ(View().SelectionFirst().line, 2);
     EXPECT_EQ(ui.DialogCount(DialogId::FindText), 1);
     // The Find dialog's text is the one FIND repeats: one remembered search.
-    DTextSearch::Shared().Remember("int e", true, false);
+    frame->DialogMemory().Search().Remember("int e", true, false);
     EXPECT_EQ(Run("F"), 0);
     EXPECT_EQ(View().SelectionFirst().line, 4);
-    DTextSearch::Shared().Reset();
 }
 
 // VIEW shows any file in the View pane.

@@ -2,13 +2,15 @@
 
 #include <QHBoxLayout>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DWatchDialogModels.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/ui/dialogs/DSymbolButton.h"
 #include "grlib/ui/GrHistoryCombo.h"
 #include "grlib/ui/GrMessageBoxes.h"
 
 DExpressionCombo::DExpressionCombo(CMainFrame& frame, QWidget* parent)
-    : DExpressionCombo(frame, ExpressionHistory(), parent)
+    : DExpressionCombo(frame, frame.DialogMemory().Expressions(), parent)
 {
 }
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DTextViewActions.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
@@ -25,10 +26,10 @@ QPointer<DFindDialog> s_open;
 
 }  // namespace
 
-DFindDialog* DFindDialog::Open(GrScrollView& view)
+DFindDialog* DFindDialog::Open(GrScrollView& view, DTextSearch& search)
 {
     if (!s_open) {
-        s_open = new DFindDialog(view);
+        s_open = new DFindDialog(view, search);
         s_open->show();
     }
     return s_open;
@@ -39,13 +40,13 @@ DFindDialog* DFindDialog::Current()
     return s_open.data();
 }
 
-DFindDialog::DFindDialog(GrScrollView& view) : QDialog(&view), m_view(&view)
+DFindDialog::DFindDialog(GrScrollView& view, DTextSearch& search)
+    : QDialog(&view), m_view(&view), m_search(search)
 {
     setObjectName(QStringLiteral("FindDialog"));
     setWindowTitle(QStringLiteral("Find"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    DTextSearch& search = DTextSearch::Shared();
     search.LoadCaseFlag();
     search.SetDialogOpen(true);
 
@@ -91,7 +92,7 @@ DFindDialog::DFindDialog(GrScrollView& view) : QDialog(&view), m_view(&view)
 
 DFindDialog::~DFindDialog()
 {
-    DTextSearch::Shared().SetDialogOpen(false);
+    m_search.SetDialogOpen(false);
 }
 
 void DFindDialog::FindNext()
@@ -100,7 +101,7 @@ void DFindDialog::FindNext()
     if (text.empty())
         return;
     const bool forward = m_down->isChecked();
-    DTextSearch::Shared().Remember(text, forward, m_matchCase->isChecked());
+    m_search.Remember(text, forward, m_matchCase->isChecked());
     // The dialog's own searches report nothing.
     m_lastFound = m_view && m_view->FindString(text, forward, m_matchCase->isChecked());
 }
@@ -122,7 +123,7 @@ bool RunFindText(DialogModel&, DebuggerWindow& window)
             target = view;
     }
     if (target)
-        DFindDialog::Open(*target);
+        DFindDialog::Open(*target, window.Frame().DialogMemory().Search());
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class DTextSearch;
 class GrScrollView;
 class QCheckBox;
 class QLineEdit;
@@ -15,12 +16,13 @@ class QRadioButton;
 class DFindDialog : public QDialog {
     Q_OBJECT
 public:
-    // Opens the dialog over `view` unless one is open already; the open one either way.
-    static DFindDialog* Open(GrScrollView& view);
+    // Opens the dialog over `view` on the run's search state unless one is open already; the open
+    // one either way.
+    static DFindDialog* Open(GrScrollView& view, DTextSearch& search);
     // The open dialog; null when none is.
     static DFindDialog* Current();
 
-    explicit DFindDialog(GrScrollView& view);
+    DFindDialog(GrScrollView& view, DTextSearch& search);
     ~DFindDialog() override;
 
     QLineEdit* TextEdit() const { return m_text; }
@@ -35,6 +37,8 @@ private:
     void FindNext();
 
     QPointer<GrScrollView> m_view;
+    // The run's search state, which outlives every window.
+    DTextSearch& m_search;
     QLineEdit* m_text = nullptr;
     QCheckBox* m_matchCase = nullptr;
     QRadioButton* m_up = nullptr;

@@ -17,6 +17,7 @@
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DAnimateDialogModel.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DEntryDialogModels.h"
 #include "debugger/app/ui/dialogs/DExpressionCombo.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
@@ -106,7 +107,7 @@ QWidget* NumberDialog::FieldWidget(int)
 
 AddressDialog::AddressDialog(DAddressDialogModel& model, QWidget* parent) : EntryDialog(model, parent), m_model(model)
 {
-    m_field = new DExpressionCombo(model.Frame(), DEntryDialogModel::ExpressionHistory(), this);
+    m_field = new DExpressionCombo(model.Frame(), model.Memory().Expressions(), this);
     m_field->SetText(model.AddressText());
     m_expression = m_field->Combo();
     const bool expression = model.Form() == DAddressDialogModel::Template::Expression;
@@ -136,7 +137,7 @@ QWidget* AddressDialog::FieldWidget(int)
 AddressRangeDialog::AddressRangeDialog(DAddressRangeDialogModel& model, QWidget* parent)
     : AddressDialog(model, parent), m_model(model)
 {
-    m_second = HistoryBox(model.SecondHistory(), model.secondText, this);
+    m_second = HistoryBox(model.Memory().SecondValues(), model.secondText, this);
     Form()->addRow(BuddyLabel(model.SecondLabel(), m_second), m_second);
 }
 
@@ -156,7 +157,7 @@ QWidget* AddressRangeDialog::FieldWidget(int field)
 RecordCommandsDialog::RecordCommandsDialog(DRecordCommandsDialogModel& model, DebuggerWindow& window, QWidget* parent)
     : EntryDialog(model, parent), m_model(model), m_window(window)
 {
-    m_file = HistoryBox(DRecordCommandsDialogModel::FileHistory(), model.fileName, this);
+    m_file = HistoryBox(model.Memory().RecordFiles(), model.fileName, this);
     auto* browse = new QPushButton(tr("Browse..."), this);
     connect(browse, &QPushButton::clicked, this, &RecordCommandsDialog::Browse);
     auto* fileRow = new QHBoxLayout;

@@ -140,7 +140,7 @@ DMemoryEditDialog::DMemoryEditDialog(DMemoryEditModel& model, CMainFrame& frame,
     : QDialog(parent), m_model(model)
 {
     setWindowTitle(QStringLiteral("Edit Memory"));
-    m_address = HistoryCombo({}, model.AddressText(), this);
+    m_address = HistoryCombo(model.AddressHistory(), model.AddressText(), this);
     m_type = HistoryCombo(DModel::GoodModel() ? DModel::TypeTable().TopLevelNames(false) : std::vector<std::string>{},
                           model.TypeText(), this);
     m_type->setMinimumContentsLength(10);

@@ -6,6 +6,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DChangeRegisterDialogModel.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
@@ -157,7 +158,7 @@ bool DRegView::ChangeRegister(int index)
     if (!m_model.Registers())
         return false;
     CMainFrame& frame = m_window.Frame();
-    DChangeRegisterDialogModel dialog(frame, *m_model.Registers(), frame.Document().RegisterValueHistory(), index);
+    DChangeRegisterDialogModel dialog(frame, *m_model.Registers(), frame.DialogMemory().RegisterValues(), index);
     if (!frame.Ui().RunDialog(dialog))
         return false;
     dialog.Accept();

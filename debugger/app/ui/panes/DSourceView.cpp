@@ -8,10 +8,10 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DSourceLines.h"
 #include "debugger/app/panes/DSourceViewModel.h"
-#include "debugger/app/panes/DTextViewActions.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DModel.h"
@@ -194,8 +194,8 @@ QMenu* DSourceView::BuildContextMenu(QWidget* parent)
     add(tr("Select A&ll"), true, [this] { SelectAll(); });
     add(tr("Clear &Window"), false, [] {});
     menu->addSeparator();
-    add(tr("Find Next"), !DTextSearch::Shared().Text().empty(), [this] { m_window.IssueCommand("FIND +", false); });
-    add(tr("Find Previous"), !DTextSearch::Shared().Text().empty(), [this] { m_window.IssueCommand("FIND -", false); });
+    add(tr("Find Next"), !m_window.Frame().DialogMemory().Search().Text().empty(), [this] { m_window.IssueCommand("FIND +", false); });
+    add(tr("Find Previous"), !m_window.Frame().DialogMemory().Search().Text().empty(), [this] { m_window.IssueCommand("FIND -", false); });
     return menu;
 }
 

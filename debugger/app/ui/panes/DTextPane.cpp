@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DTextViewActions.h"
 #include "debugger/app/ui/dialogs/DFindDialog.h"
@@ -207,7 +208,7 @@ void DTextPane::ClearWindow()
 
 void DTextPane::OpenFind()
 {
-    DFindDialog::Open(*this);
+    DFindDialog::Open(*this, m_window.Frame().DialogMemory().Search());
 }
 
 void DTextPane::FindNext()
@@ -223,7 +224,7 @@ void DTextPane::FindPrevious()
 void DTextPane::SearchAgain(bool forward)
 {
     bool openDialog = false;
-    const int rc = DTextSearch::Shared().Again(
+    const int rc = m_window.Frame().DialogMemory().Search().Again(
         [this](const std::string& text, bool down, bool matchCase) { return FindString(text, down, matchCase); },
         forward, openDialog);
     if (openDialog) {

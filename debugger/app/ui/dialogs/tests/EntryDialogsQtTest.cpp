@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "DialogWindowFixture.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DAnimateDialogModel.h"
 #include "debugger/app/dialogs/DEntryDialogModels.h"
 #include "debugger/app/dialogs/DSettingsDialogModels.h"
@@ -95,7 +96,7 @@ void EntryDialogsQtTest::AddressDialogIssuesItsCommandAndRefusesBadText()
         [&] { result = window.ui.RunDialog(model); });
     QVERIFY(result);
     QCOMPARE(DModel::BreakTable().Find(MappedAddress(0, 0x1234)), 0);
-    QCOMPARE(DEntryDialogModel::ExpressionHistory().Entry(0), std::string("1234"));
+    QCOMPARE(window.frame->DialogMemory().Expressions().Entry(0), std::string("1234"));
 }
 
 void EntryDialogsQtTest::AddressRangeDumpsAndRefusesAnEmptySize()

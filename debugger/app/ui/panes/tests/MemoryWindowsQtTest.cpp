@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DChangeRegisterDialogModel.h"
@@ -264,7 +265,7 @@ void MemoryWindowsQtTest::enterInTheEditDialogRunsTheDefaultButton()
     QCOMPARE(m_comm->ReadMemory(MappedAddress(0, 0x700), &byte, 1), 0);
     QCOMPARE(byte, uint8_t{0x5A});
     QCOMPARE(shownAfterEnter, QStringLiteral("22"));
-    QCOMPARE(DMemoryEditModel::LastTarget().value.Address(), 0x701u);
+    QCOMPARE(m_frame->DialogMemory().MemoryEdit().target.value.Address(), 0x701u);
 }
 
 void MemoryWindowsQtTest::symbolButtonPutsThePickedNameInTheBox()
@@ -348,7 +349,7 @@ void MemoryWindowsQtTest::changeRegisterValuesComeBackFromTheHistory()
         QCOMPARE(DModel::Registers().GetRegVal(0), static_cast<uint32_t>(std::stoul(c.typed, nullptr, 16)));
         pane.UpdatePane(&DModel::Registers());
     }
-    QCOMPARE(QString::fromStdString(m_frame->Document().RegisterValueHistory().Entry(0)), QStringLiteral("56"));
+    QCOMPARE(QString::fromStdString(m_frame->DialogMemory().RegisterValues().Entry(0)), QStringLiteral("56"));
 }
 
 QTEST_MAIN(MemoryWindowsQtTest)
