@@ -41,6 +41,24 @@ EntryDialog::EntryDialog(DEntryDialogModel& model, QWidget* parent) : QDialog(pa
     connect(m_buttons, &QDialogButtonBox::rejected, this, &EntryDialog::reject);
 }
 
+void EntryDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_focusPlaced)
+        return;
+    m_focusPlaced = true;
+    // The first field takes the keys, its text selected so that typing replaces it; the button
+    // row, built first, would otherwise take them and the typed text would be lost.
+    QWidget* field = FieldWidget(0);
+    if (!field)
+        return;
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->selectAll();
+    else if (auto* edit = field->findChild<QLineEdit*>())
+        edit->selectAll();
+}
+
 void EntryDialog::accept()
 {
     Collect();
@@ -73,12 +91,14 @@ QLabel* BuddyLabel(const std::string& text, QWidget* buddy)
     return label;
 }
 
-// A history combo showing its history's entries with `text` in its edit field.
+// A history combo showing its history's entries with `text` in its edit field; with no text the
+// field shows the most recent entry, as loading a history combo does.
 GrHistoryCombo* HistoryBox(GrStringHistory& history, const std::string& text, QWidget* parent)
 {
     auto* box = new GrHistoryCombo(history, parent);
     box->LoadFromHistory();
-    box->SetText(text);
+    if (!text.empty())
+        box->SetText(text);
     return box;
 }
 

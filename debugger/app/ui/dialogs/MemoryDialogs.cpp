@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QFormLayout>
@@ -329,8 +331,11 @@ DMemoryRegionDialog::DMemoryRegionDialog(DMemoryRegionDialogModel& model, CMainF
             connect(m_third, &QComboBox::editTextChanged, this, nameChanged);
             connect(browse, &QPushButton::clicked, this, [this] {
                 const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("SAVE"));
-                if (!path.isEmpty())
-                    m_third->setEditText(QLatin1Char('"') + path + QLatin1Char('"'));
+                if (path.isEmpty())
+                    return;
+                // As every file dialog of the program: the chosen file's folder becomes current.
+                QDir::setCurrent(QFileInfo(path).absolutePath());
+                m_third->setEditText(QLatin1Char('"') + path + QLatin1Char('"'));
             });
         } else if (model.GetKind() == Kind::Copy) {
             // The destination is an address too.

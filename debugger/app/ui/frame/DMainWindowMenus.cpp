@@ -589,8 +589,9 @@ void DMainWindow::ShowKeyFocus()
         active = ActiveView::Source;
     else if (inside(m_tabs))
         active = ActiveView::DockedTab;
-    else if (focus && !isAncestorOf(focus) && focus->window() != this && focus->window()->parentWidget() == nullptr) {
-        // A floating tab is a window of its own holding one of the tab container's views.
+    else if (focus && focus->window() != this) {
+        // A floating tab is a window of its own (owned by this one) holding one of the tab
+        // container's views.
         for (int tab = 0; tab < m_tabs->TabCount(); ++tab) {
             QWidget* view = m_tabs->TabView(tab);
             if (inside(view)) {

@@ -13,6 +13,7 @@
 #include "debugger/app/panes/DSourceLines.h"
 #include "debugger/app/panes/DSourceViewModel.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
+#include "debugger/app/ui/panes/PaneLook.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrStrings.h"
@@ -58,7 +59,7 @@ class SourcePane : public DebuggerPane {
 public:
     SourcePane(DebuggerWindow& window, QWidget* parent) : m_view(new DSourceView(window, parent)) {}
     QWidget* Widget() override { return m_view; }
-    void UpdatePane(int, const void* changed) override { m_view->UpdatePane(changed); }
+    void UpdatePane(int hint, const void* changed) override { m_view->UpdatePane(hint, changed); }
 
 private:
     DSourceView* m_view;
@@ -80,6 +81,7 @@ DSourceView::DSourceView(DebuggerWindow& window, QWidget* parent)
       m_breakMarker(BreakMarker())
 {
     SetModel(&m_model);
+    SetFontAndColor(&pane_look::Settings(window.Frame(), pane_look::Category::Source));
     connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] { m_model.EndThumbDrag(); });
 }
 
@@ -88,8 +90,10 @@ GrTextLines* DSourceView::TextLines()
     return &m_window.Frame().SourceText();
 }
 
-void DSourceView::UpdatePane(const void* changed)
+void DSourceView::UpdatePane(int hint, const void* changed)
 {
+    if (pane_look::LookMayHaveChanged(hint, changed))
+        FontChanged();
     const GrTextLines* store = TextLines();
     if (changed == store || changed == nullptr)
         UpdateView(static_cast<const GrTextLines*>(changed));
