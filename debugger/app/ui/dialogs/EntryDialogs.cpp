@@ -128,7 +128,9 @@ QWidget* NumberDialog::FieldWidget(int)
 AddressDialog::AddressDialog(DAddressDialogModel& model, QWidget* parent) : EntryDialog(model, parent), m_model(model)
 {
     m_field = new DExpressionCombo(model.Frame(), model.Memory().Expressions(), this);
-    m_field->SetText(model.AddressText());
+    // With no text the field keeps the history's most recent entry.
+    if (!model.AddressText().empty())
+        m_field->SetText(model.AddressText());
     m_expression = m_field->Combo();
     const bool expression = model.Form() == DAddressDialogModel::Template::Expression;
     std::string label = expression ? "&Expression:" : "&Address or symbol:";
