@@ -1,7 +1,6 @@
 #include "workbench/ui/QuorbelInstance.h"
 
-#include <QSocketNotifier>
-
+#include "grlib/ui/GrInstanceMessages.h"
 #include "workbench/ui/QuorbelMainWindow.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/ui/ViewCommands.h"
@@ -20,7 +19,7 @@ QuorbelInstance::QuorbelInstance() = default;
 
 QuorbelInstance::~QuorbelInstance()
 {
-    m_notifier.reset();
+    m_messages.reset();
     if (m_instance)
         m_instance->Release();
 }
@@ -32,8 +31,8 @@ QuorbelInstance::Start QuorbelInstance::Begin(const std::vector<ShellRequest>& r
     switch (instance->Acquire()) {
     case platform::SingleInstance::Role::First:
         m_instance = std::move(instance);
-        m_notifier = std::make_unique<QSocketNotifier>(m_instance->ListenDescriptor(), QSocketNotifier::Read);
-        connect(m_notifier.get(), &QSocketNotifier::activated, this, &QuorbelInstance::MessageWaiting);
+        m_messages = std::make_unique<GrInstanceMessages>(
+            *m_instance, [this](const std::string& message) { MessageArrived(message); });
         return Start::Run;
     case platform::SingleInstance::Role::Second:
         // A Quorbel that cannot hand its files over opens them itself.
@@ -47,10 +46,9 @@ QuorbelInstance::Start QuorbelInstance::Begin(const std::vector<ShellRequest>& r
     return Start::Run;
 }
 
-void QuorbelInstance::MessageWaiting()
+void QuorbelInstance::MessageArrived(const std::string& message)
 {
-    std::string message;
-    if (!m_instance || !m_instance->AcceptMessage(message) || m_window == nullptr)
+    if (m_window == nullptr)
         return;
     if (m_window->isMinimized())
         m_window->showNormal();

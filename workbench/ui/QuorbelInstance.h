@@ -2,11 +2,12 @@
 #include <QObject>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "workbench/QuorbelStartup.h"
 
-class QSocketNotifier;
+class GrInstanceMessages;
 class QuorbelMainWindow;
 namespace platform {
 class SingleInstance;
@@ -31,10 +32,10 @@ public:
     void SetWindow(QuorbelMainWindow* window) { m_window = window; }
 
 private:
-    void MessageWaiting();
+    void MessageArrived(const std::string& message);
 
     std::unique_ptr<platform::SingleInstance> m_instance;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<GrInstanceMessages> m_messages;
     QuorbelMainWindow* m_window = nullptr;
 };
 

@@ -22,6 +22,7 @@
 #include "debugger/target/DTargetRegs.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
+#include "grlib/GrParser.h"
 #include "grlib/GrStrings.h"
 
 namespace {
@@ -75,7 +76,7 @@ int CmdLoad(CMainFrame& frame)
         std::string path;
         if (frame.Ui().AskFileName(request, path)) {
             frame.Ui().RepaintNow();
-            frame.InterpretCommand(StrId::Load, ("\"" + path + "\"").c_str());
+            frame.InterpretCommand(StrId::Load, GrQuoted(path).c_str());
         }
         return 0;
     }

@@ -5,6 +5,7 @@
 
 #include "debugger/app/dialogs/DDialogMemory.h"
 #include "grlib/GrErrors.h"
+#include "grlib/GrParser.h"
 #include "grlib/GrStrings.h"
 
 namespace {
@@ -127,7 +128,7 @@ DRecordCommandsDialogModel::DRecordCommandsDialogModel(CMainFrame& frame)
 
 std::string DRecordCommandsDialogModel::Line() const
 {
-    std::string line = "\"" + fileName + "\" ";
+    std::string line = GrQuoted(fileName) + " ";
     if (breakpoints)
         line += 'B';
     if (watches)

@@ -16,6 +16,7 @@
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrHelpers.h"
+#include "grlib/GrParser.h"
 #include "grlib/GrStrings.h"
 
 namespace {
@@ -156,7 +157,7 @@ int CMainFrame::Play(const char* text, bool quiet)
         std::string path;
         if (m_ui.AskFileName(request, path)) {
             m_ui.RepaintNow();
-            InterpretCommand(StrId::Play, ("\"" + path + "\"").c_str());
+            InterpretCommand(StrId::Play, GrQuoted(path).c_str());
         }
         return 0;
     }

@@ -384,8 +384,7 @@ void DMainWindow::RunWindowAct(const Row& row, const State& state)
         break;
     case WindowAct::StatusBarShown: statusBar()->setVisible(!state.statusBarShown); break;
     case WindowAct::ShowComm:
-        if (DModel::HasCommInterface())
-            DModel::TargetComm().SetShow(!DModel::TargetComm().GetShow());
+        m_app.SetShowCommunications(!m_app.ShowCommunications());
         break;
     case WindowAct::TargetComm: EditTargetCommunications(); break;
     case WindowAct::AlwaysOnTop: SetAlwaysOnTop(!m_alwaysOnTop); break;
