@@ -130,6 +130,41 @@ private slots:
             QVERIFY2(m_window->ViewMaster().CurrentView() == m_window->ViewMaster().TabView(c.tab), c.line);
         }
     }
+    // A command file whose last line is MEM or WATCH leaves that tab in front, whether it is played
+    // quietly as the start-up file is or typed as PLAY in the command box; the Data tab it writes to
+    // before must not take the front back.
+    void PlayedFileEndingInMemOrWatchShowsThatTab()
+    {
+        struct Case {
+            const char* lastLine;
+            bool typed;
+            int tab;
+        };
+        const Case cases[] = {{"MEM 0", false, DMainWindow::MemoryTab},
+                              {"WATCH 1234", false, DMainWindow::WatchTab},
+                              {"MEM 0", true, DMainWindow::MemoryTab},
+                              {"WATCH 1234", true, DMainWindow::WatchTab}};
+        DMemoryWatchTree tree;
+        DWatchView watches(m_window->Frame(), tree);
+        const std::filesystem::path file =
+            std::filesystem::canonical(std::filesystem::temp_directory_path()) / "debrix-main-window-tab.dbr";
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.lastLine) + (c.typed ? " typed" : " played");
+            std::ofstream(file) << "ECHO before\n" << c.lastLine << "\n";
+            m_window->SelectView(DMainWindow::OutputTab, false);
+            if (c.typed) {
+                QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+                edit->setFocus();
+                QTest::keyClicks(edit, QString::fromStdString("PLAY \"" + file.string() + "\""));
+                QTest::keyClick(edit, Qt::Key_Return);
+            } else {
+                QCOMPARE(m_window->Frame().Play(("\"" + file.string() + "\"").c_str(), true), 0);
+            }
+            QApplication::processEvents();
+            QVERIFY2(m_window->ViewMaster().CurrentView() == m_window->ViewMaster().TabView(c.tab), name.c_str());
+        }
+        std::filesystem::remove(file);
+    }
     void EnterIssuesTheLineAndEscClearsTheBox()
     {
         QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
