@@ -224,6 +224,9 @@ DMemView::DMemView(DebuggerWindow& window, QWidget* parent)
     connect(m_readButton, &QPushButton::clicked, this, [this] { GoToTypedAddress(); });
     connect(m_updateBox, &QCheckBox::toggled, this, [this](bool on) { m_model.SetUpdateAfterRun(on); });
     connect(symbolButton, &DSymbolButton::picked, this, &DMemView::TakePickedSymbol);
+    // The desktop delivers keys to the box (its edit's focus proxy), which hands them to the edit
+    // without passing filters; tests and input methods may address the edit itself.
+    m_addressBox->installEventFilter(this);
     m_addressBox->lineEdit()->installEventFilter(this);
 }
 
@@ -248,7 +251,7 @@ void DMemView::keyPressEvent(QKeyEvent* event)
 
 bool DMemView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_addressBox->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == m_addressBox || watched == m_addressBox->lineEdit()) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             GoToTypedAddress();

@@ -108,6 +108,7 @@ private slots:
     void init();
     void cleanup();
     void resizeGivesMoreBytesPerRow();
+    void enterInTheAddressBoxReadsAsTheDesktopDeliversIt();
     void tabStaysInHexAndLeavesFromCharacters();
     void typedDigitsReachTheTarget();
     void clickOnARegisterOpensTheDialogAtThatRegister();
@@ -161,6 +162,20 @@ void MemoryWindowsQtTest::resizeGivesMoreBytesPerRow()
     QTRY_VERIFY(view.Model().BytesPerRow() > narrow);
     QCOMPARE(view.Model().BytesPerRow(), 16);
     Grab(&view, QStringLiteral("memory-window"));
+}
+
+// On a desktop the keys reach the address box itself (its edit's focus proxy), which hands them
+// to the edit directly: Enter there must read the typed address just the same.
+void MemoryWindowsQtTest::enterInTheAddressBoxReadsAsTheDesktopDeliversIt()
+{
+    DMemView view(*m_window);
+    view.resize(800, 240);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.AddressBox()->lineEdit()->focusProxy(), static_cast<QWidget*>(view.AddressBox()));
+    QTest::keyClicks(view.AddressBox(), QStringLiteral("1F0"));
+    QTest::keyClick(view.AddressBox(), Qt::Key_Return);
+    QCOMPARE(view.Model().StartAddress().Address(), 0x1F0u);
 }
 
 void MemoryWindowsQtTest::tabStaysInHexAndLeavesFromCharacters()
