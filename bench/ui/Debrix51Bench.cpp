@@ -7,7 +7,8 @@
 // - a line typed into the command box and dispatched with Enter while the simulated 8051 runs
 //   flat out (the target must stay under 10 ms per line);
 // - a 64 KB DUMP typed into the command box, against the same DUMP on the headless frame dbrplay
-//   plays on (the window may take at most twice as long: it repaints per frame, not per line).
+//   plays on and against dbrplay playing it as a process (the window may take at most twice as
+//   long as dbrplay: it repaints per frame, not per line).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -245,6 +246,23 @@ void BM_DumpOnTheHeadlessFrame(benchmark::State& state)
                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DumpOnTheHeadlessFrame)->Unit(benchmark::kMillisecond);
+
+// dbrplay --front 8051 playing a file of that one DUMP, from exec to exit (start-up and the
+// simulator's start pause included): the time a user compares the window with.
+void BM_DumpInDbrplayProcess(benchmark::State& state)
+{
+    const fs::path file = WorkFolder() / "dump.dbr";
+    std::ofstream(file) << kDumpLine << "\n";
+    for (auto _ : state) {
+        const ChildRun run = RunChild({std::string(DEBRIX_BIN_DIR) + "/dbrplay", "--front", "8051", file.string()});
+        if (!run.ok) {
+            state.SkipWithError("dbrplay failed");
+            return;
+        }
+        state.SetIterationTime(run.wallSeconds);
+    }
+}
+BENCHMARK(BM_DumpInDbrplayProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "debugger/target/DModel.h"
 #include "grlib/GrMessageUi.h"
 #include "grlib/GrProfileStore.h"
+#include "grlib/ui/GrViewMaster.h"
 #include "platform/Clock.h"
 
 namespace {
