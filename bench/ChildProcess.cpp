@@ -22,7 +22,7 @@ double Seconds(const timeval& time)
 
 } // namespace
 
-ChildRun RunChild(const std::vector<std::string>& argv)
+ChildRun RunChild(const std::vector<std::string>& argv, const std::string& outputPath)
 {
     ChildRun run;
     std::vector<char*> args;
@@ -32,7 +32,7 @@ ChildRun RunChild(const std::vector<std::string>& argv)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;

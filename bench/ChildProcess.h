@@ -10,8 +10,9 @@ struct ChildRun {
     double wallSeconds = 0;
 };
 
-// Starts argv[0] (looked up in PATH) with standard output and standard error sent to /dev/null.
-ChildRun RunChild(const std::vector<std::string>& argv);
+// Starts argv[0] (looked up in PATH) with standard output sent to `outputPath` (created or
+// truncated) and standard error to /dev/null.
+ChildRun RunChild(const std::vector<std::string>& argv, const std::string& outputPath = "/dev/null");
 
 // True when the program can be found in PATH.
 bool ProgramInPath(const std::string& name);

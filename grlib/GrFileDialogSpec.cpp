@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "grlib/GrHelpers.h"
+#include "grlib/GrParser.h"
 #include "grlib/GrRegistryManager.h"
 #include "grlib/GrStrings.h"
 #include "platform/ProgramFolder.h"
@@ -275,7 +276,7 @@ void GrFileDialogSpec::Finish(bool isOk, const std::string& chosenPath, int filt
 
 std::string GrFileDialogSpec::QuotedPathName() const
 {
-    return '"' + m_lastFile + '"';
+    return GrQuoted(m_lastFile);
 }
 
 void GrFileDialogSpec::SetPathName(const std::string& file)

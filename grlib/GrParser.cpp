@@ -39,13 +39,33 @@ std::string GrParser::GetQuotedToken()
     if (*m_pos != '"')
         return GetToken();
     ++m_pos;
-    const char* start = m_pos;
-    while (*m_pos != '\0' && *m_pos != '"')
+    std::string token;
+    for (;;) {
+        const char* start = m_pos;
+        while (*m_pos != '\0' && *m_pos != '"')
+            ++m_pos;
+        token.append(start, static_cast<size_t>(m_pos - start));
+        if (*m_pos == '"')
+            ++m_pos;
+        if (*m_pos != '"')
+            return token;
+        // A doubled quote: one quote of the token, and the token goes on.
+        token += '"';
         ++m_pos;
-    std::string token(start, static_cast<size_t>(m_pos - start));
-    if (*m_pos == '"')
-        ++m_pos;
-    return token;
+    }
+}
+
+std::string GrQuoted(const std::string& text)
+{
+    std::string quoted(1, '"');
+    quoted.reserve(text.size() + 2);
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    quoted += '"';
+    return quoted;
 }
 
 char GrParser::GetChar()

@@ -30,6 +30,8 @@ public:
 
     // Skips white space; a token in double quotes (which may hold blanks, or be empty, and whose closing
     // quote may be missing at the end of the text) comes without its quotes; otherwise GetToken().
+    // Inside the quotes two double quotes in a row stand for one, so any name can be written as a
+    // token (GrQuoted writes it so).
     std::string GetQuotedToken();
 
     // The current character, consumed; NUL at the end, without moving.
@@ -50,3 +52,7 @@ public:
 private:
     const char* m_pos = nullptr;
 };
+
+// `text` as one quoted token that GetQuotedToken reads back unchanged: in double quotes, with each
+// double quote inside it doubled. A name holding a quote or a blank thus stays one argument.
+std::string GrQuoted(const std::string& text);

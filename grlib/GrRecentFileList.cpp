@@ -1,6 +1,7 @@
 #include "grlib/GrRecentFileList.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "grlib/GrProfileStore.h"
 
@@ -48,8 +49,13 @@ void GrRecentFileList::Add(const std::string& path)
 {
     if (path.empty() || m_capacity == 0)
         return;
-    m_files.erase(std::remove(m_files.begin(), m_files.end(), path), m_files.end());
-    m_files.insert(m_files.begin(), path);
+    // A relative name means the current folder of now; the entry must still find the file after
+    // the folder changes or in the next run.
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    const std::string entry = error ? path : full.lexically_normal().string();
+    m_files.erase(std::remove(m_files.begin(), m_files.end(), entry), m_files.end());
+    m_files.insert(m_files.begin(), entry);
     if (Count() > m_capacity)
         m_files.resize(static_cast<size_t>(m_capacity));
 }

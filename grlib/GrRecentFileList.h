@@ -19,6 +19,7 @@ public:
     // Writes every entry up to the capacity, the unused ones empty.
     void Store() const;
 
+    // A relative `path` is kept as the absolute path it names in the current folder.
     void Add(const std::string& path);
     // Removes the entry (a file that could not be opened).
     void Remove(int index);

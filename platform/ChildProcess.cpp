@@ -15,22 +15,34 @@ namespace platform {
 
 std::vector<std::string> SplitCommandLine(const std::string& commandLine)
 {
+    return SplitCommandLine(std::vector<CommandLinePart>{{commandLine, false}});
+}
+
+std::vector<std::string> SplitCommandLine(const std::vector<CommandLinePart>& parts)
+{
     std::vector<std::string> words;
     std::string word;
     bool inWord = false;
     bool quoted = false;
-    for (char c : commandLine) {
-        if (c == '"') {
-            quoted = !quoted;
-            inWord = true;
-        } else if (!quoted && (c == ' ' || c == '\t')) {
-            if (inWord)
-                words.push_back(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
+    for (const CommandLinePart& part : parts) {
+        if (part.isLiteral) {
+            word += part.text;
+            inWord = inWord || !part.text.empty();
+            continue;
+        }
+        for (char c : part.text) {
+            if (c == '"') {
+                quoted = !quoted;
+                inWord = true;
+            } else if (!quoted && (c == ' ' || c == '\t')) {
+                if (inWord)
+                    words.push_back(word);
+                word.clear();
+                inWord = false;
+            } else {
+                word += c;
+                inWord = true;
+            }
         }
     }
     if (inWord)
@@ -40,7 +52,11 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine)
 
 bool ChildProcess::Start(const std::string& commandLine, std::string& error)
 {
-    const std::vector<std::string> words = SplitCommandLine(commandLine);
+    return Start(SplitCommandLine(commandLine), error);
+}
+
+bool ChildProcess::Start(const std::vector<std::string>& words, std::string& error)
+{
     if (words.empty()) {
         error = std::strerror(ENOENT);
         return false;

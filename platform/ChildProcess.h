@@ -9,6 +9,15 @@ namespace platform {
 // quotes group blanks into a word and are removed.
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 
+// A part of a command line. A literal part is text put into the word it stands in as it is: its
+// blanks separate nothing and its quotes group nothing (a file name filled into a line, say). An
+// empty literal part alone makes no word.
+struct CommandLinePart {
+    std::string text;
+    bool isLiteral = false;
+};
+std::vector<std::string> SplitCommandLine(const std::vector<CommandLinePart>& parts);
+
 // A program started from a command line, run without a shell, in the current folder and
 // environment. The child stays ours until it is reaped, so its process id cannot name another
 // process while we may signal it; destroying the object leaves the child running (a program may
@@ -22,6 +31,8 @@ public:
 
     // Starts the program. False, with `error` set, when it cannot be run (missing, not executable).
     bool Start(const std::string& commandLine, std::string& error);
+    // The same with the program and its arguments already apart.
+    bool Start(const std::vector<std::string>& words, std::string& error);
     bool Started() const { return m_pid > 0; }
     int Pid() const { return m_pid; }
 

@@ -16,14 +16,17 @@ std::string WithSeparator(std::string folder)
 }
 }  // namespace
 
-std::string ProgramFolder()
+std::string ProgramFile()
 {
     std::vector<char> buffer(PATH_MAX + 1);
-    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0)
-        return CurrentFolder();
-    std::string path(buffer.data(), static_cast<size_t>(length));
-    size_t slash = path.rfind(kPathSeparator);
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    return length <= 0 ? std::string() : std::string(buffer.data(), static_cast<size_t>(length));
+}
+
+std::string ProgramFolder()
+{
+    const std::string path = ProgramFile();
+    const size_t slash = path.rfind(kPathSeparator);
     return slash == std::string::npos ? CurrentFolder() : path.substr(0, slash + 1);
 }
 

@@ -1,7 +1,6 @@
 #include "platform/SingleInstance.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,8 +17,6 @@
 
 namespace platform {
 namespace {
-
-constexpr size_t kMaxMessage = 64 * 1024;
 
 // A folder that only this user can enter.
 bool IsOwnPrivateFolder(const std::string& folder)
@@ -103,7 +100,7 @@ SingleInstance::Role SingleInstance::Acquire()
     sockaddr_un address;
     m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_listen < 0 || !FillAddress(m_socketPath, address) ||
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listen, 8) != 0) {
+        ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listen, static_cast<int>(kMaxPendingConnections)) != 0) {
         Release();
         return Role::Failed;
     }
@@ -111,40 +108,84 @@ SingleInstance::Role SingleInstance::Acquire()
     return Role::First;
 }
 
-bool SingleInstance::AcceptMessage(std::string& message, int timeoutMs)
+std::vector<int> SingleInstance::WatchedDescriptors() const
 {
-    message.clear();
+    std::vector<int> descriptors;
     if (m_listen < 0)
-        return false;
-    const int connection = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0)
-        return false;
-    if (!PeerIsThisUser(connection)) {
-        ::close(connection);
-        return false;
-    }
-    Clock& clock = TheSystemClock();
-    const uint64_t end = clock.TickMs() + static_cast<uint64_t>(timeoutMs);
-    char buffer[4096];
-    bool complete = false;
-    while (message.size() < kMaxMessage) {
-        const uint64_t now = clock.TickMs();
-        if (now >= end)
-            break;
-        pollfd wait{connection, POLLIN, 0};
-        if (::poll(&wait, 1, static_cast<int>(end - now)) <= 0)
-            break;
-        const ssize_t got = ::read(connection, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            complete = got == 0;
-            break;
+        return descriptors;
+    descriptors.push_back(m_listen);
+    for (const Connection& connection : m_connections)
+        descriptors.push_back(connection.descriptor);
+    return descriptors;
+}
+
+void SingleInstance::AcceptWaiting(uint64_t nowMs)
+{
+    for (;;) {
+        const int descriptor = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;  // none left (EAGAIN), or out of descriptors: the rest wait for the next call
         }
-        message.append(buffer, static_cast<size_t>(got));
+        if (!PeerIsThisUser(descriptor)) {
+            ::close(descriptor);
+            continue;
+        }
+        if (m_connections.size() >= kMaxPendingConnections) {
+            ::close(m_connections.front().descriptor);
+            m_connections.erase(m_connections.begin());
+        }
+        m_connections.push_back({descriptor, nowMs, {}});
     }
-    ::close(connection);
-    return complete;
+}
+
+SingleInstance::ReadState SingleInstance::ReadWaiting(Connection& connection)
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(connection.descriptor, buffer, sizeof buffer);
+        if (got > 0) {
+            connection.received.append(buffer, static_cast<size_t>(got));
+            if (connection.received.size() > kMaxMessageBytes)
+                return ReadState::Refused;
+            continue;
+        }
+        if (got == 0)
+            return ReadState::Finished;
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? ReadState::Waiting : ReadState::Refused;
+    }
+}
+
+std::vector<std::string> SingleInstance::TakeMessages()
+{
+    std::vector<std::string> messages;
+    if (m_listen < 0)
+        return messages;
+    const uint64_t nowMs = TheSystemClock().TickMs();
+    AcceptWaiting(nowMs);
+    for (size_t i = 0; i < m_connections.size();) {
+        Connection& connection = m_connections[i];
+        const ReadState state = ReadWaiting(connection);
+        if (state == ReadState::Waiting && nowMs - connection.openedMs <= kMessageTimeoutMs) {
+            ++i;
+            continue;
+        }
+        if (state == ReadState::Finished)
+            messages.push_back(std::move(connection.received));
+        ::close(connection.descriptor);
+        m_connections.erase(m_connections.begin() + static_cast<long>(i));
+    }
+    return messages;
+}
+
+void SingleInstance::CloseConnections()
+{
+    for (const Connection& connection : m_connections)
+        ::close(connection.descriptor);
+    m_connections.clear();
 }
 
 bool SingleInstance::Send(const std::string& message, int timeoutMs)
@@ -181,6 +222,7 @@ bool SingleInstance::Send(const std::string& message, int timeoutMs)
 
 void SingleInstance::Release()
 {
+    CloseConnections();
     if (m_listen >= 0) {
         ::close(m_listen);
         m_listen = -1;

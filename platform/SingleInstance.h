@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -8,9 +11,18 @@ namespace platform {
 // killed instance leaves nothing that blocks the next) and listens; a later one finds the lock
 // taken and hands its message to the first over the socket. Only the same user may connect: the
 // folder is the user's own (mode 0700) and the peer's credentials are checked on every connection.
+// The first instance never waits for a sender: it reads what has arrived whenever a descriptor is
+// readable, so a connection that sends nothing holds up nothing.
 class SingleInstance {
 public:
     enum class Role { First, Second, Failed };
+
+    // A message may be this long and no longer.
+    static constexpr size_t kMaxMessageBytes = 64 * 1024;
+    // Connections read in part at once; beyond that the oldest is dropped.
+    static constexpr size_t kMaxPendingConnections = 32;
+    // A connection whose message is not complete after this long is dropped.
+    static constexpr uint64_t kMessageTimeoutMs = 5000;
 
     // The file-name part of an instance: a hash of the three texts, in hexadecimal.
     static std::string InstanceName(const std::string& title, const std::string& settingsName,
@@ -26,12 +38,16 @@ public:
 
     // Takes the lock and listens (First), or finds it taken (Second).
     Role Acquire();
-    // The listening socket of the first instance (-1 otherwise): readable when a message waits.
+    // The listening socket of the first instance (-1 otherwise): readable when a sender connects.
     int ListenDescriptor() const { return m_listen; }
-    // Accepts one connection and reads its message (up to the sender's end, at most 64 KiB, waiting
-    // at most `timeoutMs`). False when nothing could be read or the peer is another user: that
-    // connection is closed without an answer.
-    bool AcceptMessage(std::string& message, int timeoutMs = 1000);
+    // The descriptors to watch for reading: the listening socket and every connection whose message
+    // is not complete yet. Any of them readable: call TakeMessages.
+    std::vector<int> WatchedDescriptors() const;
+    // Accepts the connections that wait and reads what every connection has sent so far, without
+    // waiting. Returns the messages whose senders have finished (closed their end), oldest first.
+    // A connection of another user, one whose message grows past kMaxMessageBytes and one open
+    // longer than kMessageTimeoutMs are closed without an answer.
+    std::vector<std::string> TakeMessages();
     // A second instance: sends `message` to the first, trying for at most `timeoutMs`.
     bool Send(const std::string& message, int timeoutMs = 1500);
     // Stops listening and drops the lock; safe to repeat.
@@ -41,10 +57,22 @@ public:
     const std::string& LockPath() const { return m_lockPath; }
 
 private:
+    struct Connection {
+        int descriptor;
+        uint64_t openedMs;
+        std::string received;
+    };
+    enum class ReadState { Waiting, Finished, Refused };
+    void AcceptWaiting(uint64_t nowMs);
+    // Reads what `connection` has sent so far. Refused: too long, or the connection broke.
+    static ReadState ReadWaiting(Connection& connection);
+    void CloseConnections();
+
     std::string m_lockPath;
     std::string m_socketPath;
     int m_lock = -1;
     int m_listen = -1;
+    std::vector<Connection> m_connections;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -15,6 +16,11 @@ SystemInfo RunningSystem()
         info.machine = system.machine;
     }
     return info;
+}
+
+bool IsTerminal(std::FILE* stream)
+{
+    return stream != nullptr && ::isatty(::fileno(stream)) != 0;
 }
 
 std::string ModuleFileOf(const void* address)

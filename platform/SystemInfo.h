@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -10,6 +11,9 @@ struct SystemInfo {
     std::string machine;  // "x86_64"
 };
 SystemInfo RunningSystem();
+
+// True when `stream` writes to a terminal (not a file or a pipe).
+bool IsTerminal(std::FILE* stream);
 
 // The file of the loaded binary (program or shared library) that holds `address`; empty when unknown.
 std::string ModuleFileOf(const void* address);

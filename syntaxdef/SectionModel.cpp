@@ -158,6 +158,9 @@ bool AddWord(const std::string& section, const std::string& word, const std::str
         return false;
     if (HasLineBreak(word) || HasLineBreak(help))
         return Refuse(kWordBadCharacter);
+    // The file trims its values: such a word would read back as another.
+    if (IsBlankOrTab(word.front()) || IsBlankOrTab(word.back()))
+        return Refuse(kWordBlanks);
     std::vector<WordEntry>& bucket = BucketOf(word);
     const auto found = std::find_if(bucket.begin(), bucket.end(), [&](const WordEntry& entry) {
         return EqualsNoCase(entry.word, word) && EqualsNoCase(entry.section, section);
@@ -176,8 +179,10 @@ bool AddWord(const std::string& section, const std::string& word, const std::str
     return true;
 }
 
-bool LoadWord(const std::string& section, const std::string& word, const std::string& help)
+bool LoadWord(const std::string& section, const std::string& quotedWord, const std::string& help)
 {
+    // Only quotes keep blanks around a value; a word cannot be saved with them.
+    const std::string word(TrimBlanks(quotedWord));
     if (word.empty())
         return false;
     std::vector<WordEntry>& bucket = BucketOf(word);

@@ -63,10 +63,12 @@ bool DeleteSectionWords(const std::string& name);
 // already, compared without regard to case). With `update` set, gives the section's entry of the
 // word the word as typed and `help` ("word not found --> update-error" when the section has no
 // such word); other sections' words are never touched. An empty word is refused without a
-// message, a word or help text with a line break with kWordBadCharacter.
+// message, a word or help text with a line break with kWordBadCharacter, a word beginning or
+// ending with a blank or tab with kWordBlanks.
 bool AddWord(const std::string& section, const std::string& word, const std::string& help, int update);
 // Adds a word read from a lexer file, keeping what the file holds: only an empty word, and a word
-// whose lower-case form the section already holds exactly ("word exist!"), are dropped. A word
+// whose lower-case form the section already holds exactly ("word exist!"), are dropped. Blanks
+// around the word (kept by quotes in the file) are dropped. A word
 // stored with capitals may thus stand twice, in the file's order.
 bool LoadWord(const std::string& section, const std::string& word, const std::string& help);
 // Removes the first word of `section` that equals `word` without regard to case; false (no
@@ -92,3 +94,4 @@ inline constexpr const char* kSectionNameNotFound = "section-name not found!";
 inline constexpr const char* kWordExists = "word exist!";
 inline constexpr const char* kWordNotFoundForUpdate = "word not found --> update-error";
 inline constexpr const char* kWordBadCharacter = "word and help-text must not hold a line break!";
+inline constexpr const char* kWordBlanks = "word must not begin or end with a blank!";

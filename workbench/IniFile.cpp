@@ -256,8 +256,13 @@ std::string IniText::Bytes() const
 bool ReadIniFileBytes(const std::string& path, std::string& bytes, bool& exists)
 {
     std::error_code error;
-    exists = fs::exists(path, error);
+    const fs::file_status status = fs::status(path, error);
+    exists = !error && fs::exists(status);
     if (!exists)
+        return false;
+    // A name can point at a device, a pipe or a folder (a project's lexer name is the user's text):
+    // reading those never ends or means nothing, so only plain files are read.
+    if (!fs::is_regular_file(status))
         return false;
     std::ifstream file(path, std::ios::binary);
     if (!file)

@@ -44,9 +44,10 @@ public:
     // keys read as empty (update flags as 0). The result is that of reading the project's lexer
     // file into the IDE lexer (ReadLexerSections with messages): a missing project file thus
     // gives an open, empty record and 0.
+    // A [FILES] count larger than the "file_<n>" keys present is read as the last n present.
     int LoadProject(const std::string& file);
-    // Writes the record; 1 on success. When a write fails: "error: can't save <file>\n\nplease
-    // try again." and 0; nothing more is written when the first write ("Version") fails.
+    // Writes the record; 1 on success. When a value cannot be written or the file cannot be
+    // replaced: "error: can't save <file>\n\nplease try again." and 0, the file as it was.
     int SaveProject(const std::string& file);
     // Saves to the record's path, or (with `askName`, or without a path) to a file chosen in a
     // save dialog; 0 without a message when the dialog is cancelled. On success the path

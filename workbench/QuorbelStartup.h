@@ -15,6 +15,24 @@ private:
     int m_count = 0;
 };
 
-// The files named on the command line, each made absolute from `currentFolder`; arguments that
-// start with "-" are options and name no file.
+// The files the command line opens (CommandLineRequests' Open requests).
 std::vector<std::string> CommandLineFiles(const std::vector<std::string>& arguments, const std::string& currentFolder);
+
+// What the command line, or a second Quorbel handing over its command line, asks for a file.
+enum class ShellVerb { Open, Print };
+struct ShellRequest {
+    ShellVerb verb = ShellVerb::Open;
+    std::string path;  // absolute
+    bool operator==(const ShellRequest&) const = default;
+};
+
+// The requests of the command line in order, each file made absolute from `currentFolder`: the
+// files after "-p" or "--print" are printed, the others opened. Other arguments that start with
+// "-" are options and name no file.
+std::vector<ShellRequest> CommandLineRequests(const std::vector<std::string>& arguments, const std::string& currentFolder);
+
+// The message a second Quorbel sends the running one: a line "open<TAB><path>" or
+// "print<TAB><path>" per request.
+std::string HandOverMessage(const std::vector<ShellRequest>& requests);
+// The requests of a message; lines of any other form are ignored.
+std::vector<ShellRequest> ParseHandOverMessage(const std::string& message);

@@ -1,5 +1,6 @@
 #include "debugger/core/DParser.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "debugger/core/CommandContext.h"
@@ -99,28 +100,80 @@ int DParser::GetExpr(unsigned* out, int radix)
 
 int DParser::GetSize(unsigned* out, int radix)
 {
+    const int oldRadix = m_radix;
+    m_radix = radix == 0 ? EntryRadix() : radix;
+    uint64_t size = 0;
+    const int rc = GetSizeExpression(size);
+    m_radix = oldRadix;
+    if (rc < 0)
+        return rc;
+    if (size > static_cast<uint64_t>(MappedAddress::Mask()) + 1)
+        return GrError::ValueTooLarge;
+    *out = static_cast<unsigned>(size);
+    return 0;
+}
+
+int DParser::GetSizeTerm(uint64_t& term)
+{
     EatWhite();
     const char* start = String();
     unsigned number = 0;
-    const int digits = GrParser::GetUINT(&number, radix == 0 ? EntryRadix() : radix, m_leadingDigitRequired);
+    const int digits = GrParser::GetUINT(&number, m_radix, m_leadingDigitRequired);
     if (digits < 0)
         return digits;
-    if (digits > 0) {
-        const char after = PeekChar();
-        EatWhite();
-        const char next = PeekChar();
-        const bool standsAlone = after == '\0' || std::strchr(" \t\r\n", after) != nullptr;
-        const bool operatorFollows = next != '\0' && std::strchr("+-*/&|", next) != nullptr;
-        if (standsAlone && !operatorFollows) {
-            const uint64_t wholeSpace = static_cast<uint64_t>(MappedAddress::Mask()) + 1;
-            if (number > wholeSpace)
-                return GrError::ValueTooLarge;
-            *out = number;
-            return 0;
-        }
+    if (digits > 0 && (IsEmpty() || std::strchr(kNumberEnd, PeekChar()) != nullptr)) {
+        term = number;
+        return 0;
     }
+    // A symbol, register or paged address: an address, cut to the address width as always.
     Set(start);
-    return GetExpr(out, radix);
+    TypedValue value;
+    if (int rc = GetTerm(&value, true); rc < 0)
+        return rc;
+    term = value.value.Address();
+    return 0;
+}
+
+int DParser::GetSizeExpression(uint64_t& size)
+{
+    // Far above any address space, and far below where a product of two terms could overflow.
+    constexpr uint64_t kBeyondAnySpace = uint64_t{1} << 40;
+    if (int rc = GetSizeTerm(size); rc < 0)
+        return rc;
+    for (;;) {
+        const char c = PeekChar();
+        if (c == '\0' || AtLineEnd())
+            break;
+        if (c == ' ' || c == '\t') {
+            Next();
+            break;
+        }
+        if (std::strchr("&*+-/|", c) == nullptr)
+            return GrError::UnknownOperator;
+        Next();
+        uint64_t term = 0;
+        if (int rc = GetSizeTerm(term); rc < 0)
+            return rc;
+        switch (c) {
+        case '&': size &= term; break;
+        case '*': size *= term; break;
+        case '+': size += term; break;
+        case '|': size |= term; break;
+        case '-':
+            if (term > size)
+                return GrError::NegativeValue;
+            size -= term;
+            break;
+        case '/':
+            if (term == 0)
+                return GrError::IllegalValue;
+            size /= term;
+            break;
+        }
+        size = std::min(size, kBeyondAnySpace);
+    }
+    EatWhite();
+    return 0;
 }
 
 int DParser::GetTargetAddress(unsigned* out)

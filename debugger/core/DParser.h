@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -44,9 +45,9 @@ public:
     int GetInteger(int* out, int radix);
     // An address expression with numbers in `radix` (0: the entry radix); stores the address part.
     int GetExpr(unsigned* out, int radix);
-    // A byte count: read as GetExpr reads it, except that a number standing alone is not cut to the
-    // address width, so the size of the whole address space (10000 on a 16-bit target) covers it; a
-    // number above that size gives -29.
+    // A byte count: an expression as GetExpr reads it, except that its numbers and sums are not cut
+    // to the address width, so the size of the whole address space (10000, or FFFF+1, on a 16-bit
+    // target) covers it; a size above that gives -29, one below zero -28.
     int GetSize(unsigned* out, int radix);
     // An address expression in the parser's own radix; stores the address part.
     int GetTargetAddress(unsigned* out);
@@ -71,6 +72,9 @@ protected:
     int GetTerm(TypedValue* value, bool addressOnly);
 
 private:
+    // GetSize's expression and its terms, in the parser's radix.
+    int GetSizeExpression(uint64_t& size);
+    int GetSizeTerm(uint64_t& term);
     // True when only line-end characters are left: a CR before the end of a line is no argument.
     bool AtLineEnd() const;
     const char* SymbolDelimiters() const;

@@ -134,6 +134,22 @@ void HeadlessFrameUi::FlushPanes()
     m_wroteSinceFlush = false;
 }
 
+void HeadlessFrameUi::WritePending()
+{
+    WriteCurrentLines();
+}
+
+void HeadlessFrameUi::WriteOwnLines(const std::string& text)
+{
+    WriteCurrentLines();
+    if (m_openLine != nullptr) {
+        m_paneText("\n");
+        m_openLine = nullptr;
+    }
+    m_paneText(text);
+    m_wroteSinceFlush = true;
+}
+
 void HeadlessFrameUi::ErrorMessage(const std::string& text)
 {
     m_errorText(text + "\n");

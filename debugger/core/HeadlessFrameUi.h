@@ -28,6 +28,11 @@ public:
     void WatchStore(GrTextLines& store);
     // Writes out what the stores hold that has not been written yet, and ends an unfinished line.
     void FlushPanes();
+    // Writes out the part of the current lines not written yet; the lines stay open.
+    void WritePending();
+    // Text of the runner's own (whole lines) after the pane text so far, on lines of its own: a pane
+    // line left open is ended first.
+    void WriteOwnLines(const std::string& text);
 
     void SetQuestionSink(Sink questionText) { m_questionText = std::move(questionText); }
     void SetAnswerYes(bool yes) { m_answerYes = yes; }

@@ -10,6 +10,7 @@
 #include "grlib/GrErrors.h"
 #include "grlib/GrFileDialogSpec.h"
 #include "grlib/GrHelpers.h"
+#include "grlib/GrParser.h"
 #include "grlib/GrStrings.h"
 
 namespace {
@@ -66,11 +67,6 @@ bool RangeHolds(const MappedAddress& low, const MappedAddress& high, const Mappe
 bool HasRange(const MappedAddress& low, const MappedAddress& high)
 {
     return low.Compare(high) <= 0;
-}
-
-std::string Quoted(const std::string& text)
-{
-    return "\"" + text + "\"";
 }
 
 }  // namespace
@@ -468,10 +464,10 @@ void DSourceManager::AppendRecordLines(std::vector<std::string>& lines) const
     // when played back.
     for (const SourceFileRecord& file : m_files) {
         if (HasRange(file.low, file.high)) {
-            lines.push_back(fileCommand + Quoted(file.FullPath()) + " " + file.low.String(false));
+            lines.push_back(fileCommand + GrQuoted(file.FullPath()) + " " + file.low.String(false));
             lines.push_back(endFile + " " + file.high.String(false));
         } else {
-            lines.push_back(fileCommand + Quoted(file.FullPath()));
+            lines.push_back(fileCommand + GrQuoted(file.FullPath()));
             lines.push_back(endFile);
         }
     }
@@ -482,7 +478,7 @@ void DSourceManager::AppendRecordLines(std::vector<std::string>& lines) const
     for (size_t i = 0; i < m_functions.size(); ++i) {
         const SourceFunctionRecord& function = m_functions[i];
         if (i == 0 || function.file != previousFile)
-            lines.push_back(fileCommand + Quoted(FullPath(function.file)));
+            lines.push_back(fileCommand + GrQuoted(FullPath(function.file)));
         previousFile = function.file;
         const std::string begin =
             GrLoadString(function.global ? StrId::Function : StrId::StaticFunction) + " " + function.name;
@@ -503,7 +499,7 @@ void DSourceManager::AppendRecordLines(std::vector<std::string>& lines) const
             if (line.file != file)
                 continue;
             if (!opened) {
-                lines.push_back(fileCommand + Quoted(FullPath(file)));
+                lines.push_back(fileCommand + GrQuoted(FullPath(file)));
                 opened = true;
             }
             lines.push_back(lineCommand + std::to_string(line.lineNumber) + " " + line.address.String(false));

@@ -120,8 +120,10 @@ std::vector<DCommEntry> ListDComms(const std::string& defaultName, int processor
     for (const std::string& path : platform::ListPluginFiles(DCommFolder())) {
         const std::string dllName = FileNameOf(path);
         std::string message;
-        if (CheckDCommVersion(dllName, message) != 0)
+        if (CheckDCommVersion(dllName, message) != 0) {
+            entries.push_back({dllName, dllName, 0, message});
             continue;
+        }
         platform::DynamicLibrary library;
         if (library.Open(path) != platform::kLibraryLoaded)
             continue;

@@ -33,18 +33,22 @@ void SetDCommFolder(const std::string& folder);
 std::string DCommFolder();
 
 // One entry of the interface list: the display name, the library file name ("" for the default
-// interface) and the index its library gave it.
+// interface) and the index its library gave it. A library of another version (or without one) is
+// listed by its file name with the message that refuses it (empty for an entry that can be chosen).
 struct DCommEntry {
     std::string name;
     std::string dllName;
     int index = 0;
+    std::string refusal;
     friend bool operator==(const DCommEntry&, const DCommEntry&) = default;
 };
 
 // The interfaces to choose from: first the default interface (`defaultName`), then, for each
 // plug-in file of the folder in file-name order, every non-empty name its EnumerateDComm3 gives for
 // 0, 1, ... until null. Each library is loaded only for the listing and freed again; one whose
-// version stamp does not match the suite's is not loaded at all (its code is never called).
+// version stamp does not match the suite's is not loaded at all (its code is never called): it is
+// one entry, named by its file, that carries the message of the mismatch (2071, or 2050 without a
+// stamp), so the user learns why it cannot be chosen.
 std::vector<DCommEntry> ListDComms(const std::string& defaultName, int processorType);
 
 // Checks a plug-in library's version stamp without loading it. 0 when its major and minor numbers

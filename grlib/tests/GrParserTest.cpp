@@ -28,7 +28,24 @@ const TokenCase kTokenCases[] = {
     {"empty quotes give an empty token", "  \"\" x", nullptr, true, "", " x"},
     {"unquoted word falls back to a token", "x y", nullptr, true, "x", " y"},
     {"quoted token at the end of a blank text", "   ", nullptr, true, "", ""},
+    {"a doubled quote inside quotes is one quote", "\"a\"\"b\" c", nullptr, true, "a\"b", " c"},
+    {"a name of one quote", "\"\"\"\"", nullptr, true, "\"", ""},
+    {"doubled quotes around a bracket", "\"x\"\")][go]\" 1", nullptr, true, "x\")][go]", " 1"},
+    {"a quote inside an unquoted word is text", "a\"b c", nullptr, true, "a\"b", " c"},
 };
+
+TEST(GrParser, QuotedNamesComeBackWhole)
+{
+    const char* const names[] = {"", "plain", "two words", "a\"b", "\"", "\"\"", "end\"", "\"start",
+                                 "x\")][go][(\"", "tab\there", "new\nline"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string text = GrQuoted(name) + " next";
+        GrParser parser(text.c_str());
+        EXPECT_EQ(parser.GetQuotedToken(), name);
+        EXPECT_STREQ(parser.String(), " next");
+    }
+}
 
 TEST(GrParser, TokensAndQuotedTokens)
 {

@@ -153,6 +153,15 @@ void GrFileDialog::accept()
     QDialog::accept();  // past QFileDialog's own checks: the rules above decided
 }
 
+void GrFileDialog::done(int result)
+{
+    // As the desktop's file dialog always did: the chosen file's folder becomes the current one, so
+    // names inside the file (a command file's LOAD of a program beside it) are found from there.
+    if (result == QDialog::Accepted && !m_chosenPath.empty())
+        QDir::setCurrent(QFileInfo(GrTextToQt(m_chosenPath)).absolutePath());
+    QFileDialog::done(result);
+}
+
 bool GrRunFileDialog(GrFileDialogSpec& spec, bool isOpen, unsigned titleId, GrMessageUi& messages,
                      QWidget* parent, std::string& path)
 {

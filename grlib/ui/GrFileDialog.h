@@ -33,6 +33,8 @@ public:
     QComboBox* FilterBox() const;
 
     void accept() override;
+    // Accepted with a file: its folder becomes the process's current folder.
+    void done(int result) override;
 
 private:
     // The patterns of the filter at position `position` of the dialog's list.

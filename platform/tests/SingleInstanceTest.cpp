@@ -9,14 +9,43 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/SingleInstance.h"
 
 namespace {
 
 using platform::SingleInstance;
+
+// Waits (at most `timeoutMs`) until a descriptor of `instance` is readable and takes the messages,
+// as the first instance's window does; empty when none came in time.
+std::vector<std::string> WaitForMessages(SingleInstance& instance, int timeoutMs)
+{
+    for (int waitedMs = 0; waitedMs < timeoutMs; waitedMs += 10) {
+        std::vector<pollfd> watched;
+        for (const int descriptor : instance.WatchedDescriptors())
+            watched.push_back({descriptor, POLLIN, 0});
+        ::poll(watched.data(), watched.size(), 10);
+        std::vector<std::string> messages = instance.TakeMessages();
+        if (!messages.empty())
+            return messages;
+    }
+    return {};
+}
+
+// A connection to the first instance's socket that sends what it is given and stays open.
+int Connect(const SingleInstance& instance)
+{
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, instance.SocketPath().c_str(), sizeof address.sun_path - 1);
+    EXPECT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return socket;
+}
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -39,16 +68,11 @@ protected:
             SingleInstance instance(name, folder.string());
             const char role = instance.Acquire() == SingleInstance::Role::First ? 'F' : 'x';
             (void)!::write(reportPipe[1], &role, 1);
-            for (;;) {
-                std::string message;
-                pollfd wait{instance.ListenDescriptor(), POLLIN, 0};
-                if (::poll(&wait, 1, 5000) <= 0)
-                    ::_exit(3);
-                if (instance.AcceptMessage(message)) {
-                    (void)!::write(reportPipe[1], message.data(), message.size());
-                    ::_exit(0);
-                }
-            }
+            const std::vector<std::string> messages = WaitForMessages(instance, 5000);
+            if (messages.empty())
+                ::_exit(3);
+            (void)!::write(reportPipe[1], messages[0].data(), messages[0].size());
+            ::_exit(0);
         }
         ::close(reportPipe[1]);
         char role = 0;
@@ -115,9 +139,64 @@ TEST_F(SingleInstanceTest, LockOfAKilledInstanceIsRecovered)
     SingleInstance third("a", folder.string());
     ASSERT_EQ(third.Acquire(), SingleInstance::Role::Second);
     ASSERT_TRUE(third.Send("hello"));
-    std::string message;
-    EXPECT_TRUE(next.AcceptMessage(message));
-    EXPECT_EQ(message, "hello");
+    EXPECT_EQ(WaitForMessages(next, 5000), std::vector<std::string>{"hello"});
+}
+
+TEST_F(SingleInstanceTest, ConnectionsThatSendNothingHoldUpNoOtherSender)
+{
+    SingleInstance first("a", folder.string());
+    ASSERT_EQ(first.Acquire(), SingleInstance::Role::First);
+    std::vector<int> idle;
+    for (int i = 0; i < 20; ++i)
+        idle.push_back(Connect(first));
+    // One that has sent half a message and waits.
+    const int halfway = Connect(first);
+    ASSERT_EQ(::send(halfway, "[open(", 6, MSG_NOSIGNAL), 6);
+    // Taking never waits for them: nothing is complete yet.
+    EXPECT_TRUE(first.TakeMessages().empty());
+    EXPECT_EQ(first.WatchedDescriptors().size(), 22u);
+    SingleInstance second("a", folder.string());
+    ASSERT_TRUE(second.Send("[go]"));
+    EXPECT_EQ(WaitForMessages(first, 5000), std::vector<std::string>{"[go]"});
+    // The half message completes when its sender finishes.
+    ASSERT_EQ(::send(halfway, "\"x\")]", 5, MSG_NOSIGNAL), 5);
+    ::close(halfway);
+    EXPECT_EQ(WaitForMessages(first, 5000), std::vector<std::string>{"[open(\"x\")]"});
+    for (const int socket : idle)
+        ::close(socket);
+}
+
+TEST_F(SingleInstanceTest, AMessageOfTheMaximumSizeIsTakenAndALongerOneRefused)
+{
+    SingleInstance first("a", folder.string());
+    ASSERT_EQ(first.Acquire(), SingleInstance::Role::First);
+    struct Case {
+        const char* name;
+        size_t bytes;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the maximum", SingleInstance::kMaxMessageBytes, true},
+        {"one byte more", SingleInstance::kMaxMessageBytes + 1, false},
+        {"one byte", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message(c.bytes, 'm');
+        // The sender in a child: a message this long does not fit the socket's buffer at once.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SingleInstance second("a", folder.string());
+            ::_exit(second.Send(message) ? 0 : 1);
+        }
+        const std::vector<std::string> messages = WaitForMessages(first, c.taken ? 5000 : 300);
+        EXPECT_EQ(messages.size(), c.taken ? 1u : 0u);
+        if (!messages.empty()) {
+            EXPECT_EQ(messages[0].size(), c.bytes);
+        }
+        ::waitpid(child, nullptr, 0);
+        EXPECT_TRUE(first.WatchedDescriptors().size() == 1u);
+    }
 }
 
 TEST_F(SingleInstanceTest, SendWithoutAFirstInstanceFails)
@@ -142,11 +221,7 @@ TEST_F(SingleInstanceTest, AnotherUserIsRefused)
         SingleInstance intruder("a", folder.string());
         ::_exit(intruder.Send("[open(\"/tmp/evil.dbr\")]", 500) ? 0 : 1);
     }
-    std::string message;
-    pollfd wait{first.ListenDescriptor(), POLLIN, 0};
-    ASSERT_EQ(::poll(&wait, 1, 5000), 1);
-    EXPECT_FALSE(first.AcceptMessage(message));
-    EXPECT_TRUE(message.empty());
+    EXPECT_TRUE(WaitForMessages(first, 1000).empty());
     ::waitpid(child, nullptr, 0);
 }
 

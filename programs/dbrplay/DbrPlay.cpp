@@ -2,6 +2,9 @@
 // goes to standard output (colour bytes dropped, as UTF-8), each error box's full text to standard error,
 // and each question it answers (No, or Yes with --yes) with its answer to standard error too.
 // Exit status: 0 the file ran to its end, 1 a line failed (or the file could not be played), 2 usage.
+// Standard output is written through at the end of each command only on a terminal; to a file or a
+// pipe it is buffered, and written out before every wait (a delay, a wait for the target, a question,
+// an extension program) and at the end, so a reader that follows it sees everything up to the wait.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -24,6 +27,7 @@
 #include "grlib/GrProfileStore.h"
 #include "grlib/GrStrings.h"
 #include "platform/Clock.h"
+#include "platform/SystemInfo.h"
 
 namespace {
 
@@ -94,6 +98,50 @@ std::string Latin1ToUtf8(const std::string& text)
     return utf8;
 }
 
+// The headless frame of the runner: the pane text goes out before it waits.
+class PlayerFrameUi : public HeadlessFrameUi {
+public:
+    using HeadlessFrameUi::HeadlessFrameUi;
+
+    // Writes out all text so far: pane lines in part, and what the stream buffers.
+    void WriteOutBeforeWait()
+    {
+        WritePending();
+        std::fflush(stdout);
+    }
+    bool WaitForMessage(uint32_t maxMs) override
+    {
+        WriteOutBeforeWait();
+        return HeadlessFrameUi::WaitForMessage(maxMs);
+    }
+    bool AskYesNo(const std::string& question) override
+    {
+        WriteOutBeforeWait();
+        return HeadlessFrameUi::AskYesNo(question);
+    }
+    void BeginExternalWait(const std::string& text) override
+    {
+        WriteOutBeforeWait();
+        HeadlessFrameUi::BeginExternalWait(text);
+    }
+};
+
+// The system clock, whose sleeps (DELAY between lines, WAIT, a step's delay) write the output out
+// first.
+class FlushingClock : public platform::Clock {
+public:
+    explicit FlushingClock(PlayerFrameUi& ui) : m_ui(ui) {}
+    uint64_t TickMs() override { return platform::TheSystemClock().TickMs(); }
+    void SleepMs(uint32_t delayMs) override
+    {
+        m_ui.WriteOutBeforeWait();
+        platform::TheSystemClock().SleepMs(delayMs);
+    }
+
+private:
+    PlayerFrameUi& m_ui;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -137,8 +185,13 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
 
+    // To a file or a pipe, one write per full buffer rather than one per command.
+    const bool toTerminal = platform::IsTerminal(stdout);
+    if (!toTerminal)
+        std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
+
     int errorBoxes = 0;
-    HeadlessFrameUi ui(
+    PlayerFrameUi ui(
         [](const std::string& text) {
             const bool isAscii = std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
             if (isAscii) {
@@ -154,7 +207,10 @@ int main(int argc, char** argv)
             std::fflush(stdout);
             std::fwrite(text.data(), 1, text.size(), stderr);
         },
-        [] { std::fflush(stdout); });
+        [toTerminal] {
+            if (toTerminal)
+                std::fflush(stdout);
+        });
     ui.SetAnswerYes(answerYes);
     ui.SetQuestionSink([](const std::string& text) {
         std::fflush(stdout);
@@ -168,6 +224,8 @@ int main(int argc, char** argv)
     else
         application = std::make_unique<CLibraryApp>();
     CDebrixApp& app = *application;
+    // The application's options (sections "Settings" and "Extensions"), as --setting gave them.
+    app.RegistryData(false);
     if (int rc = app.BuildTargetModel(); rc != 0) {
         std::fprintf(stderr, "%s\n", GrErrorMessage(rc, "").c_str());
         return kExitFailed;
@@ -181,18 +239,21 @@ int main(int argc, char** argv)
 
     int status = kExitRan;
     {
-        CMainFrame frame(ui, app, platform::TheSystemClock());
+        FlushingClock clock(ui);
+        CMainFrame frame(ui, app, clock);
         ui.WatchStore(frame.DataText());
         ui.WatchStore(frame.OutputText());
         app.AttachFrame(frame);
         // The in-memory watch pane: whenever it shows something new its lines go to standard output,
-        // after the pane text written so far, so a watched value can be read without a window.
+        // after the pane text written so far and on lines of their own, so a watched value can be
+        // read without a window.
         DMemoryWatchTree watchTree;
         DWatchView watchPane(frame, watchTree);
         watchPane.SetShown([&ui, &watchTree] {
-            ui.UpdateViews(1, nullptr);
+            std::string lines;
             for (const std::string& line : watchTree.Lines())
-                std::printf("%s\n", line.c_str());
+                lines += line + "\n";
+            ui.WriteOwnLines(lines);
         });
         if (int rc = app.OpenAndSynchronise(frame, true); rc != 0) {
             frame.ErrorBox(rc, nullptr);

@@ -44,6 +44,8 @@ TEST_F(SectionModel, AddAndUpdateCompareWordsWithoutRegardToCase)
         {"empty word refused silently", {"mov"}, "", "new", 0, false, {}, {"mov"}},
         {"line break in a word", {}, "a\nb", "new", 0, false, {kWordBadCharacter}, {}},
         {"carriage return in a help text", {}, "mov", "a\rb", 0, false, {kWordBadCharacter}, {}},
+        {"a blank ahead of the word", {}, " mov", "new", 0, false, {kWordBlanks}, {}},
+        {"a tab after the word", {"mov"}, "mov\t", "new", 1, false, {kWordBlanks}, {"mov"}},
         {"line break in an updated help text", {"mov"}, "mov", "a\nb", 1, false, {kWordBadCharacter}, {"mov"}},
     };
     for (const Case& c : cases) {
@@ -88,7 +90,7 @@ TEST_F(SectionModel, EqualWordsKeepTheOrderInWhichTheyCame)
     ASSERT_TRUE(LoadWord("a", "MOV", "first"));
     ASSERT_TRUE(LoadWord("a", "Mov", "second"));
     ASSERT_TRUE(LoadWord("b", "mov", "third"));
-    ASSERT_TRUE(LoadWord("a", "add", ""));
+    ASSERT_TRUE(LoadWord("a", " add ", ""));
     EXPECT_EQ(ListSectionEntries("a"),
               (std::vector<WordEntry>{{"a", "add", ""}, {"a", "MOV", "first"}, {"a", "Mov", "second"}}));
     std::string word = "mov";
@@ -96,7 +98,7 @@ TEST_F(SectionModel, EqualWordsKeepTheOrderInWhichTheyCame)
     ASSERT_EQ(FindWord(word, help), 1);
     EXPECT_EQ(help, "first") << "the word that came first is found first";
     EXPECT_FALSE(LoadWord("b", "mov", "again")) << "a lower-case word the section holds exactly";
-    EXPECT_FALSE(LoadWord("b", "", "empty"));
+    EXPECT_FALSE(LoadWord("b", " \t", "blanks only"));
     EXPECT_EQ(ui.MessageTexts(), Texts{kWordExists});
 }
 

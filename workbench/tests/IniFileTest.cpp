@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -307,6 +308,30 @@ TEST_F(IniFile, ACountIsBoundedByTheEntriesPresent)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(file.GetCount(c.section, "count", "w_"), c.expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A name that points at a device, a pipe or a folder reads as an unreadable file, at once: a
+// project's lexer name is the user's text, and reading /dev/zero or a pipe nobody writes never ends.
+TEST(IniFileSpecial, OnlyPlainFilesAreRead)
+{
+    std::string name = (std::filesystem::temp_directory_path() / "ini_special_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    const std::filesystem::path folder = name;
+    const std::string pipe = (folder / "pipe.ini").string();
+    ASSERT_EQ(std::system(("mkfifo '" + pipe + "'").c_str()), 0);
+    for (const std::string& path : {std::string("/dev/zero"), pipe, folder.string()}) {
+        std::string bytes;
+        bool exists = false;
+        EXPECT_FALSE(ReadIniFileBytes(path, bytes, exists)) << path;
+        EXPECT_TRUE(exists) << path;
+        EXPECT_TRUE(bytes.empty()) << path;
+        EXPECT_EQ(ProfileGetString(ExactPath{path}, "MAIN", "key", "default"), "default") << path;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "workbench/ui/QuorbelApp.h"
 #include "workbench/ui/QuorbelIcons.h"
+#include "workbench/ui/QuorbelInstance.h"
 #include "workbench/ui/QuorbelMainWindow.h"
 #include "workbench/ui/QuorbelPrompts.h"
 #include "workbench/ui/QuorbelText.h"
@@ -34,6 +36,15 @@ int main(int argc, char** argv)
     std::unique_ptr<QuorbelPrompts> tourPrompts = screenshots.isEmpty() ? nullptr : MakeTourPrompts();
     SetCurrentPrompts(tourPrompts ? tourPrompts.get() : &boxes);
 
+    std::vector<std::string> arguments;
+    for (const QString& argument : QApplication::arguments().mid(1))
+        arguments.push_back(PathFromQt(argument));
+    const std::vector<ShellRequest> requests = CommandLineRequests(arguments, PathFromQt(QDir::currentPath()));
+    // A Quorbel started with files while another runs hands them over; a tour runs on its own.
+    QuorbelInstance instance;
+    if (screenshots.isEmpty() && instance.Begin(requests) == QuorbelInstance::Start::HandedOver)
+        return 0;
+
     const QString programName = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
     // Started where no ini/ folder is (from the desktop), the shipped files beside the program serve.
     SetProgramFolder(PathFromQt(QApplication::applicationDirPath()));
@@ -47,13 +58,24 @@ int main(int argc, char** argv)
 
     QuorbelMainWindow window;
     boxes.SetParent(&window);
+    instance.SetWindow(&window);
+    const bool onlyPrints = !requests.empty() && std::all_of(requests.begin(), requests.end(), [](const ShellRequest& r) {
+        return r.verb == ShellVerb::Print;
+    });
+    if (onlyPrints) {
+        // The print form of the command line prints and ends, as the desktop's print command expects.
+        CarryOutRequests(window, requests);
+        GrProfileStore::SetCurrent(nullptr);
+        SetCurrentPrompts(nullptr);
+        return 0;
+    }
     window.RestorePlacement();
     window.show();
 
-    std::vector<std::string> arguments;
-    for (const QString& argument : QApplication::arguments().mid(1))
-        arguments.push_back(PathFromQt(argument));
     OpenStartDocuments(window, CommandLineFiles(arguments, PathFromQt(QDir::currentPath())));
+    for (const ShellRequest& request : requests)
+        if (request.verb == ShellVerb::Print)
+            CarryOutRequests(window, {request});
 
     std::unique_ptr<GrScreenshotTour> tour;
     if (!screenshots.isEmpty()) {

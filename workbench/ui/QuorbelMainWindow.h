@@ -38,6 +38,7 @@ public:
     QAction* Action(Command command) const { return (*m_actions)(command); }
 
     DocumentArea& Documents() const { return *m_documents; }
+    ViewCommands& View() const { return *m_view; }
     ToolCommands& Tools() const { return *m_tools; }
     ProjectFrame& Project() const { return *m_project; }
     FrameBars& Bars() const { return *m_bars; }

@@ -6,7 +6,9 @@
 #include <QMdiArea>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QFileInfo>
 #include <QPrintPreviewDialog>
+#include <QPrinterInfo>
 
 #include "workbench/ui/DocumentArea.h"
 #include "workbench/ui/FindReplaceDialogs.h"
@@ -143,4 +145,31 @@ void ViewCommands::OnPrintSetup()
 {
     QPageSetupDialog dialog(m_printer.get(), m_window);
     PromptsInUse().ExecDialog(dialog);
+}
+
+bool ViewCommands::PrintFile(const QString& path, QString* pdfPath)
+{
+    const bool wasOpen = m_documents.FindDocument(path) != nullptr;
+    QuorbelView* view = m_documents.OpenDocumentFile(path);
+    if (view == nullptr)
+        return false;
+    QsciPrinter printer;
+    printer.setColorMode(QPrinter::GrayScale);
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    QString pdf;
+    if (defaultPrinter.isNull()) {
+        const QFileInfo file(path);
+        pdf = file.absolutePath() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".pdf");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    } else {
+        printer.setPrinterName(defaultPrinter.printerName());
+    }
+    printer.setDocName(view->Document()->Title());
+    printer.printRange(view);
+    if (!wasOpen)
+        m_documents.CloseDocument(view->Document());
+    if (pdfPath)
+        *pdfPath = pdf;
+    return true;
 }

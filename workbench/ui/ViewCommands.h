@@ -22,6 +22,12 @@ public:
     // active view's state.
     void UpdateViewActions();
 
+    // The print form of the command line: prints the file without a dialog, on the default
+    // printer, or into a PDF beside the file ("main.c" gives "main.pdf") when there is none. A
+    // document opened for it closes again. The PDF's path, or "" for a printer; false when the file
+    // could not be opened.
+    bool PrintFile(const QString& path, QString* pdfPath = nullptr);
+
 private:
     void OnReadOnly();
     void OnFind();

@@ -11,6 +11,7 @@
 #include "debugger/target/DBreakTable.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
+#include "grlib/GrParser.h"
 #include "grlib/GrStrings.h"
 
 namespace {
@@ -31,11 +32,6 @@ int RecordSymbols(CMainFrame& frame)
     return symbols ? symbols->RecordCommands(frame) : 0;
 }
 
-std::string Quoted(const std::string& path)
-{
-    return "\"" + path + "\"";
-}
-
 // Runs the file dialog and issues `commandId` with the chosen file; nothing when cancelled.
 void AskAndIssue(CMainFrame& frame, const char* specName, int commandId, FrameUi::FileDialogKind kind)
 {
@@ -43,7 +39,7 @@ void AskAndIssue(CMainFrame& frame, const char* specName, int commandId, FrameUi
                                              &frame.App().FileDialogs().Spec(specName)};
     std::string path;
     if (frame.Ui().AskFileName(request, path))
-        frame.InterpretCommand(commandId, Quoted(path).c_str());
+        frame.InterpretCommand(commandId, GrQuoted(path).c_str());
 }
 
 }  // namespace

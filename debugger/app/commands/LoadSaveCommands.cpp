@@ -10,14 +10,19 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DLoadFileDialogModel.h"
 #include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
+#include "debugger/app/panes/DSourceLines.h"
+#include "debugger/app/panes/DSourceViewModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/core/NativePath.h"
 #include "debugger/loaders/HexWriters.h"
 #include "debugger/loaders/DProgramFile.h"
 #include "debugger/loaders/ProgramFiles.h"
+#include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DModel.h"
+#include "debugger/target/DTargetRegs.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
+#include "grlib/GrParser.h"
 #include "grlib/GrStrings.h"
 
 namespace {
@@ -27,6 +32,28 @@ int CheckNoMoreText(DParser& parser)
 {
     parser.EatWhite();
     return parser.IsEmpty() ? 0 : GrError::ExtraCharacters;
+}
+
+// After a load the source pane shows the new program at its execution address at once, not the
+// old program's lines until the next stop: whether or not the file named a start address. The
+// scope stays: a command file that loads inside its FILE ... ENDFILE goes on in that file.
+void ShowLoadedProgram(CMainFrame& frame)
+{
+    if (!DModel::GoodModel())
+        return;
+    MappedAddress pc;
+    DModel::Registers().GetExeAddress(pc);
+    // Showing code makes its file the current one; the command file's own stays current.
+    DSourceManager* sources = CurrentSourceManager();
+    const int file = sources ? sources->CurrentFile() : -1;
+    const int function = sources ? sources->CurrentFunction() : -1;
+    frame.SourceText().Clear();
+    frame.SourceView().ShowAddress(pc);
+    if (sources) {
+        sources->SetCurrentFile(file);
+        sources->SetCurrentFunction(function);
+    }
+    frame.UpdateViews(1, &frame.SourceText());
 }
 
 }  // namespace
@@ -49,7 +76,7 @@ int CmdLoad(CMainFrame& frame)
         std::string path;
         if (frame.Ui().AskFileName(request, path)) {
             frame.Ui().RepaintNow();
-            frame.InterpretCommand(StrId::Load, ("\"" + path + "\"").c_str());
+            frame.InterpretCommand(StrId::Load, GrQuoted(path).c_str());
         }
         return 0;
     }
@@ -82,15 +109,18 @@ int CmdLoad(CMainFrame& frame)
         if (int rc = CheckNoMoreText(parser); rc != 0)
             return rc;
     }
+    if (!binary)
+        frame.Ui().AddRecentFile(name);
     // Companion and source files are looked for beside the program file.
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::absolute(NativePath(name), error).parent_path();
     if (!error && !folder.empty())
         std::filesystem::current_path(folder, error);
-    if (!binary)
-        frame.Ui().AddRecentFile(name);
     DProgramFile programFile(file.get(), name);
-    return LoadTargetFile(programFile, offset, binary, frame);
+    const int rc = LoadTargetFile(programFile, offset, binary, frame);
+    if (rc == 0)
+        ShowLoadedProgram(frame);
+    return rc;
 }
 
 int CmdSave(CMainFrame& frame)

@@ -2,6 +2,7 @@
 // before they touch anything; given nothing to work on they open their dialog.
 #include "debugger/app/commands/MemoryViewCommands.h"
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DAddressDialogModel.h"
 #include "debugger/app/panes/DMemViewModel.h"
@@ -17,9 +18,9 @@ int CmdMem(CMainFrame& frame)
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
     if (parser.IsEmpty()) {
+        // The dialog issues MEM with the entered address when it closes with OK.
         DAddressDialogModel dialog(frame, StrId::EditMemoryCaption, StrId::Mem);
-        if (frame.Ui().RunDialog(dialog))
-            dialog.Accept();
+        frame.Ui().RunDialog(dialog);
         return 0;
     }
     MappedAddress address;
@@ -35,7 +36,8 @@ int CmdEdit(CMainFrame& frame)
     if (!DModel::GoodModel())
         return GrError::CannotInitComms;
     DParser& parser = frame.CommandParser();
-    TypedValue target = DMemoryEditModel::LastTarget();
+    MemoryEditMemory& remembered = frame.DialogMemory().MemoryEdit();
+    TypedValue target = remembered.target;
     parser.EatWhite();
     if (!parser.IsEmpty() && *parser.String() != '%') {
         if (int rc = parser.GetTypedValue(&target, true); rc < 0)
@@ -48,7 +50,7 @@ int CmdEdit(CMainFrame& frame)
             return rc;
         target.typeIndex = type;
     }
-    DMemoryEditModel::LastTarget() = target;
+    remembered.target = target;
     parser.EatWhite();
     if (parser.IsEmpty()) {
         DMemoryEditModel dialog(frame);
@@ -60,10 +62,10 @@ int CmdEdit(CMainFrame& frame)
     // Values: the value is read first (unless the dialog's Skip read is on), and each element
     // writes only its own bytes, so members not given keep what memory holds.
     DTypedBuffer buffer(DModel::TypeTable());
-    const bool skipRead = DMemoryEditModel::SkipReadOption();
+    const bool skipRead = remembered.skipRead;
     if (int rc = DMemoryEditModel::SetBuffer(buffer, target, DModel::Model(), skipRead); rc != 0)
         return rc;
     const int rc = DMemoryEditModel::WriteValues(buffer, target, DModel::Model(), parser, skipRead);
-    DMemoryEditModel::LastTarget() = target;
+    remembered.target = target;
     return rc;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DSourceLines.h"
 #include "debugger/app/dialogs/DViewFileDialogModel.h"
@@ -177,20 +178,18 @@ int CmdFind(CMainFrame& frame)
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
 
-    if (direction != 0)
-        frame.FindForward() = direction > 0;
-    if (!text.empty())
-        frame.FindText() = text;
-    if (frame.FindText().empty()) {
-        frame.RunPlainDialog(DialogId::FindText);
-        return 0;
-    }
     GrScrollModel* pane = frame.Ui().ActiveTextPane();
     if (!pane)
         pane = &frame.SourceView();
-    const bool forward = frame.FindForward();
-    if (!pane->FindString(frame.FindText(), forward, false))
-        return forward ? GrError::NotFoundForward : GrError::NotFoundBackward;
+    // The search state is the one the panes' Find dialog shares: text, direction and case flag.
+    bool openDialog = false;
+    const int rc = frame.DialogMemory().Search().Find(*pane, text, direction, openDialog);
+    if (openDialog) {
+        frame.RunPlainDialog(DialogId::FindText);
+        return 0;
+    }
+    if (rc != 0)
+        return rc;
     // The match is the selection: an update naming no store keeps it.
     frame.UpdateViews(1, nullptr);
     return 0;

@@ -23,6 +23,7 @@ std::string Description(const std::string& name)
         const char* text;
     } kKnown[] = {
         {"Debrix51", "8051 debugger"},
+        {"dbrplay", "Command file player"},
         {"libdebrix_engine", "Debugger engine"},
         {"libdebrix", "Debugger windows"},
         {"libDComSerial", "Serial communications interface"},
@@ -52,6 +53,11 @@ std::string ModuleVersionText(const std::string& path)
     return text;
 }
 
+std::string ProgramVersionText(const std::string& programPath)
+{
+    return ModuleVersionText(programPath) + "\r\n";
+}
+
 std::string SystemLine(const std::string& toolkitVersion)
 {
     const platform::SystemInfo system = platform::RunningSystem();
@@ -61,7 +67,7 @@ std::string SystemLine(const std::string& toolkitVersion)
 
 std::string AboutListing(const Facts& facts)
 {
-    std::string text = ModuleVersionText(facts.programPath) + "\r\n";
+    std::string text = ProgramVersionText(facts.programPath);
     if (DModel::GoodModel()) {
         std::string status;
         DModel::TargetInfo().StatusAsString(status);

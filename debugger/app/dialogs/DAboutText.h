@@ -12,6 +12,10 @@ namespace about_text {
 // string; or the "not found, or no version information" paragraph.
 std::string ModuleVersionText(const std::string& path);
 
+// The program's version text: its version listing and a line break. VERSION prints it, and the
+// About listing begins with it.
+std::string ProgramVersionText(const std::string& programPath);
+
 // What the About box lists besides the application: the program, the libraries it runs on, the
 // plug-in in use (empty: the default interface) and the toolkit's version.
 struct Facts {

@@ -1,5 +1,7 @@
 #include "debugger/app/dialogs/DAddressDialogModel.h"
 
+#include "debugger/app/dialogs/DDialogMemory.h"
+
 DAddressDialogModel::DAddressDialogModel(CMainFrame& frame, int titleId, int commandId, Template form)
     : DAddressDialogModel(DialogId::Address, frame, titleId, commandId, form)
 {
@@ -22,5 +24,5 @@ int DAddressDialogModel::CheckFields()
 
 void DAddressDialogModel::RememberEntries()
 {
-    ExpressionHistory().Add(m_addressText);
+    Memory().Expressions().Add(m_addressText);
 }

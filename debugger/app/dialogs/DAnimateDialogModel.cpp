@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrRegistryManager.h"
 #include "grlib/GrStrings.h"
@@ -47,10 +49,9 @@ std::string RangeMessage(unsigned maximum)
 
 }  // namespace
 
-AnimateMemory& AnimateMemory::Run()
+DAnimateDialogModel::DAnimateDialogModel(CMainFrame& frame)
+    : DAnimateDialogModel(frame, frame.DialogMemory().Animate())
 {
-    static AnimateMemory memory;
-    return memory;
 }
 
 DAnimateDialogModel::DAnimateDialogModel(CMainFrame& frame, AnimateMemory& memory)

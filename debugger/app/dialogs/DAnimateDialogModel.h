@@ -3,13 +3,7 @@
 
 #include "debugger/app/dialogs/DEntryDialogModel.h"
 
-// What the Animate dialog keeps for the run: the last delay (-1 until first used) and step count.
-struct AnimateMemory {
-    int delayMs = -1;
-    unsigned steps = 0;
-    // The run's own memory.
-    static AnimateMemory& Run();
-};
+struct AnimateMemory;
 
 // "Animate": repeats STEP, NEXT or ISTEP with a delay between the steps, for a number of steps
 // (0: until stopped). OK issues the chosen command with "%u %u" (delay, steps). A delay that differs
@@ -23,8 +17,10 @@ public:
     static constexpr const char* kStopText =
         "To stop animation, press the green Go/Halt button on the toolbar, or press and hold the Esc key.";
 
-    // Presets the fields from `memory`; its unset delay becomes 1000, or the profile's value.
-    explicit DAnimateDialogModel(CMainFrame& frame, AnimateMemory& memory = AnimateMemory::Run());
+    // Presets the fields from `memory` (the run's, in the dialogs' memory, when not given); its
+    // unset delay becomes 1000, or the profile's value.
+    explicit DAnimateDialogModel(CMainFrame& frame);
+    DAnimateDialogModel(CMainFrame& frame, AnimateMemory& memory);
 
     std::string TemplateTitle() const override { return "Animate"; }
     std::string delayText;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DAddressDialogModel.h"
 #include "debugger/core/FrameUi.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kSection = "Breakpoint List";
 // A breakpoint this far or more behind the start of a line shows no file and line.
 constexpr int kLineReach = 100;
 
@@ -27,43 +27,12 @@ constexpr int kTitleIds[DBreakpointDialogModel::kColumnCount] = {
     StrId::ColumnFile,   StrId::ColumnLineNumber, StrId::ColumnHardware,
 };
 
-void StoreAtExit(bool storing)
-{
-    BreakpointListLayout::Exchange(storing);
-}
-
 }  // namespace
-
-void BreakpointListLayout::Exchange(bool storing)
-{
-    BreakpointListLayout& layout = Current();
-    GrRegistryManager registry(kSection, storing);
-    // Once registered, later openings keep what this run changed instead of loading it again.
-    if (!storing)
-        registry.CallAtClose(StoreAtExit);
-    registry.BeginKey("columns");
-    for (int& chars : layout.columnChars)
-        registry.Integer(chars);
-    registry.Integer(layout.sortColumn);
-    registry.Integer(layout.sortDirection);
-    registry.EndKey();
-    // The value names are spelled as the profile has always had them.
-    registry.Integer("X Postion", layout.x);
-    registry.Integer("Y Postion", layout.y);
-    registry.Integer("Width", layout.width);
-    registry.Integer("Height", layout.height);
-}
-
-BreakpointListLayout& BreakpointListLayout::Current()
-{
-    static BreakpointListLayout layout;
-    return layout;
-}
 
 DBreakpointDialogModel::DBreakpointDialogModel(CMainFrame& frame)
     : DialogModel(DialogId::Breakpoints), m_frame(frame)
 {
-    BreakpointListLayout::Exchange(false);
+    Layout().Load();
     Fill();
 }
 
@@ -72,15 +41,20 @@ int DBreakpointDialogModel::ColumnTitleId(int column)
     return column >= 0 && column < kColumnCount ? kTitleIds[column] : 0;
 }
 
-int DBreakpointDialogModel::ColumnChars(int column)
+DListLayout& DBreakpointDialogModel::Layout() const
 {
-    return column >= 0 && column < kColumnCount ? BreakpointListLayout::Current().columnChars[kStoredColumn[column]] : 0;
+    return m_frame.DialogMemory().BreakpointList();
+}
+
+int DBreakpointDialogModel::ColumnChars(int column) const
+{
+    return column >= 0 && column < kColumnCount ? Layout().columnChars[kStoredColumn[column]] : 0;
 }
 
 void DBreakpointDialogModel::SetColumnChars(int column, int chars)
 {
     if (column >= 0 && column < kColumnCount)
-        BreakpointListLayout::Current().columnChars[kStoredColumn[column]] = chars;
+        Layout().columnChars[kStoredColumn[column]] = chars;
 }
 
 void DBreakpointDialogModel::Fill()

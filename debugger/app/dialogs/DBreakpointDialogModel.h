@@ -5,25 +5,7 @@
 #include "debugger/core/DialogModel.h"
 
 class CMainFrame;
-
-// The stored layout of the Breakpoints dialog: profile section "Breakpoint List".
-struct BreakpointListLayout {
-    // Column widths in characters, in the stored order: "#", "Address", "File", "Line Number",
-    // "Hardware", "Symbol".
-    int columnChars[6] = {3, 13, 21, 11, 3, 21};
-    int sortColumn = 0;
-    int sortDirection = 1;
-    // The dialog's rectangle; a width or height of 0 keeps the dialog's own size and place.
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    // Loads (storing false) or stores the section; the first load registers the store at exit.
-    static void Exchange(bool storing);
-    // The layout of this run, loaded on first use.
-    static BreakpointListLayout& Current();
-};
+class DListLayout;
 
 // The engine side of the Breakpoints dialog: its rows, and what its buttons do. The window shows the
 // rows in a sortable list and passes the user's acts here.
@@ -42,8 +24,12 @@ public:
     // The string id of a display column's title.
     static int ColumnTitleId(int column);
     // The stored width of a display column.
-    static int ColumnChars(int column);
-    static void SetColumnChars(int column, int chars);
+    int ColumnChars(int column) const;
+    void SetColumnChars(int column, int chars);
+    // The dialog's stored layout for the run (profile section "Breakpoint List"): the widths in
+    // the stored order "#", "Address", "File", "Line Number", "Hardware", "Symbol", the sort,
+    // and the dialog's placement.
+    DListLayout& Layout() const;
 
     // The rows in number order, rebuilt from the table.
     void Fill();

@@ -31,10 +31,9 @@ int DEntryDialogModel::Accept()
     return 0;
 }
 
-GrStringHistory& DEntryDialogModel::ExpressionHistory()
+DDialogMemory& DEntryDialogModel::Memory()
 {
-    static GrStringHistory history;
-    return history;
+    return m_frame.DialogMemory();
 }
 
 int DEntryDialogModel::Refuse(int field, int code, std::string text)

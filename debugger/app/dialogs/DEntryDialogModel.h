@@ -2,9 +2,9 @@
 #include <string>
 
 #include "debugger/core/DialogModel.h"
-#include "grlib/GrStringHistory.h"
 
 class CMainFrame;
+class DDialogMemory;
 
 // The base of the entry dialogs: a few fields that complete one command. On OK the dialog checks its
 // fields (a refused field keeps the dialog open, with the focus there and the message shown), puts
@@ -33,8 +33,8 @@ public:
     int FailingField() const { return m_failingField; }
     const std::string& ErrorText() const { return m_errorText; }
 
-    // The history of the address and expression fields, shared by every entry dialog of the run.
-    static GrStringHistory& ExpressionHistory();
+    // What the dialogs remember for the run: the histories the fields show.
+    DDialogMemory& Memory();
 
 protected:
     virtual int CheckFields() = 0;

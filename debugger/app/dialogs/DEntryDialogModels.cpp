@@ -3,7 +3,9 @@
 #include <cctype>
 #include <limits>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "grlib/GrErrors.h"
+#include "grlib/GrParser.h"
 #include "grlib/GrStrings.h"
 
 namespace {
@@ -80,7 +82,7 @@ DAddressRangeDialogModel::DAddressRangeDialogModel(DialogId id, CMainFrame& fram
                                                    int commandId)
     : DAddressDialogModel(id, frame, titleId, commandId, Template::Address), m_rangeForm(form)
 {
-    secondText = SecondHistory().MostRecent(true);
+    secondText = Memory().SecondValues().MostRecent(true);
 }
 
 std::string DAddressRangeDialogModel::TemplateTitle() const
@@ -98,12 +100,6 @@ std::string DAddressRangeDialogModel::SecondLabel() const
     return m_rangeForm == RangeTemplate::AddressRange ? "&Size (hex):" : "&Value (hex):";
 }
 
-GrStringHistory& DAddressRangeDialogModel::SecondHistory()
-{
-    static GrStringHistory history;
-    return history;
-}
-
 std::string DAddressRangeDialogModel::Line() const
 {
     return DAddressDialogModel::Line() + " " + secondText;
@@ -119,25 +115,20 @@ int DAddressRangeDialogModel::CheckFields()
 void DAddressRangeDialogModel::RememberEntries()
 {
     DAddressDialogModel::RememberEntries();
-    SecondHistory().Add(secondText);
+    Memory().SecondValues().Add(secondText);
 }
 
 // --- DRecordCommandsDialogModel ---
 
 DRecordCommandsDialogModel::DRecordCommandsDialogModel(CMainFrame& frame)
-    : DEntryDialogModel(DialogId::RecordCommands, frame, StrId::Record, 0), fileName(FileHistory().MostRecent(true))
+    : DEntryDialogModel(DialogId::RecordCommands, frame, StrId::Record, 0)
 {
-}
-
-GrStringHistory& DRecordCommandsDialogModel::FileHistory()
-{
-    static GrStringHistory history;
-    return history;
+    fileName = Memory().RecordFiles().MostRecent(true);
 }
 
 std::string DRecordCommandsDialogModel::Line() const
 {
-    std::string line = "\"" + fileName + "\" ";
+    std::string line = GrQuoted(fileName) + " ";
     if (breakpoints)
         line += 'B';
     if (watches)
@@ -154,5 +145,5 @@ int DRecordCommandsDialogModel::CheckFields()
 
 void DRecordCommandsDialogModel::RememberEntries()
 {
-    FileHistory().Add(fileName);
+    Memory().RecordFiles().Add(fileName);
 }

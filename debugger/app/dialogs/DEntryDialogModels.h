@@ -47,8 +47,6 @@ public:
     std::string SecondLabel() const;
     std::string secondText;
     std::string Line() const override;
-    // The second field's own history.
-    GrStringHistory& SecondHistory();
 
 protected:
     int CheckFields() override;
@@ -72,7 +70,6 @@ public:
     bool symbols = false;
     // "\"%s\" " with the file name, then "B", "W", "S" for the checked boxes in that order.
     std::string Line() const override;
-    static GrStringHistory& FileHistory();
 
 protected:
     int CheckFields() override;

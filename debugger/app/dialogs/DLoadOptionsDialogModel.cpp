@@ -47,9 +47,7 @@ int DLoadOptionsDialogModel::Accept()
 
 std::string DLoadOptionsDialogModel::CommandArguments(const std::string& path) const
 {
-    std::string arguments(1, '"');
-    arguments += path;
-    arguments += '"';
+    std::string arguments = GrQuoted(path);
     if (!offsetText.empty()) {
         arguments += ' ';
         arguments += offsetText;

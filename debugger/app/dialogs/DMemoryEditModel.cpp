@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/DParser.h"
 #include "debugger/target/DComm.h"
@@ -27,24 +28,6 @@ int WriteCurrentElement(const DTypedBuffer& buffer, const MappedAddress& at, DTa
 }
 
 }  // namespace
-
-TypedValue& DMemoryEditModel::LastTarget()
-{
-    static TypedValue target;
-    return target;
-}
-
-bool& DMemoryEditModel::SkipReadOption()
-{
-    static bool skipRead = false;
-    return skipRead;
-}
-
-bool& DMemoryEditModel::NextAfterWriteOption()
-{
-    static bool nextAfterWrite = true;
-    return nextAfterWrite;
-}
 
 int DMemoryEditModel::SetBuffer(DTypedBuffer& buffer, const TypedValue& target, DTargetMemory& memory, bool skipRead)
 {
@@ -77,11 +60,16 @@ int DMemoryEditModel::WriteValues(DTypedBuffer& buffer, TypedValue& target, DTar
 DMemoryEditModel::DMemoryEditModel(CMainFrame& frame)
     : DialogModel(DialogId::MemoryEdit),
       m_frame(frame),
-      m_target(LastTarget()),
+      m_target(frame.DialogMemory().MemoryEdit().target),
       m_buffer(DModel::TypeTable()),
-      m_skipRead(SkipReadOption()),
-      m_nextAfterWrite(NextAfterWriteOption())
+      m_skipRead(frame.DialogMemory().MemoryEdit().skipRead),
+      m_nextAfterWrite(frame.DialogMemory().MemoryEdit().nextAfterWrite)
 {
+}
+
+std::vector<std::string> DMemoryEditModel::AddressHistory() const
+{
+    return m_frame.DialogMemory().Expressions().Items();
 }
 
 bool DMemoryEditModel::CanTalk() const
@@ -106,9 +94,10 @@ void DMemoryEditModel::Open()
 
 void DMemoryEditModel::Close()
 {
-    SkipReadOption() = m_skipRead;
-    NextAfterWriteOption() = m_nextAfterWrite;
-    LastTarget() = m_target;
+    MemoryEditMemory& remembered = m_frame.DialogMemory().MemoryEdit();
+    remembered.skipRead = m_skipRead;
+    remembered.nextAfterWrite = m_nextAfterWrite;
+    remembered.target = m_target;
 }
 
 void DMemoryEditModel::AppendLog(const std::string& text)
@@ -176,6 +165,8 @@ int DMemoryEditModel::TakeOverEdits(bool skipRead)
             return Fail(rc);
         m_target = value;
         m_addressEdited = false;
+        // The address field shares the history of every expression field.
+        m_frame.DialogMemory().Expressions().Add(m_addressText);
     }
     if (m_typeEdited && !m_typeText.empty()) {
         DParser parser(m_typeText.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "debugger/core/DialogModel.h"
 #include "debugger/core/TypedValue.h"
@@ -12,15 +13,10 @@ class DTypeTable;
 
 // Typed values in target memory, element by element: what EDIT with values writes, and the "Edit
 // Memory" dialog's session (Read, Write, Next, Previous, the log and the default button). The last
-// edit target and the two options live while the program runs.
+// edit target and the two options live in the dialogs' memory while the program runs.
 class DMemoryEditModel : public DialogModel {
 public:
     enum class Button { Close, Write, Next, Previous, Read };
-
-    // The target EDIT and the dialog start from, and the dialog's two options.
-    static TypedValue& LastTarget();
-    static bool& SkipReadOption();
-    static bool& NextAfterWriteOption();
 
     // The value buffer over `types`, for `target`: set to its type, read unless `skipRead`.
     static int SetBuffer(DTypedBuffer& buffer, const TypedValue& target, DTargetMemory& memory, bool skipRead);
@@ -41,6 +37,8 @@ public:
 
     // The fields as the dialog shows them.
     std::string& AddressText() { return m_addressText; }
+    // The address field's history: the one every expression field shares, most recent first.
+    std::vector<std::string> AddressHistory() const;
     std::string& TypeText() { return m_typeText; }
     std::string& ValueText() { return m_valueText; }
     const std::string& Log() const { return m_log; }

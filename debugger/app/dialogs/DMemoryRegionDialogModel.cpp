@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/DParser.h"
 #include "debugger/core/FrameUi.h"
@@ -10,34 +11,6 @@
 #include "grlib/GrStrings.h"
 
 namespace {
-
-// The entry histories live while the program runs: the address is shared by every region dialog,
-// each other field has its own.
-GrStringHistory& AddressStore()
-{
-    static GrStringHistory history;
-    return history;
-}
-GrStringHistory& SizeStore()
-{
-    static GrStringHistory history;
-    return history;
-}
-GrStringHistory& DestinationStore()
-{
-    static GrStringHistory history;
-    return history;
-}
-GrStringHistory& FillStore()
-{
-    static GrStringHistory history;
-    return history;
-}
-GrStringHistory& FileStore()
-{
-    static GrStringHistory history;
-    return history;
-}
 
 bool EndsWithBin(std::string name)
 {
@@ -67,11 +40,16 @@ int ParseExpression(const std::string& text, bool address)
 
 }  // namespace
 
+DDialogMemory& DMemoryRegionDialogModel::Memory() const
+{
+    return m_frame.DialogMemory();
+}
+
 DMemoryRegionDialogModel::DMemoryRegionDialogModel(CMainFrame& frame, Kind kind)
     : DialogModel(DialogId::MemoryRegion), m_frame(frame), m_kind(kind)
 {
-    m_address = AddressStore().MostRecent(true);
-    m_size = SizeStore().MostRecent(true);
+    m_address = Memory().Expressions().MostRecent(true);
+    m_size = Memory().SecondValues().MostRecent(true);
     if (HasThirdField())
         m_third = ThirdHistoryStore().MostRecent(true);
     if (kind == Kind::Save)
@@ -128,13 +106,14 @@ std::string DMemoryRegionDialogModel::ThirdLabel() const
 
 GrStringHistory& DMemoryRegionDialogModel::ThirdHistoryStore() const
 {
+    DDialogMemory& memory = Memory();
     switch (m_kind) {
     case Kind::Copy:
-        return DestinationStore();
+        return memory.Destinations();
     case Kind::Fill:
-        return FillStore();
+        return memory.FillValues();
     default:
-        return FileStore();
+        return memory.FileNames();
     }
 }
 
@@ -147,12 +126,12 @@ void DMemoryRegionDialogModel::FileNameChanged(const std::string& text)
 
 std::vector<std::string> DMemoryRegionDialogModel::AddressHistory() const
 {
-    return AddressStore().Items();
+    return Memory().Expressions().Items();
 }
 
 std::vector<std::string> DMemoryRegionDialogModel::SizeHistory() const
 {
-    return SizeStore().Items();
+    return Memory().SecondValues().Items();
 }
 
 std::vector<std::string> DMemoryRegionDialogModel::ThirdHistory() const
@@ -214,8 +193,8 @@ std::string DMemoryRegionDialogModel::CommandArguments() const
 
 int DMemoryRegionDialogModel::Accept()
 {
-    AddressStore().Add(m_address);
-    SizeStore().Add(m_size);
+    Memory().Expressions().Add(m_address);
+    Memory().SecondValues().Add(m_size);
     if (HasThirdField())
         ThirdHistoryStore().Add(m_third);
     return m_frame.InterpretCommand(CommandId(), CommandArguments().c_str());

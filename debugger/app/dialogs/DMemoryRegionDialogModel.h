@@ -5,6 +5,7 @@
 #include "debugger/core/DialogModel.h"
 
 class CMainFrame;
+class DDialogMemory;
 class GrStringHistory;
 
 // The dialogs over a memory region that complete COPY, FILL, CHECKSUM, DUMP and SAVE: an address,
@@ -46,6 +47,7 @@ public:
     int Accept();
 
 private:
+    DDialogMemory& Memory() const;
     GrStringHistory& ThirdHistoryStore() const;
 
     CMainFrame& m_frame;

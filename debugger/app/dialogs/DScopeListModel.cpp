@@ -3,19 +3,12 @@
 #include "debugger/core/MappedAddress.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DModel.h"
-#include "grlib/GrRegistryManager.h"
 #include "grlib/GrStrings.h"
 
 namespace {
 
-constexpr const char* kSection = "Scope List";
 constexpr int kTitleIds[DScopeListModel::kColumnCount] = {StrId::ColumnFunction, StrId::ColumnFile,
                                                           StrId::ColumnAddressRange, StrId::ColumnPath};
-
-void StoreAtExit(bool storing)
-{
-    ScopeListLayout::Exchange(storing);
-}
 
 // "low - high", or "?" when nothing of the range is known (low above high).
 std::string RangeText(const MappedAddress& low, const MappedAddress& high)
@@ -27,36 +20,8 @@ std::string RangeText(const MappedAddress& low, const MappedAddress& high)
 
 }  // namespace
 
-ScopeListLayout& ScopeListLayout::Current()
-{
-    static ScopeListLayout layout;
-    return layout;
-}
-
-void ScopeListLayout::Exchange(bool storing)
-{
-    ScopeListLayout& layout = Current();
-    GrRegistryManager registry(kSection, storing);
-    if (!storing)
-        registry.CallAtClose(StoreAtExit);
-    registry.BeginKey("columns");
-    for (int& chars : layout.columnChars)
-        registry.Integer(chars);
-    registry.Integer(layout.sortColumn);
-    registry.Integer(layout.sortDirection);
-    registry.EndKey();
-    if (storing)
-        return;
-    for (int column = 0; column < DScopeListModel::kColumnCount; ++column) {
-        if (layout.columnChars[static_cast<size_t>(column)] == 0)
-            layout.columnChars[static_cast<size_t>(column)] =
-                column == DScopeListModel::kAddressRange ? 2 * MappedAddress::FormatWidth() + 2 : 16;
-    }
-}
-
 DScopeListModel::DScopeListModel()
 {
-    ScopeListLayout::Exchange(false);
     m_rows.push_back({0, {"", GrLoadString(StrId::GlobalMarker), "*", ""}, false});
     const DSourceManager* manager = CurrentSourceManager();
     if (!manager)

@@ -8,20 +8,6 @@
 
 class MappedAddress;
 
-// The column layout of the "Set File and Function Scope" list, kept for the whole run and stored
-// in section "Scope List" as "columns": the widths in characters of Function, File, Address Range
-// and Path, then the sort column and direction.
-struct ScopeListLayout {
-    std::array<int, 4> columnChars{16, 16, 16, 25};
-    int sortColumn = 0;
-    int sortDirection = 1;
-
-    static ScopeListLayout& Current();
-    // Loads from the profile (the first load registers the store at exit) or stores. A width of 0
-    // read back becomes the default.
-    static void Exchange(bool storing);
-};
-
 // The content and the choice of the "Set File and Function Scope" dialog: one row for global
 // scope, one per source file and one per function, with their address ranges. OK makes the
 // chosen file (and function) the current scope of the source manager.

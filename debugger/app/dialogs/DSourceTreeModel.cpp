@@ -6,12 +6,9 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DModel.h"
-#include "grlib/GrRegistryManager.h"
 #include "grlib/GrStrings.h"
 
 namespace {
-
-constexpr const char* kSection = "Source List";
 
 bool LessNoCase(const std::string& a, const std::string& b)
 {
@@ -20,30 +17,7 @@ bool LessNoCase(const std::string& a, const std::string& b)
     });
 }
 
-void StoreAtExit(bool storing)
-{
-    SourceTreePlacement::Exchange(storing);
-}
-
 }  // namespace
-
-SourceTreePlacement& SourceTreePlacement::Current()
-{
-    static SourceTreePlacement placement;
-    return placement;
-}
-
-void SourceTreePlacement::Exchange(bool storing)
-{
-    SourceTreePlacement& placement = Current();
-    GrRegistryManager registry(kSection, storing);
-    if (!storing)
-        registry.CallAtClose(StoreAtExit);
-    registry.Integer("X Postion", placement.x);
-    registry.Integer("Y Postion", placement.y);
-    registry.Integer("Width", placement.width);
-    registry.Integer("Height", placement.height);
-}
 
 void DSourceTreeModel::Fill()
 {

@@ -4,21 +4,6 @@
 
 class CMainFrame;
 
-// Where the "Select Source File" window was: kept for the whole run, stored in section
-// "Source List" (the value names spelled as the profile has always had them). A width or height
-// of 0 keeps the window's own placement.
-struct SourceTreePlacement {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    static SourceTreePlacement& Current();
-    // Loads from the profile (the first load registers the store at exit) or stores.
-    static void Exchange(bool storing);
-    bool HasSize() const { return width > 0 && height > 0; }
-};
-
 // The "Select Source File" window's content: the program's source files, each with its functions,
 // files and the functions of each file sorted without regard to case. Choosing a file shows it in
 // the source pane; choosing a function shows its code through SOURCE.

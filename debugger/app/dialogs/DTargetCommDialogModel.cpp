@@ -49,16 +49,19 @@ int DTargetCommDialogModel::EndPage(int status)
     return 0;
 }
 
-void DTargetCommDialogModel::Select(int position)
+std::string DTargetCommDialogModel::Select(int position)
 {
     if (position < 0 || position >= static_cast<int>(m_entries.size()))
-        return;
+        return {};
     const DCommEntry& entry = m_entries[static_cast<size_t>(position)];
+    if (!entry.refusal.empty())
+        return entry.refusal;
     if (entry.dllName == m_choice.dllName && entry.index == m_choice.index)
-        return;
+        return {};
     EndPage(kPageCancel);
     m_choice = {entry.dllName, entry.index};
     HostPage();
+    return {};
 }
 
 int DTargetCommDialogModel::Ok()

@@ -32,8 +32,9 @@ public:
     DComm* PageInterface() { return m_interface.get(); }
 
     // The user confirmed entry `position`: when it is another interface, the current page is
-    // discarded and the new entry's page hosted.
-    void Select(int position);
+    // discarded and the new entry's page hosted. An entry of a library of another version is
+    // refused: the choice stays, and its message is returned to be shown (empty otherwise).
+    std::string Select(int position);
     // OK: the page stores its values. 0, or the page's refusal (the dialog stays open, page kept).
     int Ok();
     // Cancel: the page's edits are discarded.

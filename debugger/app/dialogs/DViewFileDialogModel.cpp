@@ -1,5 +1,6 @@
 #include "debugger/app/dialogs/DViewFileDialogModel.h"
 
+#include "grlib/GrParser.h"
 #include "grlib/GrStrings.h"
 
 std::string DViewFileDialogModel::Title() const
@@ -9,7 +10,7 @@ std::string DViewFileDialogModel::Title() const
 
 std::string DViewFileDialogModel::CommandArguments() const
 {
-    std::string arguments = "\"" + path + "\"";
+    std::string arguments = GrQuoted(path);
     if (viewPane)
         arguments += " V";
     if (hexadecimal)

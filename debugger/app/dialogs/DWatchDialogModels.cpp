@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DWatchItem.h"
 #include "debugger/app/panes/DWatchView.h"
@@ -29,31 +30,7 @@ std::string MessageOf(int code)
     return GrErrorMessage(code, "");
 }
 
-// The list dialogs' shared layout: loaded when a list opens, stored at exit.
-struct ListSettings {
-    int columnChars[DSymbolListModel::kColumnCount] = {13, 16, 16, 16, 16};
-    int sortColumn = 0;
-    int sortDirection = 1;
-    bool showAll = true;
-};
-ListSettings& Settings()
-{
-    static ListSettings settings;
-    return settings;
-}
-
-void StoreListSettingsAtExit(bool storing)
-{
-    DSymbolListModel::ExchangeSettings(storing);
-}
-
 }  // namespace
-
-GrStringHistory& ExpressionHistory()
-{
-    static GrStringHistory history(GrStringHistory::kDebuggerCapacity);
-    return history;
-}
 
 int ParseExpressionText(const std::string& text, bool absolute, TypedValue& value)
 {
@@ -108,7 +85,7 @@ bool PickSymbol(CMainFrame& frame, std::string& qualifiedName)
 
 DDefineWatchDialogModel::DDefineWatchDialogModel(CMainFrame& frame) : DialogModel(DialogId::AddWatch), m_frame(frame)
 {
-    ExpressionHistory().Exchange(false, expressionText);
+    m_frame.DialogMemory().Expressions().Exchange(false, expressionText);
     dataTypeText = ExpressionTypeName(expressionText, false);
 }
 
@@ -125,7 +102,7 @@ int DDefineWatchDialogModel::Validate()
         m_errorText = MessageOf(rc);
         return rc;
     }
-    ExpressionHistory().Exchange(true, expressionText);
+    m_frame.DialogMemory().Expressions().Exchange(true, expressionText);
     return 0;
 }
 
@@ -153,7 +130,7 @@ DDefineSymbolDialogModel::DDefineSymbolDialogModel(CMainFrame& frame)
 {
     if (DModel::GoodModel())
         m_scopeText = DModel::SourceManager().ScopeText();
-    ExpressionHistory().Exchange(false, valueText);
+    m_frame.DialogMemory().Expressions().Exchange(false, valueText);
     dataTypeText = ExpressionTypeName(valueText, true);
 }
 
@@ -167,7 +144,7 @@ int DDefineSymbolDialogModel::Validate()
         m_errorText = MessageOf(rc);
         return rc;
     }
-    ExpressionHistory().Exchange(true, valueText);
+    m_frame.DialogMemory().Expressions().Exchange(true, valueText);
     if (nameText.empty()) {
         m_errorField = Field::Name;
         m_errorText = MessageOf(GrError::SymbolNameMissing);
@@ -240,52 +217,40 @@ int DModifyWatchDialogModel::Write()
 DSymbolListModel::DSymbolListModel(CMainFrame& frame, bool picking)
     : DialogModel(picking ? DialogId::SelectSymbol : DialogId::Symbols), m_frame(frame)
 {
-    ExchangeSettings(false);
+    DListLayout& layout = Layout();
+    layout.Load();
+    if (layout.sortColumn < 0 || layout.sortColumn >= kColumnCount)
+        layout.sortColumn = 0;
+    if (layout.sortDirection != -1)
+        layout.sortDirection = 1;
 }
 
-void DSymbolListModel::ExchangeSettings(bool storing)
+DListLayout& DSymbolListModel::Layout() const
 {
-    ListSettings& settings = Settings();
-    GrRegistryManager registry("Symbol List", storing);
-    // Once registered, later openings keep what this run changed instead of loading it again.
-    if (!storing)
-        registry.CallAtClose(StoreListSettingsAtExit);
-    registry.BeginKey("columns");
-    for (int& chars : settings.columnChars)
-        registry.Integer(chars);
-    registry.Integer(settings.sortColumn);
-    registry.Integer(settings.sortDirection);
-    int showAll = settings.showAll ? 1 : 0;
-    registry.Integer(showAll);
-    registry.EndKey();
-    settings.showAll = showAll != 0;
-    if (settings.sortColumn < 0 || settings.sortColumn >= kColumnCount)
-        settings.sortColumn = 0;
-    if (settings.sortDirection != -1)
-        settings.sortDirection = 1;
+    return m_frame.DialogMemory().SymbolList();
 }
 
-int DSymbolListModel::ColumnChars(int column)
+int DSymbolListModel::ColumnChars(int column) const
 {
-    return column >= 0 && column < kColumnCount ? Settings().columnChars[column] : 16;
+    return column >= 0 && column < kColumnCount ? Layout().columnChars[static_cast<size_t>(column)] : 16;
 }
 
 void DSymbolListModel::SetColumnChars(int column, int chars)
 {
     if (column >= 0 && column < kColumnCount && chars > 0)
-        Settings().columnChars[column] = chars;
+        Layout().columnChars[static_cast<size_t>(column)] = chars;
 }
 
-bool DSymbolListModel::ShowAll() { return Settings().showAll; }
-void DSymbolListModel::SetShowAll(bool on) { Settings().showAll = on; }
-int DSymbolListModel::SortColumn() { return Settings().sortColumn; }
-int DSymbolListModel::SortDirection() { return Settings().sortDirection; }
+bool DSymbolListModel::ShowAll() const { return Layout().showAll; }
+void DSymbolListModel::SetShowAll(bool on) { Layout().showAll = on; }
+int DSymbolListModel::SortColumn() const { return Layout().sortColumn; }
+int DSymbolListModel::SortDirection() const { return Layout().sortDirection; }
 
 void DSymbolListModel::SortBy(int column)
 {
     if (column < 0 || column >= kColumnCount)
         return;
-    ListSettings& settings = Settings();
+    DListLayout& settings = Layout();
     if (column == settings.sortColumn) {
         settings.sortDirection = -settings.sortDirection;
     } else {

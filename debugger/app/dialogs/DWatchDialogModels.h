@@ -9,14 +9,13 @@
 class CMainFrame;
 class DWatchItem;
 class DWatchView;
+class DListLayout;
 class GrStringHistory;
 
 // The models of the watch and symbol dialogs: Add Watch, Define Symbol, Modify Watched Value, and
 // the symbol list behind Symbols and Select Symbol. Their expression fields share one history and
 // one parse rule (the expression combo).
 
-// The static history of the debugger's expression fields: 20 entries, most recent first, for the run.
-GrStringHistory& ExpressionHistory();
 // The expression reader on a field's text; with `absolute` register-relative values become plain
 // addresses and register variables are refused. 0 or the reader's code.
 int ParseExpressionText(const std::string& text, bool absolute, TypedValue& value);
@@ -130,17 +129,15 @@ public:
     DSymbolListModel(CMainFrame& frame, bool picking);
 
     bool IsPicking() const { return Id() == DialogId::SelectSymbol; }
-    // Shared by both list dialogs for the run.
-    static bool ShowAll();
-    static void SetShowAll(bool on);
-    static int SortColumn();
-    static int SortDirection();
+    // Shared by both list dialogs for the run (the dialogs' memory: profile section "Symbol List",
+    // packed value "columns": five widths, sort column, direction and show-all).
+    bool ShowAll() const;
+    void SetShowAll(bool on);
+    int SortColumn() const;
+    int SortDirection() const;
     // Column widths in characters of the five columns.
-    static int ColumnChars(int column);
-    static void SetColumnChars(int column, int chars);
-    // The shared layout in the profile's "Symbol List" section, packed value "columns": five
-    // widths, sort column, direction and show-all. Loading registers the store at exit.
-    static void ExchangeSettings(bool storing);
+    int ColumnChars(int column) const;
+    void SetColumnChars(int column, int chars);
     // A header click: the same column reverses, another sorts ascending.
     void SortBy(int column);
     // The rows again from the symbol table (all of them with show-all, else those in scope),
@@ -170,6 +167,8 @@ public:
     std::string result;
 
 private:
+    DListLayout& Layout() const;
+
     CMainFrame& m_frame;
     std::vector<Row> m_rows;
 };

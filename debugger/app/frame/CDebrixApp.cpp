@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "debugger/app/dialogs/DAboutText.h"
 #include "debugger/app/frame/DOpenFileRoute.h"
 
 #include "debugger/app/frame/CMainFrame.h"
@@ -82,7 +83,36 @@ int CDebrixApp::CreateChosenInterface(const DCommMessageSink& showMessage)
 int CDebrixApp::ChangeInterface(const DCommChoice& wanted, FrameUi& ui, const DCommMessageSink& showMessage)
 {
     SetDefaultDCommMaker([this] { return MakeDefaultDComm(); });
-    return ChangeDComm(m_comm, m_choice, wanted, ui, showMessage);
+    KeepShowCommunications();
+    const int rc = ChangeDComm(m_comm, m_choice, wanted, ui, showMessage);
+    ApplyShowCommunications();
+    return rc;
+}
+
+bool CDebrixApp::ShowCommunications()
+{
+    KeepShowCommunications();
+    return m_showCommunications;
+}
+
+void CDebrixApp::SetShowCommunications(bool on)
+{
+    m_showCommunications = on;
+    ApplyShowCommunications();
+}
+
+void CDebrixApp::KeepShowCommunications()
+{
+    // Only the application closes its interface (which ends the display), and it keeps the flag
+    // first and gives it back on opening: in between nobody asks.
+    if (m_comm)
+        m_showCommunications = m_comm->GetShow();
+}
+
+void CDebrixApp::ApplyShowCommunications()
+{
+    if (m_comm)
+        m_comm->SetShow(m_showCommunications);
 }
 
 void CDebrixApp::AttachFrame(CMainFrame& frame)
@@ -96,6 +126,7 @@ int CDebrixApp::OpenAndSynchronise(CMainFrame& frame, bool quiet)
 {
     if (!m_comm || !DModel::GoodModel())
         return GrError::CannotInitComms;
+    ApplyShowCommunications();
     if (int rc = m_comm->Open(frame.Ui()); rc != 0)
         return rc;
     if (!quiet) {
@@ -143,13 +174,12 @@ int CDebrixApp::OpenFile(CMainFrame& frame, const std::string& path)
         std::error_code ignored;
         std::filesystem::current_path(route.folder, ignored);
     }
-    return frame.InterpretCommand(route.commandId, route.quoted.c_str());
+    return frame.InterpretCommand(route.commandId, route.arguments.c_str());
 }
 
 std::string CDebrixApp::BoilerPlate()
 {
-    return "Debrix " + std::to_string(DEBRIX_VERSION_MAJOR) + "." + std::to_string(DEBRIX_VERSION_MINOR) + "." +
-           std::to_string(DEBRIX_VERSION_PATCH) + "\r\n";
+    return about_text::ProgramVersionText(platform::ProgramFile());
 }
 
 void CDebrixApp::LastFileLoaded(std::string& path, int64_t& time) const

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/DAppOptions.h"
 #include "debugger/app/dialogs/DebuggerFileDialogs.h"
 #include "debugger/target/DComm.h"
@@ -59,14 +60,23 @@ public:
     // The choice the interface in use was made for (the default's after a fallback).
     const DCommChoice& CurrentChoice() const { return m_choice; }
 
+    // "Show communications", the traffic display: the application keeps it (the command line's -show
+    // sets it at start) and hands it to every interface it opens, so a change of interface or a
+    // program run with the interface closed keeps it. Closing the display's window turns it off.
+    bool ShowCommunications();
+    void SetShowCommunications(bool on);
+
     // --- The application's options and memories, which the frame's commands read ---
     // The application's file-dialog memories.
     DebuggerFileDialogs& FileDialogs() { return m_fileDialogs; }
+    // What the dialogs remember for the run: histories, list layouts, the search.
+    DDialogMemory& DialogMemory() { return m_dialogMemory; }
     // LOAD, PLAY or VIEW by the file's type (DOpenFileRoute); the commands show their own errors. A
     // command file's folder becomes the current folder first. The command's result; an empty name
     // (a lone quote) shows and returns -10.
     virtual int OpenFile(CMainFrame& frame, const std::string& path);
-    // The version text VERSION prints.
+    // The version text VERSION prints, the text the About box begins with: the listing of the
+    // running program's file.
     virtual std::string BoilerPlate();
     // Folders searched for command files, each with a trailing separator.
     const std::string& StartupFolder() const { return m_startupFolder; }
@@ -98,8 +108,13 @@ public:
     // -19 ("Can't run %s" shown) when it could not be started, or the reopen's error.
     int RunExtension(const std::string& commandLine, const std::string& arguments, bool closeComms,
                      CMainFrame& frame, bool keep = false);
-    // %1%..%9% of `commandLine` replaced by the tokens of `arguments`; any length.
+    // %1%..%9% of `commandLine` replaced by the (quoted) tokens of `arguments`; any length. The text
+    // that messages show.
     static std::string ExpandExtensionLine(const std::string& commandLine, const std::string& arguments);
+    // The same as parts: the program's words come from the line's text, each token goes whole into
+    // the word it stands in.
+    static std::vector<platform::CommandLinePart> ExtensionLineParts(const std::string& commandLine,
+                                                                     const std::string& arguments);
     // The start-up program of the options, run as its action says. 0 when there is none.
     int RunStartupProgram(CMainFrame& frame);
     // At exit: the start-up program whose action is to close it is asked to end; when it does not
@@ -121,11 +136,18 @@ public:
 
 private:
     // Destroyed through DComm::Destroy, which frees a plug-in's library after the interface.
+    // Takes the interface's own state into the flag before the interface is closed (its window may
+    // have been closed by the user), and gives the flag to the interface after it opened.
+    void KeepShowCommunications();
+    void ApplyShowCommunications();
+
     DCommHandle m_comm;
     DCommChoice m_choice;
+    bool m_showCommunications = false;
     // True once BuildTargetModel built the current model: Shutdown then deletes it.
     bool m_builtModel = false;
     DebuggerFileDialogs m_fileDialogs;
+    DDialogMemory m_dialogMemory;
     std::string m_startupFolder;
     std::string m_programFolder;
     bool m_runUntilMain = false;

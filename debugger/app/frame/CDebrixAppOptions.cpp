@@ -39,6 +39,15 @@ int ReopenInterface(CMainFrame& frame)
     return rc;
 }
 
+// The parts of a command line as one text.
+std::string Joined(const std::vector<platform::CommandLinePart>& parts)
+{
+    std::string text;
+    for (const platform::CommandLinePart& part : parts)
+        text += part.text;
+    return text;
+}
+
 }  // namespace
 
 void CDebrixApp::RegistryData(bool storing)
@@ -71,24 +80,31 @@ void CDebrixApp::RegistryData(bool storing)
     extensions.Boolean("Autowatch Local Variables", m_options.autowatchLocals);
 }
 
-std::string CDebrixApp::ExpandExtensionLine(const std::string& commandLine, const std::string& arguments)
+std::vector<platform::CommandLinePart> CDebrixApp::ExtensionLineParts(const std::string& commandLine,
+                                                                      const std::string& arguments)
 {
+    // Quoted tokens: a name with blanks (or quotes, doubled) is one argument.
     std::string tokens[kMaxExtensionArguments];
     GrParser parser(arguments.c_str());
     for (std::string& token : tokens)
-        token = parser.GetToken();
-    std::string expanded;
-    expanded.reserve(commandLine.size());
+        token = parser.GetQuotedToken();
+    std::vector<platform::CommandLinePart> parts(1);
     for (size_t i = 0; i < commandLine.size(); ++i) {
         if (commandLine[i] == '%' && i + 2 < commandLine.size() && commandLine[i + 1] >= '1' &&
             commandLine[i + 1] <= '9' && commandLine[i + 2] == '%') {
-            expanded += tokens[commandLine[i + 1] - '1'];
+            parts.push_back({tokens[commandLine[i + 1] - '1'], true});
+            parts.emplace_back();
             i += 2;
         } else {
-            expanded += commandLine[i];
+            parts.back().text += commandLine[i];
         }
     }
-    return expanded;
+    return parts;
+}
+
+std::string CDebrixApp::ExpandExtensionLine(const std::string& commandLine, const std::string& arguments)
+{
+    return Joined(ExtensionLineParts(commandLine, arguments));
 }
 
 int CDebrixApp::RunExtension(int which, const std::string& arguments, CMainFrame& frame)
@@ -104,26 +120,36 @@ int CDebrixApp::RunExtension(const std::string& commandLine, const std::string& 
 {
     if (commandLine.empty())
         return GrError::NoFileSpecified;
-    const std::string expanded = ExpandExtensionLine(commandLine, arguments);
+    const std::vector<platform::CommandLinePart> parts = ExtensionLineParts(commandLine, arguments);
+    const std::string expanded = Joined(parts);
     FrameUi& ui = frame.Ui();
-    if (closeComms && DModel::GoodModel() && DModel::HasCommInterface())
+    if (closeComms && DModel::GoodModel() && DModel::HasCommInterface()) {
+        KeepShowCommunications();
         DModel::TargetComm().Close();
+    }
 
     auto child = std::make_unique<platform::ChildProcess>();
     std::string why;
     int result = 0;
-    if (!child->Start(expanded, why)) {
+    // The wait begins before the program starts: what the frame has to show is out before the
+    // program's own output.
+    if (!keep)
+        ui.BeginExternalWait(GrFormat("Can't resume until %s terminates.", {expanded}));
+    // The arguments go into the program's words whole: a blank in a file name splits nothing.
+    const bool started = child->Start(platform::SplitCommandLine(parts), why);
+    if (started && keep)
+        m_startupProgram = std::move(child);
+    else if (started)
+        child->Wait([&ui] { ui.PumpMessages(); });
+    if (!keep)
+        ui.EndExternalWait();
+    if (!started) {
         ui.ErrorMessage(GrFormat("Can't run %s", {expanded}));
         result = GrError::UnknownCommand;
-    } else if (keep) {
-        m_startupProgram = std::move(child);
-    } else {
-        ui.BeginExternalWait(GrFormat("Can't resume until %s terminates.", {expanded}));
-        child->Wait([&ui] { ui.PumpMessages(); });
-        ui.EndExternalWait();
     }
 
     if (closeComms) {
+        ApplyShowCommunications();
         const int reopened = ReopenInterface(frame);
         if (result == 0)
             result = reopened;

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "debugger/app/panes/DSourceLines.h"
-#include "grlib/GrStringHistory.h"
 #include "grlib/GrTextLines.h"
 
 class DMemViewModel;
@@ -30,8 +29,6 @@ public:
     // The View pane's text, and the name and extension of the file it shows.
     GrTextLines& FileText() { return m_file; }
     std::string& FileTextName() { return m_fileName; }
-    // The register-value history of the Change Register dialog.
-    GrStringHistory& RegisterValueHistory() { return m_registerValues; }
     // The memory pane, registered by the pane itself; null while there is none. MEM and the end of
     // a run reach the pane through it.
     DMemViewModel* MemoryView() const { return m_memoryView; }
@@ -46,7 +43,6 @@ private:
     DSourceLines m_source;
     GrTextLines m_file;
     std::string m_fileName;
-    GrStringHistory m_registerValues;
     DMemViewModel* m_memoryView = nullptr;
     DWatchView* m_watchPane = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrHelpers.h"
+#include "grlib/GrParser.h"
 #include "grlib/GrStrings.h"
 
 namespace {
@@ -158,7 +159,7 @@ int CMainFrame::Play(const char* text, bool quiet)
         std::string path;
         if (m_ui.AskFileName(request, path)) {
             m_ui.RepaintNow();
-            InterpretCommand(StrId::Play, ("\"" + path + "\"").c_str());
+            InterpretCommand(StrId::Play, GrQuoted(path).c_str());
         }
         return 0;
     }
@@ -348,6 +349,11 @@ bool CMainFrame::ExecuteUntilMain()
         return false;
     InterpretCommand(StrId::Go);
     return true;
+}
+
+DDialogMemory& CMainFrame::DialogMemory()
+{
+    return m_app.DialogMemory();
 }
 
 void CMainFrame::UpdateViews(int hint, const void* changed)

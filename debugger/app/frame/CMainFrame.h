@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 
 class CDebrixApp;
+class DDialogMemory;
 class FrameUi;
 
 // The dispatch side of the debugger's main frame: interprets command lines from every source,
@@ -77,9 +78,6 @@ public:
     DSourceViewModel& SourceView() { return m_sourceView; }
     // The View pane's text: a file shown by VIEW.
     GrTextLines& FileText() { return m_document.FileText(); }
-    // What FIND searched for last, and in which direction.
-    std::string& FindText() { return m_findText; }
-    bool& FindForward() { return m_findForward; }
     void UpdateViews(int hint, const void* changed) override;
     // After a stop: the file and function holding the execution address become the scope, and the
     // source pane shows that address. 0, or the source store's error (the pane is then unchanged).
@@ -94,6 +92,8 @@ public:
     bool RunPlainDialog(DialogId id);
     // The application: its options, folders and file-dialog memories.
     CDebrixApp& App() { return m_app; }
+    // What the dialogs remember for the run (the application's).
+    DDialogMemory& DialogMemory();
     platform::Clock& Clock() override { return m_clock; }
 
     // Where the next ASSEMBLE instruction goes.
@@ -122,8 +122,6 @@ private:
     platform::Clock& m_clock;
     CDebrixDoc m_document;
     DSourceViewModel m_sourceView{*this};
-    std::string m_findText;
-    bool m_findForward = true;
 
     DParser m_commandParser;
     std::string m_messageArgument;

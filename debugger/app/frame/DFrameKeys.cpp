@@ -64,4 +64,17 @@ MarkerPlace FocusMarkerPlace(int width, int height, int size)
     return place;
 }
 
+bool GoesToCommandBox(const std::u32string& text, bool isEscape)
+{
+    if (isEscape)
+        return true;
+    if (text.empty())
+        return false;
+    for (char32_t c : text) {
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace frame_keys

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // The main window's key rules that do not need a window: which pane a key typed in the command bar
 // scrolls, and where Tab and Shift+Tab move the keyboard focus.
@@ -33,5 +34,12 @@ struct MarkerPlace {
     int y = 0;
 };
 MarkerPlace FocusMarkerPlace(int width, int height, int size);
+
+// Whether a key that a pane leaves unused goes on to the command box: a printable character (typing
+// anywhere types a command) or Esc (which clears the box). `text` is what the key types, UTF-32.
+// Keys that type nothing (Shift, Ctrl, function keys) and control characters (Enter, Ctrl+C) never
+// do: the Shift of a capital would take the focus from the pane before its letter, and an Enter
+// would run whatever line the box holds.
+bool GoesToCommandBox(const std::u32string& text, bool isEscape);
 
 }  // namespace frame_keys

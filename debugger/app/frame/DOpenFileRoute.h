@@ -12,6 +12,9 @@ struct DOpenFileRoute {
     // The name without quotes, and quoted as the command takes it.
     std::string plain;
     std::string quoted;
+    // What the command is issued with: the quoted name; for a binary image (".BIN") LOAD's binary
+    // form at offset 0 after it, as LOAD takes no binary file without an offset.
+    std::string arguments;
     // PLAY makes this folder current first (empty: none).
     std::string folder;
 

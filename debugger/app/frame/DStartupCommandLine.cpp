@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "grlib/GrParser.h"
+
 namespace {
 
 std::string Folded(const std::string& text)
@@ -50,7 +52,11 @@ std::vector<std::string> ParseExecuteString(const std::string& text)
             ++at;
             std::string argument;
             if (at < text.size() && text[at] == '"') {
-                const size_t close = text.find('"', at + 1);
+                // Up to the closing quote; a doubled quote is part of the name and stays doubled,
+                // as the command's own reading of the quoted name undoubles it.
+                size_t close = text.find('"', at + 1);
+                while (close != std::string::npos && close + 1 < text.size() && text[close + 1] == '"')
+                    close = text.find('"', close + 2);
                 const size_t stop = close == std::string::npos ? text.size() : close;
                 argument = "\"" + text.substr(at + 1, stop - at - 1) + "\"";
                 at = close == std::string::npos ? text.size() : close + 1;
@@ -75,4 +81,4 @@ std::vector<std::string> ParseExecuteString(const std::string& text)
     return lines;
 }
 
-std::string OpenExecuteString(const std::string& absolutePath) { return "[open(\"" + absolutePath + "\")]"; }
+std::string OpenExecuteString(const std::string& absolutePath) { return "[open(" + GrQuoted(absolutePath) + ")]"; }

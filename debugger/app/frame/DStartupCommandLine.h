@@ -18,8 +18,10 @@ struct DStartupCommandLine {
 // bracketed groups, each a command word with an optional argument in parentheses, such as
 // [open("/home/u/prog.ihx")]. Each group becomes one command line: the word, and a blank and the
 // argument when there is one. A quoted argument ends only at its closing quote, so it may hold
-// ")" and "]"; it stays quoted in the line, so the command sees one name even with blanks in it.
+// ")" and "]"; inside it two double quotes in a row stand for one quote of the name. It stays
+// quoted in the line as it came, so the command sees one name even with blanks or quotes in it.
 std::vector<std::string> ParseExecuteString(const std::string& text);
 
-// The execute string that opens `absolutePath`.
+// The execute string that opens `absolutePath`: the path quoted with its quotes doubled, so no name
+// can end the group early and add a command of its own.
 std::string OpenExecuteString(const std::string& absolutePath);

@@ -4,6 +4,7 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/target/DCommFactory.h"
 #include "debugger/target/DModel.h"
+#include "grlib/GrParser.h"
 #include "grlib/GrProfileStore.h"
 #include "grlib/GrRegistryManager.h"
 #include "grlib/GrStrings.h"
@@ -81,8 +82,7 @@ bool DStartupSequence::Start(const std::string& programPath, const std::vector<s
         m_app.RunStartupProgram(*m_frame);
     }
     Note("open");
-    if (DModel::HasCommInterface())
-        DModel::TargetComm().SetShow(m_commandLine.show);
+    m_app.SetShowCommunications(m_commandLine.show);
     m_openResult = m_app.OpenAndSynchronise(*m_frame, false);
     if (m_openResult != 0) {
         m_frame->ErrorBox(m_openResult, nullptr);
@@ -92,7 +92,7 @@ bool DStartupSequence::Start(const std::string& programPath, const std::vector<s
     }
     // A missing start-up command file is no error.
     Note("startup file");
-    m_frame->Play(("\"" + m_title + ".DBR\"").c_str(), true);
+    m_frame->Play(GrQuoted(m_title + ".DBR").c_str(), true);
     if (m_openResult == 0 && !m_commandLine.file.empty()) {
         Note("file " + m_commandLine.file);
         m_app.OpenFile(*m_frame, m_commandLine.file);
@@ -131,6 +131,7 @@ void DStartupSequence::Shutdown()
         m_app.RegistryData(true);
         m_host.StoreSettings();
         m_app.FileDialogs().SaveAtExit();
+        m_app.DialogMemory().StoreAtExit();
         GrRegistryManager::Flush();
         if (GrProfileStore* profile = GrProfileStore::Current())
             profile->Sync();

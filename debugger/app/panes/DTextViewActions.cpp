@@ -13,12 +13,6 @@ constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kCaseKey = "Case Sensitive Search";
 }  // namespace
 
-DTextSearch& DTextSearch::Shared()
-{
-    static DTextSearch search;
-    return search;
-}
-
 void DTextSearch::Remember(const std::string& text, bool forward, bool matchCase)
 {
     m_text = text;
@@ -60,11 +54,6 @@ int DTextSearch::Again(const Finder& find, bool forward, bool& openDialog)
     if (find(m_text, forward, m_matchCase))
         return 0;
     return forward ? GrError::NotFoundForward : GrError::NotFoundBackward;
-}
-
-void DTextSearch::Reset()
-{
-    *this = DTextSearch();
 }
 
 std::string TextViewSelectedText(const GrScrollModel& pane, const GrTextLines& store, const GrCell& rightClick)

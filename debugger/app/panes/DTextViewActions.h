@@ -9,12 +9,11 @@ class GrTextLines;
 // What the text panes (Data, Output, View) do beyond scrolling, without their windows: the search
 // shared by all of them, the text the context actions work on, and the View pane's status text.
 
-// The search state that every text pane shares: the remembered text and direction, and the case
-// flag kept in the profile ("Settings", "Case Sensitive Search"). At most one Find dialog exists.
+// The search state that FIND and every text pane share (the dialogs' memory holds the one of the
+// run): the remembered text and direction, and the case flag kept in the profile ("Settings",
+// "Case Sensitive Search"). At most one Find dialog exists.
 class DTextSearch {
 public:
-    static DTextSearch& Shared();
-
     const std::string& Text() const { return m_text; }
     bool Forward() const { return m_forward; }
     bool MatchCase() const { return m_matchCase; }
@@ -37,8 +36,6 @@ public:
     // The same over a pane's own search (a window searches its model and repaints).
     using Finder = std::function<bool(const std::string& text, bool forward, bool matchCase)>;
     int Again(const Finder& find, bool forward, bool& openDialog);
-    // Back to the start of a run (tests).
-    void Reset();
 
 private:
     std::string m_text;

@@ -2,14 +2,21 @@
 
 namespace {
 
-TEST_F(DCommFactoryTest, ListsDefaultThenEveryNamedInterfaceOfMatchingLibraries)
+TEST_F(DCommFactoryTest, ListsDefaultThenEveryNamedInterfaceOfMatchingLibrariesAndRefusesTheOthers)
 {
+    std::string otherMessage;
+    std::string unstampedMessage;
+    ASSERT_EQ(CheckDCommVersion("DComTestOther.so", otherMessage), StrId::VersionMismatch);
+    ASSERT_EQ(CheckDCommVersion("DComTestUnstamped.so", unstampedMessage), StrId::NoVersionInformation);
     const std::vector<DCommEntry> expected = {
-        {"Default", "", 0},
-        {"DComTestGood zero", "DComTestGood.so", 0},
-        {"DComTestGood two", "DComTestGood.so", 2},  // index 1 has an empty name
-        {"DComTestNoMake zero", "DComTestNoMake.so", 0},
-        {"DComTestNoMake two", "DComTestNoMake.so", 2},
+        {"Default", "", 0, ""},
+        {"DComTestGood zero", "DComTestGood.so", 0, ""},
+        {"DComTestGood two", "DComTestGood.so", 2, ""},  // index 1 has an empty name
+        {"DComTestNoMake zero", "DComTestNoMake.so", 0, ""},
+        {"DComTestNoMake two", "DComTestNoMake.so", 2, ""},
+        // Listed by file, never loaded, with the message that refuses them.
+        {"DComTestOther.so", "DComTestOther.so", 0, otherMessage},
+        {"DComTestUnstamped.so", "DComTestUnstamped.so", 0, unstampedMessage},
     };
     EXPECT_EQ(ListDComms("Default", kProcessor8051), expected);
     // Listing frees what it loaded, and never loads a library of another version or without a stamp.

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,6 +120,44 @@ TEST_F(Debrix51Process, SecondInstanceForwardsItsFileAndEndsWithStatusZero)
     const std::string captured = ReadFile(work / "first.cap");
     EXPECT_NE(captured.find("C:0000"), std::string::npos) << captured;
     EXPECT_NE(captured.find("C:0020"), std::string::npos) << captured;
+}
+
+// Twenty connections to the first instance's socket that send nothing hold up neither its window
+// nor a second instance, whose file's name holds a quote, brackets and a blank: the first plays
+// exactly that file (and runs no command hidden in its name). Reading those connections one after
+// another, each waited for, would take far longer than the bound here.
+TEST_F(Debrix51Process, IdleConnectionsHoldUpNothingAndANameWithQuotesOpensThatFile)
+{
+    WriteFile(work / "Debrix51.DBR", "CAPTURE \"first.cap\"\nDUMP 0 10\n");
+    const std::string name = "we\"ird ][quit][(1).dbr";
+    fs::create_directories(work / "elsewhere");
+    WriteFile(work / "elsewhere" / name, "DUMP 20 10\nCAPTURE\nQUIT\n");
+    const pid_t first = Start(work, Program());
+    ASSERT_TRUE(WaitForFile(work / "first.cap", first)) << ReadFile(work / "log.txt");
+    fs::path socketPath;
+    for (const fs::directory_entry& entry : fs::directory_iterator(work / "runtime")) {
+        if (entry.path().extension() == ".socket")
+            socketPath = entry.path();
+    }
+    ASSERT_FALSE(socketPath.empty());
+    std::vector<int> idle;
+    for (int i = 0; i < 20; ++i) {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        idle.push_back(socket);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t second = Start(work / "elsewhere", Program() + " '" + name + "'");
+    EXPECT_EQ(Wait(second), 0);
+    EXPECT_EQ(Wait(first), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    for (const int socket : idle)
+        ::close(socket);
+    const std::string captured = ReadFile(work / "first.cap");
+    EXPECT_NE(captured.find("C:0020"), std::string::npos) << captured << ReadFile(work / "log.txt");
 }
 
 // A second instance with another settings name is a first instance of its own: it plays its own

@@ -160,3 +160,58 @@ TEST(DbrPlay, WatchesPrintTheirValues)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DbrPlay, VersionPrintsTheProgramsVersionListing)
+{
+    const std::string file = WriteCommandFile("version.dbr", "VERSION\n");
+    const RunResult run = RunDbrplay("\"" + file + "\"");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string version = DEBRIX_SUITE_VERSION ".0";
+    EXPECT_EQ(run.out.rfind("dbrplay version " + version + " product version " + version + "\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("Dummy Target (memory simulation only)"), std::string::npos) << run.out;
+}
+
+// Pane text that another runner line follows: a watch line is a line of its own.
+TEST(DbrPlay, AWatchLineNeverContinuesAnUnfinishedDataLine)
+{
+    const std::string file =
+        WriteCommandFile("echo-watch.dbr", "DEFINE g 1000 %U16\nECHO before\nWATCH g\nECHO after\nFILL 1000 2 1\nWATCH\n");
+    const RunResult run = RunDbrplay("\"" + file + "\"");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "before\ng = 0x0\nafter\ng = 0x101\n");
+}
+
+// The application's options come from --setting as from the profile: the LOAD program (which
+// runs while the runner waits, and sees all output written before) and the automatic locals.
+TEST(DbrPlay, ReadsTheApplicationsOptionsAndWritesOutBeforeItWaitsForAProgram)
+{
+    const std::string seen = WriteCommandFile("seen.txt", "");
+    const std::string output = fs::path(seen).parent_path() / "stdout.txt";
+    const std::string script = WriteCommandFile("load.sh", "#!/bin/sh\ncp \"" + output + "\" \"" + seen +
+                                                               "\"\necho \"[$1]\" >> \"" + seen + "\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    const std::string file = WriteCommandFile("options.dbr", "ECHO first\nECHO second\nLOAD \"my prog.hex\"\n");
+    const RunResult run =
+        RunDbrplay("--setting 'Extensions\\Run For LOAD=" + script + " %1%' \"" + file + "\"");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "first\nsecond\n");
+    EXPECT_EQ(ReadFile(seen), "first\nsecond[my prog.hex]\n");
+}
+
+TEST(DbrPlay, AutowatchOfLocalsIsAnOptionOfTheProfile)
+{
+    const std::string file = WriteCommandFile(
+        "locals.dbr", "FILE m.c\nFUNCTION f 100\nENDFUNCTION 120\nENDFILE\nDEFSCOPED m#f#loc 40 %U08\n"
+                      "DEFINE glob 30 %U08\nSCOPE m#f\nWATCH glob\nWATCH\n");
+    const RunResult off = RunDbrplay("\"" + file + "\"");
+    EXPECT_EQ(off.status, 0) << off.err;
+    EXPECT_EQ(off.out, "glob = 0x0\nglob = 0x0\n");
+    // The refresh adds the locals of the function in scope.
+    const RunResult on = RunDbrplay("--setting 'Extensions\\Autowatch Local Variables=1' \"" + file + "\"");
+    EXPECT_EQ(on.status, 0) << on.err;
+    EXPECT_EQ(on.out, "glob = 0x0\nglob = 0x0\nLOC = 0x0\n");
+}
+
+}  // namespace

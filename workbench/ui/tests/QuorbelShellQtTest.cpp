@@ -13,12 +13,15 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QPushButton>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 #include "workbench/ui/DriveTree.h"
 #include "workbench/ui/FrameBars.h"
+#include "workbench/ui/QuorbelInstance.h"
 #include "workbench/ui/ProjectDialogs.h"
 #include "workbench/ui/ProjectFrame.h"
 #include "workbench/ui/ProjectTree.h"
@@ -225,6 +228,50 @@ private slots:
             QVERIFY(m_window->findChild<QLabel*>(QLatin1String(name)) == nullptr);
         m_window->Bars().ShowLockKeys(platform::LockKeyState{true, true, true});
         QCOMPARE(m_window->Bars().LockKeyText(0), QString());
+    }
+
+    // A second Quorbel started with files hands them to the running one, which opens them; the
+    // lock and socket live in a runtime folder of the test's own.
+    void aSecondQuorbelHandsItsFilesToTheRunningOne()
+    {
+        QTemporaryDir runtime;
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        Start();
+        QuorbelInstance first;
+        QCOMPARE(first.Begin({}), QuorbelInstance::Start::Run);
+        first.SetWindow(m_window.get());
+        const QString file = m_bench->Folder() + QStringLiteral("handed over.a51");
+        WriteBytes(file, "\tnop\n");
+        QuorbelInstance second;
+        QCOMPARE(second.Begin({{ShellVerb::Open, PathFromQt(file)}}), QuorbelInstance::Start::HandedOver);
+        QTRY_COMPARE(WindowCount(), 1);
+        QCOMPARE(m_window->ActiveView()->Document()->Path(), file);
+        // A Quorbel started without files runs beside the first.
+        QuorbelInstance third;
+        QCOMPARE(third.Begin({}), QuorbelInstance::Start::Run);
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    }
+
+    // The print form of the command line: without a printer the file goes into a PDF beside it,
+    // and the document opened for it closes again; an open document stays open.
+    void printingAFileWithoutAPrinterWritesAPdf()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a default printer is set up here: the file would go to it");
+        Start();
+        const QString file = m_bench->Folder() + QStringLiteral("main.c");
+        WriteBytes(file, "void main(void)\n{\n}\n");
+        CarryOutRequests(*m_window, {{ShellVerb::Print, PathFromQt(file)}});
+        const QByteArray pdf = ReadBytes(m_bench->Folder() + QStringLiteral("main.pdf"));
+        QVERIFY(pdf.startsWith("%PDF"));
+        QCOMPARE(WindowCount(), 0);
+        QVERIFY(m_window->OpenDocumentFile(file));
+        QFile::remove(m_bench->Folder() + QStringLiteral("main.pdf"));
+        CarryOutRequests(*m_window, {{ShellVerb::Print, PathFromQt(file)}});
+        QVERIFY(ReadBytes(m_bench->Folder() + QStringLiteral("main.pdf")).startsWith("%PDF"));
+        QCOMPARE(WindowCount(), 1);
     }
 
     void aMissingStartProjectIsReported()

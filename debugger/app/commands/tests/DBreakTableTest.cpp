@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "debugger/app/dialogs/DBreakpointDialogModel.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DCallAddressDialogModel.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolTable.h"
@@ -301,14 +302,13 @@ TEST_F(BreakTable, DialogRowsAndButtons)
 
 TEST_F(BreakTable, DialogLayoutIsStoredInTheProfile)
 {
-    BreakpointListLayout::Current() = BreakpointListLayout();
     {
         DBreakpointDialogModel dialog(*frame);
-        EXPECT_EQ(DBreakpointDialogModel::ColumnChars(DBreakpointDialogModel::kSymbol), 21);
-        DBreakpointDialogModel::SetColumnChars(DBreakpointDialogModel::kSymbol, 30);
-        BreakpointListLayout::Current().width = 400;
+        EXPECT_EQ(dialog.ColumnChars(DBreakpointDialogModel::kSymbol), 21);
+        dialog.SetColumnChars(DBreakpointDialogModel::kSymbol, 30);
+        dialog.Layout().placement.width = 400;
     }
-    GrRegistryManager::Flush();
+    frame->DialogMemory().StoreAtExit();
     std::string columns;
     EXPECT_TRUE(profile.ReadString("Breakpoint List", "columns", columns));
     EXPECT_EQ(columns, " 3 13 21 11 3 30 0 1");

@@ -78,6 +78,7 @@ TEST(ExtensionLine, PercentGroupsBecomeTheArguments)
         {"prog %9%|%3%", "1 2 3 4 5 6 7 8 9 10", "prog 9|3"},
         {"prog %4%.", "a b", "prog ."},
         {"%1%", "", ""},
+        {"prog %1% %2%", "\"my prog.hex\" 100", "prog my prog.hex 100"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CDebrixApp::ExpandExtensionLine(c.line, c.arguments), c.expanded) << c.line;
@@ -102,12 +103,36 @@ TEST_F(ExtensionProgramsTest, LoadProgramGetsTheArgumentsAndTheInterfaceIsReopen
     EXPECT_EQ(ui.recentFiles, std::vector<std::string>{"a.hex"});
 }
 
+TEST_F(ExtensionProgramsTest, AQuotedNameReachesTheProgramAsOneArgument)
+{
+    // Each argument on a line of its own, so the test sees where one ends.
+    const std::string script = Script("args.sh", "for a in \"$@\"; do echo \"[$a]\"; done > '" + Out("args") + "'");
+    struct Case {
+        const char* name;
+        std::string programLine;
+        const char* load;
+        const char* arguments;
+    };
+    const Case cases[] = {
+        {"blanks in the name", script + " %1% %2%", "LOAD \"/tmp/my prog.hex\" 100", "[/tmp/my prog.hex]\n[100]\n"},
+        {"the group quoted in the line", "\"" + script + "\" \"%1%\" x%2%", "LOAD \"a b.hex\" 7", "[a b.hex]\n[x7]\n"},
+        {"a quote in the name", script + " %1%", "LOAD \"q\"\" \"\"r.hex\"", "[q\" \"r.hex]\n"},
+        {"a missing argument makes no word", script + " %1% %2%", "LOAD a.hex", "[a.hex]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services->Options().load = {c.programLine, false};
+        EXPECT_EQ(Run(c.load), 0);
+        EXPECT_EQ(ReadTextFile(Out("args")), c.arguments);
+    }
+}
+
 TEST_F(ExtensionProgramsTest, WithoutTheCloseFlagTheInterfaceStaysOpen)
 {
     const std::string script = Script("ex1.sh", "echo \"$1\" > '" + Out("ex1-args") + "'");
     services->Options().ex1 = {"\"" + script + "\" %1%", false};
     EXPECT_EQ(Run("EX1 \"two words\""), 0);
-    EXPECT_EQ(ReadTextFile(Out("ex1-args")), "two\n");
+    EXPECT_EQ(ReadTextFile(Out("ex1-args")), "two words\n");
     EXPECT_EQ(counting->closes, 0);
     EXPECT_EQ(counting->opens, 0);
 }
@@ -200,6 +225,10 @@ TEST(ChildProcess, CommandLinesSplitOnBlanksOutsideQuotes)
 {
     EXPECT_EQ(platform::SplitCommandLine("a  \"b c\" d\"e f\"g \"\""),
               (std::vector<std::string>{"a", "b c", "de fg", ""}));
+    // Literal parts join the word they stand in, blanks and quotes as text.
+    const std::vector<platform::CommandLinePart> parts = {
+        {"prog ", false}, {"a \"b", true}, {" x", false}, {"", true}, {" \"", false}, {"c d", true}, {"\" ", false}, {"", true}};
+    EXPECT_EQ(platform::SplitCommandLine(parts), (std::vector<std::string>{"prog", "a \"b", "x", "c d"}));
 }
 
 }  // namespace

@@ -105,6 +105,37 @@ TEST_F(MemoryCommandsTest, SizeOfTheWholeSpaceCoversTheWholeSpace)
     EXPECT_TRUE(ui.errorBoxes.empty());
 }
 
+TEST_F(MemoryCommandsTest, SizeWrittenAsAnExpressionIsNeverCutToTheAddressWidth)
+{
+    struct Case {
+        const char* size;
+        int result;
+        const char* sum;  // CHECKSUM's text when it succeeds
+    };
+    // 64K of 0x01: the sum is the number of bytes counted.
+    const Case cases[] = {
+        {"FFFF+1", 0, "10000"},       {"20000-10000", 0, "10000"}, {"8000*2", 0, "10000"},
+        {"10000", 0, "10000"},        {"FFFF+0", 0, "FFFF"},       {"10000-1", 0, "FFFF"},
+        {"FFFF+2", GrError::ValueTooLarge, ""}, {"10000*10000", GrError::ValueTooLarge, ""},
+        {"10-20", GrError::NegativeValue, ""},  {"0+0", 0, "0000"},
+    };
+    ASSERT_EQ(Run("FILL 0 10000 1"), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        frame->DataText().Clear();
+        EXPECT_EQ(Run((std::string("CHECKSUM 0 ") + c.size).c_str()), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(DataLines(), std::vector<std::string>{std::string("Checksum on 0 ") + c.size + " is " + c.sum});
+        }
+    }
+    // FILL and DUMP read their size the same way.
+    ASSERT_EQ(Run("FILL 0 FFFF+1 2"), 0);
+    EXPECT_EQ(Peek(0xFFFF, 1), Bytes{0x02});
+    comm->readSizes.clear();
+    ASSERT_EQ(Run("DUMP 0 FFFF+1"), 0);
+    EXPECT_EQ(comm->readSizes.size(), 0x1000u);
+}
+
 TEST_F(MemoryCommandsTest, SizeBeyondTheWholeSpaceIsRefused)
 {
     comm->readSizes.clear();

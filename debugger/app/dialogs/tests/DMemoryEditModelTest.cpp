@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DMemoryEditModel.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
 #include "grlib/GrErrors.h"
 
@@ -14,9 +16,6 @@ protected:
     void SetUp() override
     {
         ModelFixture::SetUp();
-        DMemoryEditModel::LastTarget() = TypedValue{};
-        DMemoryEditModel::SkipReadOption() = false;
-        DMemoryEditModel::NextAfterWriteOption() = true;
         ASSERT_EQ(Run("STRUCT 0 point"), 0);
         ASSERT_EQ(Run("DEFTYPE 0 x X16"), 0);
         ASSERT_EQ(Run("DEFTYPE 2 y X16"), 0);
@@ -35,7 +34,7 @@ protected:
 TEST_F(MemoryEditTest, ValuesFillElementsThenConsecutiveValues)
 {
     EXPECT_EQ(Run("EDIT 1000 %X16 12 34"), 0);
-    EXPECT_EQ(DMemoryEditModel::LastTarget().value.Address(), 0x1002u);
+    EXPECT_EQ(frame->DialogMemory().MemoryEdit().target.value.Address(), 0x1002u);
     // The dummy target keeps the model's byte order: compare with what X16 writes as one value.
     const std::vector<uint8_t> written = Peek(0x1000, 4);
     EXPECT_EQ(Run("EDIT 2000 %X16 12"), 0);
@@ -86,7 +85,7 @@ TEST_F(MemoryEditTest, DialogStepsOnAndTheNextEditStartsWhereItEnded)
 
 TEST_F(MemoryEditTest, SkipReadNeverReadsTheTarget)
 {
-    DMemoryEditModel::SkipReadOption() = true;
+    frame->DialogMemory().MemoryEdit().skipRead = true;
     OnDialog([this](DMemoryEditModel& edit) {
         EXPECT_EQ(edit.ValueText(), "??");
         edit.Next();

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "SourceViewFixture.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DScopeListModel.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DSourceTreeModel.h"
-#include "grlib/GrRegistryManager.h"
 
 namespace {
 
@@ -98,19 +99,17 @@ TEST_F(ScopeList, AcceptSetsTheFileThenTheFunction)
 
 TEST_F(ScopeList, LayoutComesFromTheProfileWithZeroWidthsReplaced)
 {
-    // Earlier openings in this run registered their store at exit; that ends it.
-    GrRegistryManager::Flush();
     profile.WriteString("Scope List", "columns", " 0 30 0 40 2 -1");
-    ScopeListLayout::Exchange(false);
-    const ScopeListLayout& layout = ScopeListLayout::Current();
+    DListLayout& layout = frame->DialogMemory().ScopeList();
+    layout.Load();
     EXPECT_EQ(layout.columnChars[0], 16);
     EXPECT_EQ(layout.columnChars[1], 30);
     EXPECT_EQ(layout.columnChars[2], 2 * MappedAddress::FormatWidth() + 2);
     EXPECT_EQ(layout.columnChars[3], 40);
     EXPECT_EQ(layout.sortColumn, 2);
     EXPECT_EQ(layout.sortDirection, -1);
-    ScopeListLayout::Current().columnChars[1] = 22;
-    ScopeListLayout::Exchange(true);
+    layout.columnChars[1] = 22;
+    frame->DialogMemory().StoreAtExit();
     std::string stored;
     ASSERT_TRUE(profile.ReadString("Scope List", "columns", stored));
     EXPECT_EQ(stored, " 16 22 " + std::to_string(2 * MappedAddress::FormatWidth() + 2) + " 40 2 -1");
@@ -118,17 +117,17 @@ TEST_F(ScopeList, LayoutComesFromTheProfileWithZeroWidthsReplaced)
 
 TEST_F(ScopeList, TreePlacementUsesTheProfilesValueNames)
 {
-    GrRegistryManager::Flush();
     profile.WriteInteger("Source List", "X Postion", 40);
     profile.WriteInteger("Source List", "Y Postion", 50);
     profile.WriteInteger("Source List", "Width", 300);
     profile.WriteInteger("Source List", "Height", 0);
-    SourceTreePlacement::Exchange(false);
-    EXPECT_EQ(SourceTreePlacement::Current().x, 40);
-    EXPECT_EQ(SourceTreePlacement::Current().y, 50);
-    EXPECT_FALSE(SourceTreePlacement::Current().HasSize());
-    SourceTreePlacement::Current().height = 200;
-    SourceTreePlacement::Exchange(true);
+    DListLayout& tree = frame->DialogMemory().SourceTree();
+    tree.Load();
+    EXPECT_EQ(tree.placement.x, 40);
+    EXPECT_EQ(tree.placement.y, 50);
+    EXPECT_FALSE(tree.placement.HasSize());
+    tree.placement.height = 200;
+    frame->DialogMemory().StoreAtExit();
     int height = 0;
     ASSERT_TRUE(profile.ReadInteger("Source List", "Height", height));
     EXPECT_EQ(height, 200);

@@ -9,7 +9,7 @@ TEST_F(DCommFactoryTest, DialogHostsThePageOfATemporaryInterfaceAndCancelChanges
 {
     {
         DTargetCommDialogModel dialog({}, "Default", kProcessor8051);
-        ASSERT_EQ(dialog.Entries().size(), 5u);
+        ASSERT_EQ(dialog.Entries().size(), 7u);
         EXPECT_EQ(dialog.Selected(), 0);
         DCommSettingsPage* page = dialog.Page();
         ASSERT_NE(page, nullptr);  // the default interface's page
@@ -33,6 +33,35 @@ TEST_F(DCommFactoryTest, DialogHostsThePageOfATemporaryInterfaceAndCancelChanges
     bool everChosen = true;
     ReadDCommChoice(everChosen);
     EXPECT_FALSE(everChosen);
+}
+
+TEST_F(DCommFactoryTest, DialogRefusesALibraryOfAnotherVersionWithItsMessage)
+{
+    DTargetCommDialogModel dialog({"DComTestGood.so", 0}, "Default", kProcessor8051);
+    ASSERT_EQ(dialog.Entries().size(), 7u);
+    struct Case {
+        int position;
+        const char* dll;
+        const char* message;  // the message's own text, after the library's name
+    };
+    const Case cases[] = {
+        {5, "DComTestOther.so", " is not compatible with "},
+        {6, "DComTestUnstamped.so", " not found, or no version information available."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dll);
+        EXPECT_EQ(dialog.Entries()[static_cast<size_t>(c.position)].name, c.dll);
+        const std::string refusal = dialog.Select(c.position);
+        EXPECT_EQ(refusal.rfind(c.dll, 0), 0u) << refusal;
+        EXPECT_NE(refusal.find(c.message), std::string::npos) << refusal;
+        // The choice and its page stay; the library was never loaded.
+        EXPECT_EQ(dialog.Choice(), (DCommChoice{"DComTestGood.so", 0}));
+        EXPECT_EQ(dialog.Selected(), 1);
+        EXPECT_NE(dialog.PageInterface(), nullptr);
+        EXPECT_FALSE(IsLoaded(c.dll));
+    }
+    EXPECT_EQ(dialog.Select(0), "");
+    EXPECT_EQ(dialog.Choice(), DCommChoice{});
 }
 
 TEST_F(DCommFactoryTest, DialogOkStoresThePageOrKeepsItOpenOnARefusal)

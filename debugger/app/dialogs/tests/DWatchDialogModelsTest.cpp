@@ -1,12 +1,12 @@
 // The watch and symbol dialogs' models: the command lines they build, validation, the Modify
 // dialog's title, and the symbol list's rows, deletion order and scope filter.
 #include "WatchFixture.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DWatchDialogModels.h"
 #include "debugger/app/panes/DWatchItem.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStringHistory.h"
-#include "grlib/GrRegistryManager.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST_F(WatchDialogsTest, AddWatchLine)
         model.dataTypeText = c.type;
         ASSERT_EQ(model.Validate(), 0);
         EXPECT_EQ(model.CommandLine(), c.line);
-        EXPECT_EQ(ExpressionHistory().Entry(0), c.expression);
+        EXPECT_EQ(frame->DialogMemory().Expressions().Entry(0), c.expression);
     }
     // The datatype field follows the expression.
     EXPECT_EQ(ExpressionTypeName("g", false), "U08");
@@ -52,7 +52,7 @@ TEST_F(WatchDialogsTest, AddWatchLine)
     bad.expressionText = "nosuch";
     EXPECT_EQ(bad.Validate(), GrError::NoSuchSymbol);
     EXPECT_EQ(bad.ErrorText(), GrErrorMessage(GrError::NoSuchSymbol, ""));
-    EXPECT_NE(ExpressionHistory().Entry(0), "nosuch");
+    EXPECT_NE(frame->DialogMemory().Expressions().Entry(0), "nosuch");
 
     DDefineWatchDialogModel good(*frame);
     EXPECT_EQ(good.expressionText, "arr");   // the most recent entry
@@ -133,10 +133,9 @@ TEST_F(WatchDialogsTest, ModifyTitleNamesTheMemberAndItsAddress)
 
 TEST_F(WatchDialogsTest, SymbolListRowsDeletionAndScope)
 {
-    DSymbolListModel::SetShowAll(true);
     DSymbolListModel list(*frame, false);
     list.SortBy(DSymbolListModel::Name);
-    if (DSymbolListModel::SortDirection() < 0)
+    if (list.SortDirection() < 0)
         list.SortBy(DSymbolListModel::Name);
     list.Fill(0);
     std::vector<std::string> names;
@@ -155,7 +154,7 @@ TEST_F(WatchDialogsTest, SymbolListRowsDeletionAndScope)
     // Only the current function's locals when show-all is off.
     DModel::SourceManager().SetCurrentFile(0);
     DModel::SourceManager().SetCurrentFunction(DModel::SourceManager().FindFunction("f", 0));
-    DSymbolListModel::SetShowAll(false);
+    list.SetShowAll(false);
     list.Fill(0);
     names.clear();
     for (const auto& row : list.Rows())
@@ -164,7 +163,7 @@ TEST_F(WatchDialogsTest, SymbolListRowsDeletionAndScope)
     EXPECT_EQ(list.CountText(), "4 symbols");
 
     // Three rows deleted at once: the right three go, whatever their table order.
-    DSymbolListModel::SetShowAll(true);
+    list.SetShowAll(true);
     list.Fill(0);
     EXPECT_EQ(list.DeleteRows({0, 2, 4}), 0);
     names.clear();
@@ -184,18 +183,15 @@ namespace {
 
 TEST_F(WatchDialogsTest, SymbolListLayoutComesFromTheProfileAndGoesBackAtExit)
 {
-    // An earlier opening in this process registered the store already, which keeps what the run
-    // changed: flushing forgets it, so this opening loads.
-    GrRegistryManager::Flush();
     profile.WriteString("Symbol List", "columns", " 10 11 12 13 14 3 -1 0");
     DSymbolListModel list(*frame, false);
-    EXPECT_EQ(DSymbolListModel::ColumnChars(4), 14);
-    EXPECT_EQ(DSymbolListModel::SortColumn(), 3);
-    EXPECT_EQ(DSymbolListModel::SortDirection(), -1);
-    EXPECT_FALSE(DSymbolListModel::ShowAll());
-    DSymbolListModel::SetShowAll(true);
+    EXPECT_EQ(list.ColumnChars(4), 14);
+    EXPECT_EQ(list.SortColumn(), 3);
+    EXPECT_EQ(list.SortDirection(), -1);
+    EXPECT_FALSE(list.ShowAll());
+    list.SetShowAll(true);
     list.SortBy(1);
-    GrRegistryManager::Flush();
+    frame->DialogMemory().StoreAtExit();
     std::string stored;
     ASSERT_TRUE(profile.ReadString("Symbol List", "columns", stored));
     EXPECT_EQ(stored, " 10 11 12 13 14 1 1 1");

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ModelFixture.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DAnimateDialogModel.h"
 #include "debugger/app/dialogs/DEntryDialogModels.h"
 #include "debugger/app/dialogs/DSettingsDialogModels.h"
@@ -166,7 +167,7 @@ TEST_F(EntryDialogModelsTest, OkReachesTheCommand)
     ASSERT_EQ(insert.Accept(), 0);
     EXPECT_EQ(DModel::BreakTable().Find(MappedAddress(0, 0x1234)), 0);
     // The accepted text heads the shared history, which the next address field offers.
-    EXPECT_EQ(DEntryDialogModel::ExpressionHistory().Entry(0), "1234");
+    EXPECT_EQ(frame->DialogMemory().Expressions().Entry(0), "1234");
 }
 
 TEST_F(EntryDialogModelsTest, RecordWritesWhatIsCheckedFirst)

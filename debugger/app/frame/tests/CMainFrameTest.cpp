@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "FrameFakes.h"
+#include "debugger/app/dialogs/DAboutText.h"
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/commands/BuiltInCommands.h"
 #include "debugger/target/DModel.h"
@@ -14,6 +15,7 @@
 #include "grlib/GrErrors.h"
 #include "grlib/GrProfileStore.h"
 #include "grlib/GrStrings.h"
+#include "platform/ProgramFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -461,7 +463,9 @@ TEST_F(DispatchTest, VersionPrintsTheTargetStatus)
     EXPECT_EQ(m_frame->InterpretCommand("VER"), 0);
     const std::vector<std::string> lines = DataLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0].rfind("Debrix ", 0), 0u);
+    // The running program's version listing, as the About box begins.
+    const std::string listing = about_text::ProgramVersionText(platform::ProgramFile());
+    EXPECT_EQ(lines[0], listing.substr(0, listing.find('\r')));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Dummy Target (memory simulation only)"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Target type Z80/Z180.  Target buffer 128 bytes"), lines.end());
 }

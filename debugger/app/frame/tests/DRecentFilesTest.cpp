@@ -1,6 +1,8 @@
 // The recent-file list: order, the cap, the profile and the menu texts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "debugger/app/frame/DRecentFiles.h"
 #include "grlib/GrProfileStore.h"
 
@@ -26,6 +28,22 @@ TEST(RecentFiles, MostRecentFirstAndAFileOpenedAgainMovesUp)
     EXPECT_EQ(files.At(0), "/a.ihx");
     files.Remove(7);
     EXPECT_EQ(files.Count(), 2);
+}
+
+TEST(RecentFiles, ARelativeNameIsKeptAsTheAbsolutePathItNamesNow)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::filesystem::path folder = std::filesystem::canonical(std::filesystem::temp_directory_path());
+    std::filesystem::current_path(folder);
+    DRecentFiles files(4);
+    files.Add("prog.ihx");
+    files.Add("sub/../demo.dbr");
+    files.Add((folder / "prog.ihx").string());
+    std::filesystem::current_path(before);
+    ASSERT_EQ(files.Count(), 2);
+    // The same file given relative and absolute is one entry.
+    EXPECT_EQ(files.At(0), (folder / "prog.ihx").string());
+    EXPECT_EQ(files.At(1), (folder / "demo.dbr").string());
 }
 
 TEST(RecentFiles, KeptInTheProfileWithItsLengthFromTheSettings)

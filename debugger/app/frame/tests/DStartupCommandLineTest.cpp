@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "debugger/app/frame/DStartupCommandLine.h"
+#include "grlib/GrParser.h"
 
 namespace {
 
@@ -53,12 +54,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ExecuteCase{"[open(\"/a b/c.dbr\")][go]", {"open \"/a b/c.dbr\"", "go"}},
                       ExecuteCase{"[dump(0 10)]", {"dump 0 10"}}, ExecuteCase{"go", {"go"}},
                       ExecuteCase{"[open(\"unclosed)]", {"open \"unclosed)]\""}}, ExecuteCase{"", {}},
-                      ExecuteCase{"[]", {}}));
+                      ExecuteCase{"[]", {}},
+                      // A doubled quote belongs to the name: the group goes on to its own end.
+                      ExecuteCase{"[open(\"/u/a\"\")][quit][x(\"\".hex\")]", {"open \"/u/a\"\")][quit][x(\"\".hex\""}},
+                      ExecuteCase{"[open(\"/u/\"\"\")][go]", {"open \"/u/\"\"\"", "go"}}));
 
 TEST(ExecuteString, OpenStringCarriesTheAbsolutePathBackUnchanged)
 {
     EXPECT_EQ(ParseExecuteString(OpenExecuteString("/tmp/we (1)/p.ihx")),
               (std::vector<std::string>{"open \"/tmp/we (1)/p.ihx\""}));
+    // Whatever the name holds, one OPEN line comes back, and OPEN reads the name whole.
+    for (const char* path : {"/u/a\"b.hex", "/u/x\")][quit][(\"", "/u/\"", "/u/\"\"", "/u/end\"\")", "/u/]\"[go]"}) {
+        SCOPED_TRACE(path);
+        const std::vector<std::string> lines = ParseExecuteString(OpenExecuteString(path));
+        ASSERT_EQ(lines.size(), 1u);
+        GrParser parser(lines[0].c_str());
+        EXPECT_EQ(parser.GetToken(), "open");
+        EXPECT_EQ(parser.GetQuotedToken(), path);
+        EXPECT_TRUE(parser.IsEmpty());
+    }
 }
 
 }  // namespace

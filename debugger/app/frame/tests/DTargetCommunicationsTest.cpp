@@ -102,7 +102,7 @@ TEST_F(DTargetCommunicationsTest, ChoosingAPluginInterfaceInstallsItAndDestroysT
     const DComm* before = app.Interface();
     AnswerWithEntry(1);  // "DComTestGood zero"
     RunTargetCommunications(*frame);
-    ASSERT_EQ(listed.size(), 5u);
+    ASSERT_EQ(listed.size(), 7u);
     EXPECT_EQ(listed[0].name, "Dummy Target (memory simulation only)");
     EXPECT_EQ(openedOn, 0);
     EXPECT_EQ(app.CurrentChoice(), (DCommChoice{"DComTestGood.so", 0}));
@@ -147,6 +147,25 @@ TEST_F(DTargetCommunicationsTest, TheSameChoiceAgainReopensTheInterfaceWithoutMa
     EXPECT_EQ(app.Interface(), before);
     EXPECT_TRUE(before->IsOpen());
     EXPECT_TRUE(ui.errorBoxes.empty());
+}
+
+TEST_F(DTargetCommunicationsTest, ShowCommunicationsKeepsItsStateAcrossAChangeOfInterface)
+{
+    struct Case {
+        const char* name;
+        int entry;
+    };
+    const Case cases[] = {{"a plug-in interface", 1}, {"the default again", 0}, {"the same choice", 0}};
+    for (const bool on : {true, false}) {
+        app.SetShowCommunications(on);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (on ? ", on" : ", off"));
+            AnswerWithEntry(c.entry);
+            EXPECT_EQ(RunTargetCommunications(*frame), 0);
+            EXPECT_EQ(app.Interface()->GetShow(), on);
+            EXPECT_EQ(app.ShowCommunications(), on);
+        }
+    }
 }
 
 TEST_F(DTargetCommunicationsTest, RefusedWhileTheTargetRuns)

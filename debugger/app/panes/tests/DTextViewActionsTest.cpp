@@ -15,7 +15,6 @@ protected:
     void SetUp() override
     {
         GrProfileStore::SetCurrent(&profile);
-        DTextSearch::Shared().Reset();
         TypedValue value;
         value.value = MappedAddress(0, 0x1234);
         lookup.symbols.push_back({"counter_1", value});
@@ -28,7 +27,6 @@ protected:
     void TearDown() override
     {
         SetCurrentParserLookup(nullptr);
-        DTextSearch::Shared().Reset();
         GrProfileStore::SetCurrent(nullptr);
     }
 
@@ -36,21 +34,21 @@ protected:
     FakeParserLookup lookup;
     GrTextLines store;
     GrScrollModel pane;
+    DTextSearch search;
     bool openDialog = false;
 };
 
 TEST_F(DTextViewActionsTest, FindWithoutAnyTextAsksForTheDialog)
 {
-    EXPECT_EQ(DTextSearch::Shared().Find(pane, "", 0, openDialog), 0);
+    EXPECT_EQ(search.Find(pane, "", 0, openDialog), 0);
     EXPECT_TRUE(openDialog);
-    EXPECT_EQ(DTextSearch::Shared().Again(pane, true, openDialog), 0);
+    EXPECT_EQ(search.Again(pane, true, openDialog), 0);
     EXPECT_TRUE(openDialog);
     EXPECT_FALSE(pane.HasSelection());
 }
 
 TEST_F(DTextViewActionsTest, FindNextAndPreviousWalkTheMatchesAndReportTheEnds)
 {
-    DTextSearch& search = DTextSearch::Shared();
     ASSERT_EQ(search.Find(pane, "alpha", 1, openDialog), 0);
     EXPECT_FALSE(openDialog);
     EXPECT_EQ(pane.Anchor(), (GrCell{0, 0}));
@@ -76,7 +74,6 @@ TEST_F(DTextViewActionsTest, FindNextAndPreviousWalkTheMatchesAndReportTheEnds)
 
 TEST_F(DTextViewActionsTest, TheCaseFlagIsStoredOnlyWhenTheDialogChangesIt)
 {
-    DTextSearch& search = DTextSearch::Shared();
     search.Remember("ALPHA", true, false);
     int unchanged = 0;
     EXPECT_FALSE(profile.ReadInteger("Settings", "Case Sensitive Search", unchanged));
@@ -87,10 +84,11 @@ TEST_F(DTextViewActionsTest, TheCaseFlagIsStoredOnlyWhenTheDialogChangesIt)
     ASSERT_EQ(search.Again(pane, true, openDialog), 0);
     EXPECT_EQ(pane.Anchor(), (GrCell{0, 2}));  // only the upper-case one matches
 
-    search.Reset();
-    EXPECT_FALSE(search.MatchCase());
-    search.LoadCaseFlag();
-    EXPECT_TRUE(search.MatchCase());
+    // A new run starts case-blind and reads the stored flag when the dialog opens.
+    DTextSearch next;
+    EXPECT_FALSE(next.MatchCase());
+    next.LoadCaseFlag();
+    EXPECT_TRUE(next.MatchCase());
 }
 
 TEST_F(DTextViewActionsTest, SelectedTextIsTheOneLineSelectionElseTheWordUnderTheRightClick)

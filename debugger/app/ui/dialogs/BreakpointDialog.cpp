@@ -14,6 +14,7 @@
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DBreakpointDialogModel.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "grlib/GrStrings.h"
 #include "grlib/ui/GrMessageBoxes.h"
@@ -43,7 +44,7 @@ BreakpointDialog::BreakpointDialog(DBreakpointDialogModel& model, DebuggerWindow
     label->setBuddy(m_list);
     for (int column = 0; column < DBreakpointDialogModel::kColumnCount; ++column) {
         m_list->AddColumn(column, GrLoadString(DBreakpointDialogModel::ColumnTitleId(column)),
-                          DBreakpointDialogModel::ColumnChars(column),
+                          m_model.ColumnChars(column),
                           column == DBreakpointDialogModel::kAddress ? &CompareAddressRows : nullptr);
     }
     m_list->installEventFilter(this);
@@ -91,11 +92,12 @@ BreakpointDialog::BreakpointDialog(DBreakpointDialogModel& model, DebuggerWindow
     });
     connect(m_reuse, &QCheckBox::toggled, this, [this](bool on) { m_model.SetReuseHardware(on); });
 
-    const BreakpointListLayout& stored = BreakpointListLayout::Current();
+    const DListLayout& stored = m_model.Layout();
     resize(sizeHint().expandedTo(QSize(0, fontMetrics().height() * 18)));
     setMinimumSize(size());
-    if (stored.width > 0 && stored.height > 0)
-        setGeometry(stored.x, stored.y, std::max(stored.width, width()), std::max(stored.height, height()));
+    const DWindowPlacement& place = stored.placement;
+    if (place.HasSize())
+        setGeometry(place.x, place.y, std::max(place.width, width()), std::max(place.height, height()));
     m_list->SortByColumn(stored.sortColumn, stored.sortDirection >= 0 ? 1 : -1);
     const bool usable = m_model.CanUse();
     for (QWidget* control : {static_cast<QWidget*>(m_delete), static_cast<QWidget*>(m_deleteAll),
@@ -107,16 +109,13 @@ BreakpointDialog::BreakpointDialog(DBreakpointDialogModel& model, DebuggerWindow
 
 BreakpointDialog::~BreakpointDialog()
 {
-    BreakpointListLayout& stored = BreakpointListLayout::Current();
+    DListLayout& stored = m_model.Layout();
     for (int column = 0; column < DBreakpointDialogModel::kColumnCount; ++column)
-        DBreakpointDialogModel::SetColumnChars(column, m_list->GetColumnChars(column));
+        m_model.SetColumnChars(column, m_list->GetColumnChars(column));
     stored.sortColumn = m_list->State().GetSortColumn();
     stored.sortDirection = m_list->State().GetSortDirection(stored.sortColumn);
     const QRect rect = geometry();
-    stored.x = rect.x();
-    stored.y = rect.y();
-    stored.width = rect.width();
-    stored.height = rect.height();
+    stored.placement = {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
 void BreakpointDialog::Refill(int select)

@@ -38,9 +38,10 @@ std::string DAboutDialog::BuildListing(CDebrixApp& app)
     // The engine and the windows library, as loaded into this process.
     facts.libraries.push_back(platform::ModuleFileOf(reinterpret_cast<const void*>(&about_text::AboutListing)));
     facts.libraries.push_back(platform::ModuleFileOf(reinterpret_cast<const void*>(&DAboutDialog::BuildListing)));
-    bool everChosen = false;
-    const DCommChoice choice = ReadDCommChoice(everChosen);
-    if (everChosen && !choice.dllName.empty())
+    // The interface in use, not the one the profile names: a plug-in that could not serve was
+    // replaced by the default interface.
+    const DCommChoice& choice = app.CurrentChoice();
+    if (!choice.dllName.empty())
         facts.pluginPath = choice.dllName.find('/') == std::string::npos ? app.ProgramFolder() + choice.dllName
                                                                           : choice.dllName;
     facts.toolkitVersion = qVersion();

@@ -6,7 +6,9 @@
 #include <QPixmap>
 #include <QToolButton>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DWatchDialogModels.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "grlib/ui/GrHistoryCombo.h"
 #include "grlib/ui/GrMessageBoxes.h"
 
@@ -38,7 +40,7 @@ QIcon SymbolListIcon(const QFont& font, const QColor& lineColour)
 }  // namespace
 
 DExpressionCombo::DExpressionCombo(CMainFrame& frame, QWidget* parent)
-    : QWidget(parent), m_frame(frame), m_combo(new GrHistoryCombo(ExpressionHistory(), this)),
+    : QWidget(parent), m_frame(frame), m_combo(new GrHistoryCombo(frame.DialogMemory().Expressions(), this)),
       m_picker(new QToolButton(this))
 {
     auto* layout = new QHBoxLayout(this);

@@ -10,17 +10,21 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DTextViewActions.h"
+#include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/app/ui/panes/DTextPane.h"
 #include "grlib/ui/GrMessageBoxes.h"
 
-DFindDialog::DFindDialog(DTextPane& pane) : QDialog(&pane), m_pane(&pane)
+DFindDialog::DFindDialog(DTextPane& pane)
+    : QDialog(&pane), m_pane(&pane), m_search(pane.Window().Frame().DialogMemory().Search())
 {
     setObjectName(QStringLiteral("FindDialog"));
     setWindowTitle(QStringLiteral("Find"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    DTextSearch& search = DTextSearch::Shared();
+    DTextSearch& search = m_search;
     search.LoadCaseFlag();
     search.SetDialogOpen(true);
 
@@ -66,7 +70,7 @@ DFindDialog::DFindDialog(DTextPane& pane) : QDialog(&pane), m_pane(&pane)
 
 DFindDialog::~DFindDialog()
 {
-    DTextSearch::Shared().SetDialogOpen(false);
+    m_search.SetDialogOpen(false);
 }
 
 void DFindDialog::FindNext()
@@ -75,7 +79,7 @@ void DFindDialog::FindNext()
     if (text.empty())
         return;
     const bool forward = m_down->isChecked();
-    DTextSearch::Shared().Remember(text, forward, m_matchCase->isChecked());
+    m_search.Remember(text, forward, m_matchCase->isChecked());
     // The dialog's own searches report nothing.
     m_lastFound = m_pane && m_pane->FindString(text, forward, m_matchCase->isChecked());
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 class DTextPane;
+class DTextSearch;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +30,8 @@ private:
     void FindNext();
 
     QPointer<DTextPane> m_pane;
+    // The run's search state, which outlives every window.
+    DTextSearch& m_search;
     QLineEdit* m_text = nullptr;
     QCheckBox* m_matchCase = nullptr;
     QRadioButton* m_up = nullptr;

@@ -10,6 +10,7 @@
 
 #include "debugger/app/ui/dialogs/DScopeDialog.h"
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DScopeListModel.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
@@ -21,8 +22,10 @@ namespace {
 
 class DScopeDialog : public QDialog {
 public:
-    explicit DScopeDialog(QWidget* parent) : QDialog(parent), m_list(new GrSortListCtrl(this))
+    DScopeDialog(DListLayout& stored, QWidget* parent)
+        : QDialog(parent), m_stored(stored), m_list(new GrSortListCtrl(this))
     {
+        stored.Load();
         setWindowTitle(QObject::tr("Set File and Function Scope"));
         auto* layout = new QVBoxLayout(this);
         auto* scope = new QLabel(QString::fromStdString(m_model.ScopeText()), this);
@@ -30,7 +33,6 @@ public:
         layout->addWidget(m_list);
         m_list->setObjectName("scopeList");
         m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-        const ScopeListLayout& stored = ScopeListLayout::Current();
         for (int column = 0; column < DScopeListModel::kColumnCount; ++column) {
             m_list->AddColumn(column, GrLoadString(DScopeListModel::ColumnTitleId(column)),
                               stored.columnChars[static_cast<size_t>(column)],
@@ -59,7 +61,7 @@ public:
     }
     ~DScopeDialog() override
     {
-        ScopeListLayout& stored = ScopeListLayout::Current();
+        DListLayout& stored = m_stored;
         for (int column = 0; column < DScopeListModel::kColumnCount; ++column)
             stored.columnChars[static_cast<size_t>(column)] = m_list->GetColumnChars(column);
         stored.sortColumn = std::max(0, m_list->State().GetSortColumn());
@@ -75,13 +77,14 @@ public:
     GrSortListCtrl* List() const { return m_list; }
 
 private:
+    DListLayout& m_stored;
     DScopeListModel m_model;
     GrSortListCtrl* m_list;
 };
 
 bool RunScopeDialog(DialogModel&, DebuggerWindow& window)
 {
-    DScopeDialog dialog(window.Widget());
+    DScopeDialog dialog(window.Frame().DialogMemory().ScopeList(), window.Widget());
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -89,7 +92,7 @@ const bool registered = (debugger_windows::RegisterDialog(DialogId::Scope, &RunS
 
 }  // namespace
 
-QDialog* CreateScopeDialog(QWidget* parent)
+QDialog* CreateScopeDialog(DebuggerWindow& window)
 {
-    return new DScopeDialog(parent);
+    return new DScopeDialog(window.Frame().DialogMemory().ScopeList(), window.Widget());
 }

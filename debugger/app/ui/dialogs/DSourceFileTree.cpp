@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DSourceTreeModel.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
@@ -62,8 +63,9 @@ DSourceFileTree::DSourceFileTree(DebuggerWindow& window, QWidget* parent)
     connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { m_tree->setCurrentItem(item); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { Chosen(item); });
 
-    SourceTreePlacement::Exchange(false);
-    const SourceTreePlacement& placement = SourceTreePlacement::Current();
+    DListLayout& stored = m_window.Frame().DialogMemory().SourceTree();
+    stored.Load();
+    const DWindowPlacement& placement = stored.placement;
     if (placement.HasSize())
         setGeometry(placement.x, placement.y, placement.width, placement.height);
     else
@@ -97,9 +99,8 @@ void DSourceFileTree::Chosen(QTreeWidgetItem* item)
 
 void DSourceFileTree::done(int result)
 {
-    SourceTreePlacement& placement = SourceTreePlacement::Current();
     const QRect frame = geometry();
-    placement = {frame.x(), frame.y(), frame.width(), frame.height()};
+    m_window.Frame().DialogMemory().SourceTree().placement = {frame.x(), frame.y(), frame.width(), frame.height()};
     if (DSourceManager* manager = CurrentSourceManager())
         manager->SetFileListChanged({});
     QDialog::done(result);

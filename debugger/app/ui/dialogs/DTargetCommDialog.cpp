@@ -72,7 +72,14 @@ DTargetCommDialog::DTargetCommDialog(DTargetCommDialogModel& model, QWidget* par
 
 void DTargetCommDialog::Chosen(int position)
 {
-    m_model.Select(position);
+    const std::string refusal = m_model.Select(position);
+    if (!refusal.empty()) {
+        // A library of another version: the list goes back to the interface still chosen.
+        m_list->setCurrentIndex(m_model.Selected());
+        GrMessageBoxes boxes(this);
+        boxes.ErrorMessage(refusal);
+        return;
+    }
     ShowPage();
 }
 

@@ -225,13 +225,13 @@ DSymbolListDialog::DSymbolListDialog(DSymbolListModel& model, DebuggerWindow& wi
     m_list->setHeaderLabels(titles);
     const int charWidth = m_list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int column = 0; column < DSymbolListModel::kColumnCount; ++column)
-        m_list->setColumnWidth(column, (DSymbolListModel::ColumnChars(column) + 2) * charWidth);
+        m_list->setColumnWidth(column, (m_model.ColumnChars(column) + 2) * charWidth);
 
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setSortIndicatorShown(true);
     m_list->installEventFilter(this);
     m_showAll->setObjectName(QStringLiteral("showAll"));
-    m_showAll->setChecked(DSymbolListModel::ShowAll());
+    m_showAll->setChecked(m_model.ShowAll());
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_scope);
@@ -264,7 +264,7 @@ DSymbolListDialog::DSymbolListDialog(DSymbolListModel& model, DebuggerWindow& wi
     }
     layout->addWidget(buttons);
     connect(m_showAll, &QCheckBox::toggled, this, [this](bool on) {
-        DSymbolListModel::SetShowAll(on);
+        m_model.SetShowAll(on);
         Refill(0);
     });
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -287,7 +287,7 @@ DSymbolListDialog::~DSymbolListDialog()
     // The widths go back into the shared layout.
     const int charWidth = m_list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int column = 0; column < DSymbolListModel::kColumnCount; ++column)
-        DSymbolListModel::SetColumnChars(column, std::max(1, m_list->columnWidth(column) / charWidth - 2));
+        m_model.SetColumnChars(column, std::max(1, m_list->columnWidth(column) / charWidth - 2));
 }
 
 void DSymbolListDialog::Refill(int row)
@@ -301,7 +301,7 @@ void DSymbolListDialog::Refill(int row)
             texts << GrTextToQt(text);
         m_list->addTopLevelItem(new QTreeWidgetItem(texts));
     }
-    m_list->header()->setSortIndicator(DSymbolListModel::SortColumn(), DSymbolListModel::SortDirection() > 0
+    m_list->header()->setSortIndicator(m_model.SortColumn(), m_model.SortDirection() > 0
                                                                            ? Qt::AscendingOrder
                                                                            : Qt::DescendingOrder);
     m_count->setText(GrTextToQt(m_model.CountText()));

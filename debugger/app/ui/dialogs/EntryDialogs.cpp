@@ -17,6 +17,7 @@
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DAnimateDialogModel.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DEntryDialogModels.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/core/FrameUi.h"
@@ -37,6 +38,24 @@ EntryDialog::EntryDialog(DEntryDialogModel& model, QWidget* parent) : QDialog(pa
     layout->addWidget(m_buttons);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &EntryDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &EntryDialog::reject);
+}
+
+void EntryDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_focusPlaced)
+        return;
+    m_focusPlaced = true;
+    // The first field takes the keys, its text selected so that typing replaces it; the button
+    // row, built first, would otherwise take them and the typed text would be lost.
+    QWidget* field = FieldWidget(0);
+    if (!field)
+        return;
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->selectAll();
+    else if (auto* edit = field->findChild<QLineEdit*>())
+        edit->selectAll();
 }
 
 void EntryDialog::accept()
@@ -71,12 +90,14 @@ QLabel* BuddyLabel(const std::string& text, QWidget* buddy)
     return label;
 }
 
-// A history combo showing its history's entries with `text` in its edit field.
+// A history combo showing its history's entries with `text` in its edit field; with no text the
+// field shows the most recent entry, as loading a history combo does.
 GrHistoryCombo* HistoryBox(GrStringHistory& history, const std::string& text, QWidget* parent)
 {
     auto* box = new GrHistoryCombo(history, parent);
     box->LoadFromHistory();
-    box->SetText(text);
+    if (!text.empty())
+        box->SetText(text);
     return box;
 }
 
@@ -105,7 +126,7 @@ QWidget* NumberDialog::FieldWidget(int)
 
 AddressDialog::AddressDialog(DAddressDialogModel& model, QWidget* parent) : EntryDialog(model, parent), m_model(model)
 {
-    m_expression = HistoryBox(DEntryDialogModel::ExpressionHistory(), model.AddressText(), this);
+    m_expression = HistoryBox(model.Memory().Expressions(), model.AddressText(), this);
     const bool expression = model.Form() == DAddressDialogModel::Template::Expression;
     std::string label = expression ? "&Expression:" : "&Address or symbol:";
     if (auto* range = dynamic_cast<DAddressRangeDialogModel*>(&model))
@@ -128,7 +149,7 @@ QWidget* AddressDialog::FieldWidget(int)
 AddressRangeDialog::AddressRangeDialog(DAddressRangeDialogModel& model, QWidget* parent)
     : AddressDialog(model, parent), m_model(model)
 {
-    m_second = HistoryBox(model.SecondHistory(), model.secondText, this);
+    m_second = HistoryBox(model.Memory().SecondValues(), model.secondText, this);
     Form()->addRow(BuddyLabel(model.SecondLabel(), m_second), m_second);
 }
 
@@ -148,7 +169,7 @@ QWidget* AddressRangeDialog::FieldWidget(int field)
 RecordCommandsDialog::RecordCommandsDialog(DRecordCommandsDialogModel& model, DebuggerWindow& window, QWidget* parent)
     : EntryDialog(model, parent), m_model(model), m_window(window)
 {
-    m_file = HistoryBox(DRecordCommandsDialogModel::FileHistory(), model.fileName, this);
+    m_file = HistoryBox(model.Memory().RecordFiles(), model.fileName, this);
     auto* browse = new QPushButton(tr("Browse..."), this);
     connect(browse, &QPushButton::clicked, this, &RecordCommandsDialog::Browse);
     auto* fileRow = new QHBoxLayout;

@@ -31,6 +31,7 @@ public:
     void accept() override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     QFormLayout* Form() const { return m_form; }
     // The fields into the model.
     virtual void Collect() = 0;
@@ -42,6 +43,7 @@ private:
     QFormLayout* m_form = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
     QMessageBox* m_errorBox = nullptr;
+    bool m_focusPlaced = false;
 };
 
 // "Goto Line", "Set Delay Between Commands From File", "Tab Size".

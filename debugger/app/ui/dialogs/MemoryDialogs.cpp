@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QFormLayout>
@@ -123,7 +125,7 @@ enum ButtonIndex { kClose = 0, kWrite, kNext, kPrevious, kRead };
 DMemoryEditDialog::DMemoryEditDialog(DMemoryEditModel& model, QWidget* parent) : QDialog(parent), m_model(model)
 {
     setWindowTitle(QStringLiteral("Edit Memory"));
-    m_address = HistoryCombo({}, model.AddressText(), this);
+    m_address = HistoryCombo(model.AddressHistory(), model.AddressText(), this);
     m_type = HistoryCombo(DModel::GoodModel() ? DModel::TypeTable().TopLevelNames(false) : std::vector<std::string>{},
                           model.TypeText(), this);
     m_type->setMinimumContentsLength(10);
@@ -309,8 +311,11 @@ DMemoryRegionDialog::DMemoryRegionDialog(DMemoryRegionDialogModel& model, QWidge
             connect(m_third, &QComboBox::editTextChanged, this, nameChanged);
             connect(browse, &QPushButton::clicked, this, [this] {
                 const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("SAVE"));
-                if (!path.isEmpty())
-                    m_third->setEditText(QLatin1Char('"') + path + QLatin1Char('"'));
+                if (path.isEmpty())
+                    return;
+                // As every file dialog of the program: the chosen file's folder becomes current.
+                QDir::setCurrent(QFileInfo(path).absolutePath());
+                m_third->setEditText(QLatin1Char('"') + path + QLatin1Char('"'));
             });
         } else {
             form->addRow(Q(model.ThirdLabel()), m_third);

@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFontInfo>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -21,6 +23,7 @@
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "grlib/ui/GrFontColorDialogs.h"
 #include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrPaneFont.h"
 
 // --- ExtensionsDialog ---
 
@@ -73,8 +76,11 @@ void ExtensionsDialog::Browse(int path)
     const QString current = m_paths[path]->text();
     const QString chosen = QFileDialog::getOpenFileName(this, tr("Program"), QFileInfo(current).path(),
                                                         tr("Programs (*);;All files (*)"));
-    if (!chosen.isEmpty())
-        m_paths[path]->setText(chosen.contains(' ') ? '"' + chosen + '"' : chosen);
+    if (chosen.isEmpty())
+        return;
+    // As every file dialog of the program: the chosen file's folder becomes current.
+    QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    m_paths[path]->setText(chosen.contains(' ') ? '"' + chosen + '"' : chosen);
 }
 
 void ExtensionsDialog::accept()
@@ -157,10 +163,10 @@ FontAndColorDialog::FontAndColorDialog(DFontAndColorDialogModel& model, QWidget*
 void FontAndColorDialog::ShowCategory()
 {
     const GrFontAndColor& category = m_model.Current();
-    m_font->setText(GrTextToQt(m_model.FontText()));
-    QFont font(GrTextToQt(category.FaceName()));
-    font.setPointSize(category.PointSize());
-    font.setStyleHint(QFont::TypeWriter);
+    // The font the panes really draw in: a face missing on this desktop gives way to the fixed font.
+    const QFont font = GrPaneFont(category);
+    const QFontInfo used(font);
+    m_font->setText(QStringLiteral(" %1 %2").arg(used.family()).arg(used.pointSize()));
     const bool visible[3] = {true, m_model.HighlightVisible(), m_model.MixedVisible()};
     for (int i = 0; i < 3; ++i) {
         m_samples[i]->setFont(font);

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "grlib/ui/GrMessageBoxes.h"
 
 DCommandBar::DCommandBar(QWidget* parent) : QToolBar(QStringLiteral("Command Bar"), parent)
@@ -15,6 +17,9 @@ DCommandBar::DCommandBar(QWidget* parent) : QToolBar(QStringLiteral("Command Bar
     m_box->setObjectName(QStringLiteral("CommandBox"));
     m_box->setEditable(true);
     m_box->setInsertPolicy(QComboBox::NoInsert);
+    // The history is offered in the drop-down list only: an inline completion would turn a typed
+    // "E" into an earlier "ECHO ..." line, and Enter would issue that instead of EDIT.
+    m_box->setCompleter(nullptr);
     m_box->setMaxVisibleItems(DCommandHistory::kCapacity);
     m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_box->lineEdit()->setPlaceholderText(QStringLiteral("command"));
@@ -52,6 +57,13 @@ std::string DCommandBar::Text() const { return GrTextFromQt(m_box->lineEdit()->t
 void DCommandBar::SetText(const std::string& text) { m_box->lineEdit()->setText(GrTextToQt(text)); }
 
 void DCommandBar::SetBoxWidth(int pixels) { m_box->setFixedWidth(pixels > 0 ? pixels : kDefaultBoxWidth); }
+
+void DCommandBar::SetDropHeight(int pixels)
+{
+    const int lineHeight = std::max(1, m_box->fontMetrics().height());
+    const int height = pixels > 0 ? pixels : kDefaultDropHeight;
+    m_box->setMaxVisibleItems(std::clamp(height / lineHeight, 1, DCommandHistory::kCapacity));
+}
 
 void DCommandBar::DoIt()
 {

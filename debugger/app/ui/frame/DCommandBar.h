@@ -19,6 +19,8 @@ class DCommandBar : public QToolBar {
     Q_OBJECT
 public:
     static constexpr int kDefaultBoxWidth = 200;
+    // Pixels of the drop-down list.
+    static constexpr int kDefaultDropHeight = 200;
 
     explicit DCommandBar(QWidget* parent = nullptr);
 
@@ -30,6 +32,8 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);
     void SetBoxWidth(int pixels);
+    // The drop-down list shows as many history lines as fit into `pixels` (at least one).
+    void SetDropHeight(int pixels);
 
     // Enter and the Execute button: takes the box's text; an empty box does nothing.
     void DoIt();

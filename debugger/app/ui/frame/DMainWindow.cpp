@@ -13,8 +13,10 @@
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/frame/DFrameKeys.h"
+#include "debugger/app/panes/DSourceLines.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/panes/DTextPane.h"
+#include "debugger/app/ui/panes/PaneLook.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "debugger/target/DTargetRegs.h"
@@ -66,6 +68,7 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
     m_commandBar->scrollKey = [this](QKeyEvent* event) { return CommandBarScroll(event); };
 
     LoadWindowOptions();
+    RestoreCommandBox();
     CreateMenus();
     CreateToolbarButtons();
     CreateClient();
@@ -80,6 +83,13 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
     });
     // A click into the command bar grabs the focus for it; a click elsewhere gives up the grab.
     qApp->installEventFilter(this);
+
+    // The tab size of all four stores, as the Tab Size option last set it.
+    const int tabSize = m_app.Options().tabSize;
+    m_frame->DataText().SetTabSize(tabSize);
+    m_frame->OutputText().SetTabSize(tabSize);
+    m_frame->FileText().SetTabSize(tabSize);
+    m_frame->SourceText().SetTabSize(tabSize);
 
     m_noticeTimer.setSingleShot(true);
     m_noticeTimer.setInterval(kViewNoticeFrameMs);
@@ -146,6 +156,10 @@ void DMainWindow::CreateClient()
     m_filePane->setObjectName(QStringLiteral("FilePane"));
     m_outputPane->SetKind(DTextPane::Kind::Output);
     m_filePane->SetKind(DTextPane::Kind::File);
+    // The View pane shares the source pane's font and colours.
+    m_dataPane->SetFontAndColor(&pane_look::Settings(*m_frame, pane_look::Category::Data));
+    m_outputPane->SetFontAndColor(&pane_look::Settings(*m_frame, pane_look::Category::Output));
+    m_filePane->SetFontAndColor(&pane_look::Settings(*m_frame, pane_look::Category::Source));
     m_filePane->SetFileName([this]() -> std::string& { return m_frame->Document().FileTextName(); });
     // The View pane's line replaces the file pane of the status bar while it shows a file.
     m_filePane->statusChanged = [this](const std::string& text) { m_status[1]->setText(GrTextToQt(text)); };
@@ -198,8 +212,17 @@ int DMainWindow::IssueCommand(const std::string& line, bool record)
     return result;
 }
 
+bool DMainWindow::GoesToCommandBox(const QKeyEvent* event)
+{
+    return frame_keys::GoesToCommandBox(event->text().toStdU32String(), event->key() == Qt::Key_Escape);
+}
+
 void DMainWindow::ForwardKeyToCommandBar(QKeyEvent* event)
 {
+    // The key ends here whether or not it goes on: it must not bubble up to the frame.
+    event->accept();
+    if (!GoesToCommandBox(event))
+        return;
     QComboBox* box = m_commandBar->Box();
     box->setFocus(Qt::OtherFocusReason);
     if (event->key() == Qt::Key_Escape) {
@@ -278,6 +301,10 @@ void DMainWindow::ApplyHeldViewNotices()
 void DMainWindow::ApplyViewNotice(int hint, const void* changed)
 {
     DTextPane* textPanes[] = {m_dataPane, m_outputPane, m_filePane};
+    if (pane_look::LookMayHaveChanged(hint, changed)) {
+        for (DTextPane* pane : textPanes)
+            pane->FontChanged();
+    }
     for (int tab = 0; tab < 3; ++tab) {
         if (textPanes[tab]->UpdateView(static_cast<const GrTextLines*>(changed)) && changed && hint == 0) {
             SelectView(tab, false);
@@ -369,6 +396,12 @@ void DMainWindow::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    // A key that types nothing stays where it was pressed: Shift or Ctrl in a pane, or in an edit
+    // field that left it unused, never takes the focus to the command box.
+    if (!GoesToCommandBox(event)) {
+        event->accept();
+        return;
+    }
     ReadFocusPreferences();
     if (m_focus.GrabFocus(false))
         m_focus.EvaluateFocus(m_commandBar->Box(), m_commandBar->Box());
@@ -407,6 +440,29 @@ bool DMainWindow::focusNextPrevChild(bool next)
         break;
     }
     return true;
+}
+
+void DMainWindow::RestoreCommandBox()
+{
+    // A stored 0 means the default, which is what gets stored back at exit.
+    DAppOptions& options = m_app.Options();
+    if (options.commandBoxWidth <= 0)
+        options.commandBoxWidth = DCommandBar::kDefaultBoxWidth;
+    if (options.commandBoxDropHeight <= 0)
+        options.commandBoxDropHeight = DCommandBar::kDefaultDropHeight;
+    m_commandBar->SetBoxWidth(options.commandBoxWidth);
+    m_commandBar->SetDropHeight(options.commandBoxDropHeight);
+}
+
+void DMainWindow::showEvent(QShowEvent* event)
+{
+    GrPersistentFrame::showEvent(event);
+    if (m_layoutRestored)
+        return;
+    m_layoutRestored = true;
+    // The first showing brings back the row heights and the floating tabs the last run left.
+    LoadSplitterState(*m_splitter);
+    m_tabs->RestoreDockFloatStates();
 }
 
 void DMainWindow::closeEvent(QCloseEvent* event)

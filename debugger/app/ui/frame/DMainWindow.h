@@ -149,6 +149,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -162,8 +163,11 @@ private:
     void CreateMenus();
     void CreateClient();
     void CreateStatusBar();
+    // The command box's width and drop-down height from the options.
+    void RestoreCommandBox();
     QWidget* MakeSlot(PaneSlot slot, const QString& placeholder, QWidget* parent);
     bool CommandBarScroll(QKeyEvent* event);
+    static bool GoesToCommandBox(const QKeyEvent* event);
 
     CDebrixApp& m_app;
     std::string m_title;
@@ -183,6 +187,7 @@ private:
     int m_ticksActed = 0;
     // A key on its way to the command box: it does not come back.
     bool m_forwarding = false;
+    bool m_layoutRestored = false;
     // Text-store notices held while a command runs, and the frame timer that applies them.
     void ApplyViewNotice(int hint, const void* changed);
     void ApplyHeldViewNotices();

@@ -384,8 +384,7 @@ void DMainWindow::RunWindowAct(const Row& row, const State& state)
         break;
     case WindowAct::StatusBarShown: statusBar()->setVisible(!state.statusBarShown); break;
     case WindowAct::ShowComm:
-        if (DModel::HasCommInterface())
-            DModel::TargetComm().SetShow(!DModel::TargetComm().GetShow());
+        m_app.SetShowCommunications(!m_app.ShowCommunications());
         break;
     case WindowAct::TargetComm: EditTargetCommunications(); break;
     case WindowAct::AlwaysOnTop: SetAlwaysOnTop(!m_alwaysOnTop); break;
@@ -589,8 +588,9 @@ void DMainWindow::ShowKeyFocus()
         active = ActiveView::Source;
     else if (inside(m_tabs))
         active = ActiveView::DockedTab;
-    else if (focus && !isAncestorOf(focus) && focus->window() != this && focus->window()->parentWidget() == nullptr) {
-        // A floating tab is a window of its own holding one of the tab container's views.
+    else if (focus && focus->window() != this) {
+        // A floating tab is a window of its own (owned by this one) holding one of the tab
+        // container's views.
         for (int tab = 0; tab < m_tabs->TabCount(); ++tab) {
             QWidget* view = m_tabs->TabView(tab);
             if (inside(view)) {

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSocketNotifier>
 
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/frame/CDebrixApp.h"
@@ -11,6 +10,7 @@
 #include "debugger/app/ui/dialogs/DAboutDialogs.h"
 #include "debugger/app/ui/dialogs/DTargetCommDialog.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
+#include "grlib/ui/GrInstanceMessages.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "platform/SingleInstance.h"
 
@@ -31,8 +31,8 @@ bool DQtStartupHost::FirstInstance(const DStartupCommandLine& line)
         platform::SingleInstance::InstanceName(m_title, line.settingsName, kInstanceId));
     switch (m_instance->Acquire()) {
     case platform::SingleInstance::Role::First:
-        m_notifier = std::make_unique<QSocketNotifier>(m_instance->ListenDescriptor(), QSocketNotifier::Read);
-        connect(m_notifier.get(), &QSocketNotifier::activated, this, &DQtStartupHost::MessageWaiting);
+        m_messages = std::make_unique<GrInstanceMessages>(
+            *m_instance, [this](const std::string& message) { MessageArrived(message); });
         return true;
     case platform::SingleInstance::Role::Second:
         // The first instance resolves nothing against its own folder: the path goes absolute.
@@ -50,17 +50,14 @@ bool DQtStartupHost::FirstInstance(const DStartupCommandLine& line)
 
 void DQtStartupHost::ReleaseInstance()
 {
-    m_notifier.reset();
+    m_messages.reset();
     if (m_instance)
         m_instance->Release();
     m_instance.reset();
 }
 
-void DQtStartupHost::MessageWaiting()
+void DQtStartupHost::MessageArrived(const std::string& message)
 {
-    std::string message;
-    if (!m_instance || !m_instance->AcceptMessage(message))
-        return;
     if (m_window) {
         m_window->showNormal();
         m_window->raise();

@@ -9,7 +9,7 @@
 
 class CDebrixApp;
 class DMainWindow;
-class QSocketNotifier;
+class GrInstanceMessages;
 namespace platform {
 class Clock;
 class SingleInstance;
@@ -45,12 +45,13 @@ public:
     void RunExecuteString(const std::string& text);
 
 private:
-    void MessageWaiting();
+    // Another instance's execute string: the window comes up and runs it.
+    void MessageArrived(const std::string& message);
 
     CDebrixApp& m_app;
     platform::Clock& m_clock;
     std::string m_title;
     std::unique_ptr<platform::SingleInstance> m_instance;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<GrInstanceMessages> m_messages;
     std::unique_ptr<DMainWindow> m_window;
 };

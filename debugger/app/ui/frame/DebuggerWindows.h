@@ -22,7 +22,9 @@ public:
     // A line the user gave through a pane or dialog, as if typed in the command bar: recorded when
     // `record`, then interpreted. The command's result.
     virtual int IssueCommand(const std::string& line, bool record = true) = 0;
-    // A key a pane does not use goes to the command bar (typed characters, Enter, history keys).
+    // A key a pane does not use: a typed character or Esc goes to the command bar; any other key
+    // (Shift, Ctrl, Enter, function keys) stops here. The event is accepted either way, so it never
+    // bubbles up to the frame.
     virtual void ForwardKeyToCommandBar(QKeyEvent* event) = 0;
 };
 

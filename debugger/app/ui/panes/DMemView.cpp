@@ -27,7 +27,7 @@ class DMemDataArea : public QWidget {
 public:
     DMemDataArea(DMemView& view, DMemViewModel& model) : QWidget(&view), m_view(view), m_model(model)
     {
-        setFont(pane_look::FixedFont());
+        setFont(pane_look::Font(m_view.Look()));
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMinimumHeight(3 * CellHeight());
@@ -49,8 +49,8 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Base));
         painter.setFont(font());
-        const QColor normal = pane_look::NormalColor(palette());
-        const QColor highlight = pane_look::HighlightColor(palette());
+        const QColor normal = pane_look::NormalColor(palette(), m_view.Look());
+        const QColor highlight = pane_look::HighlightColor(palette(), m_view.Look());
         const int w = CellWidth();
         const int h = CellHeight();
         const int ascent = QFontMetrics(font()).ascent();
@@ -128,7 +128,7 @@ protected:
         default: {
             const QString text = event->text();
             if (text.isEmpty() || text.at(0).unicode() > 0xFF || (ctrl && !m_model.CursorInCharacters())) {
-                QWidget::keyPressEvent(event);
+                m_view.ForwardKey(event);
                 return;
             }
             const auto typed = m_model.TypeCharacter(static_cast<char>(text.at(0).unicode()));
@@ -239,6 +239,18 @@ QWidget* DMemView::DataArea() const
     return m_area;
 }
 
+void DMemView::ForwardKey(QKeyEvent* event)
+{
+    m_window.ForwardKeyToCommandBar(event);
+}
+
+void DMemView::keyPressEvent(QKeyEvent* event)
+{
+    // Keys the address box, its buttons or the data area left unused end here: the Shift of an
+    // upper-case digit or of a page prefix's colon must not take the focus to the command box.
+    ForwardKey(event);
+}
+
 bool DMemView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_addressBox->lineEdit() && event->type() == QEvent::KeyPress) {
@@ -299,8 +311,18 @@ void DMemView::RefreshNow()
     m_area->update();
 }
 
+const GrFontAndColor& DMemView::Look() const
+{
+    return pane_look::Settings(m_window.Frame(), pane_look::Category::Memory);
+}
+
 void DMemView::UpdatePane(int hint, const void* changed)
 {
+    if (pane_look::LookMayHaveChanged(hint, changed)) {
+        m_area->setFont(pane_look::Font(Look()));
+        m_area->setMinimumHeight(3 * m_area->CellHeight());
+        RefreshNow();
+    }
     if (changed == &m_model && hint == 0) {
         // MEM: the Memory tab comes to the front.
         for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {

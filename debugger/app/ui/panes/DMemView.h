@@ -4,7 +4,9 @@
 #include "debugger/app/panes/DMemViewModel.h"
 
 class DebuggerWindow;
+class GrFontAndColor;
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QPushButton;
 class QToolButton;
@@ -34,9 +36,14 @@ public:
     // The symbol button: Select Symbol, then a read at the chosen symbol.
     void PickSymbol();
     QToolButton* SymbolButton() const { return m_symbolButton; }
+    // The memory window's font and colours.
+    const GrFontAndColor& Look() const;
+    // A key the window leaves unused: typing goes on to the command box, anything else stops here.
+    void ForwardKey(QKeyEvent* event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SyncAddressBox();

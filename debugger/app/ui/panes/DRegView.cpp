@@ -6,6 +6,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DChangeRegisterDialogModel.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
@@ -23,7 +24,7 @@ class RegisterPane : public DebuggerPane {
 public:
     RegisterPane(DebuggerWindow& window, QWidget* parent) : m_view(new DRegView(window, parent)) {}
     QWidget* Widget() override { return m_view; }
-    void UpdatePane(int, const void* changed) override { m_view->UpdatePane(changed); }
+    void UpdatePane(int hint, const void* changed) override { m_view->UpdatePane(hint, changed); }
 
 private:
     DRegView* m_view;
@@ -39,7 +40,7 @@ const bool registered = (debugger_windows::RegisterPane(PaneSlot::Registers,
 
 DRegView::DRegView(DebuggerWindow& window, QWidget* parent) : QWidget(parent), m_window(window)
 {
-    setFont(pane_look::FixedFont());
+    setFont(pane_look::Font(Look()));
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);   // the pane never holds the focus: keys belong to the command bar
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -76,8 +77,17 @@ int DRegView::heightForWidth(int width) const
     return std::max(copy.Layout(width, Metrics()), 2 * QFontMetrics(font()).height());
 }
 
-void DRegView::UpdatePane(const void* changed)
+const GrFontAndColor& DRegView::Look() const
 {
+    return pane_look::Settings(m_window.Frame(), pane_look::Category::Registers);
+}
+
+void DRegView::UpdatePane(int hint, const void* changed)
+{
+    if (pane_look::LookMayHaveChanged(hint, changed)) {
+        setFont(pane_look::Font(Look()));
+        Relayout();
+    }
     if (DModel::GoodModel() && changed == &DModel::Registers()) {
         if (m_model.Registers() && static_cast<int>(m_model.Cells().size()) != 0)
             m_model.SyncWithRegisters();
@@ -94,8 +104,8 @@ void DRegView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
     painter.setFont(font());
-    const QColor normal = pane_look::NormalColor(palette());
-    const QColor highlight = pane_look::HighlightColor(palette());
+    const QColor normal = pane_look::NormalColor(palette(), Look());
+    const QColor highlight = pane_look::HighlightColor(palette(), Look());
     for (const DRegisterPaneModel::Cell& cell : m_model.Cells()) {
         if (!cell.visible)
             continue;
@@ -157,7 +167,7 @@ bool DRegView::ChangeRegister(int index)
     if (!m_model.Registers())
         return false;
     CMainFrame& frame = m_window.Frame();
-    DChangeRegisterDialogModel dialog(frame, *m_model.Registers(), frame.Document().RegisterValueHistory(), index);
+    DChangeRegisterDialogModel dialog(frame, *m_model.Registers(), frame.DialogMemory().RegisterValues(), index);
     if (!frame.Ui().RunDialog(dialog))
         return false;
     dialog.Accept();

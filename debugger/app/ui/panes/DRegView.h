@@ -5,6 +5,7 @@
 #include "debugger/app/panes/DRegisterPaneModel.h"
 
 class DebuggerWindow;
+class GrFontAndColor;
 
 // The register pane: draws the register cells of its model, opens Change Register on a click and
 // passes keys on to the command bar.
@@ -15,7 +16,8 @@ public:
 
     DRegisterPaneModel& Model() { return m_model; }
     // A document update: `changed` the register set (values), null (repaint) or anything else.
-    void UpdatePane(const void* changed);
+    // A document update; hint 0 with no changed part also takes the pane's font and colours again.
+    void UpdatePane(int hint, const void* changed);
     // Change Register starting at register `index`; true when the command was issued.
     bool ChangeRegister(int index);
     QSize sizeHint() const override;
@@ -32,6 +34,8 @@ protected:
 
 private:
     DRegisterPaneModel::Metrics Metrics() const;
+    // The register pane's font and colours.
+    const GrFontAndColor& Look() const;
     void Relayout();
 
     DebuggerWindow& m_window;

@@ -8,10 +8,12 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DSourceLines.h"
 #include "debugger/app/panes/DSourceViewModel.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
+#include "debugger/app/ui/panes/PaneLook.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrStrings.h"
@@ -57,7 +59,7 @@ class SourcePane : public DebuggerPane {
 public:
     SourcePane(DebuggerWindow& window, QWidget* parent) : m_view(new DSourceView(window, parent)) {}
     QWidget* Widget() override { return m_view; }
-    void UpdatePane(int, const void* changed) override { m_view->UpdatePane(changed); }
+    void UpdatePane(int hint, const void* changed) override { m_view->UpdatePane(hint, changed); }
 
 private:
     DSourceView* m_view;
@@ -79,6 +81,7 @@ DSourceView::DSourceView(DebuggerWindow& window, QWidget* parent)
       m_breakMarker(BreakMarker())
 {
     SetModel(&m_model);
+    SetFontAndColor(&pane_look::Settings(window.Frame(), pane_look::Category::Source));
     connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] { m_model.EndThumbDrag(); });
 }
 
@@ -87,8 +90,10 @@ GrTextLines* DSourceView::TextLines()
     return &m_window.Frame().SourceText();
 }
 
-void DSourceView::UpdatePane(const void* changed)
+void DSourceView::UpdatePane(int hint, const void* changed)
 {
+    if (pane_look::LookMayHaveChanged(hint, changed))
+        FontChanged();
     const GrTextLines* store = TextLines();
     if (changed == store || changed == nullptr)
         UpdateView(static_cast<const GrTextLines*>(changed));
@@ -193,8 +198,8 @@ QMenu* DSourceView::BuildContextMenu(QWidget* parent)
     add(tr("Select A&ll"), true, [this] { SelectAll(); });
     add(tr("Clear &Window"), false, [] {});
     menu->addSeparator();
-    add(tr("Find Next"), !m_window.Frame().FindText().empty(), [this] { m_window.IssueCommand("FIND +", false); });
-    add(tr("Find Previous"), !m_window.Frame().FindText().empty(), [this] { m_window.IssueCommand("FIND -", false); });
+    add(tr("Find Next"), !m_window.Frame().DialogMemory().Search().Text().empty(), [this] { m_window.IssueCommand("FIND +", false); });
+    add(tr("Find Previous"), !m_window.Frame().DialogMemory().Search().Text().empty(), [this] { m_window.IssueCommand("FIND -", false); });
     return menu;
 }
 

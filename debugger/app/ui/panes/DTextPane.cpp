@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DTextViewActions.h"
 #include "debugger/app/ui/dialogs/DFindDialog.h"
@@ -130,16 +131,21 @@ void DTextPane::keyPressEvent(QKeyEvent* event)
     case PaneKey::None: break;
     }
     if (m_kind == Kind::Output) {
-        // Typed characters go to the target, running or not; other keys get the view's handling,
-        // except that the Output pane does not scroll by keys.
-        if (!SendToTarget(event) && event->matches(QKeySequence::Copy))
+        // Typed characters go to the target, running or not; the pane does not scroll by keys.
+        // While the target runs event() has sent the Ctrl keys on already; stopped, Ctrl+C copies
+        // and Ctrl+A selects all, as in the other text panes.
+        if (event->matches(QKeySequence::Copy))
             Copy();
+        else if (event->matches(QKeySequence::SelectAll))
+            SelectAll();
+        else if (!(event->modifiers() & Qt::ControlModifier))
+            SendToTarget(event);
         event->accept();
         return;
     }
     event->accept();
     GrScrollView::keyPressEvent(event);
-    if (!event->isAccepted() && !event->text().isEmpty())
+    if (!event->isAccepted())
         m_window.ForwardKeyToCommandBar(event);
     ReportStatus();
 }
@@ -228,7 +234,7 @@ void DTextPane::FindPrevious()
 void DTextPane::SearchAgain(bool forward)
 {
     bool openDialog = false;
-    const int rc = DTextSearch::Shared().Again(
+    const int rc = m_window.Frame().DialogMemory().Search().Again(
         [this](const std::string& text, bool down, bool matchCase) { return FindString(text, down, matchCase); },
         forward, openDialog);
     if (openDialog) {

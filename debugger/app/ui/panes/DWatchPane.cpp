@@ -202,6 +202,8 @@ void DWatchTreeWidget::keyPressEvent(QKeyEvent* event)
     if (IsNavigationKey(key) || ((key == Qt::Key_Plus || key == Qt::Key_Minus) &&
                                  (event->modifiers() & Qt::KeypadModifier))) {
         QTreeWidget::keyPressEvent(event);
+        // Shift and Ctrl are the tree's too, even where it leaves them unused.
+        event->accept();
         return;
     }
     // Typing reaches the command bar; the tree's own keyboard search stays off.

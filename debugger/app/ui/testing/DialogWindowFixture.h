@@ -33,7 +33,15 @@ public:
     // The next file dialog's answer; empty: cancelled.
     std::string fileAnswer;
 
+    // Command lines the dispatcher finished, nested ones included.
+    int commandsFinished = 0;
+
     bool RunDialog(DialogModel& model) override { return debugger_windows::RunDialog(model, *window); }
+    void CommandFinished() override
+    {
+        ++commandsFinished;
+        HeadlessFrameUi::CommandFinished();
+    }
     bool CanRunDialog(DialogId id) override { return debugger_windows::HasDialog(id); }
     bool AskFileName(const FileDialogRequest&, std::string& path) override
     {

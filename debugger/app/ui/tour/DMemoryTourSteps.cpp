@@ -8,6 +8,7 @@
 #include "debugger/app/frame/CDebrixDoc.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DChangeRegisterDialogModel.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DMemoryEditModel.h"
 #include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
@@ -86,7 +87,7 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
                              return nullptr;
                          CMainFrame& frame = window.Frame();
                          auto model = std::make_unique<DChangeRegisterDialogModel>(
-                             frame, *pane->Model().Registers(), frame.Document().RegisterValueHistory(),
+                             frame, *pane->Model().Registers(), frame.DialogMemory().RegisterValues(),
                              StartRegister(*pane));
                          auto* dialog = new DChangeRegisterDialog(*model, window.Widget());
                          return Show(std::move(model), dialog);
@@ -95,10 +96,11 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
     steps.push_back({"memory-edit", "Edit Memory stepping through an array of structures",
                      [](DebuggerWindow& window) -> QWidget* {
                          DParser parser("shapes");
-                         TypedValue target = DMemoryEditModel::LastTarget();
+                         TypedValue& remembered = window.Frame().DialogMemory().MemoryEdit().target;
+                         TypedValue target = remembered;
                          if (parser.GetTypedValue(&target, true) < 0)
                              return nullptr;
-                         DMemoryEditModel::LastTarget() = target;
+                         remembered = target;
                          auto model = std::make_unique<DMemoryEditModel>(window.Frame());
                          model->Open();
                          if (model->Next() != 0 || model->Next() != 0)

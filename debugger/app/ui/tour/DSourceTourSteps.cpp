@@ -37,7 +37,7 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
                      [] { DSourceFileTree::CloseIfOpen(); }});
     steps.push_back({"debugger-scope-dialog", "Set File and Function Scope",
                      [](DebuggerWindow& window) -> QWidget* {
-                         s_scopeDialog = CreateScopeDialog(window.Widget());
+                         s_scopeDialog = CreateScopeDialog(window);
                          s_scopeDialog->show();
                          return s_scopeDialog;
                      },

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "DialogWindowFixture.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DAddressDialogModel.h"
 #include "debugger/app/dialogs/DBreakpointDialogModel.h"
 #include "debugger/app/ui/dialogs/BreakpointDialog.h"
@@ -75,7 +76,7 @@ void BreakpointDialogQtTest::ListDeleteAddAndDeleteAll()
         },
         [&] { QCOMPARE(window.frame->InterpretCommand("BREAKPOINT"), 0); });
     // The layout of this run keeps the new size for the next opening.
-    QVERIFY(BreakpointListLayout::Current().width > 0);
+    QVERIFY(window.frame->DialogMemory().BreakpointList().placement.width > 0);
 }
 
 QTEST_MAIN(BreakpointDialogQtTest)

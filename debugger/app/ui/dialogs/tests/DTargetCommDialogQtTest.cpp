@@ -102,7 +102,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QComboBox* list = dialog.InterfaceList();
-        QCOMPARE(list->count(), 5);
+        QCOMPARE(list->count(), 7);
         QCOMPARE(list->itemText(0), QStringLiteral("Dummy Target (memory simulation only)"));
         QCOMPARE(list->itemText(1), QStringLiteral("DComTestGood zero"));
         QCOMPARE(list->currentIndex(), 0);
@@ -120,6 +120,38 @@ private slots:
         // And back: the default's page again, with its stored values.
         QTest::keyClick(list, Qt::Key_Up);
         QVERIFY(dialog.PageWidget() != nullptr);
+        dialog.reject();
+    }
+
+    // A library of another version is listed; choosing it shows why it cannot be had, and the list
+    // goes back to the interface still chosen.
+    void ALibraryOfAnotherVersionIsListedAndRefusedWhenChosen()
+    {
+        auto model = MakeTargetCommDialog(*m_app, m_app->CurrentChoice());
+        DTargetCommDialog dialog(*model);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QComboBox* list = dialog.InterfaceList();
+        QCOMPARE(list->itemText(5), QStringLiteral("DComTestOther.so"));
+        QString shown;
+        QTimer closer;
+        closer.setInterval(5);
+        connect(&closer, &QTimer::timeout, this, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        closer.start();
+        list->setFocus();
+        // Five down from the default: the library of another version.
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        closer.stop();
+        QVERIFY2(shown.startsWith(QStringLiteral("DComTestOther.so version ")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral(" is not compatible with ")), qPrintable(shown));
+        QCOMPARE(list->currentIndex(), 4);
+        QCOMPARE(model->Choice(), (DCommChoice{"DComTestNoMake.so", 2}));
         dialog.reject();
     }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "DialogWindowFixture.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DAnimateDialogModel.h"
 #include "debugger/app/dialogs/DEntryDialogModels.h"
 #include "debugger/app/dialogs/DSettingsDialogModels.h"
@@ -22,6 +24,7 @@
 #include "debugger/target/DBreakTable.h"
 #include "grlib/GrStrings.h"
 #include "grlib/ui/GrHistoryCombo.h"
+#include "grlib/ui/GrPaneFont.h"
 
 namespace {
 
@@ -50,6 +53,29 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+// The field that should hold the keys when an entry dialog opens.
+QWidget* FirstField(QWidget* dialog)
+{
+    if (auto* number = qobject_cast<NumberDialog*>(dialog))
+        return number->ValueEdit();
+    if (auto* address = qobject_cast<AddressDialog*>(dialog))
+        return address->ExpressionBox();
+    if (auto* record = qobject_cast<RecordCommandsDialog*>(dialog))
+        return record->FileBox();
+    if (auto* animate = qobject_cast<AnimateDialog*>(dialog))
+        return animate->DelayEdit();
+    return nullptr;
+}
+
+QString FieldText(QWidget* field)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        return combo->currentText();
+    return {};
+}
+
 }  // namespace
 
 class EntryDialogsQtTest : public QObject {
@@ -63,6 +89,7 @@ private slots:
     void ExtensionsDialogTakesThePrograms();
     void FontsAndColorsShowsControlsByColourCount();
     void TourStepsOpenEveryDialog();
+    void EveryEntryDialogOpensWithTheKeysInItsFirstField();
 };
 
 void EntryDialogsQtTest::AddressDialogIssuesItsCommandAndRefusesBadText()
@@ -90,7 +117,7 @@ void EntryDialogsQtTest::AddressDialogIssuesItsCommandAndRefusesBadText()
         [&] { result = window.ui.RunDialog(model); });
     QVERIFY(result);
     QCOMPARE(DModel::BreakTable().Find(MappedAddress(0, 0x1234)), 0);
-    QCOMPARE(DEntryDialogModel::ExpressionHistory().Entry(0), std::string("1234"));
+    QCOMPARE(window.frame->DialogMemory().Expressions().Entry(0), std::string("1234"));
 }
 
 void EntryDialogsQtTest::AddressRangeDumpsAndRefusesAnEmptySize()
@@ -238,7 +265,9 @@ void EntryDialogsQtTest::FontsAndColorsShowsControlsByColourCount()
             QListWidget* list = dialog.Categories();
             QCOMPARE(list->count(), 6);
             QCOMPARE(list->item(0)->text(), QStringLiteral("Register Window"));
-            QCOMPARE(dialog.FontLabel()->text(), QStringLiteral(" Courier New 10"));
+            // The font the pane really draws in: the desktop's fixed font where the face is missing.
+            const QFontInfo used(GrPaneFont(GrFontAndColor::kDefaultFace, 10));
+            QCOMPARE(dialog.FontLabel()->text(), QStringLiteral(" %1 10").arg(used.family()));
             struct Case {
                 int row;
                 bool highlight;
@@ -276,6 +305,87 @@ void EntryDialogsQtTest::TourStepsOpenEveryDialog()
         step.close();
     }
     QCOMPARE(ours, 9);
+}
+
+void EntryDialogsQtTest::EveryEntryDialogOpensWithTheKeysInItsFirstField()
+{
+    DialogTestWindow window;
+    CMainFrame& frame = window.Frame();
+    using Range = DAddressRangeDialogModel::RangeTemplate;
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<DialogModel>()> make;
+    };
+    const Case cases[] = {
+        {"Go From", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::GoFromCaption, StrId::Go); }},
+        {"Goto Line",
+         [&] { return std::make_unique<DNumberDialogModel>(frame, DNumberDialogModel::Template::GotoLine, 1, StrId::Line); }},
+        {"Delay",
+         [&] { return std::make_unique<DNumberDialogModel>(frame, DNumberDialogModel::Template::Delay, 0, StrId::Delay); }},
+        {"Source at",
+         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::ShowSourceCaption, StrId::Source); }},
+        {"Disassemble at",
+         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::DisassembleCaption, StrId::Unasm); }},
+        {"Insert Breakpoint",
+         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::InsertBreakpointCaption, StrId::Breakpoint); }},
+        {"Symbol for",
+         [&] {
+             return std::make_unique<DAddressDialogModel>(frame, StrId::SymbolForCaption, StrId::Symbol,
+                                                          DAddressDialogModel::Template::Expression);
+         }},
+        {"Value of",
+         [&] {
+             return std::make_unique<DAddressDialogModel>(frame, StrId::ValueOfCaption, StrId::Value,
+                                                          DAddressDialogModel::Template::Expression);
+         }},
+        {"MEM", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::EditMemoryCaption, StrId::Mem); }},
+        {"IN", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::In, StrId::In); }},
+        {"OUT",
+         [&] {
+             return std::make_unique<DAddressRangeDialogModel>(DialogId::OutputToPort, frame, Range::OutputToPort,
+                                                               StrId::Out, StrId::Out);
+         }},
+        {"CALL", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::CallSubroutineCaption, StrId::Call); }},
+        {"Dump",
+         [&] {
+             return std::make_unique<DAddressRangeDialogModel>(DialogId::AddressRange, frame, Range::AddressRange,
+                                                               StrId::DumpMemoryCaption, StrId::Dump);
+         }},
+        {"Record Commands", [&] { return std::make_unique<DRecordCommandsDialogModel>(frame); }},
+        {"Animate", [&] { return std::make_unique<DAnimateDialogModel>(frame); }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<DialogModel> model = c.make();
+        WithModalDialog<QDialog>(
+            [&](QDialog& dialog) {
+                QWidget* field = FirstField(&dialog);
+                QVERIFY2(field, c.name);
+                QTRY_VERIFY2(QApplication::focusWidget() &&
+                                 (QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget())),
+                             c.name);
+                // What the user types goes into the field, in place of the preset text.
+                QTest::keyClicks(QApplication::focusWidget(), "42");
+                QVERIFY2(FieldText(field) == QStringLiteral("42"), c.name);
+                dialog.reject();
+            },
+            [&] { window.ui.RunDialog(*model); });
+    }
+
+    // An address field opens with the most recent entry of the shared history, ready to be typed over.
+    DAddressDialogModel accepted(frame, StrId::ShowSourceCaption, StrId::Source);
+    WithModalDialog<AddressDialog>(
+        [&](AddressDialog& dialog) {
+            ReplaceText(dialog.ExpressionBox(), QStringLiteral("1234"));
+            ClickOk(dialog.Buttons());
+        },
+        [&] { window.ui.RunDialog(accepted); });
+    DAddressDialogModel next(frame, StrId::GoFromCaption, StrId::Go);
+    WithModalDialog<AddressDialog>(
+        [&](AddressDialog& dialog) {
+            QCOMPARE(dialog.ExpressionBox()->Text(), std::string("1234"));
+            dialog.reject();
+        },
+        [&] { window.ui.RunDialog(next); });
 }
 
 QTEST_MAIN(EntryDialogsQtTest)

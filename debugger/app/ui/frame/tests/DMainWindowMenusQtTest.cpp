@@ -25,6 +25,7 @@
 #include "debugger/app/ui/panes/DTextPane.h"
 #include "debugger/app/ui/dialogs/DWatchTimerDialog.h"
 #include "debugger/target/DComm.h"
+#include "debugger/target/DCommBinding.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrProfileStore.h"
 #include "grlib/ui/GrViewMaster.h"
@@ -263,6 +264,48 @@ private slots:
         QVERIFY(listing.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
         QVERIFY2(listing.contains(QStringLiteral("libdebrix_engine.so version ")), qPrintable(listing));
         QVERIFY(!listing.contains(QLatin1Char('\r')));
+    }
+
+    // VERSION prints what the About box begins with; the box names the interface in use, not the
+    // plug-in the profile names when that one could not serve.
+    void AboutShowsTheVersionTextAndTheInterfaceReallyInUse()
+    {
+        WriteDCommChoice({"DComGone.so", 0});
+        std::vector<std::string> messages;
+        QCOMPARE(m_app->CreateChosenInterface([&messages](const std::string& text) { messages.push_back(text); }), 0);
+        QCOMPARE(messages.size(), size_t(1));
+        QCOMPARE(m_app->OpenAndSynchronise(m_window->Frame(), true), 0);
+        QString listing;
+        OnNextDialog<DAboutDialog>([&listing](DAboutDialog* dialog) {
+            listing = dialog->Listing()->toPlainText();
+            dialog->accept();
+        });
+        m_window->MenuAction(debrix_menu::kAbout)->trigger();
+        QVERIFY2(!listing.contains(QStringLiteral("DComGone.so")), qPrintable(listing));
+        m_window->Frame().DataText().Clear();
+        QCOMPARE(m_window->Frame().InterpretCommand("VERSION"), 0);
+        const QString version = GrTextToQt(m_window->Frame().DataText().GetLine(0));
+        QVERIFY(version.contains(QStringLiteral(" version ")));
+        QVERIFY2(listing.startsWith(version + QLatin1Char('\n')), qPrintable(version + " / " + listing));
+    }
+
+    // The traffic display stays on when another interface takes over, and the menu says so.
+    void ShowCommunicationsKeepsItsStateAcrossAChangeOfInterface()
+    {
+        QAction* show = m_window->MenuAction(32968);  // Options > Show Communications
+        QVERIFY(show);
+        show->trigger();
+        QVERIFY(m_app->Interface()->GetShow());
+        const DComm* before = m_app->Interface();
+        QCOMPARE(m_app->ChangeInterface({"DComGone.so", 0}, m_window->Ui(), [](const std::string&) {}), 0);
+        QVERIFY(m_app->Interface() != before);
+        QVERIFY(m_app->Interface()->GetShow());
+        m_window->RefreshMenuState();
+        QVERIFY(show->isChecked());
+        show->trigger();
+        QVERIFY(!m_app->Interface()->GetShow());
+        QCOMPARE(m_app->ChangeInterface({}, m_window->Ui(), [](const std::string&) {}), 0);
+        QVERIFY(!m_app->Interface()->GetShow());
     }
 
     void FocusMarkerFollowsTheKeys()

@@ -1,22 +1,39 @@
 // The debugger's main window over the library's dummy target: layout, tabs, the command bar's
 // keys and history, scrolling from the command bar, the Tab cycle and the timed refresh.
+#include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/panes/DMemView.h"
 #include "debugger/app/ui/panes/DTextPane.h"
 #include "debugger/target/DModel.h"
+#include "debugger/core/DParser.h"
+#include "grlib/GrMessageUi.h"
 #include "grlib/GrProfileStore.h"
+#include "grlib/ui/GrFileDialog.h"
 #include "grlib/ui/GrViewMaster.h"
 #include "platform/Clock.h"
+
+class RecordingMessages : public GrMessageUi {
+public:
+    void ErrorMessage(const std::string& text) override { errors.push_back(text); }
+    bool AskYesNo(const std::string&) override { return false; }
+    std::vector<std::string> errors;
+};
 
 // A pane in the Watch slot that counts what the main window passes on.
 class CountingPane : public DebuggerPane {
@@ -145,6 +162,176 @@ private slots:
         QTest::keyClicks(&m_window->DataPane(), "dump");
         QCOMPARE(m_window->CommandBar().Box()->lineEdit()->text(), QStringLiteral("dump"));
         QVERIFY(m_window->CommandBar().Box()->lineEdit()->hasFocus());
+    }
+
+    // Keys that type nothing stay in the pane or field they were pressed in: the Shift of a capital,
+    // Ctrl of a copy, a function key, and an Enter that would run what the command box holds.
+    void KeysWithoutTextNeverReachTheCommandBox()
+    {
+        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        edit->setText(QStringLiteral("ECHO stray"));
+        auto* memory = qobject_cast<DMemView*>(m_window->SlotWidget(PaneSlot::Memory));
+        QVERIFY(memory);
+        // Enter in the address box reads this address.
+        memory->AddressBox()->lineEdit()->setText(QStringLiteral("0"));
+        struct Place {
+            const char* name;
+            QWidget* widget;
+        };
+        const Place places[] = {
+            {"Data pane", &m_window->DataPane()},
+            {"Output pane", &m_window->OutputPane()},
+            {"View pane", &m_window->FilePane()},
+            {"source pane", m_window->SlotWidget(PaneSlot::Source)},
+            {"memory data", memory->DataArea()},
+            {"memory address box", memory->AddressBox()->lineEdit()},
+            {"register row", m_window->SlotWidget(PaneSlot::Registers)},
+        };
+        const Qt::Key keys[] = {Qt::Key_Shift, Qt::Key_Control, Qt::Key_F12, Qt::Key_Return};
+        const int dataLines = m_window->Frame().DataText().GetLineCount();
+        for (const Place& place : places) {
+            // The register row never holds the focus itself: the Data pane has it meanwhile.
+            m_window->DataPane().setFocus();
+            place.widget->setFocus();
+            QApplication::processEvents();
+            QWidget* before = QApplication::focusWidget();
+            for (Qt::Key key : keys) {
+                QTest::keyClick(place.widget, key);
+                QVERIFY2(QApplication::focusWidget() == before, place.name);
+            }
+            QCOMPARE(edit->text(), QStringLiteral("ECHO stray"));
+        }
+        QCOMPARE(m_window->Frame().DataText().GetLineCount(), dataLines);
+        edit->clear();
+
+        // Upper case and a page prefix, typed with Shift as a user types them, stay in the address
+        // box.
+        QLineEdit* address = memory->AddressBox()->lineEdit();
+        address->setFocus();
+        address->clear();
+        QTest::keyClick(address, Qt::Key_Shift);
+        QTest::keyClick(address, 'D', Qt::ShiftModifier);
+        QTest::keyClick(address, Qt::Key_Shift);
+        QTest::keyClick(address, Qt::Key_Colon, Qt::ShiftModifier);
+        QTest::keyClicks(address, "1F");
+        QCOMPARE(address->text(), QStringLiteral("D:1F"));
+        QCOMPARE(edit->text(), QString());
+        QVERIFY(address->hasFocus());
+    }
+
+    void CtrlCCopiesInTheTextPanesWhileTheTargetIsStopped()
+    {
+        DTextPane* panes[] = {&m_window->DataPane(), &m_window->OutputPane(), &m_window->FilePane()};
+        GrTextLines* stores[] = {&m_window->Frame().DataText(), &m_window->Frame().OutputText(),
+                                 &m_window->Frame().FileText()};
+        for (int i = 0; i < 3; ++i) {
+            const std::string text = "copied from pane " + std::to_string(i);
+            stores[i]->Clear();
+            stores[i]->Print((text + "\n").c_str());
+            m_window->Frame().UpdateViews(1, stores[i]);
+            m_window->SelectView(i, true);
+            panes[i]->setFocus();
+            QApplication::processEvents();
+            QApplication::clipboard()->clear();
+            // Ctrl goes down first, as on a keyboard; then Ctrl+A and Ctrl+C.
+            QTest::keyClick(panes[i], Qt::Key_Control);
+            QTest::keyClick(panes[i], Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(panes[i], Qt::Key_C, Qt::ControlModifier);
+            QVERIFY2(QApplication::clipboard()->text().startsWith(QString::fromStdString(text)), text.c_str());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(panes[i]));
+        }
+    }
+
+    // The box never completes a line from the history: what was typed is what Enter issues.
+    void TheCommandBoxIssuesWhatWasTyped()
+    {
+        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, "ECHO hello");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, "EC");
+        QCOMPARE(edit->text(), QStringLiteral("EC"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, "ECHO");
+        QCOMPARE(edit->text(), QStringLiteral("ECHO"));
+        const GrTextLines& data = m_window->Frame().DataText();
+        const int lines = data.GetLineCount();
+        QTest::keyClick(edit, Qt::Key_Return);
+        // ECHO alone prints an empty line, not the earlier line again.
+        int hellos = 0;
+        for (int i = 0; i < data.GetLineCount(); ++i)
+            hellos += data.GetLine(i) == "hello";
+        QCOMPARE(hellos, 1);
+        QVERIFY(data.GetLineCount() > lines);
+        // The history is offered in the drop-down list.
+        QComboBox* box = m_window->CommandBar().Box();
+        QCOMPARE(box->itemText(0), QStringLiteral("ECHO"));
+        QCOMPARE(box->itemText(1), QStringLiteral("ECHO hello"));
+    }
+
+    // File > Play from a start folder that is not the command file's: the file dialog leaves the
+    // current folder at the chosen file's, so the file's LOAD of a program named without a folder
+    // finds it; the recent-file list keeps absolute paths.
+    void PlayFromTheFileMenuRunsAFileFromAnotherFolder()
+    {
+        const std::filesystem::path before = std::filesystem::current_path();
+        const std::filesystem::path root =
+            std::filesystem::canonical(std::filesystem::temp_directory_path()) / "debrix-main-window-play";
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "program");
+        std::filesystem::create_directories(root / "start");
+        std::ofstream(root / "program" / "prog.hex") << ":0100000042BD\n:00000001FF\n";
+        // As a converted sdcc file does it: the LOAD inside a FILE ... ENDFILE.
+        std::ofstream(root / "program" / "run.dbr") << "FILE prog\nLOAD prog.hex\nENDFILE\nECHO played\n";
+        std::filesystem::current_path(root / "start");
+
+        RecordingMessages messages;
+        m_window->Ui().SetMessages(&messages);
+        bool typed = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<GrFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY2(dialog, "no file dialog");
+            QLineEdit* name = dialog->FileNameEdit();
+            // As a user does: the folder first (Enter opens it), then the file's name.
+            auto enter = [&](const QString& text) {
+                name->setFocus();
+                name->selectAll();
+                QTest::keyClicks(name, text);
+                // The name's completion list may have opened over the field while typing.
+                if (QCompleter* completer = name->completer(); completer && completer->popup()->isVisible())
+                    completer->popup()->hide();
+                QTest::keyClick(name, Qt::Key_Return);
+            };
+            enter(QString::fromStdString((root / "program").string()));
+            const QString folder = dialog->directory().absolutePath();
+            enter(QStringLiteral("run.dbr"));
+            typed = true;
+            if (dialog->isVisible()) {
+                dialog->reject();
+                QFAIL(qPrintable("the file dialog did not take the name in " + folder));
+            }
+        });
+        m_window->RunMenuCommand(32804);  // File > Play
+        QVERIFY(typed);
+        m_window->Ui().SetMessages(nullptr);
+        const std::filesystem::path after = std::filesystem::current_path();
+        std::filesystem::current_path(before);
+
+        QVERIFY2(messages.errors.empty(), messages.errors.empty() ? "" : messages.errors.front().c_str());
+        QCOMPARE(after, root / "program");
+        uint8_t byte = 0;
+        MappedAddress zero;
+        DParser address("0");
+        QVERIFY(address.GetMappedAddress(&zero) >= 0);
+        QCOMPARE(DModel::TargetComm().ReadMemory(zero, &byte, 1), 0);
+        QCOMPARE(byte, uint8_t{0x42});
+        const GrTextLines& data = m_window->Frame().DataText();
+        QCOMPARE(data.GetLine(data.GetLineCount() - 1), std::string("played"));
+        // The LOAD inside named the program without a folder; the list holds where it was.
+        QCOMPARE(m_window->RecentFiles().At(0), (root / "program" / "prog.hex").string());
+        QCOMPARE(m_window->RecentFiles().At(1), (root / "program" / "run.dbr").string());
+        std::filesystem::remove_all(root);
     }
 
     void TabCyclesCommandBoxSourceAndSelectedTab()

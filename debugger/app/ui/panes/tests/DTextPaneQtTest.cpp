@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DTextViewActions.h"
@@ -78,7 +79,6 @@ private slots:
     void init()
     {
         GrProfileStore::SetCurrent(&m_profile);
-        DTextSearch::Shared().Reset();
         m_app = std::make_unique<KeyRecordingApp>();
         QCOMPARE(m_app->BuildTargetModel(), 0);
         QCOMPARE(m_app->CreateDefaultInterface(), 0);
@@ -97,7 +97,6 @@ private slots:
         m_window.reset();
         m_app->Shutdown();
         m_app.reset();
-        DTextSearch::Shared().Reset();
         GrProfileStore::SetCurrent(nullptr);
     }
 
@@ -122,7 +121,7 @@ private slots:
         QTest::mouseClick(dialog->FindNextButton(), Qt::LeftButton);
         QVERIFY(dialog->LastFound());
         QCOMPARE(pane.Model().Anchor(), (GrCell{6, 0}));
-        QCOMPARE(DTextSearch::Shared().Text(), std::string("apple"));
+        QCOMPARE(m_window->Frame().DialogMemory().Search().Text(), std::string("apple"));
         dialog->close();
         QTRY_VERIFY(DTextPane::FindDialog() == nullptr);
 

@@ -244,7 +244,6 @@ private slots:
 
     void doubleClickInSelectSymbolReturnsTheQualifiedName()
     {
-        DSymbolListModel::SetShowAll(true);
         DSymbolListModel model(*m_frame, true);
         DSymbolListDialog dialog(model, *m_window, nullptr);
         dialog.show();
@@ -268,7 +267,6 @@ private slots:
     void symbolsDialogWatchesAndDeletes()
     {
         DWatchPane pane(*m_window, nullptr);
-        DSymbolListModel::SetShowAll(true);
         DSymbolListModel model(*m_frame, false);
         DSymbolListDialog dialog(model, *m_window, nullptr);
         dialog.show();

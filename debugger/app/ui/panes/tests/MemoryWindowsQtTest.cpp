@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DChangeRegisterDialogModel.h"
@@ -215,7 +216,7 @@ void MemoryWindowsQtTest::clickOnARegisterOpensTheDialogAtThatRegister()
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
     QCOMPARE(m_frame->InterpretCommand("R PC 1234"), 0);
-    pane.UpdatePane(&DModel::Registers());
+    pane.UpdatePane(1, &DModel::Registers());
     Grab(&pane, QStringLiteral("register-pane"));
     // PSW is shown but not changeable: its click opens the dialog at the next changeable one, B.
     const auto& cells = pane.Model().Cells();
@@ -264,7 +265,7 @@ void MemoryWindowsQtTest::enterInTheEditDialogRunsTheDefaultButton()
     QCOMPARE(m_comm->ReadMemory(MappedAddress(0, 0x700), &byte, 1), 0);
     QCOMPARE(byte, uint8_t{0x5A});
     QCOMPARE(shownAfterEnter, QStringLiteral("22"));
-    QCOMPARE(DMemoryEditModel::LastTarget().value.Address(), 0x701u);
+    QCOMPARE(m_frame->DialogMemory().MemoryEdit().target.value.Address(), 0x701u);
 }
 
 void MemoryWindowsQtTest::symbolButtonReadsAtThePickedSymbol()
@@ -309,7 +310,7 @@ void MemoryWindowsQtTest::changeRegisterValuesComeBackFromTheHistory()
     pane.resize(400, 60);
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
-    pane.UpdatePane(&DModel::Registers());
+    pane.UpdatePane(1, &DModel::Registers());
     // Each opening: the box shows the register's value, its list the values given before (most
     // recent first); OK puts the typed value at the front.
     struct Case { const char* typed; QStringList listAtOpen; };
@@ -332,9 +333,9 @@ void MemoryWindowsQtTest::changeRegisterValuesComeBackFromTheHistory()
         QCOMPARE(shown, QString::fromStdString(before));
         QCOMPARE(list, c.listAtOpen);
         QCOMPARE(DModel::Registers().GetRegVal(0), static_cast<uint32_t>(std::stoul(c.typed, nullptr, 16)));
-        pane.UpdatePane(&DModel::Registers());
+        pane.UpdatePane(1, &DModel::Registers());
     }
-    QCOMPARE(QString::fromStdString(m_frame->Document().RegisterValueHistory().Entry(0)), QStringLiteral("56"));
+    QCOMPARE(QString::fromStdString(m_frame->DialogMemory().RegisterValues().Entry(0)), QStringLiteral("56"));
 }
 
 QTEST_MAIN(MemoryWindowsQtTest)

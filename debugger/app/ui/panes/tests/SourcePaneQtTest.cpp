@@ -186,6 +186,33 @@ private slots:
         Grab("debugger-source-pane", View());
     }
 
+    // A load shows the new program at the execution address at once, not the old lines until the
+    // next stop (the hex file names no start address).
+    void aLoadShowsTheNewProgramAtItsPc()
+    {
+        QCOMPARE(frame->InterpretCommand("SOURCE 200"), 0);
+        DSourceLines& store = frame->SourceText();
+        QVERIFY(store.FindLineOfAddress(MappedAddress(0, 0x100), 0, store.GetLineCount()) < 0);
+        const std::string hexPath = (std::filesystem::temp_directory_path() / "debrix-source-pane-qt-next.hex").string();
+        {
+            std::ofstream hex(hexPath);
+            // HALT, HALT at 0x100.
+            char record[64];
+            const unsigned sum = (0x100 - ((2 + 0x01 + 0x00 + 2 * HALT) & 0xFF)) & 0xFF;
+            std::snprintf(record, sizeof record, ":02010000%02X%02X%02X\n:00000001FF\n", HALT, HALT, sum);
+            hex << record;
+        }
+        QCOMPARE(window->IssueCommand("LOAD \"" + hexPath + "\"", false), 0);
+        std::filesystem::remove(hexPath);
+        QCOMPARE(comm->memory[0x100], static_cast<uint8_t>(HALT));
+        const int pcLine = store.FindLineOfAddress(MappedAddress(0, 0x100), 0, store.GetLineCount());
+        QVERIFY(pcLine >= 0);
+        pane->UpdatePane(1, nullptr);
+        QVERIFY(pcLine >= View()->Model().FirstLine() && pcLine < View()->Model().FirstLine() + View()->Model().VisibleLines());
+        const QImage image = View()->grab().toImage();
+        QVERIFY(AnyPixel(image, View()->MarkerRect(pcLine, false).translated(View()->viewport()->pos()), IsPcYellow));
+    }
+
     void doubleClickInTheAddressColumnTogglesABreakpoint()
     {
         DSourceLines& store = frame->SourceText();
