@@ -11,7 +11,7 @@ namespace {
 
 bool IsPointerMark(char c)
 {
-    return c == '*' || c == '<' || c == '>';
+    return c == '*' || c == '<' || c == '>' || c == '^';
 }
 
 // Anonymous structures are all named "__0..." in every module; the module makes them unique.
@@ -76,17 +76,24 @@ bool AppendDeclarator(char kind, LineCursor& cursor, std::string& marks, std::st
         arraySuffix += "[" + std::to_string(count) + "]";
         break;
     }
+    // Each pointer names the memory it points into, on the pages of kSpacePages: a code, external
+    // data or internal RAM page, or "?" where a generic pointer's tag byte says.
     case 'C':
+        marks += "^c*";
+        break;
     case 'X':
-        marks += "*";
+        marks += "^d*";
         break;
     case 'D':
     case 'I':
+        marks += "^0<*";
+        break;
     case 'P':
+        // A paged pointer holds only the low byte; P2 gives the page at run time.
         marks += "<*";
         break;
     case 'G':
-        marks += ">*";
+        marks += "^?>*";
         break;
     case 'F':
         break;
@@ -453,7 +460,9 @@ bool CdbTypeRecord::Emit(CommandFileWriter& writer)
             const CdbTypeRecord* target = FindStructure(writer, member.structTypeName, prefix);
             if (target && target->emitState != EmitState::Written) {
                 // The debugger cannot name a structure before its STRUCT line: point to void instead.
-                size_t marks = type.find_first_not_of("*<>");
+                // The pointer marks end at the last '*': a type name holds none.
+                const size_t lastStar = type.rfind('*');
+                const size_t marks = lastStar == std::string::npos ? 0 : lastStar + 1;
                 type = type.substr(0, marks) + "void" + type.substr(marks + member.structTypeName.Length());
             }
         }

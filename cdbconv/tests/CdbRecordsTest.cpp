@@ -30,19 +30,19 @@ struct SymbolCase {
 
 const SymbolCase kSymbolCases[] = {
     {"unsigned global", "G$count$0$0({2}SI:U),E,0,0", 'G', "", "count", 0, -1, 0, 2, "U16", 'E', false, 0},
-    {"generic pointer on the stack", "Lmain$p$1$1({3}DG,SC:U),B,1,-4", 'L', "main", "p", 1, -1, 1, 3, ">*U08",
+    {"generic pointer on the stack", "Lmain$p$1$1({3}DG,SC:U),B,1,-4", 'L', "main", "p", 1, -1, 1, 3, "^?>*U08",
      'B', true, -4},
     {"array of signed chars", "G$buf$0$0({10}DA10d,SC:S),F,0,0", 'G', "", "buf", 0, -1, 0, 10, "S08[10]", 'F',
      false, 0},
     {"array of ints", "G$t$0$0({20}DA10d,SI:S),F,0,0", 'G', "", "t", 0, -1, 0, 20, "S16[10]", 'F', false, 0},
     {"two dimensions", "G$m$0$0({12}DA2d,DA3d,SI:S),E,0,0", 'G', "", "m", 0, -1, 0, 12, "S16[2][3]", 'E', false,
      0},
-    {"code pointer", "G$c$0$0({2}DC,SC:U),E,0,0", 'G', "", "c", 0, -1, 0, 2, "*U08", 'E', false, 0},
-    {"data pointer", "G$d$0$0({1}DD,SC:U),E,0,0", 'G', "", "d", 0, -1, 0, 1, "<*U08", 'E', false, 0},
-    {"idata pointer", "G$i$0$0({1}DI,SL:S),E,0,0", 'G', "", "i", 0, -1, 0, 1, "<*S32", 'E', false, 0},
+    {"code pointer", "G$c$0$0({2}DC,SC:U),E,0,0", 'G', "", "c", 0, -1, 0, 2, "^c*U08", 'E', false, 0},
+    {"data pointer", "G$d$0$0({1}DD,SC:U),E,0,0", 'G', "", "d", 0, -1, 0, 1, "^0<*U08", 'E', false, 0},
+    {"idata pointer", "G$i$0$0({1}DI,SL:S),E,0,0", 'G', "", "i", 0, -1, 0, 1, "^0<*S32", 'E', false, 0},
     {"pdata pointer", "G$p$0$0({1}DP,SF:S),E,0,0", 'G', "", "p", 0, -1, 0, 1, "<*float", 'E', false, 0},
-    {"xdata pointer", "G$x$0$0({2}DX,SL:U),E,0,0", 'G', "", "x", 0, -1, 0, 2, "*U32", 'E', false, 0},
-    {"function pointer", "G$fp$0_0$0({2}DC,DF,SI:S),E,0,0", 'G', "", "fp", 0, 0, 0, 2, "*S16", 'E', false, 0},
+    {"xdata pointer", "G$x$0$0({2}DX,SL:U),E,0,0", 'G', "", "x", 0, -1, 0, 2, "^d*U32", 'E', false, 0},
+    {"function pointer", "G$fp$0_0$0({2}DC,DF,SI:S),E,0,0", 'G', "", "fp", 0, 0, 0, 2, "^c*S16", 'E', false, 0},
     {"void function", "G$main$0_0$0({2}DF,SV:S),C,0,0", 'G', "", "main", 0, 0, 0, 2, "X08", 'C', false, 0},
     {"sbit", "G$P1_0$0_0$0({1}SX:U),J,0,0", 'G', "", "P1_0", 0, 0, 0, 1, "B08", 'J', false, 0},
     {"bit variable", "G$ready$0_0$0({1}SB0$1:U),H,0,0", 'G', "", "ready", 0, 0, 0, 1, "U08:1@0", 'H', false, 0},
@@ -54,7 +54,7 @@ const SymbolCase kSymbolCases[] = {
      true, 3},
     {"register variable", "La.f$c$1_0$4({2}SI:S),R,0,0,[r6,r7]", 'L', "a.f", "c", 1, 0, 4, 2, "S16", 'R', false,
      0},
-    {"declarators only", "G$q$0$0({3}DG),E,0,0", 'G', "", "q", 0, -1, 0, 3, ">*", 'E', false, 0},
+    {"declarators only", "G$q$0$0({3}DG),E,0,0", 'G', "", "q", 0, -1, 0, 3, "^?>*", 'E', false, 0},
 };
 
 TEST(CdbSymbolRecord, ParsesFieldsAndTypeChain)
@@ -157,7 +157,7 @@ TEST(CdbSymbolRecord, StructureMembersRecordTheirStructureType)
     EXPECT_TRUE(type.members.At(0).EmbedsStructure());
     EXPECT_EQ(type.members.At(1).structTypeName.str(), "pair");
     EXPECT_FALSE(type.members.At(1).EmbedsStructure());
-    EXPECT_EQ(type.members.At(1).typeName.str(), ">*pair");
+    EXPECT_EQ(type.members.At(1).typeName.str(), "^?>*pair");
     EXPECT_EQ(type.members.At(1).address, 5);
     EXPECT_TRUE(type.members.At(2).structTypeName.IsEmpty());
 }

@@ -89,7 +89,7 @@ const SymbolLineCase kSymbolLines[] = {
     {"register variable", "S:Lm.f$t$1_0$4({2}SI:S),R,0,0,[r6,r7]", "DEFS t &R6 %S16"},
     {"one register", "S:Lm.f$t$1_0$4({1}SC:U),R,0,0,[r7]", "DEFS t &R7 %U08"},
     {"four registers", "S:Lm.f$t$1_0$4({4}SL:U),R,0,0,[r4,r5,r6,r7]", "DEFS t &R4 %U32"},
-    {"a generic pointer in registers", "S:Lm.f$t$1_0$4({3}DG,SC:U),R,0,0,[r1,r2,r3]", "DEFS t &R1 %>*U08"},
+    {"a generic pointer in registers", "S:Lm.f$t$1_0$4({3}DG,SC:U),R,0,0,[r1,r2,r3]", "DEFS t &R1 %^?>*U08"},
     {"registers out of order", "S:Lm.f$t$1_0$4({2}SI:S),R,0,0,[r7,r6]", "REM t is held in registers r7,r6"},
     {"registers with a gap", "S:Lm.f$t$1_0$4({2}SI:S),R,0,0,[r5,r7]", "REM t is held in registers r5,r7"},
     {"fewer registers than bytes", "S:Lm.f$t$1_0$4({2}SI:S),R,0,0,[r7]", "REM t is held in registers r7"},
@@ -265,10 +265,10 @@ TEST(CommandFileWriter, StructuresFollowTheStructuresTheyHoldAndPointToKnownOnes
     int from = FindLine(lines, "REM Structures");
     std::vector<std::string> section(lines.begin() + from + 1, lines.begin() + FindLine(lines, "REM Functions"));
     const std::vector<std::string> expected = {
-        "STRUCT 0 s2", "DEFT 0x0 p %>*void", "ENDS 0x3",
-        "STRUCT 0 s3", "DEFT 0x0 q %>*s2", "DEFT 0x3 e %s2", "ENDS 0x6",
+        "STRUCT 0 s2", "DEFT 0x0 p %^?>*void", "ENDS 0x3",
+        "STRUCT 0 s3", "DEFT 0x0 q %^?>*s2", "DEFT 0x3 e %s2", "ENDS 0x6",
         "STRUCT 0 outer", "DEFT 0x0 in %s3[2]", "ENDS 0x6",
-        "STRUCT 0 node", "DEFT 0x0 next %<*node", "ENDS 0x1",
+        "STRUCT 0 node", "DEFT 0x0 next %^0<*node", "ENDS 0x1",
     };
     EXPECT_EQ(section, expected);
 }

@@ -153,7 +153,7 @@ TEST_P(SdccConversion, EveryAddressAgreesWithSdccsOwnFiles)
     static const std::regex kDefreg(R"(^DEFREG bp 0:0x([0-9a-f]+) 1$)");
     static const std::regex kKnown(
         R"(^(LASTFILELOADED|RADIX 10|MSBFIRST 0|CASE 2|SMALLPOINTERSIZE 1|POINTERSIZE 2|LARGEPOINTERSIZE 3|)"
-        R"(FILE \S+|ENDFILE|FUNC \w+|ENDF|REM .*|STRUCT 0 \w+|DEFT 0x[0-9a-f]+ \w+ %[*<>]*\w+(:\d+@\d+)?(\[\d+\])*|)"
+        R"(FILE \S+|ENDFILE|FUNC \w+|ENDF|REM .*|STRUCT 0 \w+|DEFT 0x[0-9a-f]+ \w+ %(\^[0-9a-f?]|[*<>])*\w+(:\d+@\d+)?(\[\d+\])*|)"
         R"(LOAD prog\.ihx|MODE 2|LINE .*|S?FUNC .*|ENDF .*|DEFS? .*|ENDS .*|DEFREG .*)$)");
 
     std::string file, function, lastFunction, structName;

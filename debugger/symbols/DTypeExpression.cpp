@@ -1,5 +1,6 @@
 #include "debugger/symbols/DTypeExpression.h"
 
+#include <cctype>
 #include <climits>
 #include <string>
 #include <vector>
@@ -37,9 +38,12 @@ int DTypeExpression::Parse(DParser& parser, int* type, int nesting)
     parser.GetChar('%');
 
     // Pointer marks: the size mark before the k-th '*' from the left sizes the k-th pointer counted
-    // from the outside, as TypeName writes them.
+    // from the outside, as TypeName writes them; a memory mark ("^d": page d, "^?": the tag byte
+    // says) gives the memory it points into.
     std::vector<int> pointerSizes;
+    std::vector<int> pointerPages;
     int pendingSize = dataInfo.pointerSize;
+    int pendingPage = TypeRecord::kOwnPage;
     for (;;) {
         const char c = parser.PeekChar();
         if (c == '*') {
@@ -47,7 +51,25 @@ int DTypeExpression::Parse(DParser& parser, int* type, int nesting)
             if (static_cast<int>(pointerSizes.size()) >= DTypeTable::kMaxPointerLevels)
                 return GrError::TooManyPointerLevels;
             pointerSizes.push_back(pendingSize);
+            pointerPages.push_back(pendingPage);
             pendingSize = dataInfo.pointerSize;
+            pendingPage = TypeRecord::kOwnPage;
+        } else if (c == '^') {
+            parser.Next();
+            if (parser.GetChar('?')) {
+                pendingPage = TypeRecord::kTaggedPage;
+                continue;
+            }
+            int page = 0;
+            int digits = 0;
+            for (char d = parser.PeekChar(); std::isxdigit(static_cast<unsigned char>(d)) && digits < 4;
+                 d = parser.PeekChar(), ++digits) {
+                parser.Next();
+                page = page * 16 + (std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : std::tolower(d) - 'a' + 10);
+            }
+            if (digits == 0)
+                return GrError::IllegalDigit;
+            pendingPage = page;
         } else if (c == '<') {
             parser.Next();
             pendingSize = dataInfo.smallPointerSize;
@@ -119,22 +141,24 @@ int DTypeExpression::Parse(DParser& parser, int* type, int nesting)
 
     // Build from the inside out: the innermost pointer first.
     int current = base;
-    auto derive = [&](int typeClass, int derivedBase, int count, int size) -> int {
+    auto derive = [&](int typeClass, int derivedBase, int count, int size,
+                      int targetPage = TypeRecord::kOwnPage) -> int {
         if (!lookupOnly)
-            return m_building->MakeDerived(typeClass, derivedBase, count, size);
+            return m_building->MakeDerived(typeClass, derivedBase, count, size, targetPage);
         const int from = (typeClass == DTypeTable::SignedBits || typeClass == DTypeTable::UnsignedBits) ? 0 : derivedBase;
         for (int i = from < 0 ? 0 : from; i < m_table.Count(); ++i) {
             const TypeRecord& r = *m_table.GetType(i);
             if (r.typeClass == typeClass && r.nest == DTypeTable::kNoLevel && r.index == derivedBase && r.size == size &&
-                r.count == count)
+                r.count == count && r.targetPage == targetPage)
                 return i;
         }
         return GrError::NoSuchDataType;
     };
-    for (auto size = pointerSizes.rbegin(); size != pointerSizes.rend(); ++size) {
-        if (*size < 1 || *size > 4)
+    for (size_t level = pointerSizes.size(); level-- > 0;) {
+        const int size = pointerSizes[level];
+        if (size < 1 || size > 4)
             return GrError::IllegalValue;
-        current = derive(DTypeTable::Pointer, current, 1, *size);
+        current = derive(DTypeTable::Pointer, current, 1, size, pointerPages[level]);
         if (current < 0)
             return current;
     }

@@ -75,7 +75,7 @@ void SetCurrentTypeTable(DTypeTable* table)
 bool TypeRecord::SameDefinition(const TypeRecord& other) const
 {
     if (typeClass != other.typeClass || nest != other.nest || offset != other.offset || size != other.size ||
-        count != other.count || name != other.name)
+        count != other.count || name != other.name || targetPage != other.targetPage)
         return false;
     // A structure or enumeration names itself in its index; its identity is in its records.
     return typeClass == DTypeTable::Enum || typeClass == DTypeTable::Struct || index == other.index;
@@ -159,10 +159,14 @@ std::string DTypeTable::TypeName(int index) const
     }
     case Pointer: {
         std::string text;
+        if (record->targetPage == TypeRecord::kTaggedPage)
+            text = "^?";
+        else if (record->targetPage != TypeRecord::kOwnPage)
+            text = GrFormat("^%x", {record->targetPage});
         if (record->size < m_dataInfo.pointerSize)
-            text = "<";
+            text += "<";
         else if (record->size > m_dataInfo.pointerSize)
-            text = ">";
+            text += ">";
         text += '*';
         const TypeRecord* target = GetType(record->index);
         if (target != nullptr && target->typeClass == Array)
@@ -296,13 +300,14 @@ int DTypeTable::Add(TypeRecord record)
     return Count() - 1;
 }
 
-int DTypeTable::MakeDerived(int typeClass, int base, int count, int size)
+int DTypeTable::MakeDerived(int typeClass, int base, int count, int size, int targetPage)
 {
     // A bit field's base is a bit number, not a record.
     const int from = (typeClass == SignedBits || typeClass == UnsignedBits) ? 0 : base;
     for (int i = from < 0 ? 0 : from; i < Count(); ++i) {
         const TypeRecord& r = m_records[static_cast<size_t>(i)];
-        if (r.typeClass == typeClass && r.nest == kNoLevel && r.index == base && r.size == size && r.count == count)
+        if (r.typeClass == typeClass && r.nest == kNoLevel && r.index == base && r.size == size && r.count == count &&
+            r.targetPage == targetPage)
             return i;
     }
     TypeRecord record;
@@ -312,6 +317,7 @@ int DTypeTable::MakeDerived(int typeClass, int base, int count, int size)
     record.size = size;
     record.count = count;
     record.index = base;
+    record.targetPage = targetPage;
     return Add(std::move(record));
 }
 

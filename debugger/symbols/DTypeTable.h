@@ -24,6 +24,12 @@ struct TypeRecord {
     // By class: the record's own index (primitive, enumeration, structure), the aliased, element or
     // pointed-to type, or the first bit of a bit field.
     int index = 0;
+    // A pointer's: the page of the memory it points into, kOwnPage for the memory the pointer itself
+    // is read from, kTaggedPage when its most significant byte is the memory tag of a generic
+    // pointer (sdcc's 3-byte pointers).
+    int targetPage = kOwnPage;
+    static constexpr int kOwnPage = -1;
+    static constexpr int kTaggedPage = -2;
 
     // Equal as a definition: every field, the index only where it names another record.
     bool SameDefinition(const TypeRecord& other) const;
@@ -93,7 +99,7 @@ public:
     // Building.
     int Add(TypeRecord record);
     void Rename(const std::string& name, TypeRecord& record) const;
-    int MakeDerived(int typeClass, int base, int count, int size);
+    int MakeDerived(int typeClass, int base, int count, int size, int targetPage = TypeRecord::kOwnPage);
     int MakePointer(int size, int target);
     int MakeArray(int count, int element);
     int MakeBitField(int bitCount, int firstBit, int base);

@@ -5,6 +5,7 @@
 // that RECORD W writes come back when a fresh dbrplay session plays them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -329,6 +330,83 @@ TEST(Sim51Watch, RegisterLocalsShowTheRegistersS51HasAtTheSameStops)
             for (int i = 0; i < w.size; ++i)
                 EXPECT_EQ(item->ValueBytes()[i], iram(w.firstRegister + static_cast<unsigned>(i))) << "byte " << i;
         }
+    }
+    fs::remove_all(program.folder);
+}
+
+// Pointers held in internal RAM that point elsewhere: each pointee is read in the memory its pointer
+// points into (the pointer's type from CDB2DBR, or a generic pointer's tag byte), and holds what s51
+// has there at the same stop.
+TEST(Sim51Watch, PointeesAreReadInTheMemoryTheirPointerPointsInto)
+{
+    if (!ToolExists("sdcc") || !ToolExists("s51"))
+        GTEST_SKIP() << "sdcc and s51 (packages sdcc, sdcc-ucsim) are needed";
+    const ConvertedProgram program = BuildAndConvert("pointers");
+    ASSERT_FALSE(program.ihx.empty()) << "sdcc or CDB2DBR failed in " << program.folder;
+    const std::map<std::string, unsigned> map = MapAddresses(program.ihx);
+    for (const char* name : {"_finish", "_nodes", "_head", "_any", "_letter", "_here"})
+        ASSERT_TRUE(map.count(name)) << name;
+    constexpr unsigned kNodeBytes = 5;
+    std::vector<unsigned> nodeBytes;
+    for (unsigned i = 0; i < 3 * kNodeBytes; ++i)
+        nodeBytes.push_back(map.at("_nodes") + i);
+    const S51EndState s51 =
+        RunS51ToFinish(program.ihx, map.at("_finish"), S51Run{kInstructionLimit, true, 1, nodeBytes});
+    ASSERT_FALSE(s51.values.empty());
+    std::map<unsigned, std::uint8_t> code;
+    ASSERT_TRUE(ReadIntelHex(program.ihx, code));
+    // What s51 holds at an address of a page: internal RAM (page 0), code (c) or external data (d).
+    auto s51Byte = [&](const MappedAddress& at) -> int {
+        switch (at.Page()) {
+        case 0x0: return at.Address() < 256 ? static_cast<int>(s51.values.at(7 + at.Address())) : -1;
+        case 0xC: return code.count(at.Address()) ? code.at(at.Address()) : -1;
+        case 0xD: {
+            const auto found = std::find(nodeBytes.begin(), nodeBytes.end(), at.Address());
+            return found == nodeBytes.end() ? -1 : static_cast<int>(s51.xdata.at(found - nodeBytes.begin()));
+        }
+        default: return -1;
+        }
+    };
+
+    Session session(program.folder);
+    ASSERT_TRUE(session.ok) << session.errors;
+    ASSERT_EQ(session.Run("PLAY pointers.dbr"), 0) << session.errors;
+    char line[64];
+    std::snprintf(line, sizeof line, "BREAKPOINT c:%X", map.at("_finish"));
+    ASSERT_EQ(session.Run(line), 0);
+    ASSERT_EQ(session.Run("GO"), 0);
+    ASSERT_EQ(session.Run("WAITFORSTOP 60"), 0) << session.errors;
+
+    struct Pointer {
+        const char* expression;
+        unsigned page;       // of the memory it points into
+        int pointees;        // children once opened: the members, or the one pointed-to value
+    };
+    const Pointer pointers[] = {
+        {"head", 0xD, 3}, {"any", 0xD, 3}, {"letter", 0xC, 1}, {"here", 0x0, 1},
+    };
+    for (const Pointer& p : pointers) {
+        SCOPED_TRACE(p.expression);
+        ASSERT_EQ(session.Run(std::string("WATCH ") + p.expression), 0) << session.errors;
+        DWatchItem* pointer = Find(session.tree, *session.pane, p.expression);
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_EQ(pointer->EffectiveAddress().Page(), 0u) << "the pointer itself is in internal RAM";
+        ASSERT_EQ(pointer->ExpandChildren(session.tree), 0);
+        int pointees = 0;
+        for (WatchEntry child = session.tree.FirstChild(pointer->Entry()); child;
+             child = session.tree.NextSibling(child)) {
+            const DWatchItem* item = session.tree.EntryItem(child);
+            ASSERT_NE(item, nullptr);
+            SCOPED_TRACE(session.pane->FullExpression(child));
+            EXPECT_EQ(item->EffectiveAddress().Page(), p.page);
+            MappedAddress at = item->EffectiveAddress();
+            for (int i = 0; i < ScalarSize(*item); ++i) {
+                at.SetAddress(item->EffectiveAddress().Address() + static_cast<unsigned>(i));
+                EXPECT_EQ(item->ValueBytes()[i], s51Byte(at)) << "byte " << i;
+            }
+            ++pointees;
+        }
+        EXPECT_EQ(pointees, p.pointees);
     }
     fs::remove_all(program.folder);
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "workbench/ui/QuorbelView.h"
 #include "workbench/ui/SearchCombo.h"
 #include "workbench/ui/SettingsDialog.h"
+#include "workbench/ui/ToolRunner.h"
 #include "workbench/ui/WorkbenchFileDialog.h"
 #include "grlib/ui/GrScreenshotTour.h"
 #include "workbench/IdeLexer.h"
@@ -105,6 +107,27 @@ void AddQuorbelTour(GrScreenshotTour& tour, QuorbelMainWindow& window)
                       return static_cast<QWidget*>(&window);
                   },
                   {}});
+    tour.AddStep({QStringLiteral("tool-running"),
+                  QStringLiteral("A tool running: its output so far, the toolbar's Stop Tool button enabled"),
+                  [state, &window] {
+                      state->project.CopyFrom(theProject);
+                      theProject.SetToolField(2, kToolName, "build (slow)");
+                      theProject.SetToolField(2, kToolCommand, "printf");
+                      theProject.SetToolField(2, kToolParams, "'building blink...\\n'; sleep 30");
+                      window.UpdateCommands();
+                      // The run waits in its own loop, in which the tour goes on.
+                      QTimer::singleShot(0, &window, [&window] { window.RunTool(2, std::string()); });
+                      return static_cast<QWidget*>(&window);
+                  },
+                  [state, &window] {
+                      ToolRunner::CancelInnermost();
+                      for (int field = kToolName; field <= kToolUpdateDocs; ++field) {
+                          std::string value;
+                          state->project.GetToolField(2, field, value);
+                          theProject.SetToolField(2, field, value);
+                      }
+                      window.UpdateCommands();
+                  }});
     tour.AddStep({QStringLiteral("tree-bar"),
                   QStringLiteral("The tree bar floating: the project with its source files"),
                   [&window] {

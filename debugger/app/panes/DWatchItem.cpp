@@ -40,6 +40,21 @@ uint32_t TargetValue(const uint8_t* bytes, int count)
     return value;
 }
 
+// Where a generic pointer of sdcc's points, by its memory tag (the pointer's most significant byte),
+// tested bit by bit as sdcc's own library does: bit 7 code, else bit 6 clear external data, else
+// bit 5 paged external data, else internal RAM. Pages as CDB2DBR writes sdcc's memories.
+constexpr int kPageInternalRam = 0x0;
+constexpr int kPageCode = 0xC;
+constexpr int kPageExternalData = 0xD;
+int TaggedPage(uint32_t tag)
+{
+    if (tag & 0x80)
+        return kPageCode;
+    if (!(tag & 0x40))
+        return kPageExternalData;
+    return (tag & 0x20) ? kPageExternalData : kPageInternalRam;
+}
+
 }  // namespace
 
 DWatchItem::DWatchItem(const std::string& expression, const TypedValue& value, int offset, bool isAutomatic)
@@ -365,8 +380,20 @@ int DWatchPointer::ReadValue(const MappedAddress& base)
         return rc;
     // A pointer is never drawn as changed.
     m_valueText = DModel::TypeTable().ValueText(m_bytes, size, m_value.typeIndex);
-    const uint32_t pointer = size <= 1 ? m_bytes[0] : TargetValue(m_bytes, size);
+    uint32_t pointer = size <= 1 ? m_bytes[0] : TargetValue(m_bytes, size);
+    // The pointee lives in the memory the pointer points into, which need not be the pointer's own
+    // (an external-data pointer held in internal RAM); only a pointer whose type says nothing is
+    // taken to point into its own memory.
     m_targetAddress = base;
+    const TypeRecord* record = DModel::TypeTable().GetResolvedType(m_value.typeIndex);
+    const int targetPage = record ? record->targetPage : TypeRecord::kOwnPage;
+    if (targetPage == TypeRecord::kTaggedPage && size > 1) {
+        const int addressBits = 8 * (size - 1);
+        m_targetAddress.SetPage(static_cast<uint32_t>(TaggedPage(pointer >> addressBits)));
+        pointer &= (1u << addressBits) - 1;
+    } else if (targetPage >= 0) {
+        m_targetAddress.SetPage(static_cast<uint32_t>(targetPage));
+    }
     m_targetAddress.SetAddress(pointer);
     return 0;
 }

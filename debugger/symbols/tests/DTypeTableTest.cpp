@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "debugger/core/DParser.h"
 #include "debugger/core/DDataInfo.h"
 #include "grlib/GrErrors.h"
@@ -62,6 +64,9 @@ TEST_F(DTypeTableTest, TypeExpressionsGiveSizesAndPointerLevels)
         {"small pointer to a pointer", "<**U08", DTypeTable::Pointer, 1, {1, 2}},
         {"pointer to a small pointer", "*<*U08", DTypeTable::Pointer, 2, {2, 1}},
         {"large pointer to a small pointer", ">*<*U08", DTypeTable::Pointer, 3, {3, 1}},
+        {"pointer into a named memory", "^d*U16", DTypeTable::Pointer, 2, {2}},
+        {"memory and size marks", "^0<*^c*U08", DTypeTable::Pointer, 1, {1, 2}},
+        {"pointer with a tag byte", "^?>*U16", DTypeTable::Pointer, 3, {3}},
         {"array of pointers", "*U16[4]", DTypeTable::Array, 8, {4}},
         {"pointer to an array", "*(U16[4])", DTypeTable::Pointer, 2, {2}},
         {"two arrays of three", "U16[2][3]", DTypeTable::Array, 12, {2, 3}},
@@ -93,6 +98,31 @@ TEST_F(DTypeTableTest, TypeExpressionsGiveSizesAndPointerLevels)
     }
 }
 
+// A pointer's memory mark makes a type of its own: the same pointer into another memory is another
+// type, and the mark is what the record holds.
+TEST_F(DTypeTableTest, PointersIntoDifferentMemoriesAreDifferentTypes)
+{
+    struct Case {
+        const char* text;
+        int targetPage;
+    };
+    const Case cases[] = {
+        {"*U16", TypeRecord::kOwnPage}, {"^d*U16", 0xD}, {"^c*U16", 0xC}, {"^0*U16", 0x0}, {"^?*U16", TypeRecord::kTaggedPage},
+    };
+    std::vector<int> types;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int type = -1;
+        ASSERT_EQ(Parse(c.text, &type), 0);
+        EXPECT_EQ(Record(type).targetPage, c.targetPage);
+        EXPECT_EQ(std::count(types.begin(), types.end(), type), 0);
+        types.push_back(type);
+        int again = -1;
+        ASSERT_EQ(Parse(c.text, &again), 0);
+        EXPECT_EQ(again, type);
+    }
+}
+
 TEST_F(DTypeTableTest, NonsenseTypeExpressionsAreRefused)
 {
     struct Case {
@@ -116,6 +146,7 @@ TEST_F(DTypeTableTest, NonsenseTypeExpressionsAreRefused)
         {"size overflows", "U32[1000000000][1000]", GrError::IllegalValue},
         {"eleven dimensions", "U08[1][1][1][1][1][1][1][1][1][1][1]", GrError::TooManyArrayDimensions},
         {"eleven pointer levels", "***********U08", GrError::TooManyPointerLevels},
+        {"memory mark without a page", "^*U08", GrError::IllegalDigit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

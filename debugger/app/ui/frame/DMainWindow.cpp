@@ -25,6 +25,7 @@
 #include "grlib/GrStrings.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "grlib/ui/GrViewMaster.h"
+#include "platform/LockKeys.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
         if (now && now->window() == this && !m_commandBar->isAncestorOf(now) && now != m_commandBar)
             m_activeView = now;
         ShowKeyFocus();
+        RefreshEditActions();
     });
     // A click into the command bar grabs the focus for it; a click elsewhere gives up the grab.
     qApp->installEventFilter(this);
@@ -91,6 +93,15 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
     m_frame->FileText().SetTabSize(tabSize);
     m_frame->SourceText().SetTabSize(tabSize);
 
+    m_idleUpdate.setSingleShot(true);
+    m_idleUpdate.setInterval(0);
+    connect(&m_idleUpdate, &QTimer::timeout, this, [this] {
+        UpdateTitle();
+        RefreshMenuState();
+    });
+    m_statusTimer.setInterval(kStatusIntervalMs);
+    connect(&m_statusTimer, &QTimer::timeout, this, &DMainWindow::UpdateStatusPanes);
+    m_statusTimer.start();
     m_noticeTimer.setSingleShot(true);
     m_noticeTimer.setInterval(kViewNoticeFrameMs);
     connect(&m_noticeTimer, &QTimer::timeout, this, &DMainWindow::ApplyHeldViewNotices);
@@ -162,7 +173,7 @@ void DMainWindow::CreateClient()
     m_filePane->SetFontAndColor(&pane_look::Settings(*m_frame, pane_look::Category::Source));
     m_filePane->SetFileName([this]() -> std::string& { return m_frame->Document().FileTextName(); });
     // The View pane's line replaces the file pane of the status bar while it shows a file.
-    m_filePane->statusChanged = [this](const std::string& text) { m_status[1]->setText(GrTextToQt(text)); };
+    m_filePane->statusChanged = [this](const std::string&) { UpdateStatusPanes(); };
     m_tabs->AddView(m_dataPane, GrTextToQt(GrLoadString(StrId::TabData)));
     m_tabs->AddView(m_outputPane, GrTextToQt(GrLoadString(StrId::TabOutput)));
     m_tabs->AddView(m_filePane, GrTextToQt(GrLoadString(StrId::TabView)));
@@ -192,10 +203,18 @@ void DMainWindow::CreateStatusBar()
         m_status[i] = new QLabel(bar);
         m_status[i]->setObjectName(QString::fromLatin1(names[i]));
     }
-    m_status[1]->setFixedWidth(200);
-    m_status[2]->setFixedWidth(100);
+    // The file pane is as wide as its text, at least 200 pixels, and hidden while empty, as is pane
+    // 114, which nothing fills: no empty pane takes the message's room.
+    m_status[1]->setMinimumWidth(200);
+    m_status[1]->hide();
+    m_status[2]->hide();
     m_status[3]->setText(QStringLiteral("CAP"));
     m_status[4]->setText(QStringLiteral("NUM"));
+    for (QLabel* label : m_status)
+        label->setWordWrap(false);
+    // The lock indicators show where the desktop tells the keys' state.
+    m_status[3]->hide();
+    m_status[4]->hide();
     bar->addWidget(m_status[0], 1);
     for (int i = 1; i < 5; ++i)
         bar->addPermanentWidget(m_status[i]);
@@ -319,13 +338,15 @@ void DMainWindow::ApplyViewNotice(int hint, const void* changed)
         if (slot.pane)
             slot.pane->UpdatePane(hint, changed);
     }
-    UpdateTitle();
-    RefreshMenuState();
+    m_idleUpdate.start();
 }
 
 void DMainWindow::SetStatusText(const std::string& text)
 {
-    m_status[0]->setText(GrTextToQt(text));
+    // One line: the message sits beside the indicators.
+    QString line = GrTextToQt(text);
+    line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_status[0]->setText(line);
     m_status[0]->repaint();
 }
 
@@ -501,6 +522,10 @@ void DMainWindow::GiveFocus(DFocusArbiter::Window window)
 
 bool DMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (ContextHelpEvent(watched, event))
+        return true;
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        AttachDialogHelp(static_cast<QWidget*>(watched));
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->window() == this) {

@@ -32,6 +32,7 @@ class QSplitter;
 class QToolBar;
 namespace platform {
 class Clock;
+class LockKeyReader;
 }
 
 // The debugger's main window: the command bar on top; a splitter of the register pane, the source
@@ -46,6 +47,10 @@ public:
     static constexpr int kRegisterRowHeight = 30;
     // The first command id of the Window menu's tab entries.
     static constexpr int kFirstWindowCommand = 101;
+    // The status panes follow the lock keys and the current line this often.
+    static constexpr int kStatusIntervalMs = 250;
+    // F1.
+    static constexpr int kHelpKeyCommand = 33033;
 
     // `title` is the application title shown first in the window title.
     DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::string& title, QWidget* parent = nullptr);
@@ -56,6 +61,7 @@ public:
     QWidget* Widget() override { return this; }
     int IssueCommand(const std::string& line, bool record = true) override;
     void ForwardKeyToCommandBar(QKeyEvent* event) override;
+    QAction* CommandAction(int id) override;
 
     DQtFrameUi& Ui() { return m_ui; }
     DCommandBar& CommandBar() { return *m_commandBar; }
@@ -88,6 +94,18 @@ public:
     bool IsFilePaneActive() const;
     void ScrollFilePane(int lineIndex);
 
+    // Status pane 113: the View pane's line while it is the active view, else the source pane's
+    // current line ("Line %i%c in %s"); and the CAP and NUM indicators where the desktop tells the
+    // lock keys' state (hidden where it does not). Run at idle time.
+    void UpdateStatusPanes();
+
+    // Help: F1 opens the page of the pane or dialog that has the keys; Shift+F1 starts context help,
+    // where the next command chosen or pane clicked opens its page instead. Every help request goes
+    // to CDebrixApp::ShowHelp.
+    void ShowHelp(uint32_t context);
+    void StartContextHelp();
+    bool InContextHelp() const { return m_contextHelp; }
+
     // The window title: the application title, the target state in parentheses and the source
     // pane's file. Set only when it differs.
     void UpdateTitle();
@@ -110,6 +128,8 @@ public:
     debrix_menu::State MenuState() const;
     // Enables, checks and names every action from the rules.
     void RefreshMenuState();
+    // Copy with a selection, Paste and Cut where the command box takes them (never in a text pane).
+    void RefreshEditActions();
     // True when the command has an act to run (a row that needs another file's act has none until
     // that file registers it).
     bool HasMenuAct(int id) const;
@@ -151,6 +171,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Context help: the next click on a pane opens its page; Esc ends it. True when it took the event.
+    bool ContextHelpEvent(QObject* watched, QEvent* event);
+    // A dialog with a help page gets a working Help button and F1.
+    void AttachDialogHelp(QWidget* window);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -188,6 +212,14 @@ private:
     // A key on its way to the command box: it does not come back.
     bool m_forwarding = false;
     bool m_layoutRestored = false;
+    // Title and menu states follow document updates at idle time, once however many came.
+    QTimer m_idleUpdate;
+    QTimer m_statusTimer;
+    bool m_contextHelp = false;
+    std::unique_ptr<platform::LockKeyReader> m_lockKeys;
+    void EndContextHelp();
+    // The help context of the pane or dialog that has the keys.
+    uint32_t FocusHelpContext() const;
     // Text-store notices held while a command runs, and the frame timer that applies them.
     void ApplyViewNotice(int hint, const void* changed);
     void ApplyHeldViewNotices();

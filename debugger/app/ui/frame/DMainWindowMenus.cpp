@@ -250,10 +250,22 @@ void DMainWindow::RefreshMenuState()
                 button->setText(ButtonText(row.id, state.running));
         }
     }
+    RefreshEditActions();
 }
 
 void DMainWindow::RunMenuCommand(int id)
 {
+    // In context help a command chosen opens its page instead of running.
+    if (m_contextHelp) {
+        EndContextHelp();
+        ShowHelp(static_cast<uint32_t>(id));
+        return;
+    }
+    // F1: the page of the pane or dialog that has the keys.
+    if (id == kHelpKeyCommand) {
+        ShowHelp(FocusHelpContext());
+        return;
+    }
     const Row* row = debrix_menu::Find(id);
     if (!row)
         return;
@@ -377,7 +389,7 @@ void DMainWindow::RunWindowAct(const Row& row, const State& state)
     case WindowAct::TabSize: m_app.EditTabSize(*m_frame); break;
     case WindowAct::Extensions: m_app.EditExtensions(m_ui); break;
     case WindowAct::HelpTopics:
-    case WindowAct::ContextHelp: m_app.ShowHelp(0, m_ui); break;
+    case WindowAct::ContextHelp: StartContextHelp(); break;
     case WindowAct::ToolbarShown:
         m_commandBar->setVisible(!state.toolbarShown);
         m_buttonBar->setVisible(!state.toolbarShown);

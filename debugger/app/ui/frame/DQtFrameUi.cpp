@@ -73,7 +73,16 @@ void DQtFrameUi::ShowProgress() { m_progress->ShowProgress(); }
 void DQtFrameUi::HideProgress() { m_progress->HideProgress(); }
 void DQtFrameUi::SetProgressCaption(std::string_view text) { m_progress->SetProgressCaption(text); }
 void DQtFrameUi::SetProgressPercent(int percent) { m_progress->SetProgressPercent(percent); }
-void DQtFrameUi::PumpMessages() { m_progress->PumpMessages(); }
+void DQtFrameUi::PumpMessages()
+{
+    // A long command asks once per line or piece; the window takes its events (Esc, Cancel, a
+    // repaint of what the command wrote) once a frame, so the panes repaint per frame, not per line.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastPump < kPumpInterval)
+        return;
+    m_progress->PumpMessages();
+    m_lastPump = std::chrono::steady_clock::now();
+}
 void DQtFrameUi::SetWaitCursor(bool on) { m_progress->SetWaitCursor(on); }
 void DQtFrameUi::PostCloseRequest() { m_progress->PostCloseRequest(); }
 
@@ -89,6 +98,8 @@ bool DQtFrameUi::OpenInBrowser(const std::string& path)
 {
     if (path.empty())
         return false;
+    if (m_browser)
+        return m_browser(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,8 @@ public:
     // Message boxes of the window; a test may hand in its own answers.
     GrMessageUi& Messages() { return *m_messages; }
     void SetMessages(GrMessageUi* messages) { m_messages = messages ? messages : &m_boxes; }
+    // Where help pages open: the desktop's browser, or a test's recorder.
+    void SetBrowser(std::function<bool(const std::string& path)> browser) { m_browser = std::move(browser); }
 
 private:
     DMainWindow& m_window;
@@ -64,4 +67,7 @@ private:
     std::unique_ptr<GrProgressDisplay> m_progress;
     std::unique_ptr<GrUiPoster> m_poster;
     bool m_externalWait = false;
+    std::function<bool(const std::string& path)> m_browser;
+    static constexpr std::chrono::milliseconds kPumpInterval{16};
+    std::chrono::steady_clock::time_point m_lastPump{};
 };

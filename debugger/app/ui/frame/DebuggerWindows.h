@@ -5,6 +5,7 @@
 
 class CMainFrame;
 class DialogModel;
+class QAction;
 class QKeyEvent;
 class QWidget;
 enum class DialogId;
@@ -26,6 +27,9 @@ public:
     // (Shift, Ctrl, Enter, function keys) stops here. The event is accepted either way, so it never
     // bubbles up to the frame.
     virtual void ForwardKeyToCommandBar(QKeyEvent* event) = 0;
+    // The main window's action of menu command `id`, its text and state up to date, for a pane's
+    // context menu to offer; null where there is none (a bare test window).
+    virtual QAction* CommandAction(int /*id*/) { return nullptr; }
 };
 
 // A pane of the main window's tabs or splitter that another file provides. The main window makes

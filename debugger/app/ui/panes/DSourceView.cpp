@@ -162,6 +162,10 @@ std::string DSourceView::ContextText() const
     return word;
 }
 
+namespace {
+constexpr int kGotoLineCommand = 32822;
+}  // namespace
+
 QMenu* DSourceView::BuildContextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
@@ -198,8 +202,12 @@ QMenu* DSourceView::BuildContextMenu(QWidget* parent)
     add(tr("Select A&ll"), true, [this] { SelectAll(); });
     add(tr("Clear &Window"), false, [] {});
     menu->addSeparator();
+    // FIND without text opens the Find dialog while nothing was searched for yet.
+    add(tr("&Find..."), true, [this] { m_window.IssueCommand("FIND", false); });
     add(tr("Find Next"), !m_window.Frame().DialogMemory().Search().Text().empty(), [this] { m_window.IssueCommand("FIND +", false); });
     add(tr("Find Previous"), !m_window.Frame().DialogMemory().Search().Text().empty(), [this] { m_window.IssueCommand("FIND -", false); });
+    if (QAction* gotoLine = m_window.CommandAction(kGotoLineCommand))
+        menu->addAction(gotoLine);
     return menu;
 }
 

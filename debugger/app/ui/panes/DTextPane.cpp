@@ -33,6 +33,8 @@ bool CommOK()
 // The pane's own keys: Clear Window, Find, Find Next, Find Previous.
 enum class PaneKey { None, Clear, Find, Next, Previous };
 
+constexpr int kGotoLineCommand = 32822;
+
 PaneKey PaneKeyOf(const QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
@@ -189,6 +191,9 @@ QMenu* DTextPane::MakeContextMenu()
     menu->addAction(QStringLiteral("&Find..."), this, &DTextPane::OpenFind);
     menu->addAction(QStringLiteral("Find &Next"), this, &DTextPane::FindNext);
     menu->addAction(QStringLiteral("Find &Previous"), this, &DTextPane::FindPrevious);
+    // Goto Line is the main window's (LINE in the source pane).
+    if (QAction* gotoLine = m_window.CommandAction(kGotoLineCommand))
+        menu->addAction(gotoLine);
     return menu;
 }
 

@@ -57,6 +57,8 @@ private:
     DWatchTreeWidget& m_tree;
 };
 
+constexpr int kTimedRefreshCommand = 33077;
+
 bool IsNavigationKey(int key)
 {
     switch (key) {
@@ -240,6 +242,9 @@ std::unique_ptr<QMenu> DWatchTreeWidget::MakeContextMenu()
     QAction* modify = menu->addAction(tr("&Modify..."), [this] { m_model->Modify(); });
     modify->setEnabled(m_model->ModifiableSelection() != nullptr && canRun);
     menu->addAction(tr("&Refresh Watches"), [&frame] { frame.ShowWatch(); });
+    // "Refresh Watches every %u seconds": the main window's item, its text and check mark current.
+    if (QAction* timed = m_window.CommandAction(kTimedRefreshCommand))
+        menu->addAction(timed);
     menu->addAction(tr("&Add Watch..."), [&frame] { OpenAddWatchDialog(frame); });
     QAction* remove = menu->addAction(tr("&Delete Watch"), [this] { m_model->DeleteSelected(); });
     remove->setEnabled(SelectedEntry() != nullptr);

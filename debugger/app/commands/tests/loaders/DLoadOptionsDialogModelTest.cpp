@@ -1,13 +1,13 @@
 // The LOAD dialog's options page: the binary box, the offset rules of OK and the command it issues.
 #include <gtest/gtest.h>
 
-#include "LoaderSupport.h"
+#include "LoadSaveFixture.h"
 #include "debugger/app/dialogs/DLoadOptionsDialogModel.h"
 #include "grlib/GrErrors.h"
 
 namespace {
 
-class LoadOptionsTest : public LoaderFixture {};
+class LoadOptionsTest : public LoadSaveFixture {};
 
 TEST_F(LoadOptionsTest, BinaryFollowsTheFilterAndTheOffsetFollowsBinary)
 {

@@ -2,13 +2,13 @@
 // round trips through LOAD that land on the same bytes and pages.
 #include <gtest/gtest.h>
 
-#include "LoaderSupport.h"
+#include "LoadSaveFixture.h"
 #include "debugger/loaders/HexWriters.h"
 #include "grlib/GrErrors.h"
 
 namespace {
 
-class SaveCommandTest : public LoaderFixture {
+class SaveCommandTest : public LoadSaveFixture {
 protected:
     void Poke(uint32_t address, const std::vector<uint8_t>& bytes)
     {

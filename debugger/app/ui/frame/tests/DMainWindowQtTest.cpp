@@ -1,6 +1,10 @@
 // The debugger's main window over the library's dummy target: layout, tabs, the command bar's
 // keys and history, scrolling from the command bar, the Tab cycle and the timed refresh.
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
@@ -12,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "debugger/app/frame/CDebrixApp.h"
@@ -24,7 +29,11 @@
 #include "debugger/core/DParser.h"
 #include "grlib/GrMessageUi.h"
 #include "grlib/GrProfileStore.h"
+#include "grlib/GrFontAndColor.h"
 #include "grlib/ui/GrFileDialog.h"
+#include "grlib/ui/GrFloatingFrame.h"
+#include "grlib/ui/GrPaneFont.h"
+#include "grlib/ui/GrScrollView.h"
 #include "grlib/ui/GrViewMaster.h"
 #include "platform/Clock.h"
 
@@ -332,6 +341,175 @@ private slots:
         QCOMPARE(m_window->RecentFiles().At(0), (root / "program" / "prog.hex").string());
         QCOMPARE(m_window->RecentFiles().At(1), (root / "program" / "run.dbr").string());
         std::filesystem::remove_all(root);
+    }
+
+
+    // At start the window takes back what it stored: the row heights, the floating tabs, the tab
+    // size of the four stores and the command box's size (a stored 0 becomes the default).
+    void StoredLayoutAndSettingsComeBackAtStart()
+    {
+        m_window->Splitter().setSizes({60, 200, 300});
+        QApplication::processEvents();
+        const QList<int> sizes = m_window->Splitter().sizes();
+        m_window->SaveSplitterState(m_window->Splitter());
+        m_window->ViewMaster().FloatView(DMainWindow::ViewTab);
+        QVERIFY(m_window->ViewMaster().FloatingFrame(DMainWindow::ViewTab));
+        m_window.reset();  // the tab container stores the floating tabs
+
+        m_app->Options().tabSize = 4;
+        m_app->Options().commandBoxWidth = 0;
+        m_app->Options().commandBoxDropHeight = 0;
+        m_window = std::make_unique<DMainWindow>(*m_app, platform::TheSystemClock(), "Tester");
+        m_app->AttachFrame(m_window->Frame());
+        m_window->resize(800, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QCOMPARE(m_window->Splitter().sizes(), sizes);
+        QVERIFY(m_window->ViewMaster().FloatingFrame(DMainWindow::ViewTab));
+        QVERIFY(!m_window->ViewMaster().FloatingFrame(DMainWindow::DataTab));
+        QCOMPARE(m_window->Frame().DataText().TabSize(), 4);
+        QCOMPARE(m_window->Frame().OutputText().TabSize(), 4);
+        QCOMPARE(m_window->Frame().FileText().TabSize(), 4);
+        QCOMPARE(m_window->Frame().SourceText().TabSize(), 4);
+        QCOMPARE(m_window->CommandBar().Box()->width(), DCommandBar::kDefaultBoxWidth);
+        QCOMPARE(m_app->Options().commandBoxWidth, DCommandBar::kDefaultBoxWidth);
+        QCOMPARE(m_app->Options().commandBoxDropHeight, DCommandBar::kDefaultDropHeight);
+        m_window->ViewMaster().DockView(nullptr);
+    }
+
+    // Every pane draws in its category's font; after the Fonts and Colors dialog (a full update) the
+    // panes take the new settings.
+    void PanesDrawInTheirCategorysFont()
+    {
+        std::vector<GrFontAndColor>& fonts = m_app->FontsAndColors();
+        const int sizes[] = {11, 12, 13, 14, 15, 16};
+        for (int i = 0; i < 6; ++i)
+            fonts[static_cast<size_t>(i)].SetFont("DejaVu Sans Mono", sizes[i]);
+        fonts[2].SetColor(1, GrRgb(0, 160, 0));
+        m_window->Frame().UpdateViews(0, nullptr);
+        QApplication::processEvents();
+        auto lineHeight = [](int points) { return QFontMetrics(GrPaneFont("DejaVu Sans Mono", points)).lineSpacing(); };
+        QCOMPARE(m_window->SlotWidget(PaneSlot::Registers)->font().pointSize(), 11);
+        QCOMPARE(qobject_cast<GrScrollView*>(m_window->SlotWidget(PaneSlot::Source))->LineHeight(), lineHeight(12));
+        QCOMPARE(m_window->DataPane().LineHeight(), lineHeight(13));
+        QCOMPARE(m_window->OutputPane().LineHeight(), lineHeight(14));
+        QCOMPARE(m_window->FilePane().LineHeight(), lineHeight(12));
+        auto* memory = qobject_cast<DMemView*>(m_window->SlotWidget(PaneSlot::Memory));
+        QCOMPARE(memory->DataArea()->font().pointSize(), 16);
+        // The Data pane's text in its normal colour.
+        m_window->Frame().DataText().Print("MMMMMMMM\n");
+        m_window->Frame().UpdateViews(0, &m_window->Frame().DataText());
+        QApplication::processEvents();
+        const QImage image = m_window->DataPane().viewport()->grab().toImage();
+        bool green = false;
+        for (int y = 0; y < image.height() && !green; ++y)
+            for (int x = 0; x < image.width() && !green; ++x)
+                green = image.pixelColor(x, y) == QColor(0, 160, 0);
+        QVERIFY(green);
+    }
+
+    void StatusBarShowsTheLineOnOneRow()
+    {
+        // The View pane's line while it has the keys.
+        const std::filesystem::path file = std::filesystem::temp_directory_path() / "debrix-status-view.txt";
+        std::ofstream(file) << "one\ntwo\nthree\n";
+        QCOMPARE(m_window->IssueCommand("VIEW \"" + file.string() + "\" V", false), 0);
+        m_window->SelectView(DMainWindow::ViewTab, true);
+        m_window->FilePane().setFocus();
+        QApplication::processEvents();
+        m_window->UpdateStatusPanes();
+        QVERIFY(m_window->StatusPane(1)->isVisible());
+        QVERIFY2(m_window->StatusPane(1)->text().startsWith(QStringLiteral("Line 1")),
+                 qPrintable(m_window->StatusPane(1)->text()));
+        std::filesystem::remove(file);
+        // No empty pane beside the message; offscreen no lock key state can be read.
+        QVERIFY(!m_window->StatusPane(2)->isVisible());
+        QVERIFY(!m_window->StatusPane(3)->isVisible());
+        QVERIFY(!m_window->StatusPane(4)->isVisible());
+        m_window->SetStatusText("first\nsecond");
+        QCOMPARE(m_window->StatusPane(0)->text(), QStringLiteral("first second"));
+    }
+
+    // F1, Shift+F1 and a dialog's Help button open the page of what has the keys.
+    void HelpOpensThePageOfThePaneTheCommandOrTheDialog()
+    {
+        std::vector<std::string> opened;
+        m_window->Ui().SetBrowser([&opened](const std::string& path) {
+            std::ifstream page(path);
+            std::stringstream text;
+            text << page.rdbuf();
+            opened.push_back(text.str());
+            return true;
+        });
+        m_window->DataPane().setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(&m_window->DataPane(), Qt::Key_F1);
+        QCOMPARE(opened.size(), size_t{1});
+        QVERIFY2(opened.back().find("mainhelp.htm#WINDOW") != std::string::npos, opened.back().c_str());
+        // Context help: the next command chosen opens its page and does not run.
+        QTest::keyClick(&m_window->DataPane(), Qt::Key_F1, Qt::ShiftModifier);
+        QVERIFY(m_window->InContextHelp());
+        const int lines = m_window->Frame().DataText().GetLineCount();
+        m_window->RunMenuCommand(32806);  // File > Delay
+        QVERIFY(!m_window->InContextHelp());
+        QCOMPARE(opened.size(), size_t{2});
+        QVERIFY2(opened.back().find("mainhelp.htm#ID_FILE_DELAY") != std::string::npos, opened.back().c_str());
+        QCOMPARE(m_window->Frame().DataText().GetLineCount(), lines);
+        // The Timed Update dialog's Help button.
+        bool clicked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QPushButton* help = buttons ? buttons->button(QDialogButtonBox::Help) : nullptr;
+            if (help && help->isEnabled()) {
+                QTest::mouseClick(help, Qt::LeftButton);
+                clicked = true;
+            }
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        m_window->RunMenuCommand(33077);
+        QVERIFY(clicked);
+        QCOMPARE(opened.size(), size_t{3});
+        QVERIFY2(opened.back().find("dialogs.htm#IDD_WATCH_TIMER") != std::string::npos, opened.back().c_str());
+        m_window->Ui().SetBrowser(nullptr);
+    }
+
+    // Copy only with a selection, Paste only where the command box takes it; the context menus
+    // carry Goto Line; the focus marker follows a floating tab.
+    void EditMenuContextMenusAndTheFocusMarker()
+    {
+        m_window->Frame().DataText().Print("some text\n");
+        m_window->Frame().UpdateViews(1, &m_window->Frame().DataText());
+        m_window->SelectView(DMainWindow::DataTab, true);
+        m_window->DataPane().setFocus();
+        QApplication::processEvents();
+        QApplication::clipboard()->setText(QStringLiteral("REM pasted"));
+        m_window->RefreshMenuState();
+        QVERIFY(!m_window->MenuAction(57634)->isEnabled());
+        QVERIFY(!m_window->MenuAction(57637)->isEnabled());
+        QTest::keyClick(&m_window->DataPane(), Qt::Key_A, Qt::ControlModifier);
+        m_window->RefreshMenuState();
+        QVERIFY(m_window->MenuAction(57634)->isEnabled());
+        m_window->CommandBar().Box()->lineEdit()->setFocus();
+        QApplication::processEvents();
+        QVERIFY(m_window->MenuAction(57637)->isEnabled());
+        QVERIFY(!m_window->MenuAction(57634)->isEnabled());
+
+        std::unique_ptr<QMenu> menu(m_window->DataPane().MakeContextMenu());
+        bool gotoLine = false;
+        for (QAction* action : menu->actions())
+            gotoLine = gotoLine || action->data().toInt() == 32822;
+        QVERIFY(gotoLine);
+
+        m_window->ViewMaster().FloatView(DMainWindow::OutputTab);
+        QWidget* output = &m_window->OutputPane();
+        m_window->ViewMaster().FloatingFrame(DMainWindow::OutputTab)->activateWindow();
+        output->setFocus();
+        QApplication::processEvents();
+        m_window->ShowKeyFocus();
+        QCOMPARE(m_window->MarkedWindow(), output);
+        m_window->ViewMaster().DockView(nullptr);
     }
 
     void TabCyclesCommandBoxSourceAndSelectedTab()

@@ -1,4 +1,4 @@
-#include "LoaderSupport.h"
+#include "LoaderTestSupport.h"
 
 #include <sys/wait.h>
 
@@ -7,6 +7,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "debugger/core/DParser.h"
+#include "debugger/core/NativePath.h"
+#include "debugger/loaders/DProgramFile.h"
+#include "debugger/loaders/ProgramFiles.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
@@ -147,8 +151,7 @@ void LoaderFixture::SetUp()
     DTargetInfo status;
     ASSERT_EQ(comm->GetTargetStatus(status), 0);
     DModel::SetCommInterface(comm.get());
-    services = std::make_unique<CLibraryApp>();
-    frame = std::make_unique<CMainFrame>(ui, *services, clock);
+    context = std::make_unique<LoaderTestContext>(ui, clock);
     types = &DModel::TypeTable();
     symbols = &DModel::SymbolTable();
     symbols->SetSymbolStyle(1);
@@ -167,7 +170,7 @@ void LoaderFixture::SetUp()
 void LoaderFixture::TearDown()
 {
     SetCurrentSourceInfo(nullptr);
-    frame.reset();
+    context.reset();
     DModel::Kill();
     comm.reset();
     MappedAddress::SetMappedRange(0, 0);
@@ -175,6 +178,61 @@ void LoaderFixture::TearDown()
     std::error_code error;
     std::filesystem::current_path(workingFolder, error);
     std::filesystem::remove_all(folder, error);
+}
+
+LoaderTestContext::LoaderTestContext(FrameUi& ui, platform::Clock& clock) : m_ui(ui), m_clock(clock)
+{
+    CLongOperation::SetUi(&m_ui);
+}
+
+LoaderTestContext::~LoaderTestContext()
+{
+    if (CLongOperation::Ui() == &m_ui)
+        CLongOperation::SetUi(nullptr);
+}
+
+void LoaderTestContext::ErrorBox(int code, const char* command)
+{
+    std::string message = GrErrorMessage(code, m_messageArgument);
+    if (!m_errorContext.empty())
+        message += "\r\n\r\n" + m_errorContext;
+    m_errorContext.clear();
+    if (command != nullptr)
+        message += GrLoadString(StrId::CommandWas) + command;
+    m_ui.ErrorMessage(message);
+}
+
+int LoaderFixture::Load(const std::string& path, const std::string& options)
+{
+    DParser parser(options.c_str());
+    bool binary = IsBinaryFileName(path);
+    MappedAddress offset(MappedAddress::DumbPage(), 0);
+    int rc = 0;
+    parser.EatWhite();
+    if (!parser.IsEmpty() || binary) {
+        rc = parser.GetRawMappedAddress(&offset);
+        parser.EatWhite();
+        if (parser.GetChar('B'))
+            binary = true;
+    }
+    FileHandle file;
+    if (rc == 0) {
+        file.reset(std::fopen(NativePath(path).c_str(), "rb"));
+        if (!file) {
+            context->MessageArgument() = path;
+            rc = GrError::CannotOpenFile;
+        }
+    }
+    if (rc == 0) {
+        // Companion files are looked for beside the program file.
+        std::error_code error;
+        std::filesystem::current_path(std::filesystem::absolute(path).parent_path(), error);
+        DProgramFile programFile(file.get(), path);
+        rc = LoadTargetFile(programFile, offset, binary, *context);
+    }
+    if (rc != 0)
+        context->ErrorBox(rc, ("LOAD " + path + " " + options).c_str());
+    return rc;
 }
 
 std::string LoaderFixture::WriteFile(const std::string& name, const std::string& bytes) const

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Ieee695Writer.h"
-#include "LoaderSupport.h"
+#include "LoaderTestSupport.h"
 #include "debugger/loaders/DIeee695Loader.h"
 #include "grlib/GrErrors.h"
 
@@ -21,9 +21,10 @@ protected:
         DIeee695Loader::ResetUnsupportedQuestion();
         LoaderFixture::TearDown();
     }
+    using LoaderFixture::Load;
     int Load(const Ieee695Writer& writer, const std::string& name = "prog.x")
     {
-        return Run("LOAD \"" + WriteFile(name, writer.Text()) + "\"");
+        return Load(WriteFile(name, writer.Text()));
     }
     const SymbolRecord* Symbol(const std::string& name)
     {
@@ -45,7 +46,7 @@ TEST_F(Ieee695Test, DataGoesToTheLoadAddressWithRepeatsAndTheStartBecomesTheProg
                                                        0xC, 0xD}));
     EXPECT_EQ(ProgramCounter(), 0x123u);
     EXPECT_EQ(sources.executionShown, 1);
-    EXPECT_NE(frame->DataText().GetLine(frame->DataText().GetLineCount() - 1).find("Processor type 8051"),
+    EXPECT_NE(context->DataText().GetLine(context->DataText().GetLineCount() - 1).find("Processor type 8051"),
               std::string::npos);
 }
 
@@ -96,7 +97,7 @@ TEST_F(Ieee695Test, UnknownRecordLetters)
 {
     // Binary files skip to the next record code, so only the ASCII form can name an unknown record.
     const std::string path = WriteFile("bad.asc", "MBZ80.XX1.");
-    EXPECT_EQ(Run("LOAD \"" + path + "\""), GrError::Ieee695Error);
+    EXPECT_EQ(Load(path), GrError::Ieee695Error);
     EXPECT_NE(LastError().find("Error in IEEE-695 file at offset 8"), std::string::npos) << LastError();
 }
 
@@ -165,7 +166,7 @@ TEST_F(Ieee695Test, SkippedRecordsStepOverLongNumbersAndNames)
 TEST_F(Ieee695Test, AsciiForm)
 {
     const std::string path = WriteFile("prog.asc", "MBZ80.\r\nASP,100.\r\nLD0102AABB.\r\nASG,200.\r\nME.\r\n");
-    ASSERT_EQ(Run("LOAD \"" + path + "\""), 0) << LastError();
+    ASSERT_EQ(Load(path), 0) << LastError();
     EXPECT_EQ(Memory(0x100, 4), (std::vector<uint8_t>{1, 2, 0xAA, 0xBB}));
     EXPECT_EQ(ProgramCounter(), 0x200u);
 }

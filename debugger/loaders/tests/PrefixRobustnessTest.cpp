@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "Ieee695Writer.h"
-#include "LoaderSupport.h"
+#include "LoaderTestSupport.h"
 #include "debugger/loaders/DIeee695Loader.h"
 #include "debugger/loaders/DProgramFile.h"
 #include "debugger/loaders/ProgramFiles.h"
@@ -30,7 +30,7 @@ protected:
             if (!file)
                 return failures;
             DProgramFile programFile(file.get(), path);
-            const int rc = LoadTargetFile(programFile, MappedAddress(MappedAddress::DumbPage(), 0), binary, *frame);
+            const int rc = LoadTargetFile(programFile, MappedAddress(MappedAddress::DumbPage(), 0), binary, *context);
             EXPECT_LE(rc, 0) << name << " cut at " << length;
             if (rc < 0)
                 ++failures;

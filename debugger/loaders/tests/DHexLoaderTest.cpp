@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LoaderSupport.h"
+#include "LoaderTestSupport.h"
 #include "debugger/loaders/HexWriters.h"
 #include "debugger/loaders/DProgramFile.h"
 #include "debugger/loaders/ProgramFiles.h"
@@ -55,7 +55,7 @@ TEST_F(HexLoaderTest, RealFilesLoadAsSrecCatReadsThem)
                   0);
         const std::vector<uint8_t> expected = ReadBytes(reference);
         ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(Run("LOAD \"" + DataPath(file.name) + "\" " + file.loadArguments), 0);
+        EXPECT_EQ(Load(DataPath(file.name), file.loadArguments), 0);
         EXPECT_EQ(Memory(0, expected.size()), expected);
         EXPECT_FALSE(comm->writes.empty());
     }
@@ -63,7 +63,7 @@ TEST_F(HexLoaderTest, RealFilesLoadAsSrecCatReadsThem)
 
 TEST_F(HexLoaderTest, SdccObjectModuleIsAnUnknownFormat)
 {
-    EXPECT_EQ(Run("LOAD \"" + DataPath("blink.omf") + "\""), GrError::UnknownFileFormat);
+    EXPECT_EQ(Load(DataPath("blink.omf")), GrError::UnknownFileFormat);
     EXPECT_TRUE(comm->writes.empty());
     ASSERT_EQ(ui.errorBoxes.size(), 1u);
     EXPECT_NE(ui.errorBoxes[0].find("Line 1  in"), std::string::npos) << ui.errorBoxes[0];
@@ -112,7 +112,7 @@ TEST_F(HexLoaderTest, TextFilesLoadOrNameTheFailingLine)
         ASSERT_EQ(comm->DFakeComm::WriteMemory(MappedAddress(0, 0), zeros.data(), 65536), 0);
         ui.errorBoxes.clear();
         const std::string path = WriteFile("case" + std::to_string(index++) + ".hex", c.text);
-        EXPECT_EQ(Run("LOAD \"" + path + "\" " + c.arguments), c.result);
+        EXPECT_EQ(Load(path, c.arguments), c.result);
         EXPECT_EQ(Memory(c.address, c.bytes.size()), c.bytes);
         if (c.failingLine != 0) {
             ASSERT_EQ(ui.errorBoxes.size(), 1u);
@@ -146,7 +146,7 @@ TEST_F(HexLoaderTest, EndRecordsSetTheStartAddressUnlessItIsZero)
         ASSERT_EQ(DModel::Registers().SetExeAddress(MappedAddress(0, 0x1234)), 0);
         sources.executionShown = 0;
         const std::string path = WriteFile("start" + std::to_string(index++) + ".hex", c.text);
-        EXPECT_EQ(Run("LOAD \"" + path + "\" " + c.arguments), 0);
+        EXPECT_EQ(Load(path, c.arguments), 0);
         EXPECT_EQ(ProgramCounter(), c.pc);
         EXPECT_EQ(sources.executionShown, c.shown);
     }
@@ -162,7 +162,7 @@ TEST_F(HexLoaderTest, SymbolListingLinesDefineSymbolsAndLines)
                                        "ticks 0031\r\n"
                                        "#12 1004H\r\n"
                                        "#13 $1008\r\n");
-    EXPECT_EQ(Run("LOAD \"" + path + "\""), 0);
+    EXPECT_EQ(Load(path), 0);
     const struct {
         const char* name;
         uint32_t address;
@@ -183,7 +183,7 @@ TEST_F(HexLoaderTest, ModuleLinesGiveFileScope)
     ASSERT_EQ(sources.BeginFile("blink.c", false, MappedAddress()), 0);
     ASSERT_EQ(sources.EndFile(false, MappedAddress()), 0);
     const std::string path = WriteFile("module.sym", "$$blink\nstate 0040\n");
-    EXPECT_EQ(Run("LOAD \"" + path + "\""), 0);
+    EXPECT_EQ(Load(path), 0);
     SymbolRecord record;
     ASSERT_TRUE(symbols->GetSymbol(0, record));
     EXPECT_EQ(record.name, "state");
@@ -198,7 +198,7 @@ TEST_F(HexLoaderTest, TektronixSymbolRecordsDefineSectionsSymbolsAndLines)
     const std::string content = "4main" "0" "3100" "220" "1" "5start" "3100" "5" "4loop" "3104" "7" "3L_7" "3108";
     const std::string record = "%" + GrFormat("%02X", {static_cast<unsigned>(content.size() + 5)}) + "300" + content;
     const std::string path = WriteFile("symbols.tek", record + "\n");
-    EXPECT_EQ(Run("LOAD \"" + path + "\""), 0) << (ui.errorBoxes.empty() ? "" : ui.errorBoxes[0]);
+    EXPECT_EQ(Load(path), 0) << (ui.errorBoxes.empty() ? "" : ui.errorBoxes[0]);
     EXPECT_EQ(sources.events, (std::vector<std::string>{"FILE main at 0:100", "ENDFILE at 0:120", "LINE 7 at 0:108"}));
     TypedValue value;
     ASSERT_EQ(FindSymbol("start", value), 0);
@@ -222,7 +222,7 @@ TEST_F(HexLoaderTest, LinearS2AddressesCountTheWindowsPages)
     SetWindow(0x8000, 0xBFFF);
     DModel::DataInfo().SetMotorolaS2Format(true);
     const std::string path = WriteFile("paged.s28", "S20601400012345F\n");
-    EXPECT_EQ(Run("LOAD \"" + path + "\""), 0);
+    EXPECT_EQ(Load(path), 0);
     ASSERT_EQ(comm->writes.size(), 1u);
     EXPECT_EQ(comm->writes[0].page, 5u);
     EXPECT_EQ(comm->writes[0].address, 0x8000u);
@@ -234,7 +234,7 @@ TEST_F(HexLoaderTest, BankedS2AddressesCarryThePageInTheirTopByte)
     SetWindow(0x8000, 0xBFFF);
     DModel::DataInfo().SetMotorolaS2Format(false);
     const std::string path = WriteFile("banked.s28", "S205038123AB00\n");
-    EXPECT_EQ(Run("LOAD \"" + path + "\""), 0);
+    EXPECT_EQ(Load(path), 0);
     ASSERT_EQ(comm->writes.size(), 1u);
     EXPECT_EQ(comm->writes[0].page, 3u);
     EXPECT_EQ(comm->writes[0].address, 0x8123u);
@@ -245,7 +245,7 @@ TEST_F(HexLoaderTest, WriteErrorsEndTheLoadWithTheInterfacesCode)
     comm->failAtWrite = 1;
     // Two records apart, so that each is a write of its own.
     const std::string path = WriteFile("two.hex", ":0100100001EE\n:0100200002DD\n");
-    EXPECT_EQ(Run("LOAD \"" + path + "\""), comm->failCode);
+    EXPECT_EQ(Load(path), comm->failCode);
     EXPECT_EQ(comm->writes.size(), 1u);
     EXPECT_FALSE(comm->IsLoading());
 }
@@ -276,7 +276,7 @@ TEST_F(HexLoaderTest, ContiguousRecordsGoToTheTargetInFewWrites)
     // Four records at 100, two at 200, a hundred from 1000 on.
     const std::string path =
         WriteFile("runs.hex", IntelRun(0x100, 4) + IntelRun(0x200, 2) + IntelRun(0x1000, 100) + ":00000001FF\n");
-    ASSERT_EQ(Run("LOAD \"" + path + "\""), 0);
+    ASSERT_EQ(Load(path), 0);
     EXPECT_EQ(Memory(0x100, 64), RunBytes(4));
     EXPECT_EQ(Memory(0x200, 32), RunBytes(2));
     EXPECT_EQ(Memory(0x1000, 1600), RunBytes(100));
@@ -348,7 +348,7 @@ TEST_F(HexLoaderTest, ARefusedWriteIsReportedAtTheRecordWhoseBytesAreRefused)
         DModel::SetCommInterface(&target);
         ui.errorBoxes.clear();
         const std::string path = WriteFile("refused" + std::to_string(index++) + ".hex", c.text);
-        EXPECT_EQ(Run("LOAD \"" + path + "\""), c.result);
+        EXPECT_EQ(Load(path), c.result);
         if (c.failingLine != 0) {
             ASSERT_EQ(ui.errorBoxes.size(), 1u);
             const std::string where = "Line " + std::to_string(c.failingLine) + "  in " + path;
@@ -371,64 +371,10 @@ TEST_F(HexLoaderTest, CancelEndsTheLoadAtTheLineReached)
         text += ":0100100001EE\n";
     const std::string path = WriteFile("long.hex", text);
     ui.cancelAtPump = 5;
-    EXPECT_EQ(Run("LOAD \"" + path + "\""), GrError::Aborted);
+    EXPECT_EQ(Load(path), GrError::Aborted);
     EXPECT_LT(comm->writes.size(), 200u);
     ASSERT_EQ(ui.errorBoxes.size(), 1u);
     EXPECT_NE(ui.errorBoxes[0].find("Line "), std::string::npos);
-}
-
-TEST_F(HexLoaderTest, LoadArgumentsAndRecentFiles)
-{
-    const std::string hex = WriteFile("p.hex", ":0100100001EE\n");
-    const std::string bin = WriteFile("p.BIN", std::string("\x11\x22\x33", 3));
-    struct Case {
-        const char* name;
-        std::string line;
-        int result;
-        size_t recentFiles;
-    };
-    const Case cases[] = {
-        {"hex file", "LOAD \"" + hex + "\"", 0, 1},
-        {"short name L", "L \"" + hex + "\"", 0, 1},
-        {"binary needs an offset", "LOAD \"" + bin + "\"", GrError::OperandMissing, 0},
-        {"binary at an offset", "LOAD \"" + bin + "\" 200", 0, 0},
-        {"hex loaded as binary", "LOAD \"" + hex + "\" 300 B", 0, 0},
-        {"missing file", "LOAD \"" + Path("none.hex") + "\"", GrError::CannotOpenFile, 0},
-        {"text after the options", "LOAD \"" + hex + "\" 0 B X", GrError::ExtraCharacters, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ui.recentFiles.clear();
-        EXPECT_EQ(Run(c.line), c.result);
-        EXPECT_EQ(ui.recentFiles.size(), c.recentFiles);
-    }
-    EXPECT_EQ(Memory(0x200, 3), (std::vector<uint8_t>{0x11, 0x22, 0x33}));
-    EXPECT_EQ(Memory(0x300, 4), (std::vector<uint8_t>{':', '0', '1', '0'}));
-}
-
-TEST_F(HexLoaderTest, LoadWithoutArgumentsAsksForTheFileAndIssuesLoad)
-{
-    ui.fileDialogAnswer = WriteFile("asked.hex", ":010040007748\n");
-    EXPECT_EQ(Run("LOAD"), 0);
-    ASSERT_EQ(ui.fileDialogs.size(), 1u);
-    EXPECT_EQ(ui.fileDialogs[0].specName, "LoadSpec");
-    EXPECT_EQ(ui.fileDialogs[0].title, "LOAD");
-    EXPECT_EQ(Memory(0x40, 1), std::vector<uint8_t>{0x77});
-}
-
-TEST_F(HexLoaderTest, LoadedFileIsRememberedForTheNextLoadDialog)
-{
-    const std::string hex = WriteFile("kept.hex", ":0100100001EE\n");
-    EXPECT_EQ(Run("LOAD \"" + hex + "\""), 0);
-    EXPECT_EQ(services->FileDialogs().Spec("LoadSpec").PathName(), hex);
-    // A file that cannot be opened leaves the memory as it was.
-    EXPECT_EQ(Run("LOAD \"" + Path("none.hex") + "\""), GrError::CannotOpenFile);
-    EXPECT_EQ(services->FileDialogs().Spec("LoadSpec").PathName(), hex);
-    // The dialog of LOAD without a file starts from that memory.
-    ui.fileDialogAnswer = hex;
-    EXPECT_EQ(Run("LOAD"), 0);
-    ASSERT_EQ(ui.fileDialogs.size(), 1u);
-    EXPECT_EQ(ui.fileDialogs[0].spec, &services->FileDialogs().Spec("LoadSpec"));
 }
 
 TEST(ProgramFile, LinesLoseOnlyTheirLineEnds)

@@ -1,7 +1,7 @@
 // The ImageCraft DBG reader on hand-made debug files with companion image files.
 #include <gtest/gtest.h>
 
-#include "LoaderSupport.h"
+#include "LoaderTestSupport.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/loaders/DImageCraftLoader.h"
 #include "debugger/loaders/DProgramFile.h"
@@ -55,7 +55,7 @@ TEST_F(DbgReaderTest, DefinesTypesSymbolsAndLinesAndLoadsTheCompanionFile)
 {
     const std::string path = WriteFile("prog.dbg", kProgramDbg);
     WriteFile("prog.s19", "S1061000AABBCC5D\r\nS9030000FC\r\n");
-    ASSERT_EQ(Run("LOAD \"" + path + "\""), 0) << (ui.errorBoxes.empty() ? "" : ui.errorBoxes[0]);
+    ASSERT_EQ(Load(path), 0) << (ui.errorBoxes.empty() ? "" : ui.errorBoxes[0]);
 
     EXPECT_EQ(Memory(0x1000, 3), (std::vector<uint8_t>{0xAA, 0xBB, 0xCC}));
     EXPECT_EQ(ProgramCounter(), 0x1000u);
@@ -102,7 +102,7 @@ TEST_F(DbgReaderTest, TheModelsSourceManagerReceivesFilesFunctionsAndLines)
     SetCurrentSourceInfo(nullptr);
     const std::string path = WriteFile("prog.dbg", kProgramDbg);
     WriteFile("prog.s19", "S9030000FC\r\n");
-    ASSERT_EQ(Run("LOAD \"" + path + "\""), 0) << (ui.errorBoxes.empty() ? "" : ui.errorBoxes[0]);
+    ASSERT_EQ(Load(path), 0) << (ui.errorBoxes.empty() ? "" : ui.errorBoxes[0]);
     DSourceManager& manager = DModel::SourceManager();
     const int file = manager.FindFile("main.c");
     ASSERT_GE(file, 0);
@@ -129,10 +129,10 @@ TEST_F(DbgReaderTest, CompanionFileByProcessorFamily)
         const std::string path = WriteFile("c.dbg", std::string("IMAGECRAFT DEBUG FORMAT\nCPU ") + c.cpu + "\n");
         std::remove(Path("c.s19").c_str());
         std::remove(Path("c.hex").c_str());
-        EXPECT_EQ(Run("LOAD \"" + path + "\""), GrError::CannotOpenFile);
-        EXPECT_EQ(frame->MessageArgument(), Path(c.companion));
+        EXPECT_EQ(Load(path), GrError::CannotOpenFile);
+        EXPECT_EQ(context->MessageArgument(), Path(c.companion));
         WriteFile(c.companion, ":01005000426D\n");
-        EXPECT_EQ(Run("LOAD \"" + path + "\""), 0);
+        EXPECT_EQ(Load(path), 0);
         EXPECT_EQ(Memory(0x50, 1), std::vector<uint8_t>{0x42});
     }
 }
@@ -142,7 +142,7 @@ TEST_F(DbgReaderTest, ACompanionThatIsItselfADebugFileIsNoImage)
     // Read as a debug file, the companion would name itself as its own image, without end.
     const std::string path = WriteFile("loop.dbg", "IMAGECRAFT DEBUG FORMAT\nVERSION 1.0\n");
     WriteFile("loop.hex", "VERSION 1.1\nFILE main.c\n");
-    EXPECT_EQ(Run("LOAD \"" + path + "\""), GrError::UnknownFileFormat);
+    EXPECT_EQ(Load(path), GrError::UnknownFileFormat);
     ASSERT_FALSE(ui.errorBoxes.empty());
     EXPECT_NE(ui.errorBoxes.back().find("Line 2  in " + Path("loop.hex")), std::string::npos) << ui.errorBoxes.back();
 }
@@ -166,7 +166,7 @@ TEST_F(DbgReaderTest, ErrorsNameTheLine)
         ui.errorBoxes.clear();
         const std::string path = WriteFile("bad.dbg", c.text);
         WriteFile("bad.hex", ":00000001FF\n");
-        EXPECT_EQ(Run("LOAD \"" + path + "\""), c.result);
+        EXPECT_EQ(Load(path), c.result);
         // Boxes before the last come from clearing the previous program's tables.
         ASSERT_FALSE(ui.errorBoxes.empty());
         const std::string where = "Line " + std::to_string(c.line) + "  in " + path;
@@ -182,7 +182,7 @@ TEST_F(DbgReaderTest, WideAddressesTakeTheirPageFromThenOn)
                                        "DEFGLOBAL far 12345 c\n"
                                        "DEFGLOBAL low 0200 c\n");
     WriteFile("wide.hex", ":00000001FF\n");
-    ASSERT_EQ(Run("LOAD \"" + path + "\""), 0);
+    ASSERT_EQ(Load(path), 0);
     struct Expected {
         const char* name;
         uint32_t page;
@@ -210,7 +210,7 @@ TEST_F(DbgReaderTest, TypeCodesBecomeTypeExpressions)
                                        "DEFGLOBAL c 30 L\n"
                                        "DEFGLOBAL d 40 Z7\n");
     WriteFile("types.hex", ":00000001FF\n");
-    ASSERT_EQ(Run("LOAD \"" + path + "\""), 0) << (ui.errorBoxes.empty() ? "" : ui.errorBoxes[0]);
+    ASSERT_EQ(Load(path), 0) << (ui.errorBoxes.empty() ? "" : ui.errorBoxes[0]);
     const struct {
         const char* name;
         const char* typeName;

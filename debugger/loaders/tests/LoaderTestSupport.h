@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/core/CommandContext.h"
+#include "debugger/core/DParser.h"
 #include "debugger/core/FrameUi.h"
-#include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/symbols/DTypeTable.h"
 #include "debugger/loaders/ProgramInfo.h"
 #include "debugger/target/DFakeComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrProfileStore.h"
+#include "grlib/GrTextLines.h"
 #include "platform/Clock.h"
 
 // A FrameUi that records what loads asked of windows. Cancel can be pressed at a chosen pump.
@@ -112,16 +113,62 @@ public:
     int Initialize() override;
 };
 
+// What a load asks of the frame that runs it, without a frame: the texts an error is reported with
+// (an error box reads as the frame's: the message, the error context, the command), the Data pane's
+// store, and the loaded files it was told of.
+class LoaderTestContext : public CommandContext {
+public:
+    // Long operations report to `ui` while the context lives, as they do to a frame's windows.
+    LoaderTestContext(FrameUi& ui, platform::Clock& clock);
+    ~LoaderTestContext() override;
+    LoaderTestContext(const LoaderTestContext&) = delete;
+    LoaderTestContext& operator=(const LoaderTestContext&) = delete;
+
+    std::vector<std::string> filesLoaded;
+    int runsUntilMain = 0;
+
+    std::string& MessageArgument() override { return m_messageArgument; }
+    std::string& ErrorContext() override { return m_errorContext; }
+    void ErrorBox(int code, const char* command) override;
+    bool Record(const std::string&) override { return false; }
+    bool Capture(const std::string&) override { return false; }
+    bool IsCapturing() const override { return false; }
+    GrTextLines& DataText() override { return m_data; }
+    GrTextLines& OutputText() override { return m_output; }
+    void UpdateViews(int, const void*) override {}
+    int RefreshSourceView() override { return 0; }
+    bool IsSourceMode() override { return false; }
+    FrameUi& Ui() override { return m_ui; }
+    platform::Clock& Clock() override { return m_clock; }
+    int LastFileLoaded(const char* path) override
+    {
+        filesLoaded.push_back(path);
+        return 0;
+    }
+    bool ExecuteUntilMain() override
+    {
+        ++runsUntilMain;
+        return false;
+    }
+
+private:
+    FrameUi& m_ui;
+    platform::Clock& m_clock;
+    std::string m_messageArgument;
+    std::string m_errorContext;
+    GrTextLines m_data;
+    GrTextLines m_output;
+};
+
 // A model on the recording dummy target with its type and symbol tables, the recording source
-// side, and a frame; files go to a fresh temporary folder.
+// side, and a small context for the loads; files go to a fresh temporary folder.
 class LoaderFixture : public ::testing::Test {
 protected:
     GrMemoryProfileStore profile;
     LoaderFrameUi ui;
     FixedClock clock;
     std::unique_ptr<RecordingComm> comm;
-    std::unique_ptr<CLibraryApp> services;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<LoaderTestContext> context;
     // The model's own tables.
     DTypeTable* types = nullptr;
     DSymbolTable* symbols = nullptr;
@@ -132,7 +179,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    int Run(const std::string& line) { return frame->InterpretCommand(line.c_str()); }
+    // Loads `path` as LOAD does: `options` is LOAD's text after the name (an offset, "B"); the
+    // file's folder becomes the current folder; a failure shows its box, naming the command.
+    int Load(const std::string& path, const std::string& options = "");
     // A file in the test's folder.
     std::string Path(const std::string& name) const { return folder + "/" + name; }
     std::string WriteFile(const std::string& name, const std::string& bytes) const;
