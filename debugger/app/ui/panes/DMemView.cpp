@@ -17,6 +17,7 @@
 
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DWatchDialogModels.h"
+#include "debugger/app/ui/dialogs/DSymbolButton.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/app/ui/panes/PaneLook.h"
 #include "grlib/GrStrings.h"
@@ -202,9 +203,8 @@ DMemView::DMemView(DebuggerWindow& window, QWidget* parent)
     m_addressBox->setInsertPolicy(QComboBox::NoInsert);
     m_addressBox->setMinimumContentsLength(12);
     m_addressBox->lineEdit()->setPlaceholderText(QStringLiteral("Address"));
-    m_symbolButton = new QToolButton(this);
-    m_symbolButton->setText(QStringLiteral("..."));
-    m_symbolButton->setToolTip(QStringLiteral("Select Symbol"));
+    auto* symbolButton = new DSymbolButton(window.Frame(), this);
+    m_symbolButton = symbolButton;
     m_readButton = new QPushButton(QString::fromStdString(GrLoadString(StrId::ReadButton)), this);
     m_updateBox = new QCheckBox(QString::fromStdString(GrLoadString(StrId::UpdateAfterRun)), this);
     m_updateBox->setChecked(m_model.UpdateAfterRun());
@@ -224,7 +224,7 @@ DMemView::DMemView(DebuggerWindow& window, QWidget* parent)
 
     connect(m_readButton, &QPushButton::clicked, this, [this] { GoToTypedAddress(); });
     connect(m_updateBox, &QCheckBox::toggled, this, [this](bool on) { m_model.SetUpdateAfterRun(on); });
-    connect(m_symbolButton, &QToolButton::clicked, this, [this] { PickSymbol(); });
+    connect(symbolButton, &DSymbolButton::picked, this, &DMemView::TakePickedSymbol);
     m_addressBox->lineEdit()->installEventFilter(this);
 }
 
@@ -277,16 +277,11 @@ void DMemView::GoToTypedAddress()
     RefreshNow();
 }
 
-void DMemView::PickSymbol()
+void DMemView::TakePickedSymbol(const QString& name)
 {
-    // Select Symbol: the chosen name goes into the box and is read as if typed there.
-    std::string name;
-    if (::PickSymbol(m_window.Frame(), name)) {
-        m_addressBox->setEditText(QString::fromStdString(name));
-        GoToTypedAddress();
-        return;
-    }
-    m_addressBox->setFocus();
+    // The chosen name goes into the box; it is read on Read or Enter, like a typed address.
+    m_addressBox->setEditText(name);
+    m_addressBox->setFocus(Qt::OtherFocusReason);
 }
 
 void DMemView::SyncAddressBox()
