@@ -193,10 +193,9 @@ const bool registered = (debugger_windows::RegisterPane(PaneSlot::Memory,
 }  // namespace
 
 DMemView::DMemView(DebuggerWindow& window, QWidget* parent)
-    : QWidget(parent), m_window(window), m_model(window.Frame().Ui())
+    : QWidget(parent), m_window(window), m_model(window.Frame().Document().MemoryView())
 {
     m_model.RegistryData(false);
-    window.Frame().Document().SetMemoryView(&m_model);
 
     m_addressBox = new QComboBox(this);
     m_addressBox->setEditable(true);
@@ -228,11 +227,7 @@ DMemView::DMemView(DebuggerWindow& window, QWidget* parent)
     m_addressBox->lineEdit()->installEventFilter(this);
 }
 
-DMemView::~DMemView()
-{
-    if (m_window.Frame().Document().MemoryView() == &m_model)
-        m_window.Frame().Document().SetMemoryView(nullptr);
-}
+DMemView::~DMemView() = default;
 
 QWidget* DMemView::DataArea() const
 {
@@ -311,22 +306,13 @@ const GrFontAndColor& DMemView::Look() const
     return pane_look::Settings(m_window.Frame(), pane_look::Category::Memory);
 }
 
+// The main window brings the tab to the front when an update names the model with hint 0.
 void DMemView::UpdatePane(int hint, const void* changed)
 {
     if (pane_look::LookMayHaveChanged(hint, changed)) {
         m_area->setFont(pane_look::Font(Look()));
         m_area->setMinimumHeight(3 * m_area->CellHeight());
         RefreshNow();
-    }
-    if (changed == &m_model && hint == 0) {
-        // MEM: the Memory tab comes to the front.
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-            auto* tabs = qobject_cast<QTabWidget*>(w);
-            for (int i = 0; tabs && i < tabs->count(); ++i) {
-                if (tabs->widget(i) == this || tabs->widget(i)->isAncestorOf(this))
-                    tabs->setCurrentIndex(i);
-            }
-        }
     }
     if (m_model.RereadNeeded())
         RefreshNow();

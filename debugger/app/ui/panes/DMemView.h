@@ -50,7 +50,8 @@ private:
     void SyncAddressBox();
 
     DebuggerWindow& m_window;
-    DMemViewModel m_model;
+    // The document's: it lives as long as the frame.
+    DMemViewModel& m_model;
     QComboBox* m_addressBox;
     QToolButton* m_symbolButton;
     QPushButton* m_readButton;
