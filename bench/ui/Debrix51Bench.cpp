@@ -204,7 +204,7 @@ void BM_DumpTypedInCommandBox(benchmark::State& state)
         // The last frame's repaint belongs to the command.
         QApplication::processEvents();
     }
-    if (window.Frame().DataText().GetLine(window.Frame().DataText().CurrentLine()).rfind(" C:0FFF0", 0) != 0)
+    if (window.Frame().DataText().GetLine(window.Frame().DataText().CurrentLine()).find("C:0FFF0  ") == std::string::npos)
         state.SkipWithError("the dump did not reach its end");
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kDumpLineCount,
                                                    benchmark::Counter::kIsRate);
