@@ -21,6 +21,8 @@ constexpr HexFieldRow kHexFields[] = {
 static_assert(std::size(kHexFields) == DSim51SettingsPage::kFieldCount - DSim51SettingsPage::kTxStatusAddress);
 
 constexpr const char* kUseUartLabel = "&Use Simulated UART";
+// A refused address says what the field takes: the UART is reached through the SFRs only.
+constexpr const char* kSfrRangeText = "Please enter an SFR address between 80 and FF.";
 
 const HexFieldRow& RowOf(int field)
 {
@@ -58,7 +60,7 @@ int DSim51SettingsPage::Store(DCommSettingsPage& page, DSim51Settings& settings)
         for (int field = kTxStatusAddress; field < kFieldCount; ++field) {
             const int value = page.Field(field).Value();
             if (RowOf(field).isAddress && (value < 0x80 || value > 0xFF))
-                return page.Refuse(field, GrError::IllegalValue);
+                return page.Refuse(field, GrError::IllegalValue, kSfrRangeText);
         }
     }
     settings.useSimUart = useSimUart;

@@ -32,13 +32,21 @@ mkdir -p "$out"
 
 # run_tour <program> [arguments...]: runs a program of $bin on a fresh virtual screen with the
 # tour variable set; the program writes its pictures and index lines, then quits.
+# Each run has a runtime folder of its own: a program started by another tour, test or user at the
+# same time is then no first instance that this one hands its start over to.
 run_tour() {
     local program="$1"
     shift
+    local runtime
+    runtime="$(mktemp -d)"
+    chmod 700 "$runtime"
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-        env QT_QPA_PLATFORM=xcb DEBRIX_SCREENSHOTS="$SCREENSHOT_OUT" \
+        env QT_QPA_PLATFORM=xcb DEBRIX_SCREENSHOTS="$SCREENSHOT_OUT" XDG_RUNTIME_DIR="$runtime" \
         LSAN_OPTIONS="suppressions=$SCREENSHOT_LSAN${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         timeout 120 "$SCREENSHOT_BIN/$program" "$@"
+    local status=$?
+    rm -rf "$runtime"
+    return $status
 }
 export -f run_tour
 # Under the address sanitizer: leaks of the desktop's system libraries are not reported.

@@ -19,11 +19,13 @@
 
 #include "../ChildProcess.h"
 #include "debugger/app/frame/DStartupSequence.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/frame/DQtStartupHost.h"
 #include "front51/Debrix51App.h"
 #include "grlib/GrProfileStore.h"
+#include "grlib/GrTextLines.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -74,6 +76,9 @@ void BM_DumpTypedInTheWindow(benchmark::State& state)
             // What is left to paint belongs to the command's time.
             QApplication::processEvents();
         }
+        // The Data store keeps its last 1000 lines: a DUMP that ran fills it.
+        if (window.Frame().DataText().GetLineCount() < 1000)
+            state.SkipWithError("the DUMP did not run");
         sequence.Shutdown();
         host.DestroyWindow();
     }

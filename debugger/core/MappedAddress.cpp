@@ -40,7 +40,9 @@ std::string MappedAddress::String(bool pad) const
     std::string text;
     if (IsMapped()) {
         char page[16];
-        std::snprintf(page, sizeof page, "%2X:", static_cast<unsigned>(m_page));
+        // No padding blank before a one-digit page: the text stands inside sentences, ranges and
+        // parentheses ("C:008D - C:0364"); columns come from the padding after it.
+        std::snprintf(page, sizeof page, "%X:", static_cast<unsigned>(m_page));
         text = page;
     }
     text += FormatHexNumber(m_address);

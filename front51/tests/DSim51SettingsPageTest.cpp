@@ -65,6 +65,7 @@ TEST(DSim51SettingsPage, StoreTakesTheFieldsAndRefusesAddressesOutsideTheSfrs)
         EXPECT_EQ(DSim51SettingsPage::Store(*page, settings), c.result);
         EXPECT_EQ(page->FailingField(), c.failingField);
         if (c.result != 0) {
+            EXPECT_EQ(page->ValidationMessage(), "Please enter an SFR address between 80 and FF.");
             EXPECT_EQ(settings, DSim51Settings{});
             continue;
         }

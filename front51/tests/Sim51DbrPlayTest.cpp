@@ -88,7 +88,7 @@ PlayResult PlayOn8051(const std::string& folder, const std::string& commands)
 EndState ParsePlay(const std::string& out)
 {
     static const std::regex kValuePc(R"(^Value of PC is\s+C:([0-9A-F]+) hex.*)");
-    static const std::regex kDumpLine(R"(^ ([0-9A-F]):([0-9A-F]{4})  ((?:[0-9A-F]{2} ){1,16}).*)");
+    static const std::regex kDumpLine(R"(^([0-9A-F]):([0-9A-F]{4})  ((?:[0-9A-F]{2} ){1,16}).*)");
     EndState state;
     std::map<unsigned, unsigned> iram;
     std::istringstream lines(out);
@@ -189,9 +189,9 @@ TEST(Sim51DbrPlay, ConsoleOutputAndMemoryCommandsOnTheSimulatedTarget)
     ASSERT_EQ(play.status, 0) << play.err;
     EXPECT_NE(play.out.find("Hi> "), std::string::npos) << play.out;
     char pc[64];
-    std::snprintf(pc, sizeof pc, "Value of PC is  C:%04X hex", address);
+    std::snprintf(pc, sizeof pc, "Value of PC is C:%04X hex", address);
     EXPECT_NE(play.out.find(pc), std::string::npos) << play.out;
-    EXPECT_NE(play.out.find(" C:0000  75 99 48 30 99 FD C2 99"), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("\nC:0000  75 99 48 30 99 FD C2 99"), std::string::npos) << play.out;
 }
 
 // The debugger's own reads of the UART's registers show them without stepping the UART on: a byte
@@ -201,7 +201,7 @@ TEST(Sim51DbrPlay, DumpsOfTheUartRegistersDoNotChangeThem)
     const std::string folder = MakeTempFolder("uart_dumps");
     const PlayResult result = PlayOn8051(folder, "FILL f:99 1 41\nD f:98 2\nD f:98 2\n");
     ASSERT_EQ(result.status, 0) << result.err;
-    static const std::regex kDumpLine(R"(^ F:0098  ([0-9A-F]{2}) ([0-9A-F]{2}) .*)");
+    static const std::regex kDumpLine(R"(^F:0098  ([0-9A-F]{2}) ([0-9A-F]{2}) .*)");
     std::vector<std::string> dumps;
     std::istringstream lines(result.out);
     std::string line;

@@ -35,14 +35,8 @@ class Session : public sim51test::FrameSession {
 public:
     explicit Session(const std::string& folder) : FrameSession(folder)
     {
-        memory = std::make_unique<DMemViewModel>(Frame().Ui());
-        Frame().Document().SetMemoryView(memory.get());
+        memory = &Frame().Document().MemoryView();
         registers.SetRegisters(&DModel::Registers());
-    }
-    ~Session() override
-    {
-        Frame().Document().SetMemoryView(nullptr);
-        memory.reset();
     }
     // MEM at `address` with the window as large as the model allows: 16 bytes a row, `rows` rows.
     void ShowMemory(const std::string& address, int rows)
@@ -55,7 +49,7 @@ public:
         ASSERT_EQ(memory->Rows(), rows);
     }
 
-    std::unique_ptr<DMemViewModel> memory;
+    DMemViewModel* memory = nullptr;
     DRegisterPaneModel registers;
 };
 

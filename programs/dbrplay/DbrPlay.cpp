@@ -13,6 +13,7 @@
 
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/panes/DMemViewModel.h"
 #include "debugger/app/panes/DWatchTree.h"
 #include "debugger/app/panes/DWatchView.h"
 #include "debugger/core/HeadlessFrameUi.h"
@@ -34,6 +35,8 @@ namespace {
 constexpr int kExitRan = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+// Rows of memory a MEM prints.
+constexpr int kMemoryRows = 8;
 
 
 void Usage()
@@ -254,6 +257,17 @@ int main(int argc, char** argv)
             for (const std::string& line : watchTree.Lines())
                 lines += line + "\n";
             ui.WriteOwnLines(lines);
+        });
+        // The memory window's model, as large as a window at its widest (16 bytes a row), eight rows:
+        // what MEM shows goes to standard output the same way.
+        DMemViewModel& memory = frame.Document().MemoryView();
+        memory.SetAreaCells(DMemViewModel::AddressWidth() + 4 + 4 * DMemViewModel::kMaxBytesPerRow, kMemoryRows);
+        memory.SetShown([&ui, &memory] {
+            ui.UpdateViews(1, nullptr);
+            memory.Refresh();
+            std::printf("%*s%s\n", memory.HexStart(), "", memory.HeaderText().c_str());
+            for (int row = 0; row < memory.Rows(); ++row)
+                std::printf("%s\n", memory.RowText(row).c_str());
         });
         if (int rc = app.OpenAndSynchronise(frame, true); rc != 0) {
             frame.ErrorBox(rc, nullptr);

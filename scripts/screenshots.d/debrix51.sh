@@ -25,3 +25,9 @@ CommunicationsDLL=
 Interface=0
 CONF
 (cd "$work" && XDG_CONFIG_HOME="$work/config" run_tour Debrix51)
+# A Debrix51 that ended before its tour (a start-up that failed or went to another instance) writes
+# no picture and says nothing: that is a failed piece.
+if ! grep -q '^Debrix51-' "$SCREENSHOT_OUT/index.txt" 2>/dev/null; then
+    echo "debrix51: the program wrote no picture" >&2
+    exit 1
+fi

@@ -26,8 +26,7 @@ int CmdMem(CMainFrame& frame)
     MappedAddress address;
     if (int rc = parser.GetMappedAddress(&address); rc < 0)
         return rc;
-    if (DMemViewModel* view = frame.Document().MemoryView())
-        view->SetAddress(address);
+    frame.Document().MemoryView().SetAddress(address);
     return 0;
 }
 

@@ -31,6 +31,8 @@ public:
     int CommandResult() const { return m_commandResult; }
 
     int FailingField() const { return m_failingField; }
+    // The frame the command goes to (the symbol buttons pick from its symbols).
+    CMainFrame& Frame() const { return m_frame; }
     const std::string& ErrorText() const { return m_errorText; }
 
     // What the dialogs remember for the run: the histories the fields show.

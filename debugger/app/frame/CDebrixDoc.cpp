@@ -2,7 +2,7 @@
 
 #include "debugger/app/panes/DWatchView.h"
 
-CDebrixDoc::CDebrixDoc()
+CDebrixDoc::CDebrixDoc(FrameUi& ui) : m_memoryView(ui)
 {
     m_data.SetLimits(kDataLines, kDataWidth);
     m_output.SetLimits(kOutputLines, kOutputWidth);

@@ -1,11 +1,12 @@
 #pragma once
 #include <string>
 
+#include "debugger/app/panes/DMemViewModel.h"
 #include "debugger/app/panes/DSourceLines.h"
 #include "grlib/GrTextLines.h"
 
-class DMemViewModel;
 class DWatchView;
+class FrameUi;
 
 // The text behind the Data, Output, Source and View panes. The frame owns one; the panes draw it.
 class CDebrixDoc {
@@ -17,7 +18,8 @@ public:
     static constexpr int kOutputWidth = 80;
     static constexpr int kSourceWidth = 300;
 
-    CDebrixDoc();
+    // `ui` is what the memory window's model reports through.
+    explicit CDebrixDoc(FrameUi& ui);
     // A watch pane that outlives the document is told, so that it no longer reaches it.
     ~CDebrixDoc();
     CDebrixDoc(const CDebrixDoc&) = delete;
@@ -29,10 +31,9 @@ public:
     // The View pane's text, and the name and extension of the file it shows.
     GrTextLines& FileText() { return m_file; }
     std::string& FileTextName() { return m_fileName; }
-    // The memory pane, registered by the pane itself; null while there is none. MEM and the end of
-    // a run reach the pane through it.
-    DMemViewModel* MemoryView() const { return m_memoryView; }
-    void SetMemoryView(DMemViewModel* view) { m_memoryView = view; }
+    // The memory window's model: MEM, the end of a run and the timed refresh reach it here, with a
+    // window or without one.
+    DMemViewModel& MemoryView() { return m_memoryView; }
     // The watch pane: the first one made stores itself here; null while there is none.
     DWatchView* WatchPane() const { return m_watchPane; }
     void SetWatchPane(DWatchView* pane) { m_watchPane = pane; }
@@ -43,6 +44,6 @@ private:
     DSourceLines m_source;
     GrTextLines m_file;
     std::string m_fileName;
-    DMemViewModel* m_memoryView = nullptr;
+    DMemViewModel m_memoryView;
     DWatchView* m_watchPane = nullptr;
 };

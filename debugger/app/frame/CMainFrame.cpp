@@ -42,7 +42,7 @@ bool EqualNoCase(const std::string& a, const std::string& b)
 }  // namespace
 
 CMainFrame::CMainFrame(FrameUi& ui, CDebrixApp& app, platform::Clock& clock)
-    : m_ui(ui), m_app(app), m_clock(clock), m_commandFiles(kCommandFileDepth)
+    : m_ui(ui), m_app(app), m_clock(clock), m_document(ui), m_commandFiles(kCommandFileDepth)
 {
     m_commandTable.Add(BuiltInCommandRows());
     CLongOperation::SetUi(&m_ui);
@@ -392,6 +392,5 @@ bool CMainFrame::RunPlainDialog(DialogId id)
 
 void CMainFrame::MemoryAfterRun()
 {
-    if (DMemViewModel* view = m_document.MemoryView())
-        view->RefreshAfterRun(false);
+    m_document.MemoryView().RefreshAfterRun(false);
 }

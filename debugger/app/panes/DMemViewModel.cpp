@@ -134,6 +134,8 @@ void DMemViewModel::SetAddress(const MappedAddress& address)
     m_addressText = m_start.String(false);
     m_rereadNeeded = true;
     m_ui.UpdateViews(0, this);
+    if (m_shown)
+        m_shown();
 }
 
 int DMemViewModel::GoToTypedAddress()

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
     // MEM and the keys that scroll: stores the address normalised, shows its text in the box,
     // requests a reread and brings the pane to the front (FrameUi::UpdateViews with hint 0).
     void SetAddress(const MappedAddress& address);
+    // Called after SetAddress has notified the frame: the headless runner prints the rows there.
+    void SetShown(std::function<void()> shown) { m_shown = std::move(shown); }
     const std::string& AddressText() const { return m_addressText; }
     void SetAddressText(const std::string& text) { m_addressText = text; }
     const std::vector<std::string>& History() const { return m_history; }
@@ -130,4 +133,5 @@ private:
     bool m_addressValid = false;
     std::string m_addressText;
     std::vector<std::string> m_history;
+    std::function<void()> m_shown;
 };

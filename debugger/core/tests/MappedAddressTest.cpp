@@ -62,7 +62,8 @@ TEST_F(MappedAddressTest, PagesCountOnlyInsideTheWindow)
 
     MappedAddress::SetMappedRange(0x8000, 0xFFFF);
     const MappedAddress a(3, 0x9000);
-    EXPECT_EQ(a.String(false), " 3:9000");
+    EXPECT_EQ(a.String(false), "3:9000");
+    EXPECT_EQ(a.String(true).size(), static_cast<size_t>(MappedAddress::FormatWidth()));
     EXPECT_EQ(a.Compare(MappedAddress(1, 0x9000)), 1);
     EXPECT_EQ(a.Compare(MappedAddress(4, 0x9000)), -1);
     EXPECT_EQ(MappedAddress(3, 0x7FFF), MappedAddress(5, 0x7FFF));

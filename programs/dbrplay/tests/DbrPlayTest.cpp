@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +146,26 @@ namespace {
 
 // The in-memory watch pane prints its lines whenever it shows something new, in order with the
 // Data and Output panes' lines.
+TEST(DbrPlay, MemPrintsWhatTheMemoryWindowShows)
+{
+    // Two rows of 'A' filled, then the memory window at that address: a header and eight rows of
+    // sixteen bytes, the changed ones as they are now.
+    const std::string file = WriteCommandFile("mem.dbr", "FILL 1000 20 41\nMEM 1000\n");
+    const RunResult run = RunDbrplay("\"" + file + "\"");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 9u) << run.out;
+    EXPECT_NE(lines[0].find("0  1  2  3   4  5  6  7   8  9  A  B   C  D  E  F"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "1000   41 41 41 41  41 41 41 41  41 41 41 41  41 41 41 41    AAAAAAAAAAAAAAAA");
+    EXPECT_EQ(lines[2].substr(0, 4), "1010");
+    EXPECT_EQ(lines[3], "1020   00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00    ................");
+    EXPECT_EQ(lines[8].substr(0, 4), "1070");
+}
+
 TEST(DbrPlay, WatchesPrintTheirValues)
 {
     const RunResult run = RunDbrplay("\"" + DataFile("watch.dbr") + "\"");

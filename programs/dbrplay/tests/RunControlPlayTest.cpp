@@ -46,7 +46,7 @@ PlayResult Play51(const std::string& file, const std::string& options = "")
 std::vector<std::string> ProgramCounters(const std::string& text)
 {
     std::vector<std::string> values;
-    const std::string marker = "Value of PC is  C:";
+    const std::string marker = "Value of PC is C:";
     for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
         values.push_back(text.substr(at + marker.size(), 4));
     return values;
@@ -67,8 +67,8 @@ TEST(RunControlPlay, StepsRunsAndCallsOnTheSimulated8051)
     };
     EXPECT_EQ(ProgramCounters(run.out), expected);
     // No breakpoint byte is left in the program; the call address keeps the placed instruction.
-    EXPECT_NE(run.out.find(" C:0030  04 22 "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(" C:0080  A5 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nC:0030  04 22 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nC:0080  A5 "), std::string::npos) << run.out;
 }
 
 // Writes a command file of this test process.

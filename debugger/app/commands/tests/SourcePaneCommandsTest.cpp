@@ -8,6 +8,8 @@
 
 #include "SourceViewFixture.h"
 #include "debugger/app/dialogs/DViewFileDialogModel.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
+#include "debugger/app/panes/DTextViewActions.h"
 #include "grlib/GrErrors.h"
 
 namespace {
@@ -94,6 +96,10 @@ TEST_F(SourcePaneCommands, FindSearchesTheSourcePaneBothWays)
     EXPECT_EQ(Run("FIND -nowhere"), GrError::NotFoundBackward);
     EXPECT_EQ(View().SelectionFirst().line, 2);
     EXPECT_EQ(ui.DialogCount(DialogId::FindText), 1);
+    // The Find dialog's text is the one FIND repeats: one remembered search.
+    frame->DialogMemory().Search().Remember("int e", true, false);
+    EXPECT_EQ(Run("F"), 0);
+    EXPECT_EQ(View().SelectionFirst().line, 4);
 }
 
 // VIEW shows any file in the View pane.

@@ -257,14 +257,14 @@ TEST_F(MemViewTest, RefreshAfterRunOnlyWhenAskedAndTimedRefreshOnlyWhenVisible)
 
 TEST_F(MemViewTest, MemCommandSetsTheAddressOfThePane)
 {
-    frame->Document().SetMemoryView(view.get());
+    // The document's model, which MEM reaches with or without a window.
+    const DMemViewModel& pane = frame->Document().MemoryView();
     EXPECT_EQ(Run("MEM 4321"), 0);
-    EXPECT_EQ(view->StartAddress().Address(), 0x4321u);
-    EXPECT_EQ(view->AddressText(), MappedAddress(0, 0x4321).String(false));
+    EXPECT_EQ(pane.StartAddress().Address(), 0x4321u);
+    EXPECT_EQ(pane.AddressText(), MappedAddress(0, 0x4321).String(false));
     EXPECT_LT(Run("MEM 12,"), 0);
     EXPECT_EQ(Run("MEM"), 0);
     EXPECT_EQ(ui.DialogCount(DialogId::Address), 1);
-    frame->Document().SetMemoryView(nullptr);
 }
 
 }  // namespace

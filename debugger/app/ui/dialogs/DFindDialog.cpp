@@ -14,17 +14,39 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DTextViewActions.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
-#include "debugger/app/ui/panes/DTextPane.h"
+#include "debugger/app/ui/panes/DSourceView.h"
+#include "debugger/core/DialogModel.h"
+#include "debugger/core/FrameUi.h"
 #include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrScrollView.h"
 
-DFindDialog::DFindDialog(DTextPane& pane)
-    : QDialog(&pane), m_pane(&pane), m_search(pane.Window().Frame().DialogMemory().Search())
+namespace {
+
+QPointer<DFindDialog> s_open;
+
+}  // namespace
+
+DFindDialog* DFindDialog::Open(GrScrollView& view, DTextSearch& search)
+{
+    if (!s_open) {
+        s_open = new DFindDialog(view, search);
+        s_open->show();
+    }
+    return s_open;
+}
+
+DFindDialog* DFindDialog::Current()
+{
+    return s_open.data();
+}
+
+DFindDialog::DFindDialog(GrScrollView& view, DTextSearch& search)
+    : QDialog(&view), m_view(&view), m_search(search)
 {
     setObjectName(QStringLiteral("FindDialog"));
     setWindowTitle(QStringLiteral("Find"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    DTextSearch& search = m_search;
     search.LoadCaseFlag();
     search.SetDialogOpen(true);
 
@@ -81,5 +103,30 @@ void DFindDialog::FindNext()
     const bool forward = m_down->isChecked();
     m_search.Remember(text, forward, m_matchCase->isChecked());
     // The dialog's own searches report nothing.
-    m_lastFound = m_pane && m_pane->FindString(text, forward, m_matchCase->isChecked());
+    m_lastFound = m_view && m_view->FindString(text, forward, m_matchCase->isChecked());
 }
+
+namespace {
+
+// FIND with nothing to search for: the dialog over the pane FIND searches, the active text pane or
+// else the source pane. It stays open beside the window, so FIND returns at once.
+bool RunFindText(DialogModel&, DebuggerWindow& window)
+{
+    GrScrollModel* active = window.Frame().Ui().ActiveTextPane();
+    GrScrollView* target = nullptr;
+    for (GrScrollView* view : window.Widget()->findChildren<GrScrollView*>()) {
+        if (active && &view->Model() == active) {
+            target = view;
+            break;
+        }
+        if (!target && qobject_cast<DSourceView*>(view))
+            target = view;
+    }
+    if (target)
+        DFindDialog::Open(*target, window.Frame().DialogMemory().Search());
+    return false;
+}
+
+const bool registered = (debugger_windows::RegisterDialog(DialogId::FindText, &RunFindText), true);
+
+}  // namespace

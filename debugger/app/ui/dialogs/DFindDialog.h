@@ -2,8 +2,8 @@
 #include <QDialog>
 #include <QPointer>
 
-class DTextPane;
 class DTextSearch;
+class GrScrollView;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -11,11 +11,18 @@ class QRadioButton;
 
 // The text panes' modeless Find dialog (find only, no whole-word box): its settings start from the
 // shared search state, and every Find Next it reports becomes that state; it searches the pane that
-// opened it and stays silent when nothing is found.
+// opened it (a text pane or the source pane) and stays silent when nothing is found. There is at
+// most one at a time.
 class DFindDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit DFindDialog(DTextPane& pane);
+    // Opens the dialog over `view` on the run's search state unless one is open already; the open
+    // one either way.
+    static DFindDialog* Open(GrScrollView& view, DTextSearch& search);
+    // The open dialog; null when none is.
+    static DFindDialog* Current();
+
+    DFindDialog(GrScrollView& view, DTextSearch& search);
     ~DFindDialog() override;
 
     QLineEdit* TextEdit() const { return m_text; }
@@ -29,7 +36,7 @@ public:
 private:
     void FindNext();
 
-    QPointer<DTextPane> m_pane;
+    QPointer<GrScrollView> m_view;
     // The run's search state, which outlives every window.
     DTextSearch& m_search;
     QLineEdit* m_text = nullptr;

@@ -19,6 +19,7 @@
 #include "debugger/app/dialogs/DAnimateDialogModel.h"
 #include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DEntryDialogModels.h"
+#include "debugger/app/ui/dialogs/DExpressionCombo.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/core/FrameUi.h"
 #include "grlib/GrStrings.h"
@@ -126,12 +127,21 @@ QWidget* NumberDialog::FieldWidget(int)
 
 AddressDialog::AddressDialog(DAddressDialogModel& model, QWidget* parent) : EntryDialog(model, parent), m_model(model)
 {
-    m_expression = HistoryBox(model.Memory().Expressions(), model.AddressText(), this);
+    m_field = new DExpressionCombo(model.Frame(), model.Memory().Expressions(), this);
+    // With no text the field keeps the history's most recent entry.
+    if (!model.AddressText().empty())
+        m_field->SetText(model.AddressText());
+    m_expression = m_field->Combo();
     const bool expression = model.Form() == DAddressDialogModel::Template::Expression;
     std::string label = expression ? "&Expression:" : "&Address or symbol:";
     if (auto* range = dynamic_cast<DAddressRangeDialogModel*>(&model))
         label = range->FirstLabel();
-    Form()->addRow(BuddyLabel(label, m_expression), m_expression);
+    Form()->addRow(BuddyLabel(label, m_expression), m_field);
+}
+
+QToolButton* AddressDialog::SymbolButton() const
+{
+    return m_field->PickerButton();
 }
 
 void AddressDialog::Collect()

@@ -5,6 +5,7 @@ class DAddressDialogModel;
 class DAddressRangeDialogModel;
 class DAnimateDialogModel;
 class DEntryDialogModel;
+class DExpressionCombo;
 class DNumberDialogModel;
 class DRecordCommandsDialogModel;
 class DebuggerWindow;
@@ -68,6 +69,7 @@ class AddressDialog : public EntryDialog {
 public:
     AddressDialog(DAddressDialogModel& model, QWidget* parent);
     GrHistoryCombo* ExpressionBox() const { return m_expression; }
+    QToolButton* SymbolButton() const;
 
 protected:
     void Collect() override;
@@ -75,6 +77,7 @@ protected:
 
 private:
     DAddressDialogModel& m_model;
+    DExpressionCombo* m_field = nullptr;
     GrHistoryCombo* m_expression = nullptr;
 };
 

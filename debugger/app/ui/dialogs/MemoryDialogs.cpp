@@ -24,6 +24,7 @@
 #include "debugger/app/dialogs/DChangeRegisterDialogModel.h"
 #include "debugger/app/dialogs/DMemoryEditModel.h"
 #include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
+#include "debugger/app/ui/dialogs/DSymbolButton.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/app/ui/panes/PaneLook.h"
 #include "debugger/symbols/DTypeTable.h"
@@ -49,6 +50,21 @@ QComboBox* HistoryCombo(const std::vector<std::string>& items, const std::string
     return box;
 }
 
+// A field with the symbol button beside it: a picked name replaces the field's text, as if typed.
+QLayout* WithSymbolButton(QComboBox* box, CMainFrame& frame, QWidget* parent)
+{
+    auto* button = new DSymbolButton(frame, parent);
+    QObject::connect(button, &DSymbolButton::picked, box, [box](const QString& name) {
+        box->setEditText(name);
+        box->setFocus(Qt::OtherFocusReason);
+    });
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(box, 1);
+    row->addWidget(button);
+    return row;
+}
+
 bool RunChangeRegister(DialogModel& model, DebuggerWindow& window)
 {
     DChangeRegisterDialog dialog(static_cast<DChangeRegisterDialogModel&>(model), window.Widget());
@@ -57,14 +73,14 @@ bool RunChangeRegister(DialogModel& model, DebuggerWindow& window)
 
 bool RunMemoryEdit(DialogModel& model, DebuggerWindow& window)
 {
-    DMemoryEditDialog dialog(static_cast<DMemoryEditModel&>(model), window.Widget());
+    DMemoryEditDialog dialog(static_cast<DMemoryEditModel&>(model), window.Frame(), window.Widget());
     dialog.exec();
     return false;   // the session did its work; EDIT answers 0 either way
 }
 
 bool RunMemoryRegion(DialogModel& model, DebuggerWindow& window)
 {
-    DMemoryRegionDialog dialog(static_cast<DMemoryRegionDialogModel&>(model), window.Widget());
+    DMemoryRegionDialog dialog(static_cast<DMemoryRegionDialogModel&>(model), window.Frame(), window.Widget());
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -122,7 +138,8 @@ namespace {
 enum ButtonIndex { kClose = 0, kWrite, kNext, kPrevious, kRead };
 }
 
-DMemoryEditDialog::DMemoryEditDialog(DMemoryEditModel& model, QWidget* parent) : QDialog(parent), m_model(model)
+DMemoryEditDialog::DMemoryEditDialog(DMemoryEditModel& model, CMainFrame& frame, QWidget* parent)
+    : QDialog(parent), m_model(model)
 {
     setWindowTitle(QStringLiteral("Edit Memory"));
     m_address = HistoryCombo(model.AddressHistory(), model.AddressText(), this);
@@ -150,7 +167,7 @@ DMemoryEditDialog::DMemoryEditDialog(DMemoryEditModel& model, QWidget* parent) :
 
     auto* form = new QFormLayout;
     auto* addressRow = new QHBoxLayout;
-    addressRow->addWidget(m_address, 1);
+    addressRow->addLayout(WithSymbolButton(m_address, frame, this), 1);
     auto* typeLabel = new QLabel(QStringLiteral("&Datatype:"), this);
     typeLabel->setBuddy(m_type);
     addressRow->addWidget(typeLabel);
@@ -270,7 +287,7 @@ void DMemoryEditDialog::keyPressEvent(QKeyEvent* event)
 
 // ---- region dialogs ----
 
-DMemoryRegionDialog::DMemoryRegionDialog(DMemoryRegionDialogModel& model, QWidget* parent)
+DMemoryRegionDialog::DMemoryRegionDialog(DMemoryRegionDialogModel& model, CMainFrame& frame, QWidget* parent)
     : QDialog(parent), m_model(model)
 {
     setWindowTitle(Q(model.Caption()));
@@ -278,7 +295,10 @@ DMemoryRegionDialog::DMemoryRegionDialog(DMemoryRegionDialogModel& model, QWidge
     m_address = HistoryCombo(model.AddressHistory(), model.AddressText(), this);
     m_size = HistoryCombo(model.SizeHistory(), model.SizeText(), this);
     auto* form = new QFormLayout;
-    form->addRow(model.GetKind() == Kind::Copy ? QStringLiteral("&Source:") : QStringLiteral("&Address:"), m_address);
+    auto* addressLabel =
+        new QLabel(model.GetKind() == Kind::Copy ? QStringLiteral("&Source:") : QStringLiteral("&Address:"), this);
+    addressLabel->setBuddy(m_address);
+    form->addRow(addressLabel, WithSymbolButton(m_address, frame, this));
     form->addRow(QStringLiteral("Si&ze:"), m_size);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -317,6 +337,11 @@ DMemoryRegionDialog::DMemoryRegionDialog(DMemoryRegionDialogModel& model, QWidge
                 QDir::setCurrent(QFileInfo(path).absolutePath());
                 m_third->setEditText(QLatin1Char('"') + path + QLatin1Char('"'));
             });
+        } else if (model.GetKind() == Kind::Copy) {
+            // The destination is an address too.
+            auto* label = new QLabel(Q(model.ThirdLabel()), this);
+            label->setBuddy(m_third);
+            form->addRow(label, WithSymbolButton(m_third, frame, this));
         } else {
             form->addRow(Q(model.ThirdLabel()), m_third);
         }

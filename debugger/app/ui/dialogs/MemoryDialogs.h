@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class CMainFrame;
 class DChangeRegisterDialogModel;
 class DMemoryEditModel;
 class DMemoryRegionDialogModel;
@@ -32,7 +33,7 @@ private:
 class DMemoryEditDialog : public QDialog {
     Q_OBJECT
 public:
-    DMemoryEditDialog(DMemoryEditModel& model, QWidget* parent);
+    DMemoryEditDialog(DMemoryEditModel& model, CMainFrame& frame, QWidget* parent);
     QComboBox* AddressBox() const { return m_address; }
     QComboBox* TypeBox() const { return m_type; }
     QLineEdit* ValueEdit() const { return m_value; }
@@ -61,7 +62,7 @@ private:
 class DMemoryRegionDialog : public QDialog {
     Q_OBJECT
 public:
-    DMemoryRegionDialog(DMemoryRegionDialogModel& model, QWidget* parent);
+    DMemoryRegionDialog(DMemoryRegionDialogModel& model, CMainFrame& frame, QWidget* parent);
     QComboBox* AddressBox() const { return m_address; }
     QComboBox* SizeBox() const { return m_size; }
     QComboBox* ThirdBox() const { return m_third; }

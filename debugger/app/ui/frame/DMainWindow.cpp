@@ -290,6 +290,15 @@ void DMainWindow::UpdateViews(int hint, const void* changed)
     // run, the timed refresh) never move the focus.
     if (hint == 0 && changed && changed == static_cast<const void*>(&m_frame->SourceText()))
         m_focus.BidForFocus(SlotWidget(PaneSlot::Source));
+    // A pane model that asks to be shown (MEM, WATCH) brings its tab to the front: the one place
+    // that turns the document's notice into the tab switch.
+    if (hint == 0 && changed) {
+        CDebrixDoc& document = m_frame->Document();
+        if (changed == static_cast<const void*>(&document.MemoryView()))
+            SelectView(MemoryTab, false);
+        else if (document.WatchPane() && changed == static_cast<const void*>(document.WatchPane()))
+            SelectView(WatchTab, false);
+    }
     for (Slot& slot : m_slots) {
         if (slot.pane)
             slot.pane->UpdatePane(hint, changed);

@@ -17,6 +17,7 @@
 
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DWatchDialogModels.h"
+#include "debugger/app/ui/dialogs/DSymbolButton.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/app/ui/panes/PaneLook.h"
 #include "grlib/GrStrings.h"
@@ -192,19 +193,17 @@ const bool registered = (debugger_windows::RegisterPane(PaneSlot::Memory,
 }  // namespace
 
 DMemView::DMemView(DebuggerWindow& window, QWidget* parent)
-    : QWidget(parent), m_window(window), m_model(window.Frame().Ui())
+    : QWidget(parent), m_window(window), m_model(window.Frame().Document().MemoryView())
 {
     m_model.RegistryData(false);
-    window.Frame().Document().SetMemoryView(&m_model);
 
     m_addressBox = new QComboBox(this);
     m_addressBox->setEditable(true);
     m_addressBox->setInsertPolicy(QComboBox::NoInsert);
     m_addressBox->setMinimumContentsLength(12);
     m_addressBox->lineEdit()->setPlaceholderText(QStringLiteral("Address"));
-    m_symbolButton = new QToolButton(this);
-    m_symbolButton->setText(QStringLiteral("..."));
-    m_symbolButton->setToolTip(QStringLiteral("Select Symbol"));
+    auto* symbolButton = new DSymbolButton(window.Frame(), this);
+    m_symbolButton = symbolButton;
     m_readButton = new QPushButton(QString::fromStdString(GrLoadString(StrId::ReadButton)), this);
     m_updateBox = new QCheckBox(QString::fromStdString(GrLoadString(StrId::UpdateAfterRun)), this);
     m_updateBox->setChecked(m_model.UpdateAfterRun());
@@ -224,15 +223,11 @@ DMemView::DMemView(DebuggerWindow& window, QWidget* parent)
 
     connect(m_readButton, &QPushButton::clicked, this, [this] { GoToTypedAddress(); });
     connect(m_updateBox, &QCheckBox::toggled, this, [this](bool on) { m_model.SetUpdateAfterRun(on); });
-    connect(m_symbolButton, &QToolButton::clicked, this, [this] { PickSymbol(); });
+    connect(symbolButton, &DSymbolButton::picked, this, &DMemView::TakePickedSymbol);
     m_addressBox->lineEdit()->installEventFilter(this);
 }
 
-DMemView::~DMemView()
-{
-    if (m_window.Frame().Document().MemoryView() == &m_model)
-        m_window.Frame().Document().SetMemoryView(nullptr);
-}
+DMemView::~DMemView() = default;
 
 QWidget* DMemView::DataArea() const
 {
@@ -277,16 +272,11 @@ void DMemView::GoToTypedAddress()
     RefreshNow();
 }
 
-void DMemView::PickSymbol()
+void DMemView::TakePickedSymbol(const QString& name)
 {
-    // Select Symbol: the chosen name goes into the box and is read as if typed there.
-    std::string name;
-    if (::PickSymbol(m_window.Frame(), name)) {
-        m_addressBox->setEditText(QString::fromStdString(name));
-        GoToTypedAddress();
-        return;
-    }
-    m_addressBox->setFocus();
+    // The chosen name goes into the box; it is read on Read or Enter, like a typed address.
+    m_addressBox->setEditText(name);
+    m_addressBox->setFocus(Qt::OtherFocusReason);
 }
 
 void DMemView::SyncAddressBox()
@@ -316,22 +306,13 @@ const GrFontAndColor& DMemView::Look() const
     return pane_look::Settings(m_window.Frame(), pane_look::Category::Memory);
 }
 
+// The main window brings the tab to the front when an update names the model with hint 0.
 void DMemView::UpdatePane(int hint, const void* changed)
 {
     if (pane_look::LookMayHaveChanged(hint, changed)) {
         m_area->setFont(pane_look::Font(Look()));
         m_area->setMinimumHeight(3 * m_area->CellHeight());
         RefreshNow();
-    }
-    if (changed == &m_model && hint == 0) {
-        // MEM: the Memory tab comes to the front.
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-            auto* tabs = qobject_cast<QTabWidget*>(w);
-            for (int i = 0; tabs && i < tabs->count(); ++i) {
-                if (tabs->widget(i) == this || tabs->widget(i)->isAncestorOf(this))
-                    tabs->setCurrentIndex(i);
-            }
-        }
     }
     if (m_model.RereadNeeded())
         RefreshNow();

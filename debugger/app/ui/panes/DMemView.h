@@ -25,6 +25,7 @@ public:
     QComboBox* AddressBox() const { return m_addressBox; }
     QWidget* DataArea() const;
     QCheckBox* UpdateAfterRunBox() const { return m_updateBox; }
+    QPushButton* ReadButton() const { return m_readButton; }
 
     // A document update: MEM or a scroll of the model's own (brings the pane to the front), or a
     // reread the end of a run asked for.
@@ -33,8 +34,8 @@ public:
     // Reads when the model wants to, then repaints the data area.
     void RefreshNow();
     void GoToTypedAddress();
-    // The symbol button: Select Symbol, then a read at the chosen symbol.
-    void PickSymbol();
+    // The symbol button's choice: into the address box, read on Read or Enter.
+    void TakePickedSymbol(const QString& name);
     QToolButton* SymbolButton() const { return m_symbolButton; }
     // The memory window's font and colours.
     const GrFontAndColor& Look() const;
@@ -49,7 +50,8 @@ private:
     void SyncAddressBox();
 
     DebuggerWindow& m_window;
-    DMemViewModel m_model;
+    // The document's: it lives as long as the frame.
+    DMemViewModel& m_model;
     QComboBox* m_addressBox;
     QToolButton* m_symbolButton;
     QPushButton* m_readButton;

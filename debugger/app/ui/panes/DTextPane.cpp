@@ -18,8 +18,6 @@
 
 namespace {
 
-QPointer<DFindDialog> s_findDialog;
-
 bool TargetRunning()
 {
     return DModel::HasCommInterface() && DModel::TargetComm().IsRunning();
@@ -69,7 +67,7 @@ void DTextPane::SetKind(Kind kind)
 
 DFindDialog* DTextPane::FindDialog()
 {
-    return s_findDialog.data();
+    return DFindDialog::Current();
 }
 
 std::string DTextPane::SelectedText() const
@@ -220,10 +218,7 @@ void DTextPane::ClearWindow()
 
 void DTextPane::OpenFind()
 {
-    if (s_findDialog)
-        return;
-    s_findDialog = new DFindDialog(*this);
-    s_findDialog->show();
+    DFindDialog::Open(*this, m_window.Frame().DialogMemory().Search());
 }
 
 void DTextPane::FindNext()

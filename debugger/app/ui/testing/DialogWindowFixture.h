@@ -1,6 +1,7 @@
 #pragma once
-// A bare frame for the dialog tests: the library's target model on the dummy target, a headless
-// frame whose dialogs are the real windows, and a main window that is a plain widget.
+// A bare frame for the dialog tests: a target model (the library's on the dummy target unless a
+// front end's application is given), a headless frame whose dialogs are the real windows, and a
+// main window that is a plain widget.
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -52,11 +53,13 @@ public:
 
 class DialogTestWindow : public DebuggerWindow {
 public:
-    DialogTestWindow()
+    // `makeApp` runs once the profile is current, as the program makes its application.
+    explicit DialogTestWindow(const std::function<std::unique_ptr<CDebrixApp>()>& makeApp =
+                                  [] { return std::make_unique<CLibraryApp>(); })
     {
         GrProfileStore::SetCurrent(&profile);
         ui.window = this;
-        app = std::make_unique<CLibraryApp>();
+        app = makeApp();
         QVERIFY(app->BuildTargetModel() == 0);
         QVERIFY(app->CreateDefaultInterface() == 0);
         frame = std::make_unique<CMainFrame>(ui, *app, platform::TheSystemClock());
@@ -79,7 +82,7 @@ public:
 
     GrMemoryProfileStore profile;
     DialogTestUi ui;
-    std::unique_ptr<CLibraryApp> app;
+    std::unique_ptr<CDebrixApp> app;
     std::unique_ptr<CMainFrame> frame;
     QWidget widget;
 };

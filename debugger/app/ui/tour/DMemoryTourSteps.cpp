@@ -105,7 +105,7 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
                          model->Open();
                          if (model->Next() != 0 || model->Next() != 0)
                              return nullptr;
-                         auto* dialog = new DMemoryEditDialog(*model, window.Widget());
+                         auto* dialog = new DMemoryEditDialog(*model, window.Frame(), window.Widget());
                          return Show(std::move(model), dialog);
                      },
                      &CloseDialog});
@@ -117,7 +117,7 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
                          model->SizeText() = "800";
                          model->ThirdText() = "records.hex";
                          model->Format() = DMemoryRegionDialogModel::SaveFormat::Intel;
-                         auto* dialog = new DMemoryRegionDialog(*model, window.Widget());
+                         auto* dialog = new DMemoryRegionDialog(*model, window.Frame(), window.Widget());
                          return Show(std::move(model), dialog);
                      },
                      &CloseDialog});
@@ -125,7 +125,7 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
                      [](DebuggerWindow& window) -> QWidget* {
                          auto model = std::make_unique<DMemoryRegionDialogModel>(
                              window.Frame(), DMemoryRegionDialogModel::Kind::Fill);
-                         auto* dialog = new DMemoryRegionDialog(*model, window.Widget());
+                         auto* dialog = new DMemoryRegionDialog(*model, window.Frame(), window.Widget());
                          return Show(std::move(model), dialog);
                      },
                      &CloseDialog});

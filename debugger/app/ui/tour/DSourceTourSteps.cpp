@@ -1,14 +1,18 @@
 // The source family's steps of the debugger's screenshot tour: the source pane as source and as
-// disassembly, the source-file tree and the scope dialog, over the program the tour loaded.
+// disassembly, the source-file tree, FIND's Find dialog and the scope dialog, over the program the
+// tour loaded.
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
 
 #include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/ui/dialogs/DFindDialog.h"
 #include "debugger/app/ui/dialogs/DScopeDialog.h"
 #include "debugger/app/ui/dialogs/DSourceFileTree.h"
 #include "debugger/app/ui/panes/DSourceView.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
+#include "debugger/core/DialogModel.h"
 
 namespace {
 
@@ -35,6 +39,20 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
                          return tree;
                      },
                      [] { DSourceFileTree::CloseIfOpen(); }});
+    // FIND with nothing remembered: the Find dialog over the source pane, through FIND's runner.
+    steps.push_back({"debugger-source-find", "FIND with nothing to search for: the Find dialog over the source pane",
+                     [](DebuggerWindow& window) -> QWidget* {
+                         DialogModel request(DialogId::FindText);
+                         debugger_windows::RunDialog(request, window);
+                         DFindDialog* dialog = DFindDialog::Current();
+                         if (dialog)
+                             dialog->TextEdit()->setText(QStringLiteral("shapes"));
+                         return dialog;
+                     },
+                     [] {
+                         if (DFindDialog* dialog = DFindDialog::Current())
+                             dialog->close();
+                     }});
     steps.push_back({"debugger-scope-dialog", "Set File and Function Scope",
                      [](DebuggerWindow& window) -> QWidget* {
                          s_scopeDialog = CreateScopeDialog(window);

@@ -8,93 +8,92 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DAnimateDialogModel.h"
 #include "debugger/app/dialogs/DBreakpointDialogModel.h"
+#include "debugger/app/dialogs/DCallAddressDialogModel.h"
 #include "debugger/app/dialogs/DEntryDialogModels.h"
+#include "debugger/app/dialogs/DMemoryAssembleDialogModel.h"
 #include "debugger/app/dialogs/DSettingsDialogModels.h"
 #include "debugger/app/ui/dialogs/BreakpointDialog.h"
+#include "debugger/app/ui/dialogs/DCallAddressDialog.h"
+#include "debugger/app/ui/dialogs/DMemoryAssembleDialog.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/app/ui/dialogs/EntryDialogs.h"
 #include "debugger/app/ui/dialogs/SettingsDialogs.h"
+#include "debugger/app/ui/tour/TourDialogs.h"
+#include "debugger/target/DModel.h"
 #include "grlib/GrStrings.h"
 
 namespace {
-
-// One open dialog of the tour with the model it draws; the next step's close ends it.
-struct TourDialog {
-    std::shared_ptr<DialogModel> model;
-    QDialog* dialog = nullptr;
-};
-TourDialog& Current()
-{
-    static TourDialog current;
-    return current;
-}
-
-void CloseCurrent()
-{
-    TourDialog& current = Current();
-    delete current.dialog;
-    current.dialog = nullptr;
-    current.model.reset();
-}
-
-template <typename Model>
-QWidget* Show(std::shared_ptr<Model> model, QDialog* dialog)
-{
-    Current().model = std::move(model);
-    Current().dialog = dialog;
-    dialog->show();
-    dialog->adjustSize();
-    return dialog;
-}
 
 void AddSteps(std::vector<debugger_windows::TourStep>& steps)
 {
     using Step = debugger_windows::TourStep;
     steps.push_back(Step{"dialog-go-from", "Run > Go From...: the address dialog with its history", [](DebuggerWindow& w) {
-        auto model = std::make_shared<DAddressDialogModel>(w.Frame(), StrId::GoFromCaption, StrId::Go);
+        auto model = std::make_unique<DAddressDialogModel>(w.Frame(), StrId::GoFromCaption, StrId::Go);
         model->AddressText() = "main";
-        return Show(model, new AddressDialog(*model, w.Widget()));
-    }, &CloseCurrent});
+        auto* dialog = new AddressDialog(*model, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
     steps.push_back(Step{"dialog-value-of", "Symbols > Value of...: the expression dialog", [](DebuggerWindow& w) {
-        auto model = std::make_shared<DAddressDialogModel>(w.Frame(), StrId::ValueOfCaption, StrId::Value,
+        auto model = std::make_unique<DAddressDialogModel>(w.Frame(), StrId::ValueOfCaption, StrId::Value,
                                                            DAddressDialogModel::Template::Expression);
-        return Show(model, new AddressDialog(*model, w.Widget()));
-    }, &CloseCurrent});
+        auto* dialog = new AddressDialog(*model, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
     steps.push_back(Step{"dialog-output-to-port", "OUT without arguments: port and value", [](DebuggerWindow& w) {
-        auto model = std::make_shared<DAddressRangeDialogModel>(
+        auto model = std::make_unique<DAddressRangeDialogModel>(
             DialogId::OutputToPort, w.Frame(), DAddressRangeDialogModel::RangeTemplate::OutputToPort, StrId::Out, StrId::Out);
-        return Show(model, new AddressRangeDialog(*model, w.Widget()));
-    }, &CloseCurrent});
+        auto* dialog = new AddressRangeDialog(*model, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
     steps.push_back(Step{"dialog-goto-line", "Edit > Goto Line...: the number dialog", [](DebuggerWindow& w) {
-        auto model = std::make_shared<DNumberDialogModel>(w.Frame(), DNumberDialogModel::Template::GotoLine, 1, StrId::Line);
-        return Show(model, new NumberDialog(*model, w.Widget()));
-    }, &CloseCurrent});
+        auto model = std::make_unique<DNumberDialogModel>(w.Frame(), DNumberDialogModel::Template::GotoLine, 1, StrId::Line);
+        auto* dialog = new NumberDialog(*model, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
     steps.push_back(Step{"dialog-record-commands", "RECORD without arguments: Record Commands", [](DebuggerWindow& w) {
-        auto model = std::make_shared<DRecordCommandsDialogModel>(w.Frame());
+        auto model = std::make_unique<DRecordCommandsDialogModel>(w.Frame());
         model->fileName = "session.dbr";
         model->breakpoints = true;
-        return Show(model, new RecordCommandsDialog(*model, w, w.Widget()));
-    }, &CloseCurrent});
+        auto* dialog = new RecordCommandsDialog(*model, w, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
     steps.push_back(Step{"dialog-animate", "Run > Animate...: delay, steps and the three step buttons", [](DebuggerWindow& w) {
-        auto model = std::make_shared<DAnimateDialogModel>(w.Frame());
-        return Show(model, new AnimateDialog(*model, w.Widget()));
-    }, &CloseCurrent});
+        auto model = std::make_unique<DAnimateDialogModel>(w.Frame());
+        auto* dialog = new AnimateDialog(*model, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
     steps.push_back(Step{"dialog-extensions", "Options > Extensions...: the programs the debugger starts", [](DebuggerWindow& w) {
-        auto model = std::make_shared<DExtensionsDialogModel>();
+        auto model = std::make_unique<DExtensionsDialogModel>();
         model->CopyFrom(w.Frame().App().Options());
-        return Show(model, new ExtensionsDialog(*model, w.Widget()));
-    }, &CloseCurrent});
+        auto* dialog = new ExtensionsDialog(*model, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
     steps.push_back(Step{"dialog-fonts-and-colors", "Options > Fonts and Colors...: the pane fonts and colours", [](DebuggerWindow& w) {
         std::vector<GrFontAndColor*> categories;
         for (GrFontAndColor& category : w.Frame().App().FontsAndColors())
             categories.push_back(&category);
-        auto model = std::make_shared<DFontAndColorDialogModel>(std::move(categories));
-        return Show(model, new FontAndColorDialog(*model, w.Widget()));
-    }, &CloseCurrent});
+        auto model = std::make_unique<DFontAndColorDialogModel>(std::move(categories));
+        auto* dialog = new FontAndColorDialog(*model, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
     steps.push_back(Step{"dialog-breakpoints", "BREAKPOINT without arguments: the Breakpoints list", [](DebuggerWindow& w) {
-        auto model = std::make_shared<DBreakpointDialogModel>(w.Frame());
-        return Show(model, new BreakpointDialog(*model, w, w.Widget()));
-    }, &CloseCurrent});
+        auto model = std::make_unique<DBreakpointDialogModel>(w.Frame());
+        auto* dialog = new BreakpointDialog(*model, w, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
+    steps.push_back(Step{"dialog-assemble-into-memory", "ASSEMBLE without arguments: Assemble Into Memory",
+                         [](DebuggerWindow& w) {
+        auto model = std::make_unique<DMemoryAssembleDialogModel>(w.Frame(), w.Frame().AssembleAddress());
+        model->InstructionText() = "MOV A,#12";
+        auto* dialog = new DMemoryAssembleDialog(*model, w, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
+    steps.push_back(Step{"dialog-call-breakpoint-address", "CALL without a call address: CALL Needs a Breakpoint Address",
+                         [](DebuggerWindow& w) {
+        auto model = std::make_unique<DCallAddressDialogModel>(w.Frame(), DModel::TargetInfo().CallAddress());
+        auto* dialog = new DCallAddressDialog(*model, w, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
 }
 
 const bool registered = (debugger_windows::RegisterTourSteps(&AddSteps), true);

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,10 @@
 #include "debugger/app/dialogs/DAnimateDialogModel.h"
 #include "debugger/app/dialogs/DEntryDialogModels.h"
 #include "debugger/app/dialogs/DSettingsDialogModels.h"
+#include "debugger/app/dialogs/DWatchDialogModels.h"
+#include "debugger/app/ui/dialogs/DWatchDialogs.h"
 #include "debugger/app/ui/dialogs/EntryDialogs.h"
+#include "debugger/app/ui/dialogs/MemoryDialogs.h"
 #include "debugger/app/ui/dialogs/SettingsDialogs.h"
 #include "debugger/target/DBreakTable.h"
 #include "grlib/GrStrings.h"
@@ -88,6 +92,7 @@ private slots:
     void AnimatePictureButtonsChooseTheStep();
     void ExtensionsDialogTakesThePrograms();
     void FontsAndColorsShowsControlsByColourCount();
+    void SymbolButtonsFillTheirFields();
     void TourStepsOpenEveryDialog();
     void EveryEntryDialogOpensWithTheKeysInItsFirstField();
 };
@@ -289,6 +294,80 @@ void EntryDialogsQtTest::FontsAndColorsShowsControlsByColourCount()
         [&] { window.app->EditFontsAndColors(window.Frame()); });
 }
 
+// Clicks `button` and chooses `name` in the Select Symbol dialog it opens.
+void PickWith(QToolButton* button, const QString& name)
+{
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<DSymbolListDialog*>(QApplication::activeModalWidget());
+        QVERIFY2(list, "Select Symbol is not up");
+        const QList<QTreeWidgetItem*> items = list->List()->findItems(name, Qt::MatchFixedString, DSymbolListModel::Name);
+        QCOMPARE(items.size(), 1);
+        list->List()->setCurrentItem(items.front());
+        QTest::keyClick(list->List(), Qt::Key_Return);
+        chosen = true;
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(chosen);
+}
+
+QImage Picture(const QToolButton* button)
+{
+    return button->icon().pixmap(16, 16).toImage();
+}
+
+// Every address and expression field has the symbol button, with the one picture; a pick puts the
+// symbol's name into its own field and nothing is issued until OK.
+void EntryDialogsQtTest::SymbolButtonsFillTheirFields()
+{
+    DialogTestWindow window;
+    // Names are kept as the symbol table keeps them (in upper case while case is ignored).
+    QCOMPARE(window.IssueCommand("DEFINE counter 40", false), 0);
+    QCOMPARE(window.IssueCommand("DEFINE buffer 80", false), 0);
+    QImage picture;
+    WithModalDialog<AddressDialog>(
+        [&](AddressDialog& dialog) {
+            QVERIFY(dialog.SymbolButton());
+            picture = Picture(dialog.SymbolButton());
+            PickWith(dialog.SymbolButton(), QStringLiteral("counter"));
+            QCOMPARE(dialog.ExpressionBox()->currentText().toLower(), QStringLiteral("counter"));
+            dialog.reject();
+        },
+        [&] {
+            DAddressDialogModel model(window.Frame(), StrId::InsertBreakpointCaption, StrId::Breakpoint);
+            window.ui.RunDialog(model);
+        });
+    QCOMPARE(DModel::BreakTable().Count(), 0);
+
+    WithModalDialog<DMemoryRegionDialog>(
+        [&](DMemoryRegionDialog& dialog) {
+            const QList<QToolButton*> buttons = dialog.findChildren<QToolButton*>(QStringLiteral("symbolPicker"));
+            QCOMPARE(buttons.size(), 2);  // source and destination
+            for (QToolButton* button : buttons)
+                QCOMPARE(Picture(button), picture);
+            PickWith(buttons[0], QStringLiteral("counter"));
+            PickWith(buttons[1], QStringLiteral("buffer"));
+            QCOMPARE(dialog.AddressBox()->currentText().toLower(), QStringLiteral("counter"));
+            QCOMPARE(dialog.ThirdBox()->currentText().toLower(), QStringLiteral("buffer"));
+            QVERIFY(dialog.focusWidget() == dialog.ThirdBox() || dialog.focusWidget() == dialog.ThirdBox()->lineEdit());
+            dialog.reject();
+        },
+        [&] { window.IssueCommand("COPY", false); });
+
+    WithModalDialog<DMemoryEditDialog>(
+        [&](DMemoryEditDialog& dialog) {
+            auto* button = dialog.findChild<QToolButton*>(QStringLiteral("symbolPicker"));
+            QVERIFY(button);
+            QCOMPARE(Picture(button), picture);
+            PickWith(button, QStringLiteral("buffer"));
+            QCOMPARE(dialog.AddressBox()->currentText().toLower(), QStringLiteral("buffer"));
+            // A new address: Read is the default button now.
+            QVERIFY(dialog.Button(4)->isDefault());
+            dialog.reject();
+        },
+        [&] { window.IssueCommand("EDIT", false); });
+}
+
 void EntryDialogsQtTest::TourStepsOpenEveryDialog()
 {
     DialogTestWindow window;
@@ -304,7 +383,7 @@ void EntryDialogsQtTest::TourStepsOpenEveryDialog()
         SavePicture(*widget, step.name.c_str());
         step.close();
     }
-    QCOMPARE(ours, 9);
+    QCOMPARE(ours, 11);
 }
 
 void EntryDialogsQtTest::EveryEntryDialogOpensWithTheKeysInItsFirstField()

@@ -22,6 +22,8 @@
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
+#include "debugger/app/panes/DWatchTree.h"
+#include "debugger/app/panes/DWatchView.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/panes/DMemView.h"
 #include "debugger/app/ui/panes/DTextPane.h"
@@ -109,6 +111,25 @@ private slots:
         QCOMPARE(tabEntries, 5);
     }
 
+    void MemAndWatchTypedBringTheirTabsToTheFront()
+    {
+        struct Case {
+            const char* line;
+            int tab;
+        };
+        const Case cases[] = {{"MEM 100", DMainWindow::MemoryTab}, {"WATCH 1234", DMainWindow::WatchTab},
+                              {"MEM 200", DMainWindow::MemoryTab}};
+        // The watch pane's model over a tree in memory: this test's Watch slot holds a counting pane.
+        DMemoryWatchTree tree;
+        DWatchView watches(m_window->Frame(), tree);
+        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        for (const Case& c : cases) {
+            edit->setFocus();
+            QTest::keyClicks(edit, QString::fromLatin1(c.line));
+            QTest::keyClick(edit, Qt::Key_Return);
+            QVERIFY2(m_window->ViewMaster().CurrentView() == m_window->ViewMaster().TabView(c.tab), c.line);
+        }
+    }
     void EnterIssuesTheLineAndEscClearsTheBox()
     {
         QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();

@@ -19,12 +19,15 @@
 #include "debugger/app/panes/DTextViewActions.h"
 #include "debugger/app/ui/dialogs/DFindDialog.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/app/ui/frame/DShowCommWindow.h"
 #include "debugger/app/ui/panes/DTextPane.h"
 #include "debugger/target/DFakeComm.h"
 #include "debugger/target/DModel.h"
+#include "grlib/GrErrors.h"
 #include "grlib/GrMessageUi.h"
 #include "grlib/GrProfileStore.h"
+#include "grlib/ui/GrScrollView.h"
 #include "grlib/ui/GrViewMaster.h"
 #include "platform/Clock.h"
 
@@ -98,6 +101,36 @@ private slots:
         m_app->Shutdown();
         m_app.reset();
         GrProfileStore::SetCurrent(nullptr);
+    }
+
+    // FIND with nothing remembered opens the same Find dialog, over the pane FIND searches; what
+    // the dialog searched for is what FIND repeats.
+    void FindCommandOpensTheDialogAndRepeatsItsText()
+    {
+        GrTextLines& source = m_window->Frame().SourceText();
+        for (const char* line : {"int a;", "char b;", "int c;"})
+            source.Print((std::string(line) + "\n").c_str());
+        m_window->Frame().UpdateViews(1, &source);
+        auto* view = qobject_cast<GrScrollView*>(m_window->SlotWidget(PaneSlot::Source));
+        QVERIFY(view);
+
+        QCOMPARE(m_window->IssueCommand("FIND", false), 0);
+        DFindDialog* dialog = DFindDialog::Current();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->parentWidget(), view);
+        QTest::keyClicks(dialog->TextEdit(), "int");
+        QTest::mouseClick(dialog->FindNextButton(), Qt::LeftButton);
+        QCOMPARE(view->Model().Anchor(), (GrCell{0, 0}));
+        // A second FIND without text opens no second dialog: it searches again.
+        QCOMPARE(m_window->IssueCommand("FIND", false), 0);
+        QCOMPARE(view->Model().Anchor(), (GrCell{0, 2}));
+        QCOMPARE(m_window->findChildren<DFindDialog*>().size(), 1);
+        dialog->close();
+        QTRY_VERIFY(DFindDialog::Current() == nullptr);
+        QCOMPARE(m_window->IssueCommand("FIND", false), GrError::NotFoundForward);
+        QVERIFY(DFindDialog::Current() == nullptr);
+        QCOMPARE(m_messages.errors.size(), size_t(1));
+        m_messages.errors.clear();
     }
 
     void FindDialogIsOneAtATimeAndFindNextReportsTheEnd()

@@ -112,7 +112,7 @@ private slots:
     void typedDigitsReachTheTarget();
     void clickOnARegisterOpensTheDialogAtThatRegister();
     void enterInTheEditDialogRunsTheDefaultButton();
-    void symbolButtonReadsAtThePickedSymbol();
+    void symbolButtonPutsThePickedNameInTheBox();
     void changeRegisterValuesComeBackFromTheHistory();
 };
 
@@ -268,7 +268,7 @@ void MemoryWindowsQtTest::enterInTheEditDialogRunsTheDefaultButton()
     QCOMPARE(m_frame->DialogMemory().MemoryEdit().target.value.Address(), 0x701u);
 }
 
-void MemoryWindowsQtTest::symbolButtonReadsAtThePickedSymbol()
+void MemoryWindowsQtTest::symbolButtonPutsThePickedNameInTheBox()
 {
     QCOMPARE(m_frame->InterpretCommand("DEFINE first 480 %U08"), 0);
     QCOMPARE(m_frame->InterpretCommand("DEFINE second 5C0 %U08"), 0);
@@ -277,11 +277,13 @@ void MemoryWindowsQtTest::symbolButtonReadsAtThePickedSymbol()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QCOMPARE(m_frame->InterpretCommand("MEM 100"), 0);
-    // Cancelled: the window stays where it was. Picked: it reads at the symbol. (The list shows
+    // Cancelled: the box keeps its text. Picked: the name goes into the box, which takes the
+    // focus, and the window still shows the old address until Enter or Read. (The list shows
     // names as the symbol table keeps them: the match ignores case.)
-    struct Case { const char* name; bool pick; uint32_t address; };
-    const Case cases[] = {{"second", false, 0x100}, {"second", true, 0x5C0}, {"first", true, 0x480}};
+    struct Case { const char* name; bool pick; bool byEnter; uint32_t address; };
+    const Case cases[] = {{"second", false, true, 0x100}, {"second", true, true, 0x5C0}, {"first", true, false, 0x480}};
     for (const Case& c : cases) {
+        const QString before = view.AddressBox()->currentText();
         bool found = false;
         OnNextDialog([&](QWidget* dialog) {
             auto* list = qobject_cast<DSymbolListDialog*>(dialog);
@@ -293,12 +295,24 @@ void MemoryWindowsQtTest::symbolButtonReadsAtThePickedSymbol()
                 list->List()->setCurrentItem(items.front());
             QTest::keyClick(list->List(), c.pick ? Qt::Key_Return : Qt::Key_Escape);
         });
+        const uint32_t shown = view.Model().StartAddress().Address();
         QTest::mouseClick(view.SymbolButton(), Qt::LeftButton);
         QVERIFY2(found, c.name);
+        QCOMPARE(view.Model().StartAddress().Address(), shown);
+        if (!c.pick) {
+            QCOMPARE(view.AddressBox()->currentText(), before);
+            continue;
+        }
+        QVERIFY(view.AddressBox()->currentText().contains(QString::fromLatin1(c.name), Qt::CaseInsensitive));
+        QVERIFY(view.focusWidget() == view.AddressBox() || view.focusWidget() == view.AddressBox()->lineEdit());
+        if (c.byEnter)
+            QTest::keyClick(view.AddressBox()->lineEdit(), Qt::Key_Return);
+        else
+            QTest::mouseClick(view.ReadButton(), Qt::LeftButton);
         QCOMPARE(view.Model().StartAddress().Address(), c.address);
     }
     QVERIFY(m_ui.dialogs.contains(DialogId::SelectSymbol));
-    // The picked names went into the address box's history, the last one first.
+    // The names read went into the address box's history, the last one first.
     QVERIFY(view.AddressBox()->count() >= 2);
     QVERIFY(view.AddressBox()->itemText(0).contains(QStringLiteral("first"), Qt::CaseInsensitive));
     QVERIFY(view.AddressBox()->itemText(1).contains(QStringLiteral("second"), Qt::CaseInsensitive));

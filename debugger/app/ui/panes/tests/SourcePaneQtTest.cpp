@@ -329,7 +329,7 @@ private slots:
             step.close();
             ++steps;
         }
-        QCOMPARE(steps, 4);
+        QCOMPARE(steps, 5);
     }
 
     void scopeDialogSetsTheChosenFunction()
