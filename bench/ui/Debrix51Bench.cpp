@@ -5,7 +5,10 @@
 // - in this process, the start-up sequence from its first step to a shown main window (this
 //   includes the simulator's start pause of DSimComm::kStartPauseMs);
 // - a line typed into the command box and dispatched with Enter while the simulated 8051 runs
-//   flat out (the target must stay under 10 ms per line).
+//   flat out (the target must stay under 10 ms per line);
+// - a 64 KB DUMP typed into the command box, against the same DUMP on the headless frame dbrplay
+//   plays on and against dbrplay playing it as a process (the window may take at most twice as
+//   long as dbrplay: it repaints per frame, not per line).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,16 +18,19 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "../ChildProcess.h"
+#include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/frame/DStartupSequence.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/frame/DQtStartupHost.h"
+#include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "front51/Debrix51App.h"
@@ -177,6 +183,86 @@ void BM_TypeAndDispatchWhileRunning(benchmark::State& state)
         state.SkipWithError("the target stopped");
     window.IssueCommand("HALT", false);
 }
+
+// 64 KB of code memory: 4096 lines of DUMP.
+const char* const kDumpLine = "DUMP 0 FFFF";
+constexpr int kDumpLineCount = 0x10000 / 16;
+
+void BM_DumpTypedInCommandBox(benchmark::State& state)
+{
+    WriteStartupFile("");
+    Session session;
+    if (!session.Start()) {
+        state.SkipWithError("start-up ended");
+        return;
+    }
+    DMainWindow& window = *session.host->Window();
+    QLineEdit* box = window.CommandBar().Box()->lineEdit();
+    for (auto _ : state) {
+        QTest::keyClicks(box, QString::fromLatin1(kDumpLine));
+        QTest::keyClick(box, Qt::Key_Return);
+        // The last frame's repaint belongs to the command.
+        QApplication::processEvents();
+    }
+    if (window.Frame().DataText().GetLine(window.Frame().DataText().CurrentLine()).find("C:0FFF0  ") == std::string::npos)
+        state.SkipWithError("the dump did not reach its end");
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kDumpLineCount,
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DumpTypedInCommandBox)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same DUMP as dbrplay --front 8051 plays it: the simulated 8051, the headless frame, the text
+// of the Data pane to a file as dbrplay writes it to standard output.
+void BM_DumpOnTheHeadlessFrame(benchmark::State& state)
+{
+    GrMemoryProfileStore profile;
+    GrProfileStore::SetCurrent(&profile);
+    std::FILE* out = std::fopen("/dev/null", "w");
+    int errorBoxes = 0;
+    {
+        HeadlessFrameUi ui([out](const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); },
+                           [&errorBoxes](const std::string&) { ++errorBoxes; }, [out] { std::fflush(out); });
+        CDebrix51App app;
+        if (app.BuildTargetModel() != 0 || app.CreateChosenInterface([](const std::string&) {}) != 0) {
+            state.SkipWithError("no simulated 8051");
+        } else {
+            CMainFrame frame(ui, app, platform::TheSystemClock());
+            ui.WatchStore(frame.DataText());
+            app.AttachFrame(frame);
+            if (app.OpenAndSynchronise(frame, true) != 0)
+                state.SkipWithError("the simulated 8051 did not open");
+            for (auto _ : state) {
+                frame.InterpretCommand(kDumpLine);
+                ui.FlushPanes();
+            }
+            app.Shutdown();
+        }
+    }
+    std::fclose(out);
+    GrProfileStore::SetCurrent(nullptr);
+    if (errorBoxes != 0)
+        state.SkipWithError("the dump failed");
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kDumpLineCount,
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DumpOnTheHeadlessFrame)->Unit(benchmark::kMillisecond);
+
+// dbrplay --front 8051 playing a file of that one DUMP, from exec to exit (start-up and the
+// simulator's start pause included): the time a user compares the window with.
+void BM_DumpInDbrplayProcess(benchmark::State& state)
+{
+    const fs::path file = WorkFolder() / "dump.dbr";
+    std::ofstream(file) << kDumpLine << "\n";
+    for (auto _ : state) {
+        const ChildRun run = RunChild({std::string(DEBRIX_BIN_DIR) + "/dbrplay", "--front", "8051", file.string()});
+        if (!run.ok) {
+            state.SkipWithError("dbrplay failed");
+            return;
+        }
+        state.SetIterationTime(run.wallSeconds);
+    }
+}
+BENCHMARK(BM_DumpInDbrplayProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -4,5 +4,5 @@ if(DEBRIX_BUILD_UI)
     target_link_libraries(debrix51_bench PRIVATE debrix front51_engine Qt6::Test benchmark::benchmark)
     target_compile_definitions(debrix51_bench PRIVATE DEBRIX_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
         DEBRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    add_dependencies(debrix51_bench Debrix51 CDB2DBR)
+    add_dependencies(debrix51_bench Debrix51 CDB2DBR dbrplay)
 endif()

@@ -88,6 +88,8 @@ public:
     // frame cannot wait that way: the caller then sleeps for the time itself.
     virtual bool WaitForMessage(uint32_t /*maxMs*/) { return false; }
 
-    // The dispatcher has finished a command line (nested command-file lines included).
+    // The dispatcher starts a command line and has finished it (nested command-file lines included;
+    // every start has its finish).
+    virtual void CommandStarted() {}
     virtual void CommandFinished() {}
 };

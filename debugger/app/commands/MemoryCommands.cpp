@@ -29,14 +29,6 @@ DComm* TargetCommOrNull()
     return DModel::HasCommInterface() ? &DModel::TargetComm() : nullptr;
 }
 
-// Esc, Ctrl+Break or the cancel button, as far as the frame reports them: the waiting messages run,
-// and a cancel of the progress display that owns this command (a playing command file) counts.
-bool AbortRequested(CMainFrame& frame)
-{
-    frame.Ui().PumpMessages();
-    return CLongOperation::CancelRequested();
-}
-
 // The long operation's total is an int; larger regions show their progress coarsely.
 int ProgressTotal(uint32_t size)
 {
@@ -126,8 +118,10 @@ int CmdDump(CMainFrame& frame)
     }
     MappedAddress& address = frame.DumpAddress();
     uint32_t remaining = frame.DumpLength();
-    while (remaining != 0) {
-        if (AbortRequested(frame))
+    // A long dump shows its progress, and its Cancel button and Esc stop it before the next line.
+    CLongOperation progress(StrId::Dump, ProgressTotal(remaining));
+    for (uint32_t done = 0; remaining != 0; done += kDumpBytesPerLine) {
+        if (!progress.SetPos(ProgressStep(done)))
             return GrError::Aborted;
         const int count = static_cast<int>(std::min<uint32_t>(remaining, kDumpBytesPerLine));
         uint8_t bytes[kDumpBytesPerLine];

@@ -104,12 +104,14 @@ int CMainFrame::Dispatch(const std::string& line)
 
     int rc = 0;
     const int index = m_commandTable.Find(word.c_str());
+    if (index < 0 && MustQueuePlay()) {
+        QueuePlay(line);
+        return 0;
+    }
+    m_ui.CommandStarted();
     if (index >= 0) {
         m_commandParser.EatWhite();
         rc = m_commandTable.Invoke(index, *this);
-    } else if (MustQueuePlay()) {
-        QueuePlay(line);
-        return 0;
     } else {
         // An unknown word W plays W.DBR with the rest of the line as its parameters.
         const std::string playText = word + ".DBR" + m_commandParser.String();

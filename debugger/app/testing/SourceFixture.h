@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -85,7 +86,8 @@ protected:
         frame = std::make_unique<CMainFrame>(ui, *services, clock);
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = std::filesystem::temp_directory_path() /
-                 ("debrix-source-" + std::string(test->test_suite_name()) + "-" + test->name());
+                 ("debrix-source-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
+                  std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

@@ -20,6 +20,7 @@
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "debugger/target/DTargetRegs.h"
+#include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 #include "grlib/ui/GrMessageBoxes.h"
@@ -60,7 +61,11 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
         IssueCommand(line, true);
         FocusAfterCommandBox();
     };
-    m_commandBar->cancelled = [this] { FocusAfterCommandBox(); };
+    // Esc or the Cancel button also stops the command that runs meanwhile (a long DUMP, a played file).
+    m_commandBar->cancelled = [this] {
+        CLongOperation::RequestCancel();
+        FocusAfterCommandBox();
+    };
     m_commandBar->scrollKey = [this](QKeyEvent* event) { return CommandBarScroll(event); };
 
     LoadWindowOptions();
@@ -97,6 +102,9 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
     m_statusTimer.setInterval(kStatusIntervalMs);
     connect(&m_statusTimer, &QTimer::timeout, this, &DMainWindow::UpdateStatusPanes);
     m_statusTimer.start();
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(kViewNoticeFrameMs);
+    connect(&m_noticeTimer, &QTimer::timeout, this, &DMainWindow::ApplyHeldViewNotices);
 
     m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &DMainWindow::TimerTick);
@@ -274,6 +282,42 @@ void DMainWindow::SelectView(int tab, bool activate)
 }
 
 void DMainWindow::UpdateViews(int hint, const void* changed)
+{
+    // A command that writes line by line (DUMP) notices every line; refreshing the panes, title and
+    // menus each time cost far more than the line. The stores live as long as the window, so their
+    // notices may wait for the frame.
+    const bool isTextStore = changed && (changed == &m_frame->DataText() || changed == &m_frame->OutputText() ||
+                                         changed == &m_frame->FileText());
+    if (isTextStore && m_heldNotices.Hold({hint, changed})) {
+        if (!m_noticeTimer.isActive())
+            m_noticeTimer.start();
+        return;
+    }
+    ApplyHeldViewNotices();
+    ApplyViewNotice(hint, changed);
+}
+
+void DMainWindow::CommandStarted()
+{
+    m_heldNotices.CommandStarted();
+}
+
+void DMainWindow::CommandFinished()
+{
+    m_heldNotices.CommandFinished();
+    // Each command ends with its panes up to date: its error box, the focus rule and the next line
+    // see what it wrote.
+    ApplyHeldViewNotices();
+}
+
+void DMainWindow::ApplyHeldViewNotices()
+{
+    m_noticeTimer.stop();
+    for (const DViewNoticeBatch::Notice& notice : m_heldNotices.TakeHeld())
+        ApplyViewNotice(notice.hint, notice.changed);
+}
+
+void DMainWindow::ApplyViewNotice(int hint, const void* changed)
 {
     DTextPane* textPanes[] = {m_dataPane, m_outputPane, m_filePane};
     if (pane_look::LookMayHaveChanged(hint, changed)) {

@@ -13,6 +13,7 @@
 #include "debugger/app/frame/DRecentFiles.h"
 
 #include "debugger/app/frame/DTimedRefresh.h"
+#include "debugger/app/frame/DViewNoticeBatch.h"
 #include "debugger/app/ui/frame/DQtFrameUi.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "grlib/ui/GrPersistentFrame.h"
@@ -79,8 +80,15 @@ public:
     // Shows a tab; with `activate` its pane takes the keyboard focus.
     void SelectView(int tab, bool activate);
 
-    // The FrameUi side.
+    // The FrameUi side. While a command runs, notices of new text in the Data, Output and View
+    // stores are held and applied once per frame (kViewNoticeFrameMs) and when the command ends;
+    // other notices are applied at once, after the held ones.
+    static constexpr int kViewNoticeFrameMs = 16;
     void UpdateViews(int hint, const void* changed);
+    // A test stretches the frame to see what a command alone repaints.
+    void SetViewNoticeFrameMs(int frameMs) { m_noticeTimer.setInterval(frameMs); }
+    void CommandStarted();
+    void CommandFinished();
     void SetStatusText(const std::string& text);
     void AddRecentFile(const std::string& path);
     bool IsFilePaneActive() const;
@@ -212,6 +220,11 @@ private:
     void EndContextHelp();
     // The help context of the pane or dialog that has the keys.
     uint32_t FocusHelpContext() const;
+    // Text-store notices held while a command runs, and the frame timer that applies them.
+    void ApplyViewNotice(int hint, const void* changed);
+    void ApplyHeldViewNotices();
+    DViewNoticeBatch m_heldNotices;
+    QTimer m_noticeTimer;
 
     // Menus, toolbar and keys.
     void CreateToolbarButtons();

@@ -53,6 +53,10 @@ void DQtFrameUi::SetStatusText(const std::string& text) { m_window.SetStatusText
 
 void DQtFrameUi::UpdateViews(int hint, const void* changed) { m_window.UpdateViews(hint, changed); }
 
+void DQtFrameUi::CommandStarted() { m_window.CommandStarted(); }
+
+void DQtFrameUi::CommandFinished() { m_window.CommandFinished(); }
+
 void DQtFrameUi::RepaintNow() { m_window.repaint(); }
 
 void DQtFrameUi::AddRecentFile(const std::string& path) { m_window.AddRecentFile(path); }

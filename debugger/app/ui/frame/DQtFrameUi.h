@@ -28,6 +28,8 @@ public:
     void RequestClose() override;
     void SetStatusText(const std::string& text) override;
     void UpdateViews(int hint, const void* changed) override;
+    void CommandStarted() override;
+    void CommandFinished() override;
     void RepaintNow() override;
     void AddRecentFile(const std::string& path) override;
     bool RunDialog(DialogModel& model) override;
