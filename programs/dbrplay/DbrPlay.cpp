@@ -265,9 +265,11 @@ int main(int argc, char** argv)
         memory.SetShown([&ui, &memory] {
             ui.UpdateViews(1, nullptr);
             memory.Refresh();
-            std::printf("%*s%s\n", memory.HexStart(), "", memory.HeaderText().c_str());
+            // Through the pane text's own way out: on lines of their own, characters as UTF-8.
+            std::string lines = std::string(static_cast<size_t>(memory.HexStart()), ' ') + memory.HeaderText() + "\n";
             for (int row = 0; row < memory.Rows(); ++row)
-                std::printf("%s\n", memory.RowText(row).c_str());
+                lines += memory.RowText(row) + "\n";
+            ui.WriteOwnLines(lines);
         });
         if (int rc = app.OpenAndSynchronise(frame, true); rc != 0) {
             frame.ErrorBox(rc, nullptr);

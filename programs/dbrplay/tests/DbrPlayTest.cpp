@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,28 @@ TEST(DbrPlay, MemPrintsWhatTheMemoryWindowShows)
     EXPECT_EQ(lines[2].substr(0, 4), "1010");
     EXPECT_EQ(lines[3], "1020   00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00    ................");
     EXPECT_EQ(lines[8].substr(0, 4), "1070");
+}
+
+// The memory window's lines never continue an unfinished Data line, and its characters reach the
+// terminal as UTF-8 like the panes' text.
+TEST(DbrPlay, MemLinesStandOnTheirOwnInUtf8)
+{
+    const std::string file = WriteCommandFile("memafterdump.dbr", "FILL 1000 20 41\nFILL 1010 1 E9\nDUMP 1000 1\nMEM 1010\n");
+    const RunResult run = RunDbrplay("\"" + file + "\"");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);)
+        lines.push_back(line);
+    // The DUMP line, then the header and eight rows, each on a line of its own.
+    const auto dump = std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("1000 ", 0) == 0; });
+    ASSERT_NE(dump, lines.end()) << run.out;
+    ASSERT_EQ(lines.end() - dump, 10) << run.out;
+    EXPECT_EQ(dump->find("0  1  2  3"), std::string::npos) << *dump;
+    EXPECT_NE(dump[1].find("0  1  2  3   4  5  6  7"), std::string::npos) << dump[1];
+    EXPECT_EQ(dump[2].substr(0, 7), "1010   ") << dump[2];
+    EXPECT_NE(dump[2].find("\xC3\xA9" "AAAAAAAAAAAAAAA"), std::string::npos) << dump[2];
 }
 
 TEST(DbrPlay, WatchesPrintTheirValues)
