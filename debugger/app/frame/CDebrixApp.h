@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -133,6 +134,8 @@ public:
     void EditTabSize(CMainFrame& frame);
     // Help for a command, dialog or tab id (0: the contents): the page is opened in the browser.
     void ShowHelp(uint32_t context, FrameUi& ui);
+    // The page of a help context, made ready in the help cache; "" when it cannot be made.
+    std::string HelpPage(uint32_t context, const std::function<void(const std::string&)>& error);
 
 private:
     // Destroyed through DComm::Destroy, which frees a plug-in's library after the interface.

@@ -232,11 +232,15 @@ void CDebrixApp::EditTabSize(CMainFrame& frame)
     frame.UpdateViews(0, nullptr);
 }
 
-void CDebrixApp::ShowHelp(uint32_t context, FrameUi& ui)
+std::string CDebrixApp::HelpPage(uint32_t context, const std::function<void(const std::string&)>& error)
 {
     const std::string folder = debrix_help::HelpFolder(ProgramFolder());
-    const std::string page = debrix_help::PageFor(context, folder, debrix_help::DefaultCacheFolder(),
-                                                  [&ui](const std::string& text) { ui.ErrorMessage(text); });
+    return debrix_help::PageFor(context, folder, debrix_help::DefaultCacheFolder(), error);
+}
+
+void CDebrixApp::ShowHelp(uint32_t context, FrameUi& ui)
+{
+    const std::string page = HelpPage(context, [&ui](const std::string& text) { ui.ErrorMessage(text); });
     if (!ui.OpenInBrowser(page))
         ui.ErrorMessage(GrErrorMessage(GrError::CannotOpenFile, page));
 }

@@ -5,7 +5,9 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "debugger/app/dialogs/DTargetCommDialogModel.h"
@@ -118,9 +120,18 @@ void DTargetCommDialog::reject()
     QDialog::reject();
 }
 
-bool RunTargetCommDialog(DTargetCommDialogModel& model, QWidget* parent)
+bool RunTargetCommDialog(DTargetCommDialogModel& model, QWidget* parent, const std::function<void()>& help)
 {
     DTargetCommDialog dialog(model, parent);
+    if (help) {
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            QPushButton* button = buttons->button(QDialogButtonBox::Help);
+            button->setEnabled(true);
+            QObject::connect(button, &QPushButton::clicked, &dialog, help);
+        }
+        auto* key = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
+        QObject::connect(key, &QShortcut::activated, &dialog, help);
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

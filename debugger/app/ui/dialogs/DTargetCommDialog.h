@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
+
 class DCommSettingsPageWidget;
 class DTargetCommDialogModel;
 class QComboBox;
@@ -36,4 +38,6 @@ private:
 };
 
 // Runs the dialog modally over `model`; true when ended with OK (the model then holds the choice).
-bool RunTargetCommDialog(DTargetCommDialogModel& model, QWidget* parent);
+// help, when given, is what the Help button and F1 do (the main window gives a dialog under it its
+// help itself; before the main window exists the caller does).
+bool RunTargetCommDialog(DTargetCommDialogModel& model, QWidget* parent, const std::function<void()>& help = {});

@@ -1,7 +1,9 @@
 #include "debugger/app/ui/frame/DQtStartupHost.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QUrl>
 
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/frame/CDebrixApp.h"
@@ -10,6 +12,7 @@
 #include "debugger/app/ui/dialogs/DAboutDialogs.h"
 #include "debugger/app/ui/dialogs/DTargetCommDialog.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
+#include "grlib/GrErrors.h"
 #include "grlib/ui/GrInstanceMessages.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "platform/SingleInstance.h"
@@ -90,7 +93,16 @@ bool DQtStartupHost::RunInterfaceDialog(DCommChoice& choice)
 {
     // Before the main window exists: the dialog stands on its own.
     std::unique_ptr<DTargetCommDialogModel> dialog = MakeTargetCommDialog(m_app, choice);
-    if (!RunTargetCommDialog(*dialog, nullptr))
+    // Before the main window exists, Help opens the dialog's page itself.
+    constexpr uint32_t kTargetCommHelp = 167;  // the Target Communications dialog's help topic
+    const auto help = [this] {
+        GrMessageBoxes boxes(nullptr);
+        const std::string page =
+            m_app.HelpPage(kTargetCommHelp, [&boxes](const std::string& text) { boxes.ErrorMessage(text); });
+        if (page.empty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page))))
+            boxes.ErrorMessage(GrErrorMessage(GrError::CannotOpenFile, page));
+    };
+    if (!RunTargetCommDialog(*dialog, nullptr, help))
         return false;
     choice = dialog->Choice();
     return true;

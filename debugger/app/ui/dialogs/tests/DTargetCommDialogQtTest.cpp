@@ -1,5 +1,6 @@
 // The Target Communications dialog over the test plug-ins: listing, the chosen interface's page,
 // choosing by keyboard and OK; and the change of interface with a message box open in between.
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -121,6 +122,32 @@ private slots:
         QTest::keyClick(list, Qt::Key_Up);
         QVERIFY(dialog.PageWidget() != nullptr);
         dialog.reject();
+    }
+
+    // Before the main window exists the dialog stands alone: Help (the button or F1) does what the
+    // caller gives; without it the button stays off until a main window gives the dialog its help.
+    void StandingAloneItsHelpIsTheCallersHelp()
+    {
+        auto model = MakeTargetCommDialog(*m_app, m_app->CurrentChoice());
+        int helpCalls = 0;
+        bool buttonEnabled = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<DTargetCommDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            QPushButton* help = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help);
+            buttonEnabled = help->isEnabled();
+            QTest::mouseClick(help, Qt::LeftButton);
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_F1);
+            dialog->reject();
+        });
+        QVERIFY(!RunTargetCommDialog(*model, nullptr, [&helpCalls] { ++helpCalls; }));
+        QVERIFY(buttonEnabled);
+        QCOMPARE(helpCalls, 2);
+
+        DTargetCommDialog plain(*model);
+        QVERIFY(!plain.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->isEnabled());
     }
 
     // A library of another version is listed; choosing it shows why it cannot be had, and the list
