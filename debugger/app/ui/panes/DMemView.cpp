@@ -241,8 +241,9 @@ DMemView::DMemView(DebuggerWindow& window, QWidget* parent)
     m_stateTimer = new QTimer(this);
     m_stateTimer->setInterval(250);
     connect(m_stateTimer, &QTimer::timeout, this, &DMemView::FollowInterfaceState);
+    // No check here: the window is made before the interface opens, and a window shown early
+    // checks in its show event.
     m_stateTimer->start();
-    FollowInterfaceState();
     // The desktop delivers keys to the box (its edit's focus proxy), which hands them to the edit
     // without passing filters; tests and input methods may address the edit itself.
     m_addressBox->installEventFilter(this);
