@@ -23,6 +23,7 @@ class CDebrixApp;
 class CMainFrame;
 class DCommandBar;
 class DTextPane;
+class GrScrollModel;
 class GrViewMaster;
 class QAction;
 class QDragEnterEvent;
@@ -98,6 +99,8 @@ public:
     void SetStatusText(const std::string& text);
     void AddRecentFile(const std::string& path);
     bool IsFilePaneActive() const;
+    // The scroll model of the active view when it is a text or source pane; null for none.
+    GrScrollModel* ActiveTextModel();
     void ScrollFilePane(int lineIndex);
 
     // Status pane 113: the View pane's line while it is the active view, else the source pane's
@@ -136,9 +139,6 @@ public:
     void RefreshMenuState();
     // Copy with a selection, Paste and Cut where the command box takes them (never in a text pane).
     void RefreshEditActions();
-    // True when the command has an act to run (a row that needs another file's act has none until
-    // that file registers it).
-    bool HasMenuAct(int id) const;
 
     // Edit commands on the text pane that has the keys (else the selected tab's), and the
     // Target Communications dialog with the change of interface.
@@ -238,7 +238,6 @@ private:
     // Menus, toolbar and keys.
     void CreateToolbarButtons();
     void RunWindowAct(const debrix_menu::Row& row, const debrix_menu::State& state);
-    void RunDialogRow(const debrix_menu::Row& row);
     void LoadWindowOptions();
     void StoreWindowOptions() const;
     std::map<std::string, QMenu*> m_menus;

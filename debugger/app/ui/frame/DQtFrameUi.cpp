@@ -83,6 +83,8 @@ bool DQtFrameUi::RunDialog(DialogModel& model)
 
 bool DQtFrameUi::IsFilePaneActive() { return m_window.IsFilePaneActive(); }
 
+GrScrollModel* DQtFrameUi::ActiveTextPane() { return m_window.ActiveTextModel(); }
+
 void DQtFrameUi::ScrollFilePane(int lineIndex) { m_window.ScrollFilePane(lineIndex); }
 
 void DQtFrameUi::PostMessage(std::function<void()> message)
