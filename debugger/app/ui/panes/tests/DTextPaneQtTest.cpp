@@ -118,29 +118,29 @@ private slots:
     // FIND typed into the command box searches the pane the user last clicked into, not the source pane.
     void FindTypedInTheCommandBoxSearchesTheLastPaneClicked()
     {
-        GrTextLines& source = m_window->Frame().SourceText();
+        GrTextLines& source = m_main.window->Frame().SourceText();
         source.Print("an apple in the source\n");
-        m_window->Frame().UpdateViews(1, &source);
-        GrTextLines& data = m_window->Frame().DataText();
+        m_main.window->Frame().UpdateViews(1, &source);
+        GrTextLines& data = m_main.window->Frame().DataText();
         for (const char* line : {"first", "second apple"})
             data.Print((std::string(line) + "\n").c_str());
-        m_window->Frame().UpdateViews(1, &data);
-        auto* sourceView = qobject_cast<GrScrollView*>(m_window->SlotWidget(PaneSlot::Source));
+        m_main.window->Frame().UpdateViews(1, &data);
+        auto* sourceView = qobject_cast<GrScrollView*>(m_main.window->SlotWidget(PaneSlot::Source));
         QVERIFY(sourceView);
         const GrCell sourceBefore = sourceView->Model().Anchor();
-        DTextPane& pane = m_window->DataPane();
-        m_window->SelectView(0, true);
+        DTextPane& pane = m_main.window->DataPane();
+        m_main.window->SelectView(0, true);
         QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, QPoint(4, 4));
         QTRY_VERIFY(pane.hasFocus());
 
-        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
         QTest::mouseClick(edit, Qt::LeftButton);
         QTRY_VERIFY(edit->hasFocus());
         QTest::keyClicks(edit, "FIND apple");
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(pane.Model().Anchor(), (GrCell{7, 1}));
         QCOMPARE(sourceView->Model().Anchor(), sourceBefore);
-        QVERIFY(m_messages.errors.empty());
+        QVERIFY(m_main.messages.errors.empty());
     }
 
     void FindDialogIsOneAtATimeAndFindNextReportsTheEnd()
@@ -273,23 +273,23 @@ private slots:
     // bar keeps naming its line.
     void LineTypedInTheCommandBoxScrollsTheViewPaneLastClicked()
     {
-        GrTextLines& file = m_window->Frame().FileText();
+        GrTextLines& file = m_main.window->Frame().FileText();
         for (int i = 0; i < 100; ++i)
             file.Print(("line " + std::to_string(i) + "\n").c_str());
-        m_window->Frame().Document().FileTextName() = "demo.c";
-        m_window->Frame().UpdateViews(1, &file);
-        m_window->SelectView(DMainWindow::ViewTab, true);
-        DTextPane& view = m_window->FilePane();
+        m_main.window->Frame().Document().FileTextName() = "demo.c";
+        m_main.window->Frame().UpdateViews(1, &file);
+        m_main.window->SelectView(DMainWindow::ViewTab, true);
+        DTextPane& view = m_main.window->FilePane();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(4, 4));
         QTRY_VERIFY(view.hasFocus());
 
-        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
         QTest::mouseClick(edit, Qt::LeftButton);
         QTRY_VERIFY(edit->hasFocus());
         QTest::keyClicks(edit, "LINE 40");
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(view.Model().FirstLine(), 39);
-        QCOMPARE(m_window->StatusPane(1)->text(), QStringLiteral("Line 40  in demo.c"));
+        QCOMPARE(m_main.window->StatusPane(1)->text(), QStringLiteral("Line 40  in demo.c"));
     }
 
     void TrafficWindowFollowsTheInterfacesTraffic()
