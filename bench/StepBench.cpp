@@ -53,7 +53,7 @@ public:
                 DModel::TargetComm().WriteMemory(MappedAddress(DSim51Cpu::kPageCode, 0), kLoop, sizeof kLoop) == 0;
         // The source pane shows the program once a run has stopped in it: from then on a STEP runs to
         // the start of the next source line.
-        for (const std::string line :
+        for (const std::string& line :
              {"FILE \"" + m_source + "\"", std::string("LINE 1 C:0"), std::string("LINE 2 C:7"), std::string("ENDFILE"),
               std::string("FILE loop"), std::string("FUNC loop C:0"), std::string("ENDF C:8"), std::string("ENDFILE"),
               std::string("MODE 2"), std::string("B C:7"), std::string("R PC 0"), std::string("GO"),

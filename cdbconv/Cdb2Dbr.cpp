@@ -57,6 +57,21 @@ std::string ReplaceExtension(const std::string& path, const char* extension)
     return path.substr(0, dot) + extension;
 }
 
+// LOAD reads its file name as one token: a name with blanks or quotes goes in double quotes, a quote
+// inside doubled, as the debugger reads a quoted token.
+std::string LoadFileName(const std::string& name)
+{
+    if (name.find_first_of(" \t\"") == std::string::npos)
+        return name;
+    std::string quoted = "\"";
+    for (const char c : name) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
+}
+
 int RunCdb2Dbr(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
     out << kBanner << '\n';
@@ -89,7 +104,7 @@ int RunCdb2Dbr(int argc, const char* const* argv, std::ostream& out, std::ostrea
         if (writer.WriteSections())
             result = kExitConverted;
     }
-    writer.Line() << "LOAD " << ReplaceExtension(argument, ".ihx") << kLineEnd;
+    writer.Line() << "LOAD " << LoadFileName(ReplaceExtension(argument, ".ihx")) << kLineEnd;
     writer.Close();
     out.flush();
     return result;

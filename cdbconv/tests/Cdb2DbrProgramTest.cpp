@@ -128,6 +128,17 @@ TEST(Cdb2DbrProgram, WritesBesideTheInputInAnotherFolder)
     EXPECT_NE(output.find("LOAD ./v1.2/main.ihx\n"), std::string::npos) << output;
 }
 
+TEST(Cdb2DbrProgram, LoadNameWithBlanksIsQuotedSoTheDebuggerReadsItWhole)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path() / "my \"best\" prog");
+    WriteFile(folder.Path() / "my \"best\" prog" / "main.cdb", "M:main\n");
+    ProgramRun run = RunIn(folder.Path(), Quoted(ConverterPath()) + " 'my \"best\" prog/main.cdb'");
+    EXPECT_EQ(run.exitCode, 0);
+    std::string output = ReadFile(folder.Path() / "my \"best\" prog" / "main.dbr");
+    EXPECT_NE(output.find("LOAD \"my \"\"best\"\" prog/main.ihx\"\n"), std::string::npos) << output;
+}
+
 struct NameCase {
     const char* name;
     const char* argument;

@@ -18,7 +18,8 @@ GrSortListCtrl::GrSortListCtrl(QWidget* parent, platform::Clock* clock)
 {
     SetReportStyle();
     header()->setSectionsClickable(true);
-    header()->setSortIndicatorShown(false);  // the title's first character is the mark
+    // The mark is the header's own arrow, as in every other list of the desktop.
+    header()->setSortIndicatorShown(false);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         SortByColumn(column, 0);
@@ -59,9 +60,13 @@ int GrSortListCtrl::GetColumnChars(int column) const
 void GrSortListCtrl::ShowHeaderMarks()
 {
     QStringList labels;
-    for (std::size_t i = 0; i < m_titles.size(); ++i)
-        labels << GrTextToQt(m_state.HeaderText(static_cast<int>(i), m_titles[i]));
+    for (const std::string& title : m_titles)
+        labels << GrTextToQt(title);
     setHeaderLabels(labels);
+    const int column = m_state.GetSortColumn();
+    header()->setSortIndicatorShown(column >= 0);
+    if (column >= 0)
+        header()->setSortIndicator(column, m_state.GetSortDirection(column) > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 int GrSortListCtrl::AddRow(std::int64_t data, const std::vector<std::string>& texts)

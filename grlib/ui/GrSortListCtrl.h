@@ -11,7 +11,7 @@ class Clock;
 }
 
 // A report-style list whose columns sort when their header is clicked (a second click reverses
-// the order; the title's first character shows '<' or '>'), and which finds an item by typing
+// the order; the header's arrow shows the column and its direction), and which finds an item by typing
 // its first letters. The rules are GrSortListState's; this control keeps the rows and draws them.
 class GrSortListCtrl : public QTreeWidget {
     Q_OBJECT
@@ -20,7 +20,7 @@ public:
 
     // Full-row selection of several rows, no tree decoration.
     void SetReportStyle();
-    // A column at `index` titled " " + `title` (the blank holds the sort mark), as wide as
+    // A column at `index` titled `title`, as wide as
     // widthChars + 2 zero digits; `compare` null sorts by text.
     void AddColumn(int index, const std::string& title, int widthChars, GrSortCompare compare = nullptr);
     // The width of a column in characters, as the list dialogs store it.

@@ -111,12 +111,17 @@ int CmdLoad(CMainFrame& frame)
     }
     if (!binary)
         frame.Ui().AddRecentFile(name);
-    // Companion and source files are looked for beside the program file.
+    // Companion and source files are looked for beside the program file. A relative name with a
+    // folder part would point elsewhere once that folder is current, so the loaders get it whole.
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::absolute(NativePath(name), error).parent_path();
+    const std::filesystem::path whole = std::filesystem::absolute(NativePath(name), error);
+    const std::filesystem::path folder = whole.parent_path();
     if (!error && !folder.empty())
         std::filesystem::current_path(folder, error);
-    DProgramFile programFile(file.get(), name);
+    const bool hasFolderPart = NativePath(name).find('/') != std::string::npos;
+    const std::string loadedName =
+        !error && hasFolderPart && std::filesystem::path(NativePath(name)).is_relative() ? whole.string() : name;
+    DProgramFile programFile(file.get(), loadedName);
     const int rc = LoadTargetFile(programFile, offset, binary, frame);
     if (rc == 0)
         ShowLoadedProgram(frame);

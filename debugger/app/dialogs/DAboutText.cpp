@@ -37,6 +37,9 @@ std::string Description(const std::string& name)
     return "???";
 }
 
+// The stamp carries only the numbers; every binary that has one is this suite's and shares its copyright line.
+constexpr const char* kSuiteCopyright = "Copyright (C) 2026 the Debrix developers";
+
 }  // namespace
 
 std::string ModuleVersionText(const std::string& path)
@@ -49,7 +52,7 @@ std::string ModuleVersionText(const std::string& path)
         return GrFormat(GrLoadString(2050), {name});
     std::string text = GrFormat(GrLoadString(2048), {name, major, minor, patch, 0, major, minor, patch, 0});
     text += GrFormat("%s - %s\r\n", {name, Description(name)});
-    text += "???\r\n\r\n";
+    text += GrFormat("%s\r\n\r\n", {kSuiteCopyright});
     return text;
 }
 

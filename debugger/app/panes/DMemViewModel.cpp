@@ -165,6 +165,33 @@ bool DMemViewModel::RefreshAfterRun(bool force)
     return true;
 }
 
+bool DMemViewModel::InterfaceWorks()
+{
+    return DModel::HasCommInterface() && DModel::TargetComm().CommOK();
+}
+
+bool DMemViewModel::FollowInterfaceState(bool works)
+{
+    const bool cameToWork = works && !m_interfaceWorked;
+    m_interfaceWorked = works;
+    if (!cameToWork || !m_addressSet)
+        return false;
+    m_rereadNeeded = true;
+    return true;
+}
+
+DMemViewModel::Focus DMemViewModel::Scroll(ScrollAction action)
+{
+    switch (action) {
+    case ScrollAction::LineUp: return PressKey(Key::Up, false, false);
+    case ScrollAction::LineDown: return PressKey(Key::Down, false, false);
+    case ScrollAction::PageUp: return PressKey(Key::PageUp, false, false);
+    case ScrollAction::PageDown: return PressKey(Key::PageDown, false, false);
+    case ScrollAction::Other: break;
+    }
+    return Focus::Unhandled;
+}
+
 bool DMemViewModel::TimedRefresh(bool visible)
 {
     return visible && m_addressSet && RefreshAfterRun(true);

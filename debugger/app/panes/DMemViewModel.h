@@ -26,6 +26,13 @@ public:
     enum class Focus { Pane, AddressBox, NextPane, Unhandled };
     // The outcome of a typed character.
     enum class Typed { Written, Moved, Ignored, Beep, Failed };
+    // What the vertical scroll bar reports; the bar itself never moves (it only offers its arrows
+    // and page areas), so a drag of its thumb is Other.
+    enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Other };
+    // The bar's fixed range, page and thumb position.
+    static constexpr int kScrollMaximum = 99;
+    static constexpr int kScrollPage = 20;
+    static constexpr int kScrollPosition = 40;
 
     explicit DMemViewModel(FrameUi& ui);
 
@@ -79,6 +86,13 @@ public:
     // returned (the widget gives the box the focus), else the text goes to the history's front.
     int GoToTypedAddress();
 
+    // ---- interface state ----
+    // The window's controls, its caret and its reads need an interface that can talk now.
+    static bool InterfaceWorks();
+    // The widget reports what it last saw; when the interface has come to work and an address was
+    // set, the rows the failed read left as "??" are read again. True when a reread was requested.
+    bool FollowInterfaceState(bool works);
+
     // ---- refresh triggers ----
     // After a run (force false) or on request: a reread when forced or "update after run" is on,
     // and the box is not empty. True when a reread was requested.
@@ -101,6 +115,8 @@ public:
     Focus Click(int column, int row);
     // A key with its repeat count.
     Focus PressKey(Key key, bool shift, bool ctrl, int repeat = 1);
+    // The scroll bar's line and page actions act as Up, Down, Page Up and Page Down once.
+    Focus Scroll(ScrollAction action);
     // A typed character; writes the one byte it changes at once. A failed write shows its message
     // and requests a reread, so the true value comes back.
     Typed TypeCharacter(char c);
@@ -131,6 +147,7 @@ private:
     bool m_readFailed = false;
     bool m_addressSet = false;
     bool m_addressValid = false;
+    bool m_interfaceWorked = false;
     std::string m_addressText;
     std::vector<std::string> m_history;
     std::function<void()> m_shown;

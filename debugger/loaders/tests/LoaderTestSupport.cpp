@@ -1,6 +1,7 @@
 #include "LoaderTestSupport.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -158,7 +159,7 @@ void LoaderFixture::SetUp()
     SetCurrentSourceInfo(&sources);
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = (std::filesystem::temp_directory_path() /
-              ("loaders-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ("loaders-" + std::to_string(::getpid()) + "-" +
                test->test_suite_name() + "-" + test->name()))
                  .string();
     std::filesystem::remove_all(folder);

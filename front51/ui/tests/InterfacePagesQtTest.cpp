@@ -3,6 +3,8 @@
 // UART. Each page shows the stored values, is edited with keys and stores what OK took.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -169,6 +171,34 @@ private slots:
         QVERIFY(!m_profile.Contains(kSerialSection, "Timeout msec"));
         dialog.reject();
         QVERIFY(!m_profile.Contains(kSerialSection, "Port"));
+    }
+
+    // Both pages line their fields up in one column, in a group box or not; check boxes sit under
+    // the fields.
+    void PagesLineTheirFieldsUpAcrossGroups()
+    {
+        for (const char* name : {"Debrix Serial Protocol", ""}) {
+            auto model = MakeTargetCommDialog(*m_app, m_app->CurrentChoice());
+            DTargetCommDialog dialog(*model);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            if (*name != 0)
+                ChooseByKeys(dialog.InterfaceList(), QString::fromLatin1(name));
+            DCommSettingsPageWidget* page = dialog.PageWidget();
+            QVERIFY2(page, name);
+            QList<int> starts;
+            for (QFormLayout* form : page->findChildren<QFormLayout*>()) {
+                for (int row = 0; row < form->rowCount(); ++row) {
+                    QVERIFY2(!form->itemAt(row, QFormLayout::SpanningRole), name);
+                    if (QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole))
+                        starts << form->parentWidget()->mapTo(page, field->geometry().topLeft()).x();
+                }
+            }
+            QVERIFY2(starts.size() > 2, name);
+            for (int start : starts)
+                QVERIFY2(start == starts.front(), name);
+            dialog.reject();
+        }
     }
 
     void SimulatedUartPageShowsAndStoresItsAddresses()

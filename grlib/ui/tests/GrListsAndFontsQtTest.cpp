@@ -70,24 +70,30 @@ void GrListsAndFontsQtTest::HeaderClicksSortAndMarkTheColumn()
     list.resize(400, 200);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    QCOMPARE(list.headerItem()->text(2), QStringLiteral(" Kind"));
+    QHeaderView* header = list.header();
+    QCOMPARE(list.headerItem()->text(2), QStringLiteral("Kind"));
+    QVERIFY(!header->isSortIndicatorShown());
     QCOMPARE(list.GetColumnChars(1), 6);
 
-    QHeaderView* header = list.header();
+    // The header's own arrow marks the sort column and its direction; the titles stay as they are.
     const QPoint kind(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, kind);
     QCOMPARE(Column(list, 2), (QStringList{"x", "y", "z"}));
-    QCOMPARE(list.headerItem()->text(2), QStringLiteral("<Kind"));
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), 2);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, kind);
     QCOMPARE(Column(list, 2), (QStringList{"z", "y", "x"}));
-    QCOMPARE(list.headerItem()->text(2), QStringLiteral(">Kind"));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(list.headerItem()->text(2), QStringLiteral("Kind"));
     QCOMPARE(list.RowData(0), std::int64_t(2));  // item data moves with its row
 
     const QPoint name(header->sectionViewportPosition(0) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, name);
     QCOMPARE(Column(list, 0), (QStringList{"a", "b", "c"}));
-    QCOMPARE(list.headerItem()->text(0), QStringLiteral("<Name"));
-    QCOMPARE(list.headerItem()->text(2), QStringLiteral(" Kind"));  // the old mark goes
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(list.headerItem()->text(0), QStringLiteral("Name"));
 }
 
 void GrListsAndFontsQtTest::TypingFindsAnItem()

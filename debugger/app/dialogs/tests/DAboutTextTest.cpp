@@ -39,7 +39,8 @@ TEST(AboutText, VersionListingOfAStampedBinaryAndOfOneWithout)
     folder.Write("plain.so", "no stamp in here");
     EXPECT_EQ(about_text::ModuleVersionText(folder.Slash() + "libDComSerial.so"),
               "libDComSerial.so version 7.42.3.0 product version 7.42.3.0\r\n"
-              "libDComSerial.so - Serial communications interface\r\n???\r\n\r\n");
+              "libDComSerial.so - Serial communications interface\r\n"
+              "Copyright (C) 2026 the Debrix developers\r\n\r\n");
     EXPECT_EQ(about_text::ModuleVersionText(folder.Slash() + "plain.so"),
               "plain.so not found, or no version information available.\r\n\r\n");
     EXPECT_EQ(about_text::ModuleVersionText(folder.Slash() + "missing.so"),

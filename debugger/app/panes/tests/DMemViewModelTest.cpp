@@ -166,6 +166,52 @@ TEST_F(MemViewTest, KeysWrapAtTheEdgesAndScrollTheAddress)
     EXPECT_EQ(view->StartAddress().Address(), 0x100u);
 }
 
+// The scroll bar never moves: each of its line and page actions scrolls as the key would.
+TEST_F(MemViewTest, ScrollBarActionsScrollAsTheirKeys)
+{
+    using A = DMemViewModel::ScrollAction;
+    struct Case {
+        const char* name;
+        A action;
+        uint32_t start;   // the start address after the action, from 0x100 with 4 rows of 4 bytes
+    };
+    const Case cases[] = {
+        {"line down", A::LineDown, 0x104}, {"line up", A::LineUp, 0xFC},  {"page down", A::PageDown, 0x110},
+        {"page up", A::PageUp, 0xF0},      {"thumb drag", A::Other, 0x100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(0x100, 4, 4);
+        // The cursor sits on the row the key would leave from, so each line action scrolls.
+        view->PressKey(c.action == A::LineUp ? DMemViewModel::Key::Home : DMemViewModel::Key::End, false, true);
+        view->Scroll(c.action);
+        EXPECT_EQ(view->StartAddress().Address(), c.start);
+    }
+}
+
+// Rows read while no interface worked show "??"; once one works they are read again, and a
+// window that never had an address keeps waiting for one.
+TEST_F(MemViewTest, RowsReadWithoutAnInterfaceAreReadAgainWhenOneWorks)
+{
+    Poke(0x400, {0x5A});
+    view->FollowInterfaceState(DMemViewModel::InterfaceWorks());
+    EXPECT_TRUE(DMemViewModel::InterfaceWorks());
+    EXPECT_FALSE(view->FollowInterfaceState(false));   // no address yet: nothing to read
+    EXPECT_FALSE(view->FollowInterfaceState(true));
+    DModel::SetCommInterface(nullptr);
+    EXPECT_FALSE(DMemViewModel::InterfaceWorks());
+    view->FollowInterfaceState(false);
+    Show(0x400, 4, 1);
+    EXPECT_TRUE(view->ReadFailed());
+    EXPECT_EQ(view->RowText(0).substr(static_cast<size_t>(view->HexStart()), 2), "??");
+    DModel::SetCommInterface(comm.get());
+    EXPECT_TRUE(view->FollowInterfaceState(DMemViewModel::InterfaceWorks()));
+    view->Refresh();
+    EXPECT_FALSE(view->ReadFailed());
+    EXPECT_EQ(view->RowText(0).substr(static_cast<size_t>(view->HexStart()), 2), "5A");
+    EXPECT_FALSE(view->FollowInterfaceState(true));    // still working: no further reread
+}
+
 TEST_F(MemViewTest, TabStaysInThePaneFromHexAndLeavesFromCharacters)
 {
     using K = DMemViewModel::Key;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "debugger/app/ui/dialogs/DialogLayout.h"
 #include "debugger/target/DCommSettingsPage.h"
 #include "grlib/GrErrors.h"
 #include "grlib/ui/GrMessageBoxes.h"
@@ -89,13 +90,17 @@ DCommSettingsPageWidget::DCommSettingsPageWidget(DCommSettingsPage& page, QWidge
         QWidget* editor = MakeField(i);
         m_fields[static_cast<size_t>(i)] = editor;
         if (field.GetKind() == DCommSettingsField::Kind::CheckBox) {
-            form->addRow(editor);
+            form->addRow(QString(), editor);   // under the fields, not under the labels
         } else {
             auto* label = new QLabel(GrTextToQt(field.Label()), this);
             label->setBuddy(editor);
             form->addRow(label, editor);
         }
     }
+    QList<QFormLayout*> forms = groups.values();
+    if (loose)
+        forms << loose;
+    dialog_layout::AlignFieldColumns(forms);
     fieldsColumn->addStretch(1);
     if (!page.description.empty()) {
         auto* text = new QLabel(GrTextToQt(page.description), this);

@@ -234,15 +234,21 @@ DSymbolListDialog::DSymbolListDialog(DSymbolListModel& model, DebuggerWindow& wi
     m_showAll->setChecked(m_model.ShowAll());
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_scope);
+    // Set Scope sits beside the scope it changes, in both list dialogs, and Enter never runs it.
+    auto* scopeRow = new QHBoxLayout;
+    scopeRow->addWidget(m_scope, 1);
+    m_setScope = new QPushButton(tr("Set &Scope..."), this);
+    m_setScope->setObjectName(QStringLiteral("setScope"));
+    m_setScope->setAutoDefault(false);
+    scopeRow->addWidget(m_setScope);
+    layout->addLayout(scopeRow);
     layout->addWidget(m_showAll);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_count);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* setScope = buttons->addButton(tr("Set &Scope..."), QDialogButtonBox::ActionRole);
-    connect(setScope, &QPushButton::clicked, this, &DSymbolListDialog::SetScope);
+    connect(m_setScope, &QPushButton::clicked, this, &DSymbolListDialog::SetScope);
     if (model.IsPicking()) {
-        buttons->addButton(QDialogButtonBox::Ok);
+        buttons->addButton(QDialogButtonBox::Ok)->setDefault(true);
         buttons->addButton(QDialogButtonBox::Cancel);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -73,6 +73,7 @@ public:
     DSymbolListDialog(DSymbolListModel& model, DebuggerWindow& window, QWidget* parent);
     ~DSymbolListDialog() override;
     QTreeWidget* List() const { return m_list; }
+    QPushButton* SetScopeButton() const { return m_setScope; }
     // Fills the list from the model with `row` selected.
     void Refill(int row);
     std::vector<int> SelectedRows() const;
@@ -97,4 +98,5 @@ private:
     QLabel* m_count;
     QPushButton* m_watch = nullptr;
     QPushButton* m_viewSource = nullptr;
+    QPushButton* m_setScope = nullptr;
 };

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "debugger/app/dialogs/DSettingsDialogModels.h"
+#include "debugger/app/ui/dialogs/DialogLayout.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "grlib/ui/GrFontColorDialogs.h"
 #include "grlib/ui/GrMessageBoxes.h"
@@ -32,9 +33,11 @@ ExtensionsDialog::ExtensionsDialog(DExtensionsDialogModel& model, QWidget* paren
     setWindowTitle(tr("Extensions"));
     auto* layout = new QVBoxLayout(this);
     const char* groups[DExtensionsDialogModel::kPathCount] = {"At start-up", "For LOAD", "For EX1", "For EX2"};
+    QList<QFormLayout*> forms;
     for (int path = 0; path < DExtensionsDialogModel::kPathCount; ++path) {
         auto* group = new QGroupBox(tr(groups[path]), this);
         auto* form = new QFormLayout(group);
+        forms << form;
         m_paths[path] = new QLineEdit(GrTextToQt(model.paths[path]), group);
         m_paths[path]->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
         m_paths[path]->setPlaceholderText(tr("program %1% %2% ..."));
@@ -62,6 +65,7 @@ ExtensionsDialog::ExtensionsDialog(DExtensionsDialogModel& model, QWidget* paren
         }
         layout->addWidget(group);
     }
+    dialog_layout::AlignFieldColumns(forms);
     auto* note = new QLabel(tr("In a program line, %1% to %9% stand for the arguments of the command that runs it."), this);
     note->setWordWrap(true);
     layout->addWidget(note);

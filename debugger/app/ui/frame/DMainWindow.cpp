@@ -15,6 +15,7 @@
 #include "debugger/app/frame/DFrameKeys.h"
 #include "debugger/app/panes/DSourceLines.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
+#include "debugger/app/ui/panes/DSourceView.h"
 #include "debugger/app/ui/panes/DTextPane.h"
 #include "debugger/app/ui/panes/PaneLook.h"
 #include "debugger/target/DComm.h"
@@ -366,7 +367,23 @@ void DMainWindow::AddRecentFile(const std::string& path)
     RefreshMenuState();
 }
 
-bool DMainWindow::IsFilePaneActive() const { return m_filePane->hasFocus(); }
+bool DMainWindow::IsFilePaneActive() const
+{
+    // The active view, as for FIND: typing LINE into the command box keeps the View pane active.
+    return m_activeView && (m_activeView == m_filePane || m_filePane->isAncestorOf(m_activeView));
+}
+
+GrScrollModel* DMainWindow::ActiveTextModel()
+{
+    // The active view is the last pane that had the keys; typing in the command box keeps it.
+    for (QWidget* w = m_activeView; w; w = w->parentWidget()) {
+        if (auto* text = qobject_cast<DTextPane*>(w))
+            return &text->SearchModel();
+        if (auto* source = qobject_cast<DSourceView*>(w))
+            return &source->SourceModel();
+    }
+    return nullptr;
+}
 
 void DMainWindow::ScrollFilePane(int lineIndex)
 {

@@ -22,6 +22,7 @@ class CDebrixApp;
 class CMainFrame;
 class DCommandBar;
 class DTextPane;
+class GrScrollModel;
 class GrViewMaster;
 class QAction;
 class QDragEnterEvent;
@@ -92,6 +93,8 @@ public:
     void SetStatusText(const std::string& text);
     void AddRecentFile(const std::string& path);
     bool IsFilePaneActive() const;
+    // The scroll model of the active view when it is a text or source pane; null for none.
+    GrScrollModel* ActiveTextModel();
     void ScrollFilePane(int lineIndex);
 
     // Status pane 113: the View pane's line while it is the active view, else the source pane's

@@ -41,7 +41,7 @@ const std::map<std::string, uint32_t>& DialogHelpContexts()
     static const std::map<std::string, uint32_t> contexts = {
         {"BreakpointDialog", 144},  {"Set File and Function Scope", 153}, {"DTargetCommDialog", 167},
         {"DWatchTimerDialog", 187}, {"ExtensionsDialog", 182},            {"FontAndColorDialog", 166},
-        {"DSymbolListDialog", 152},
+        {"DSymbolListDialog", 152},  {"Select Symbol", 162},
     };
     return contexts;
 }
@@ -49,9 +49,10 @@ const std::map<std::string, uint32_t>& DialogHelpContexts()
 uint32_t DialogHelpContext(const QWidget* dialog)
 {
     const auto& contexts = DialogHelpContexts();
-    auto found = contexts.find(dialog->metaObject()->className());
+    // By title first: one class may serve two dialogs with pages of their own (Symbols and Select Symbol).
+    auto found = contexts.find(dialog->windowTitle().toStdString());
     if (found == contexts.end())
-        found = contexts.find(dialog->windowTitle().toStdString());
+        found = contexts.find(dialog->metaObject()->className());
     return found == contexts.end() ? 0 : found->second;
 }
 

@@ -65,6 +65,8 @@ bool DQtFrameUi::RunDialog(DialogModel& model) { return debugger_windows::RunDia
 
 bool DQtFrameUi::IsFilePaneActive() { return m_window.IsFilePaneActive(); }
 
+GrScrollModel* DQtFrameUi::ActiveTextPane() { return m_window.ActiveTextModel(); }
+
 void DQtFrameUi::ScrollFilePane(int lineIndex) { m_window.ScrollFilePane(lineIndex); }
 
 void DQtFrameUi::PostMessage(std::function<void()> message) { m_poster->Post(std::move(message)); }

@@ -34,6 +34,7 @@ public:
     void AddRecentFile(const std::string& path) override;
     bool RunDialog(DialogModel& model) override;
     bool IsFilePaneActive() override;
+    GrScrollModel* ActiveTextPane() override;
     void ScrollFilePane(int lineIndex) override;
     void PostMessage(std::function<void()> message) override;
     void ShowTrafficWindow(DShowCommDialogModel& log) override;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -71,7 +72,8 @@ protected:
                 painter.drawText(character * w, y, QString::fromLatin1(text.data() + character, 1));
             }
         }
-        if (hasFocus() && m_model.Rows() > 0) {
+        // The caret shows only while the interface works and the area has the keys.
+        if (hasFocus() && m_model.Rows() > 0 && DMemViewModel::InterfaceWorks()) {
             const QRect caret(m_model.CursorColumn() * w, Top() + m_model.CursorRow() * h, w, h);
             painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             painter.fillRect(caret, Qt::white);
@@ -208,6 +210,13 @@ DMemView::DMemView(DebuggerWindow& window, QWidget* parent)
     m_updateBox = new QCheckBox(QString::fromStdString(GrLoadString(StrId::UpdateAfterRun)), this);
     m_updateBox->setChecked(m_model.UpdateAfterRun());
     m_area = new DMemDataArea(*this, m_model);
+    // Always shown and never moving: its arrows and page areas scroll the memory shown, the thumb
+    // stays where it is (the address space is far larger than any bar could resolve).
+    m_scrollBar = new QScrollBar(Qt::Vertical, this);
+    m_scrollBar->setRange(0, DMemViewModel::kScrollMaximum + 1 - DMemViewModel::kScrollPage);
+    m_scrollBar->setPageStep(DMemViewModel::kScrollPage);
+    m_scrollBar->setValue(DMemViewModel::kScrollPosition);
+    m_scrollBar->setFocusPolicy(Qt::NoFocus);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_addressBox);
@@ -219,11 +228,22 @@ DMemView::DMemView(DebuggerWindow& window, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);
     layout->addLayout(bar);
-    layout->addWidget(m_area, 1);
+    auto* data = new QHBoxLayout;
+    data->setSpacing(0);
+    data->addWidget(m_area, 1);
+    data->addWidget(m_scrollBar);
+    layout->addLayout(data, 1);
 
     connect(m_readButton, &QPushButton::clicked, this, [this] { GoToTypedAddress(); });
     connect(m_updateBox, &QCheckBox::toggled, this, [this](bool on) { m_model.SetUpdateAfterRun(on); });
     connect(symbolButton, &DSymbolButton::picked, this, &DMemView::TakePickedSymbol);
+    connect(m_scrollBar, &QScrollBar::actionTriggered, this, &DMemView::ScrollBarAction);
+    m_stateTimer = new QTimer(this);
+    m_stateTimer->setInterval(250);
+    connect(m_stateTimer, &QTimer::timeout, this, &DMemView::FollowInterfaceState);
+    // No check here: the window is made before the interface opens, and a window shown early
+    // checks in its show event.
+    m_stateTimer->start();
     // The desktop delivers keys to the box (its edit's focus proxy), which hands them to the edit
     // without passing filters; tests and input methods may address the edit itself.
     m_addressBox->installEventFilter(this);
@@ -263,6 +283,41 @@ bool DMemView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void DMemView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FollowInterfaceState();
+}
+
+void DMemView::FollowInterfaceState()
+{
+    const bool works = DMemViewModel::InterfaceWorks();
+    for (QWidget* control : {static_cast<QWidget*>(m_addressBox), static_cast<QWidget*>(m_symbolButton),
+                             static_cast<QWidget*>(m_readButton), static_cast<QWidget*>(m_area),
+                             static_cast<QWidget*>(m_scrollBar)}) {
+        control->setEnabled(works);
+    }
+    if (m_model.FollowInterfaceState(works) && isVisible())
+        RefreshNow();
+}
+
+void DMemView::ScrollBarAction(int action)
+{
+    using A = DMemViewModel::ScrollAction;
+    A scroll = A::Other;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: scroll = A::LineUp; break;
+    case QAbstractSlider::SliderSingleStepAdd: scroll = A::LineDown; break;
+    case QAbstractSlider::SliderPageStepSub: scroll = A::PageUp; break;
+    case QAbstractSlider::SliderPageStepAdd: scroll = A::PageDown; break;
+    default: break;
+    }
+    // The thumb goes back at once: the action has already moved it.
+    m_scrollBar->setSliderPosition(DMemViewModel::kScrollPosition);
+    m_model.Scroll(scroll);
+    RefreshNow();
 }
 
 void DMemView::GoToTypedAddress()
@@ -312,6 +367,7 @@ const GrFontAndColor& DMemView::Look() const
 // The main window brings the tab to the front when an update names the model with hint 0.
 void DMemView::UpdatePane(int hint, const void* changed)
 {
+    FollowInterfaceState();
     if (pane_look::LookMayHaveChanged(hint, changed)) {
         m_area->setFont(pane_look::Font(Look()));
         m_area->setMinimumHeight(3 * m_area->CellHeight());

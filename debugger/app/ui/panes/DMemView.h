@@ -9,6 +9,8 @@ class QCheckBox;
 class QKeyEvent;
 class QComboBox;
 class QPushButton;
+class QScrollBar;
+class QTimer;
 class QToolButton;
 class DMemDataArea;
 
@@ -26,6 +28,7 @@ public:
     QWidget* DataArea() const;
     QCheckBox* UpdateAfterRunBox() const { return m_updateBox; }
     QPushButton* ReadButton() const { return m_readButton; }
+    QScrollBar* ScrollBar() const { return m_scrollBar; }
 
     // A document update: MEM or a scroll of the model's own (brings the pane to the front), or a
     // reread the end of a run asked for.
@@ -39,15 +42,20 @@ public:
     QToolButton* SymbolButton() const { return m_symbolButton; }
     // The memory window's font and colours.
     const GrFontAndColor& Look() const;
+    // The address box, the symbol button, Read, the data area and the scroll bar take input only
+    // while the interface works; the window checks whenever it may have changed.
+    void FollowInterfaceState();
     // A key the window leaves unused: typing goes on to the command box, anything else stops here.
     void ForwardKey(QKeyEvent* event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void SyncAddressBox();
+    void ScrollBarAction(int action);
 
     DebuggerWindow& m_window;
     // The document's: it lives as long as the frame.
@@ -57,4 +65,8 @@ private:
     QPushButton* m_readButton;
     QCheckBox* m_updateBox;
     DMemDataArea* m_area;
+    QScrollBar* m_scrollBar;
+    // An interface may stop or start working without a document update (a run starts, the
+    // settings page closes it): the window looks again on this timer.
+    QTimer* m_stateTimer;
 };

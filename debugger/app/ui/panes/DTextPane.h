@@ -33,6 +33,8 @@ public:
     // The View pane's status text changed (the main window shows it in its status bar).
     std::function<void(const std::string& text)> statusChanged;
 
+    // The model FIND searches while this pane is the active view.
+    GrScrollModel& SearchModel() { return MutableModel(); }
     // The text the context actions work on.
     std::string SelectedText() const;
     const GrCell& RightClickCell() const { return m_rightClick; }

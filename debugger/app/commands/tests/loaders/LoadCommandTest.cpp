@@ -1,6 +1,7 @@
 // LOAD as a command: its arguments, the recent-file list, and the file dialog of LOAD without a file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,19 @@ TEST_F(LoadCommandTest, LoadedFileIsRememberedForTheNextLoadDialog)
     EXPECT_EQ(Run("LOAD"), 0);
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_EQ(ui.fileDialogs[0].spec, &services->FileDialogs().Spec("LoadSpec"));
+}
+
+// LOAD makes the file's folder current; a name typed relative to the folder before, with a folder
+// part, must still find the debug file's companion image.
+TEST_F(LoadCommandTest, RelativeNameWithAFolderPartFindsTheCompanionFile)
+{
+    std::filesystem::create_directories(Path("sub"));
+    WriteFile("sub/c.dbg", "IMAGECRAFT DEBUG FORMAT\nCPU 8051\n");
+    WriteFile("sub/c.hex", ":01005000426D\n");
+    std::filesystem::current_path(folder);
+    EXPECT_EQ(Run("LOAD sub/c.dbg"), 0) << (ui.errorBoxes.empty() ? "" : ui.errorBoxes[0]);
+    EXPECT_EQ(Memory(0x50, 1), std::vector<uint8_t>{0x42});
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(Path("sub")));
 }
 
 }  // namespace

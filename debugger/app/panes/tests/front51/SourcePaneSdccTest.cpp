@@ -271,8 +271,9 @@ TEST_F(SourcePaneSdcc, TheTreeListsExactlyTheDebugFilesFilesAndFunctions)
             // A global function's module is the one the linker map gives it.
             const auto symbol = symbols.find("_" + function.name);
             const bool global = symbol != symbols.end();
-            if (global)
+            if (global) {
                 EXPECT_EQ(symbol->second.second, module) << function.name;
+            }
             treeFunctions.insert({global ? std::string() : module, function.name});
         }
     }

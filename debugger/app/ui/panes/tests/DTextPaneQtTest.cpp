@@ -3,6 +3,7 @@
 // pane's status line; and the traffic window of an interface.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DTextViewActions.h"
 #include "debugger/app/ui/dialogs/DFindDialog.h"
+#include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/app/ui/frame/DShowCommWindow.h"
@@ -131,6 +133,34 @@ private slots:
         QVERIFY(DFindDialog::Current() == nullptr);
         QCOMPARE(m_messages.errors.size(), size_t(1));
         m_messages.errors.clear();
+    }
+
+    // FIND typed into the command box searches the pane the user last clicked into, not the source pane.
+    void FindTypedInTheCommandBoxSearchesTheLastPaneClicked()
+    {
+        GrTextLines& source = m_window->Frame().SourceText();
+        source.Print("an apple in the source\n");
+        m_window->Frame().UpdateViews(1, &source);
+        GrTextLines& data = m_window->Frame().DataText();
+        for (const char* line : {"first", "second apple"})
+            data.Print((std::string(line) + "\n").c_str());
+        m_window->Frame().UpdateViews(1, &data);
+        auto* sourceView = qobject_cast<GrScrollView*>(m_window->SlotWidget(PaneSlot::Source));
+        QVERIFY(sourceView);
+        const GrCell sourceBefore = sourceView->Model().Anchor();
+        DTextPane& pane = m_window->DataPane();
+        m_window->SelectView(0, true);
+        QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+        QTRY_VERIFY(pane.hasFocus());
+
+        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, "FIND apple");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(pane.Model().Anchor(), (GrCell{7, 1}));
+        QCOMPARE(sourceView->Model().Anchor(), sourceBefore);
+        QVERIFY(m_messages.errors.empty());
     }
 
     void FindDialogIsOneAtATimeAndFindNextReportsTheEnd()
@@ -257,6 +287,29 @@ private slots:
         QTest::keyClick(&view, Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(m_window->Frame().Document().FileTextName(), std::string());
         QCOMPARE(m_window->StatusPane(1)->text(), QString());
+    }
+
+    // LINE typed into the command box scrolls the View pane while it is the active view; the status
+    // bar keeps naming its line.
+    void LineTypedInTheCommandBoxScrollsTheViewPaneLastClicked()
+    {
+        GrTextLines& file = m_window->Frame().FileText();
+        for (int i = 0; i < 100; ++i)
+            file.Print(("line " + std::to_string(i) + "\n").c_str());
+        m_window->Frame().Document().FileTextName() = "demo.c";
+        m_window->Frame().UpdateViews(1, &file);
+        m_window->SelectView(DMainWindow::ViewTab, true);
+        DTextPane& view = m_window->FilePane();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+        QTRY_VERIFY(view.hasFocus());
+
+        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, "LINE 40");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(view.Model().FirstLine(), 39);
+        QCOMPARE(m_window->StatusPane(1)->text(), QStringLiteral("Line 40  in demo.c"));
     }
 
     void TrafficWindowFollowsTheInterfacesTraffic()

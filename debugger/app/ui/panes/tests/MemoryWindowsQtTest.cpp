@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -114,6 +117,8 @@ private slots:
     void clickOnARegisterOpensTheDialogAtThatRegister();
     void enterInTheEditDialogRunsTheDefaultButton();
     void symbolButtonPutsThePickedNameInTheBox();
+    void scrollBarArrowsAndPageAreasScrollAndItsThumbStays();
+    void controlsFollowTheInterfaceState();
     void changeRegisterValuesComeBackFromTheHistory();
 };
 
@@ -199,6 +204,108 @@ void MemoryWindowsQtTest::tabStaysInHexAndLeavesFromCharacters()
     QTest::keyClick(area, Qt::Key_Tab);
     QVERIFY(!area->hasFocus());
     QVERIFY(after->hasFocus());
+}
+
+namespace {
+
+// The centre of one part of a scroll bar, as its style lays it out.
+QPoint ScrollBarPart(QScrollBar* bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+}
+
+}  // namespace
+
+void MemoryWindowsQtTest::scrollBarArrowsAndPageAreasScrollAndItsThumbStays()
+{
+    DMemView view(*m_window);
+    view.resize(800, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(m_frame->InterpretCommand("MEM 100"), 0);
+    QScrollBar* bar = view.ScrollBar();
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->isEnabled());
+    const int thumb = bar->value();
+    const uint32_t rowBytes = static_cast<uint32_t>(view.Model().BytesPerRow());
+    const int rows = view.Model().Rows();
+    QVERIFY(rows > 1);
+    // The line arrow acts as Down: the cursor walks to the last row, then the rows scroll.
+    for (int i = 0; i < rows; ++i)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine));
+    QCOMPARE(view.Model().CursorRow(), rows - 1);
+    QCOMPARE(view.Model().StartAddress().Address(), 0x100u + rowBytes);
+    QCOMPARE(bar->value(), thumb);
+    struct Case {
+        const char* name;
+        QStyle::SubControl part;
+        int64_t move;   // bytes the start address moves
+    };
+    const int64_t page = static_cast<int64_t>(rows) * rowBytes;
+    const Case cases[] = {
+        {"page area below the thumb", QStyle::SC_ScrollBarAddPage, page},
+        {"page area above the thumb", QStyle::SC_ScrollBarSubPage, -page},
+        {"line arrow up from the last row", QStyle::SC_ScrollBarSubLine, 0},
+        {"thumb", QStyle::SC_ScrollBarSlider, 0},
+    };
+    for (const Case& c : cases) {
+        const int64_t before = view.Model().StartAddress().Address();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, ScrollBarPart(bar, c.part));
+        QVERIFY2(view.Model().StartAddress().Address() == before + c.move, c.name);
+        QVERIFY2(bar->value() == thumb, c.name);
+    }
+    QCOMPARE(view.Model().CursorRow(), rows - 2);
+    // The rows shown follow the address.
+    QCOMPARE(view.Model().RowText(0).substr(0, static_cast<size_t>(DMemViewModel::AddressWidth())),
+             view.Model().StartAddress().String(true));
+    Grab(&view, QStringLiteral("memory-window-scroll-bar"));
+}
+
+// Without a working interface the address box, the symbol button, Read, the data area and the
+// scroll bar take no input, and rows read meanwhile show "??"; once the interface works again
+// they are enabled and the rows are read.
+void MemoryWindowsQtTest::controlsFollowTheInterfaceState()
+{
+    DMemView view(*m_window);
+    view.resize(800, 240);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QList<QWidget*> controls = {view.AddressBox(), view.SymbolButton(), view.ReadButton(), view.DataArea(),
+                                      view.ScrollBar()};
+    for (QWidget* control : controls)
+        QVERIFY(control->isEnabled());
+    uint8_t byte = 0x6B;
+    QCOMPARE(m_comm->WriteMemory(MappedAddress(0, 0x500), &byte, 1), 0);
+
+    DModel::SetCommInterface(nullptr);
+    for (QWidget* control : controls)
+        QTRY_VERIFY(!control->isEnabled());
+    QVERIFY(view.UpdateAfterRunBox()->isEnabled());
+    QCOMPARE(m_frame->InterpretCommand("MEM 500"), 0);
+    view.RefreshNow();
+    const size_t hex = static_cast<size_t>(view.Model().HexStart());
+    QCOMPARE(view.Model().RowText(0).substr(hex, 2), std::string("??"));
+    // A click on the disabled area neither takes the keys nor moves the cursor.
+    QTest::mouseClick(view.DataArea(), Qt::LeftButton, {}, QPoint(view.DataArea()->width() - 4, 40));
+    QVERIFY(!view.DataArea()->hasFocus());
+    Grab(&view, QStringLiteral("memory-window-no-interface"));
+
+    DModel::SetCommInterface(m_comm.get());
+    for (QWidget* control : controls)
+        QTRY_VERIFY(control->isEnabled());
+    QTRY_COMPARE(view.Model().RowText(0).substr(hex, 2), std::string("6B"));
+    QTest::mouseClick(view.DataArea(), Qt::LeftButton, {}, QPoint(view.DataArea()->width() - 4, 40));
+    QVERIFY(view.DataArea()->hasFocus());
 }
 
 void MemoryWindowsQtTest::typedDigitsReachTheTarget()

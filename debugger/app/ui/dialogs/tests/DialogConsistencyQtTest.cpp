@@ -1,0 +1,229 @@
+// The same kind of dialog looks and acts the same in the real main window: every dialog that has a
+// Help button has it enabled and opening its own page; every sortable list marks its sort column
+// with the header's arrow; Set Scope sits beside the scope in both symbol lists and Enter never
+// runs it; fields line up across group boxes.
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "debugger/app/dialogs/DSettingsDialogModels.h"
+#include "debugger/app/dialogs/DWatchDialogModels.h"
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/ui/dialogs/DWatchDialogs.h"
+#include "debugger/app/ui/dialogs/SettingsDialogs.h"
+#include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/panes/DMemView.h"
+#include "grlib/GrProfileStore.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// The Help button of a dialog's button row; null when it has none.
+QPushButton* HelpButton(QWidget* dialog)
+{
+    for (QDialogButtonBox* buttons : dialog->findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* help = buttons->button(QDialogButtonBox::Help))
+            return help;
+    }
+    return nullptr;
+}
+
+// The left edges, in `top`'s coordinates, of the fields of every form row below `top`.
+QList<int> FieldStarts(QWidget* top)
+{
+    QList<int> starts;
+    for (QFormLayout* form : top->findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+            if (!field)
+                continue;
+            const QRect at = field->geometry();
+            QWidget* owner = form->parentWidget();
+            starts << owner->mapTo(top, at.topLeft()).x();
+        }
+    }
+    return starts;
+}
+
+}  // namespace
+
+class DialogConsistencyQtTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        GrProfileStore::SetCurrent(&m_profile);
+        m_app = std::make_unique<CLibraryApp>();
+        QCOMPARE(m_app->BuildTargetModel(), 0);
+        QCOMPARE(m_app->CreateDefaultInterface(), 0);
+        m_window = std::make_unique<DMainWindow>(*m_app, platform::TheSystemClock(), "Tester");
+        m_app->AttachFrame(m_window->Frame());
+        QCOMPARE(m_app->OpenAndSynchronise(m_window->Frame(), true), 0);
+        m_window->resize(800, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->Ui().SetBrowser([this](const std::string& path) {
+            std::ifstream page(path);
+            std::stringstream text;
+            text << page.rdbuf();
+            m_opened.push_back(text.str());
+            return true;
+        });
+    }
+    void cleanup()
+    {
+        m_window->Ui().SetBrowser(nullptr);
+        m_window.reset();
+        m_app->Shutdown();
+        m_app.reset();
+        m_opened.clear();
+        GrProfileStore::SetCurrent(nullptr);
+    }
+
+    // Each dialog with a Help button: the button is there and enabled, a click opens the dialog's
+    // own page; a sortable list in it shows the header's arrow and titles without marks.
+    void HelpButtonsOpenTheirPagesAndListsSortWithTheHeaderArrow()
+    {
+        struct Case {
+            const char* name;
+            int menuCommand;   // 0: the memory window's symbol button
+            const char* page;
+        };
+        const Case cases[] = {
+            {"Timed Update", 33077, "dialogs.htm#IDD_WATCH_TIMER"},
+            {"Extensions", 33062, "extensions.htm#IDD_EXTENSIONS"},
+            {"Fonts and Colors", 33031, "dialogs.htm#IDD_FONT_AND_COLOR"},
+            {"Target Communications", 32967, "dialogs.htm#IDD_TARGET_COMM"},
+            {"Symbols", 32881, "dialogs.htm#IDD_SYMBOLS"},
+            {"Breakpoints", 32901, "dialogs.htm#IDD_BREAKPOINT"},
+            {"Set File and Function Scope", 32885, "dialogs.htm#IDD_SCOPE"},
+            {"Assemble Into Memory", 32867, "dialogs.htm#IDD_MEMORY_ASSEMBLE"},
+            {"Select Symbol", 0, "dialogs.htm#IDD_SELECT_SYMBOL"},
+        };
+        for (const Case& c : cases) {
+            bool seen = false;
+            QString failure;
+            const size_t pagesBefore = m_opened.size();
+            QTimer::singleShot(0, this, [&] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dialog) {
+                    failure = QStringLiteral("no dialog");
+                    return;
+                }
+                seen = true;
+                QPushButton* help = HelpButton(dialog);
+                if (!help || !help->isEnabled())
+                    failure = QStringLiteral("no enabled Help button");
+                else
+                    QTest::mouseClick(help, Qt::LeftButton);
+                for (QTreeWidget* list : dialog->findChildren<QTreeWidget*>()) {
+                    if (!list->header()->sectionsClickable())
+                        continue;
+                    if (!list->header()->isSortIndicatorShown())
+                        failure = QStringLiteral("a list without the header's sort arrow");
+                    for (int column = 0; column < list->columnCount(); ++column) {
+                        const QString title = list->headerItem()->text(column);
+                        if (title.startsWith(QLatin1Char('<')) || title.startsWith(QLatin1Char('>')) ||
+                            title.startsWith(QLatin1Char(' ')))
+                            failure = QStringLiteral("a title with a mark: ") + title;
+                    }
+                }
+                dialog->reject();
+            });
+            if (c.menuCommand != 0) {
+                m_window->RunMenuCommand(c.menuCommand);
+            } else {
+                m_window->SelectView(DMainWindow::MemoryTab, true);
+                auto* memory = qobject_cast<DMemView*>(m_window->SlotWidget(PaneSlot::Memory));
+                QVERIFY2(memory, c.name);
+                QTest::mouseClick(memory->SymbolButton(), Qt::LeftButton);
+            }
+            QVERIFY2(seen, c.name);
+            QVERIFY2(failure.isEmpty(), qPrintable(QString::fromLatin1(c.name) + ": " + failure));
+            QVERIFY2(m_opened.size() == pagesBefore + 1, c.name);
+            QVERIFY2(m_opened.back().find(c.page) != std::string::npos, c.name);
+        }
+    }
+
+    // Set Scope sits at the same place in both symbol lists, beside the scope it changes, outside
+    // the button row, and Enter in the list never runs it.
+    void SetScopeSitsBesideTheScopeAndIsNeverTheDefault()
+    {
+        for (bool picking : {false, true}) {
+            DSymbolListModel model(m_window->Frame(), picking);
+            DSymbolListDialog dialog(model, *m_window, m_window.get());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QPushButton* setScope = dialog.SetScopeButton();
+            QVERIFY(setScope);
+            QVERIFY(!setScope->isDefault());
+            QVERIFY(!setScope->autoDefault());
+            QVERIFY(qobject_cast<QDialogButtonBox*>(setScope->parentWidget()) == nullptr);
+            auto* scope = dialog.findChild<QLabel*>(QStringLiteral("scope"));
+            QVERIFY(scope);
+            const QRect scopeAt(scope->mapTo(&dialog, QPoint()), scope->size());
+            const QRect buttonAt(setScope->mapTo(&dialog, QPoint()), setScope->size());
+            QVERIFY(buttonAt.left() >= scopeAt.right());
+            QVERIFY(buttonAt.top() <= scopeAt.center().y() && scopeAt.center().y() <= buttonAt.bottom());
+            QVERIFY(buttonAt.bottom() < dialog.List()->mapTo(&dialog, QPoint()).y());
+
+            // Enter in the list: no scope dialog opens.
+            bool scopeOpened = false;
+            QTimer::singleShot(0, this, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && modal != &dialog) {
+                    scopeOpened = modal->windowTitle() == QStringLiteral("Set File and Function Scope");
+                    qobject_cast<QDialog*>(modal)->reject();
+                }
+            });
+            dialog.List()->setFocus();
+            QTest::keyClick(dialog.List(), Qt::Key_Return);
+            QApplication::processEvents();
+            QVERIFY(!scopeOpened);
+            QVERIFY(!setScope->isDefault());
+            dialog.reject();
+        }
+    }
+
+    // The Extensions dialog's fields start at one column in all four of its group boxes.
+    void ExtensionsFieldsLineUpAcrossGroups()
+    {
+        DExtensionsDialogModel model;
+        ExtensionsDialog dialog(model, m_window.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.findChildren<QGroupBox*>().size(), 4);
+        const QList<int> starts = FieldStarts(&dialog);
+        QVERIFY(starts.size() >= 8);
+        for (int start : starts)
+            QCOMPARE(start, starts.front());
+        QCOMPARE(dialog.CloseBox(0)->mapTo(&dialog, QPoint()).x(), starts.front());
+    }
+
+private:
+    GrMemoryProfileStore m_profile;
+    std::unique_ptr<CLibraryApp> m_app;
+    std::unique_ptr<DMainWindow> m_window;
+    std::vector<std::string> m_opened;
+};
+
+QTEST_MAIN(DialogConsistencyQtTest)
+#include "DialogConsistencyQtTest.moc"
