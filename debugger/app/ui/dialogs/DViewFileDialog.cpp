@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
 
 #include "debugger/app/dialogs/DViewFileDialogModel.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
@@ -21,13 +23,15 @@ GrFileDialogSetup ViewSetup(DViewFileDialogModel& model)
 DViewFileDialog::DViewFileDialog(DViewFileDialogModel& model, QWidget* parent)
     : GrFileDialog(ViewSetup(model), m_boxes, parent), m_boxes(parent)
 {
-    m_hexadecimal = new QCheckBox(tr("View as &Hexadecimal bytes"), this);
-    m_viewPane = new QCheckBox(tr("Show in &View pane"), this);
-    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
-        const int row = grid->rowCount();
-        grid->addWidget(m_hexadecimal, row, 0, 1, -1);
-        grid->addWidget(m_viewPane, row + 1, 0, 1, -1);
-    }
+    // The options page below the file list, as LOAD's dialog has its own.
+    auto* page = new QGroupBox(tr("Options"), this);
+    auto* pageLayout = new QVBoxLayout(page);
+    m_hexadecimal = new QCheckBox(tr("View as &Hexadecimal bytes"), page);
+    m_viewPane = new QCheckBox(tr("Show in &View pane"), page);
+    pageLayout->addWidget(m_hexadecimal);
+    pageLayout->addWidget(m_viewPane);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(page, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 namespace {

@@ -93,12 +93,12 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
         auto* dialog = new FontAndColorDialog(*model, w.Widget());
         return tour_dialogs::Show(std::move(model), dialog);
     }, &tour_dialogs::Close});
-    steps.push_back(Step{"dialog-timed-update", "Options > Timed Update...: interval, panes and target states", [](DebuggerWindow& w) -> QWidget* {
+    steps.push_back(Step{"dialog-timed-update", "Options > Timed Update...: interval, panes and target states", [](DebuggerWindow& w) {
+        // The main window's settings; the defaults over a window that keeps none.
         auto* main = qobject_cast<DMainWindow*>(w.Widget());
-        if (!main)
-            return nullptr;
+        const DTimedRefresh::Settings values = main ? main->TimedRefresh().Values() : DTimedRefresh::Settings{};
         const bool talks = DModel::HasCommInterface() && DModel::TargetComm().HasTalkWhileRunning();
-        auto* dialog = new DWatchTimerDialog(main->TimedRefresh().Values(), talks, w.Widget());
+        auto* dialog = new DWatchTimerDialog(values, talks, w.Widget());
         return tour_dialogs::Show(nullptr, dialog);
     }, &tour_dialogs::Close});
     steps.push_back(Step{"dialog-load", "LOAD without arguments: the file dialog with its options page", [](DebuggerWindow& w) {

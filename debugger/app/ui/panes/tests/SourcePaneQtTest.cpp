@@ -437,7 +437,7 @@ private slots:
             step.close();
             ++steps;
         }
-        QCOMPARE(steps, 5);
+        QCOMPARE(steps, 6);
     }
 
     void scopeDialogSetsTheChosenFunction()
