@@ -317,22 +317,27 @@ bool GrScrollModel::FindString(const std::string& text, bool forward, bool match
     }
     const int lineCount = m_store->GetLineCount();
     const int step = forward ? 1 : -1;
+    const int textCells = GrCharCount(text);
     for (bool firstLine = true; line >= 0 && line < lineCount; line += step, firstLine = false) {
         std::string display;
         m_store->GetRangeText(display, line, 0, line, INT_MAX);
-        const int lastStart = static_cast<int>(display.size()) - static_cast<int>(text.size());
+        // Columns count characters: `starts` holds the byte offset of each.
+        std::vector<std::size_t> starts;
+        for (std::size_t at = 0; at < display.size(); at += static_cast<std::size_t>(GrDecodeChar(display, at).byteCount))
+            starts.push_back(at);
+        const int lastStart = static_cast<int>(starts.size()) - textCells;
         if (lastStart < 0)
             continue;
         const int from = firstLine ? column : (forward ? 0 : lastStart);
         int at = forward ? std::max(0, from) : std::min(from, lastStart);
         for (; at >= 0 && at <= lastStart; at += step) {
-            if (MatchesAt(display, static_cast<std::size_t>(at), text, matchCase))
+            if (MatchesAt(display, starts[static_cast<std::size_t>(at)], text, matchCase))
                 break;
         }
         if (at < 0 || at > lastStart)
             continue;
         m_anchor = {at, line};
-        m_end = {at + static_cast<int>(text.size()), line};
+        m_end = {at + textCells, line};
         int firstVisibleLine = m_firstLine;
         int firstVisibleColumn = m_firstColumn;
         if (line < m_firstLine || line + 1 >= m_firstLine + m_visibleLines)
@@ -360,36 +365,20 @@ std::vector<GrTextRun> GrScrollModel::LineRuns(int line, int firstColumn, int co
     std::vector<GrTextRun> runs;
     if (!m_store || line < 0 || line >= m_store->GetLineCount())
         return runs;
-    const std::string text = m_store->GetLine(line);
-    const int tabSize = m_store->TabSize();
     const int endColumn = firstColumn + std::max(0, columnCount);
     const bool anySelection = HasSelection();
-    int color = 1;
-    int column = 0;
-    // Adds the cell at `column` holding `c` to the last run or starts a new one.
-    auto addCell = [&](char c) {
-        if (column < firstColumn || column >= endColumn)
-            return;
-        const bool selected = anySelection && IsSelected(line, column);
-        if (runs.empty() || runs.back().colorIndex != color || runs.back().selected != selected ||
-            runs.back().column + static_cast<int>(runs.back().text.size()) != column)
-            runs.push_back({column, std::string(), color, selected});
-        runs.back().text += c;
-    };
-    for (const char c : text) {
+    int runEnd = 0;  // the column after the last run
+    m_store->ForEachCell(m_store->LineAt(line), [&](int column, std::string_view bytes, int color) {
         if (column >= endColumn)
-            break;  // nothing more to draw in the window
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\t') {
-            const int next = (column / tabSize + 1) * tabSize;
-            for (; column < next; ++column)
-                addCell(' ');
-        } else if (GrIsPrintable(byte)) {
-            addCell(c);
-            ++column;
-        } else if (byte >= 1 && byte <= 3) {
-            color = byte;
-        }
-    }
+            return false;  // nothing more to draw in the window
+        if (column < firstColumn)
+            return true;
+        const bool selected = anySelection && IsSelected(line, column);
+        if (runs.empty() || runs.back().colorIndex != color || runs.back().selected != selected || runEnd != column)
+            runs.push_back({column, std::string(), color, selected});
+        runs.back().text += bytes;
+        runEnd = column + 1;
+        return true;
+    });
     return runs;
 }

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "grlib/GrUtf8.h"
+
 class GrTextLines;
 
 // A cell of a text view: display column and line, both from 0.
@@ -18,13 +20,15 @@ constexpr bool GrCellBefore(const GrCell& a, const GrCell& b)
 }
 
 // A piece of one line drawn in one colour pair: the display columns from `column` on hold `text`
-// (tabs expanded to blanks, switch bytes left out); `colorIndex` is the pane colour (1 normal,
-// 2 highlight, 3 mixed) that the switch bytes before it chose.
+// (tabs expanded to blanks, switch bytes left out, one character per column); `colorIndex` is the
+// pane colour (1 normal, 2 highlight, 3 mixed) that the switch bytes before it chose.
 struct GrTextRun {
     int column = 0;
     std::string text;
     int colorIndex = 1;
     bool selected = false;
+    // The display columns the run covers.
+    int Cells() const { return GrCharCount(text); }
     friend bool operator==(const GrTextRun&, const GrTextRun&) = default;
 };
 

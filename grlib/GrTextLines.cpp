@@ -143,22 +143,18 @@ void GrTextLines::PutHex(unsigned char byte, int wrapWidth)
 
 char GrTextLines::CharAt(const std::string& line, int column) const
 {
-    int j = 0;
-    for (char c : line) {
-        if (c == '\t') {
-            int next = (j / m_tabSize + 1) * m_tabSize;
-            // Earlier cells did not hold `column`, so below `next` it is inside this tab (a negative
-            // column too).
-            if (column < next)
-                return ' ';
-            j = next;
-        } else if (GrIsPrintable(static_cast<unsigned char>(c))) {
-            if (column == j)
-                return c;
-            ++j;
-        }
-    }
-    return 0;
+    // A column left of the line lies inside the first tab's blanks, when the line has a tab.
+    if (column < 0)
+        return line.find('\t') == std::string::npos ? 0 : ' ';
+    char shown = 0;
+    ForEachCell(line, [&](int j, std::string_view bytes, int) {
+        if (j < column)
+            return true;
+        if (j == column)
+            shown = bytes.front();
+        return false;
+    });
+    return shown;
 }
 
 char GrTextLines::CharAt(int lineIndex, int column) const
@@ -173,22 +169,16 @@ int GrTextLines::GetRangeText(std::string& text, int firstLine, int firstColumn,
     text.clear();
     bool severalLines = firstLine != lastLine;
     for (int index = firstLine; index <= lastLine; ++index) {
-        int from = index == firstLine ? firstColumn : 0;
-        bool toEnd = index != lastLine;
-        const std::string& line =
-            index >= 0 && index < GetLineCount() ? m_lines[static_cast<size_t>(index)] : std::string();
-        int j = 0;
-        for (char c : line) {
-            if (c == '\t') {
-                int next = (j / m_tabSize + 1) * m_tabSize;
-                for (; j < next; ++j)
-                    if (j >= from && (toEnd || j < lastColumn))
-                        text += ' ';
-            } else if (GrIsPrintable(static_cast<unsigned char>(c))) {
-                if (j >= from && (toEnd || j < lastColumn))
-                    text += c;
-                ++j;
-            }
+        const int from = index == firstLine ? firstColumn : 0;
+        const bool toEnd = index != lastLine;
+        if (index >= 0 && index < GetLineCount()) {
+            ForEachCell(m_lines[static_cast<size_t>(index)], [&](int j, std::string_view bytes, int) {
+                if (!toEnd && j >= lastColumn)
+                    return false;
+                if (j >= from)
+                    text += bytes;
+                return true;
+            });
         }
         if (severalLines)
             text += "\r\n";
@@ -209,12 +199,20 @@ void GrTextLines::GetWordAt(int line, int& column, int& endColumn) const
 
 std::string GrTextLines::ExpandTabs(const char* text) const
 {
+    const std::string_view in(text ? text : "");
     std::string out;
-    for (const char* p = text; p && *p; ++p) {
-        if (*p == '\t')
-            out.append(static_cast<size_t>(m_tabSize - static_cast<int>(out.size()) % m_tabSize), ' ');
-        else
-            out += *p;
+    int column = 0;
+    for (std::size_t at = 0; at < in.size();) {
+        const GrChar c = GrDecodeChar(in, at);
+        if (c.code == '\t') {
+            const int blanks = m_tabSize - column % m_tabSize;
+            out.append(static_cast<size_t>(blanks), ' ');
+            column += blanks;
+        } else {
+            out.append(in.substr(at, static_cast<std::size_t>(c.byteCount)));
+            ++column;
+        }
+        at += static_cast<std::size_t>(c.byteCount);
     }
     return out;
 }

@@ -2,13 +2,17 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "grlib/GrUtf8.h"
 
 // The text behind a text pane: lines of bytes (without line ends), an optional limit on the number of
 // lines (the oldest goes when a new one would pass it) and an optional line width (output wraps there).
 // Text comes as whole pieces appended to the current line, or byte by byte like on a terminal. A line may
 // hold the colour switch bytes 1, 2 and 3 (normal, highlight, mixed colour of what follows); like every
-// control byte but the tab they take no display column.
+// control byte but the tab they take no display column. A display column holds one character: a valid
+// UTF-8 sequence, or else a single byte read as Latin-1 (GrUtf8.h).
 class GrTextLines {
 public:
     // Told of each line as it is finished (a new line starts after it) and of every Clear; a reader that
@@ -60,8 +64,14 @@ public:
     // would be passed.
     void PutHex(unsigned char byte, int wrapWidth);
 
+    // Walks the display cells of `line`: `cell(column, bytes, colorIndex)` for each, where `bytes` is a
+    // blank inside a tab or one character's bytes, and `colorIndex` what the last switch byte chose (1
+    // before any). The walk stops early when `cell` returns false.
+    template <typename CellFn>
+    void ForEachCell(const std::string& line, CellFn&& cell) const;
+
     // The character shown at display column `column` (tabs expanded with the tab size): a blank inside a
-    // tab, 0 beyond the end of the line.
+    // tab, 0 beyond the end of the line; the first byte of a character of several bytes.
     char CharAt(const std::string& line, int column) const;
     char CharAt(int lineIndex, int column) const;
     // The characters from (firstLine, firstColumn) up to, not including, (lastLine, lastColumn) by display
@@ -72,7 +82,7 @@ public:
     // (0-9, A-Z, a-z, _); `column` moves back to the start of the identifier that holds it, and stays when
     // the character at `column` is none.
     void GetWordAt(int line, int& column, int& endColumn) const;
-    // `text` with every tab replaced by blanks up to the next multiple of the tab size.
+    // `text` with every tab replaced by blanks up to the next multiple of the tab size (in characters).
     std::string ExpandTabs(const char* text) const;
 
     // What a BEL byte does: the pane's owner rings the bell. Nothing when unset.
@@ -96,3 +106,26 @@ private:
     std::function<void()> m_bell;
     Listener* m_listener = nullptr;
 };
+
+template <typename CellFn>
+void GrTextLines::ForEachCell(const std::string& line, CellFn&& cell) const
+{
+    int column = 0;
+    int color = 1;
+    for (std::size_t at = 0; at < line.size();) {
+        const GrChar c = GrDecodeChar(line, at);
+        const std::string_view bytes(line.data() + at, static_cast<std::size_t>(c.byteCount));
+        at += static_cast<std::size_t>(c.byteCount);
+        if (c.code == '\t') {
+            for (const int next = (column / m_tabSize + 1) * m_tabSize; column < next; ++column) {
+                if (!cell(column, std::string_view(" "), color))
+                    return;
+            }
+        } else if (GrIsPrintableChar(c.code)) {
+            if (!cell(column++, bytes, color))
+                return;
+        } else if (c.code >= 1 && c.code <= 3) {
+            color = static_cast<int>(c.code);
+        }
+    }
+}

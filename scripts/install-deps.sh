@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libqscintilla2-qt6-dev libgl-dev
+    qt6-base-dev libqt6svg6 libqscintilla2-qt6-dev libgl-dev
     sdcc sdcc-ucsim srecord binutils as31 d52 dis51 make
     xvfb xauth fonts-dejavu-core shared-mime-info libglib2.0-bin
 )

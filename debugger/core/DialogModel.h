@@ -30,9 +30,8 @@ enum class DialogId {
     ModifyWatch,      // DModifyWatchDialogModel: "Modify Watched Value"
     SelectSymbol,     // DSymbolListModel in its picking form: "Select Symbol"
     // Entry and settings dialogs (debugger/app/dialogs/DEntryDialogModels.h and beside it); RecordCommands
-    // and OutputToPort above carry a DRecordCommandsDialogModel and a DAddressRangeDialogModel.
+    // and OutputToPort above carry a DRecordCommandsDialogModel and a DOutputToPortDialogModel.
     Number,           // DNumberDialogModel: "Goto Line", "Set Delay Between Commands From File", "Tab Size"
-    AddressRange,     // DAddressRangeDialogModel: an address and a second value
     Animate,          // DAnimateDialogModel: "Animate"
     Extensions,       // DExtensionsDialogModel: the programs the debugger starts
     FontAndColor,     // DFontAndColorDialogModel: "Fonts and Colors"

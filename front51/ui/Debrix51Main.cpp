@@ -12,6 +12,7 @@
 #include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/frame/DQtStartupHost.h"
 #include "front51/Debrix51App.h"
+#include "front51/ui/Debrix51Icon.h"
 #include "front51/ui/Debrix51Tour.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "grlib/ui/GrQSettingsStore.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     const std::string title = "Debrix51";
     QApplication::setApplicationName(QString::fromStdString(title));
     QApplication::setDesktopFileName(QStringLiteral("Debrix51"));
+    InstallDebrix51Icon();
 
     GrQSettingsStore profile;
     profile.SetApplicationName(title);

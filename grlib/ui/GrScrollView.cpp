@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+#include "grlib/GrUtf8.h"
 #include "grlib/ui/GrPaneFont.h"
 
 namespace {
@@ -30,10 +31,10 @@ constexpr KeyMapRow kKeyMap[] = {
     {Qt::Key_Up, GrScrollModel::Key::Up},         {Qt::Key_Down, GrScrollModel::Key::Down},
 };
 
-// Store lines are bytes; one byte is one cell, shown as Latin-1.
+// Store lines are bytes; one character is one cell: a valid UTF-8 sequence, else a byte as Latin-1.
 QString CellText(const std::string& bytes)
 {
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return QString::fromStdString(GrToUtf8(bytes));
 }
 
 }  // namespace
@@ -260,7 +261,7 @@ void GrScrollView::PaintCells(QPainter& painter, const QRect& clip)
         const int top = (line - m_model->FirstLine()) * m_lineHeight;
         for (const GrTextRun& run : m_model->LineRuns(line, firstColumn, columnCount)) {
             const double x = (run.column - m_model->FirstColumn()) * m_cellWidth;
-            const QRectF cells(x, top, static_cast<double>(run.text.size()) * m_cellWidth, m_lineHeight);
+            const QRectF cells(x, top, static_cast<double>(run.Cells()) * m_cellWidth, m_lineHeight);
             if (run.selected) {
                 painter.fillRect(cells, selectedBackground);
                 painter.setPen(selectedText);

@@ -332,8 +332,7 @@ int CmdOut(CMainFrame& frame)
         return GrError::CannotInitComms;
     DParser& parser = frame.CommandParser();
     if (NoArgument(parser)) {
-        DAddressRangeDialogModel dialog(DialogId::OutputToPort, frame,
-                                        DAddressRangeDialogModel::RangeTemplate::OutputToPort, StrId::Out, StrId::Out);
+        DOutputToPortDialogModel dialog(frame, StrId::Out, StrId::Out);
         frame.Ui().RunDialog(dialog);
         return 0;
     }

@@ -76,43 +76,42 @@ int DNumberDialogModel::CheckFields()
     return 0;
 }
 
-// --- DAddressRangeDialogModel ---
+// --- DOutputToPortDialogModel ---
 
-DAddressRangeDialogModel::DAddressRangeDialogModel(DialogId id, CMainFrame& frame, RangeTemplate form, int titleId,
-                                                   int commandId)
-    : DAddressDialogModel(id, frame, titleId, commandId, Template::Address), m_rangeForm(form)
+DOutputToPortDialogModel::DOutputToPortDialogModel(CMainFrame& frame, int titleId, int commandId)
+    : DAddressDialogModel(DialogId::OutputToPort, frame, titleId, commandId, Template::Address)
 {
     secondText = Memory().SecondValues().MostRecent(true);
 }
 
-std::string DAddressRangeDialogModel::TemplateTitle() const
+std::string DOutputToPortDialogModel::TemplateTitle() const
 {
-    return m_rangeForm == RangeTemplate::AddressRange ? "Address Range" : "Output to Port";
+    return "Output to Port";
 }
 
-std::string DAddressRangeDialogModel::FirstLabel() const
+std::string DOutputToPortDialogModel::FirstLabel() const
 {
-    return m_rangeForm == RangeTemplate::AddressRange ? "&Address:" : "&Port:";
+    return "&Port:";
 }
 
-std::string DAddressRangeDialogModel::SecondLabel() const
+std::string DOutputToPortDialogModel::SecondLabel() const
 {
-    return m_rangeForm == RangeTemplate::AddressRange ? "&Size (hex):" : "&Value (hex):";
+    return "&Value (hex):";
 }
 
-std::string DAddressRangeDialogModel::Line() const
+std::string DOutputToPortDialogModel::Line() const
 {
     return DAddressDialogModel::Line() + " " + secondText;
 }
 
-int DAddressRangeDialogModel::CheckFields()
+int DOutputToPortDialogModel::CheckFields()
 {
     if (int rc = DAddressDialogModel::CheckFields(); rc != 0)
         return rc;
     return CheckValueField(kSecondField, secondText);
 }
 
-void DAddressRangeDialogModel::RememberEntries()
+void DOutputToPortDialogModel::RememberEntries()
 {
     DAddressDialogModel::RememberEntries();
     Memory().SecondValues().Add(secondText);

@@ -30,17 +30,14 @@ private:
     unsigned m_value = 0;
 };
 
-// An address and a second value: "Address Range" (the size after the address) and "Output to Port"
-// (OUT: the port, then the value). OK issues the expression, a blank and the second value.
-class DAddressRangeDialogModel : public DAddressDialogModel {
+// "Output to Port" (OUT without arguments): the port, then the value. OK issues the port, a blank
+// and the value.
+class DOutputToPortDialogModel : public DAddressDialogModel {
 public:
-    enum class RangeTemplate { AddressRange, OutputToPort };
     enum Field { kSecondField = kExpressionField + 1 };
 
-    // `id`: AddressRange, or OutputToPort for OUT.
-    DAddressRangeDialogModel(DialogId id, CMainFrame& frame, RangeTemplate form, int titleId, int commandId);
+    DOutputToPortDialogModel(CMainFrame& frame, int titleId, int commandId);
 
-    RangeTemplate RangeForm() const { return m_rangeForm; }
     std::string TemplateTitle() const override;
     // The labels of the two fields.
     std::string FirstLabel() const;
@@ -51,9 +48,6 @@ public:
 protected:
     int CheckFields() override;
     void RememberEntries() override;
-
-private:
-    RangeTemplate m_rangeForm;
 };
 
 // "Record Commands": RECORD with the quoted file name and the letters of what is written first.

@@ -11,11 +11,11 @@ namespace {
 Row Cmd(int id, const char* menu, const char* text, const char* keys, const char* command,
         Enable enable = Enable::Always, Check check = Check::None, int value = 0, bool radio = false)
 {
-    return Row{id, menu, text, keys, Action::Command, command, DialogKind::None, 0, WindowAct::None,
+    return Row{id, menu, text, keys, Action::Command, command, std::nullopt, 0, WindowAct::None,
                value, enable, check, radio};
 }
 
-Row Dlg(int id, const char* menu, const char* text, const char* keys, DialogKind dialog, int titleId,
+Row Dlg(int id, const char* menu, const char* text, const char* keys, DialogId dialog, int titleId,
         const char* command, Enable enable = Enable::Always, int value = 0)
 {
     return Row{id, menu, text, keys, Action::Dialog, command, dialog, titleId, WindowAct::None,
@@ -25,7 +25,7 @@ Row Dlg(int id, const char* menu, const char* text, const char* keys, DialogKind
 Row Win(int id, const char* menu, const char* text, const char* keys, WindowAct act,
         Enable enable = Enable::Always, Check check = Check::None, int value = 0, bool radio = false)
 {
-    return Row{id, menu, text, keys, Action::Window, "", DialogKind::None, 0, act, value, enable, check, radio};
+    return Row{id, menu, text, keys, Action::Window, "", std::nullopt, 0, act, value, enable, check, radio};
 }
 
 std::vector<Row> BuildRows()
@@ -38,7 +38,7 @@ std::vector<Row> BuildRows()
         Cmd(32803, "&File", "&Capture...", "", "CAPTURE", Enable::Always, Check::Capturing),
         Cmd(32804, "&File", "&Play...", "", "PLAY"),
         Cmd(32805, "&File", "&Record...", "", "RECORD", Enable::Always, Check::Recording),
-        Dlg(32806, "&File", "&Delay...", "", DialogKind::Number, 0, "DELAY"),
+        Dlg(32806, "&File", "&Delay...", "", DialogId::Number, 0, "DELAY"),
     };
     for (int n = 0; n <= kLastRecentFile - kFirstRecentFile; ++n)
         rows.push_back(Win(kFirstRecentFile + n, "&File", "", "", WindowAct::RecentFile, Enable::RecentEntry,
@@ -54,53 +54,53 @@ std::vector<Row> BuildRows()
         Win(32820, "&Edit", "Find &Next", "F3", WindowAct::FindNext),
         Win(32821, "&Edit", "Find &Previous", "Shift+F3", WindowAct::FindPrevious),
         Win(57632, "&Edit", "C&lear Window", "Ctrl+W", WindowAct::ClearWindow),
-        Dlg(32822, "&Edit", "&Goto Line...", "Ctrl+G", DialogKind::Number, 0, "LINE", Enable::Always, 1),
+        Dlg(32822, "&Edit", "&Goto Line...", "Ctrl+G", DialogId::Number, 0, "LINE", Enable::Always, 1),
         // View
         Win(32845, "&View", "&Mixed source/disassembly", "", WindowAct::ToggleMixed, Enable::LineInfo, Check::Mixed),
-        Dlg(32847, "&View", "&Source at...", "", DialogKind::Address, 1510, "SOURCE", Enable::Comm),
-        Dlg(32848, "&View", "&Disassemble at...", "", DialogKind::Address, 1505, "UNASM", Enable::Comm),
+        Dlg(32847, "&View", "&Source at...", "", DialogId::Address, 1510, "SOURCE", Enable::Comm),
+        Dlg(32848, "&View", "&Disassemble at...", "", DialogId::Address, 1505, "UNASM", Enable::Comm),
         Cmd(33034, "&View", "Source at &PC", "", "SOURCE", Enable::Comm),
         Win(33068, "&View", "Select Source &File...", "", WindowAct::SelectSourceFile, Enable::SourceFiles),
         Cmd(32850, "&View", "&Clear Line Info", "", "CLEARLINEINFO"),
         // Memory
-        Dlg(32860, "&Memory", "&Dump...", "", DialogKind::AddressRange, 1502, "DUMP", Enable::Comm),
+        Dlg(32860, "&Memory", "&Dump...", "", DialogId::MemoryRegion, 1502, "DUMP", Enable::Comm),
         Cmd(32861, "&Memory", "Dump &Next", "F2", "DUMP", Enable::Comm),
         Cmd(32863, "&Memory", "&Edit...", "", "EDIT", Enable::Comm),
         Cmd(32864, "&Memory", "&Copy...", "", "COPY", Enable::Comm),
         Cmd(32865, "&Memory", "Chec&ksum...", "", "CHECKSUM", Enable::Comm),
         Cmd(32866, "&Memory", "&Fill...", "", "FILL", Enable::Comm),
         Cmd(32867, "&Memory", "&Assemble...", "", "ASSEMBLE", Enable::Comm),
-        Dlg(32868, "&Memory", "Add &Watch...", "", DialogKind::AddWatch, 0, "WATCH", Enable::Comm),
+        Dlg(32868, "&Memory", "Add &Watch...", "", DialogId::AddWatch, 0, "WATCH", Enable::Comm),
         Win(32870, "&Memory", "&Refresh Watches", "", WindowAct::RefreshWatches, Enable::Comm),
         Win(kTimedRefresh, "&Memory", "", "", WindowAct::TimedRefresh, Enable::Always, Check::TimedRefresh),
         Win(33067, "&Memory", "Watch all &Locals", "", WindowAct::AutoWatch, Enable::Always, Check::AutoWatch),
         // Symbols
-        Dlg(32880, "&Symbols", "&Define...", "", DialogKind::DefineSymbol, 0, "DEFINE"),
+        Dlg(32880, "&Symbols", "&Define...", "", DialogId::DefineSymbol, 0, "DEFINE"),
         Cmd(32881, "&Symbols", "&List/Delete...", "", "DEFINE"),
-        Dlg(32882, "&Symbols", "&Symbol for...", "", DialogKind::Address, 1511, "SYMBOL"),
-        Dlg(32883, "&Symbols", "&Value of...", "", DialogKind::Address, 1512, "VALUE"),
+        Dlg(32882, "&Symbols", "&Symbol for...", "", DialogId::Address, 1511, "SYMBOL"),
+        Dlg(32883, "&Symbols", "&Value of...", "", DialogId::Address, 1512, "VALUE"),
         Cmd(32885, "&Symbols", "Set S&cope...", "", "FILE"),
         Win(32884, "&Symbols", "&Auto Generate", "", WindowAct::AutoGenerate, Enable::Always, Check::AutoGenerate),
         Cmd(32886, "&Symbols", "&Ignore Case", "", "CASE 0", Enable::Always, Check::CaseMode, 0, true),
         Cmd(32887, "&Symbols", "Case &Sensitive", "", "CASE 1", Enable::Always, Check::CaseMode, 1, true),
         Cmd(32888, "&Symbols", "C-st&yle", "", "CASE 2", Enable::Always, Check::CaseMode, 2, true),
         // Breakpoint
-        Dlg(32900, "&Breakpoint", "&Insert...", "", DialogKind::Address, 1508, "BREAKPOINT", Enable::Comm),
+        Dlg(32900, "&Breakpoint", "&Insert...", "", DialogId::Address, 1508, "BREAKPOINT", Enable::Comm),
         Cmd(32901, "&Breakpoint", "&List/Delete...", "F6", "BREAKPOINT"),
         // Run
-        Dlg(32921, "&Run", "Go &From...", "", DialogKind::Address, 1506, "GO", Enable::Run),
+        Dlg(32921, "&Run", "Go &From...", "", DialogId::Address, 1506, "GO", Enable::Run),
         Cmd(32920, "&Run", "&Go", "F5", "GO", Enable::Run),
         Cmd(33032, "&Run", "&Halt", "Ctrl+F5;Shift+F5", "HALT", Enable::Running),
-        Dlg(33061, "&Run", "&Call...", "", DialogKind::Address, 1516, "CALL", Enable::Run),
+        Dlg(33061, "&Run", "&Call...", "", DialogId::Address, 1516, "CALL", Enable::Run),
         Cmd(32922, "&Run", "Step &Into", "F7;F11", "STEP", Enable::Run),
         Cmd(32923, "&Run", "Step &Over", "F8;F10", "NEXT", Enable::Run),
         Cmd(32924, "&Run", "Step I&nstruction", "F9", "ISTEP", Enable::Run),
-        Dlg(33058, "&Run", "&Animate...", "", DialogKind::Animate, 0, "", Enable::Run),
+        Dlg(33058, "&Run", "&Animate...", "", DialogId::Animate, 0, "", Enable::Run),
         Win(33065, "&Run", "Go until \"main\" after load", "", WindowAct::RunUntilMain, Enable::Always,
             Check::RunUntilMain),
         Cmd(kGoHalt, "", "Go/Halt", "", "GO", Enable::GoHalt, Check::Running),
         // Processor
-        Dlg(32940, "&Processor", "Change &Register...", "", DialogKind::ChangeRegister, 0, "REGISTER", Enable::Run),
+        Dlg(32940, "&Processor", "Change &Register...", "", DialogId::ChangeRegister, 0, "REGISTER", Enable::Run),
         Cmd(32941, "&Processor", "&In...", "", "IN", Enable::Comm),
         Cmd(32942, "&Processor", "&Out...", "", "OUT", Enable::Comm),
         Cmd(33059, "&Processor", "R&eset", "", "RESET", Enable::HasReset),

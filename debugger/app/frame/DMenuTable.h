@@ -1,30 +1,23 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "debugger/core/DialogModel.h"
 
 // The main window's menu, toolbar and accelerator commands as data: for each command id its menu
 // and text, its keys, what it does (a command line, a dialog that completes a command, or an act of
 // the window itself) and the rules that enable and check it. The window builds its actions from
-// this table and asks it, with a snapshot of the program's state, what each one shows.
+// this table and asks it, with a snapshot of the program's state, what each one shows. A row has
+// one route: its line goes to the interpreter, its dialog to the windows' dialog registry (through
+// FrameUi::RunDialog, as a command given without arguments opens one), or its act to the window.
 namespace debrix_menu {
 
 // What a row does.
 enum class Action {
     Command,  // interprets `command` (not recorded)
-    Dialog,   // runs `dialog` titled by string `titleId`; its OK issues `command` with the entry
+    Dialog,   // opens `dialog` (titled by string `titleId` where it takes one); its OK issues `command`
     Window,   // the window's own act `window`
-};
-
-// Dialogs that complete a command.
-enum class DialogKind {
-    None,
-    Address,       // an address or expression
-    AddressRange,  // an address and a length
-    Number,        // a number, preset with `value` (0: the current value of the setting)
-    AddWatch,
-    DefineSymbol,
-    Animate,
-    ChangeRegister,
 };
 
 // Acts of the window that are no command line.
@@ -72,7 +65,7 @@ struct Row {
     const char* keys;   // accelerators, separated by ';' ("F7;F11"), in the key-sequence form
     Action action;
     const char* command;  // Command: the line; Dialog: the command completed by the entry
-    DialogKind dialog;
+    std::optional<DialogId> dialog;  // Dialog: the dialog opened; none for the other actions
     int titleId;        // Dialog: the string of its caption
     WindowAct act;
     int value;          // radio value, tab or recent-file index, number preset

@@ -41,13 +41,11 @@ TEST_F(EntryDialogModelsTest, LinesTheDialogsBuild)
     ASSERT_EQ(address.Validate(), 0);
     EXPECT_EQ(address.Line(), "1000");
 
-    DAddressRangeDialogModel range(DialogId::AddressRange, *frame,
-                                   DAddressRangeDialogModel::RangeTemplate::AddressRange, StrId::DumpMemoryCaption,
-                                   StrId::Dump);
-    range.AddressText() = "2000";
-    range.secondText = "40";
-    ASSERT_EQ(range.Validate(), 0);
-    EXPECT_EQ(range.Line(), "2000 40");
+    DOutputToPortDialogModel out(*frame, StrId::Out, StrId::Out);
+    out.AddressText() = "90";
+    out.secondText = "A5";
+    ASSERT_EQ(out.Validate(), 0);
+    EXPECT_EQ(out.Line(), "90 A5");
 
     DRecordCommandsDialogModel record(*frame);
     record.fileName = "rec.dbr";
@@ -76,8 +74,7 @@ TEST_F(EntryDialogModelsTest, CaptionsComeFromTheStringOrTheTemplate)
         DAddressDialogModel dialog(*frame, c.captionId, StrId::Go, c.form);
         EXPECT_EQ(dialog.Caption(), c.caption);
     }
-    DAddressRangeDialogModel out(DialogId::OutputToPort, *frame, DAddressRangeDialogModel::RangeTemplate::OutputToPort,
-                                 0, StrId::Out);
+    DOutputToPortDialogModel out(*frame, 0, StrId::Out);
     EXPECT_EQ(out.Caption(), "Output to Port");
     DNumberDialogModel delay(*frame, DNumberDialogModel::Template::Delay, 0, StrId::Delay);
     EXPECT_EQ(delay.Caption(), "Set Delay Between Commands From File");
@@ -118,17 +115,16 @@ TEST_F(EntryDialogModelsTest, RefusedFieldsKeepTheDialogOpenAndIssueNothing)
              return rc;
          },
          DAddressDialogModel::kExpressionField},
-        {"empty size",
+        {"empty value",
          [&](std::string& error) {
-             DAddressRangeDialogModel d(DialogId::AddressRange, *frame,
-                                        DAddressRangeDialogModel::RangeTemplate::AddressRange, 0, StrId::Breakpoint);
-             d.AddressText() = "1000";
+             DOutputToPortDialogModel d(*frame, 0, StrId::Out);
+             d.AddressText() = "90";
              d.secondText = "";
              const int rc = d.Accept();
              error = d.ErrorText();
              return rc;
          },
-         DAddressRangeDialogModel::kSecondField},
+         DOutputToPortDialogModel::kSecondField},
         {"record without a file",
          [&](std::string& error) {
              DRecordCommandsDialogModel d(*frame);
@@ -198,7 +194,7 @@ TEST_F(EntryDialogModelsTest, OutToAPortWithoutArgumentsOpensTheRangeDialog)
     std::string caption;
     std::string line;
     ui.dialogAnswers[DialogId::OutputToPort] = [&](DialogModel& model) {
-        auto& dialog = static_cast<DAddressRangeDialogModel&>(model);
+        auto& dialog = static_cast<DOutputToPortDialogModel&>(model);
         caption = dialog.Caption();
         dialog.AddressText() = "90";
         dialog.secondText = "A5";

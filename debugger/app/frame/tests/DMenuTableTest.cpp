@@ -220,7 +220,7 @@ TEST(MenuTable, AddressDialogsCarryTheirCaptionAndCommand)
         const debrix_menu::Row* row = debrix_menu::Find(c.id);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->action, debrix_menu::Action::Dialog);
-        EXPECT_EQ(row->dialog, debrix_menu::DialogKind::Address);
+        EXPECT_EQ(row->dialog, DialogId::Address);
         EXPECT_EQ(row->titleId, c.title);
         EXPECT_STREQ(row->command, c.command);
         EXPECT_EQ(GrLoadString(debrix_menu::CommandNameId(row->command)), c.command);

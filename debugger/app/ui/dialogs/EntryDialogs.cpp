@@ -134,7 +134,7 @@ AddressDialog::AddressDialog(DAddressDialogModel& model, QWidget* parent) : Entr
     m_expression = m_field->Combo();
     const bool expression = model.Form() == DAddressDialogModel::Template::Expression;
     std::string label = expression ? "&Expression:" : "&Address or symbol:";
-    if (auto* range = dynamic_cast<DAddressRangeDialogModel*>(&model))
+    if (auto* range = dynamic_cast<DOutputToPortDialogModel*>(&model))
         label = range->FirstLabel();
     Form()->addRow(BuddyLabel(label, m_expression), m_field);
 }
@@ -154,24 +154,24 @@ QWidget* AddressDialog::FieldWidget(int)
     return m_expression;
 }
 
-// --- AddressRangeDialog ---
+// --- OutputToPortDialog ---
 
-AddressRangeDialog::AddressRangeDialog(DAddressRangeDialogModel& model, QWidget* parent)
+OutputToPortDialog::OutputToPortDialog(DOutputToPortDialogModel& model, QWidget* parent)
     : AddressDialog(model, parent), m_model(model)
 {
     m_second = HistoryBox(model.Memory().SecondValues(), model.secondText, this);
     Form()->addRow(BuddyLabel(model.SecondLabel(), m_second), m_second);
 }
 
-void AddressRangeDialog::Collect()
+void OutputToPortDialog::Collect()
 {
     AddressDialog::Collect();
     m_model.secondText = m_second->Text();
 }
 
-QWidget* AddressRangeDialog::FieldWidget(int field)
+QWidget* OutputToPortDialog::FieldWidget(int field)
 {
-    return field == DAddressRangeDialogModel::kSecondField ? m_second : AddressDialog::FieldWidget(field);
+    return field == DOutputToPortDialogModel::kSecondField ? m_second : AddressDialog::FieldWidget(field);
 }
 
 // --- RecordCommandsDialog ---
@@ -348,9 +348,9 @@ bool RunAddress(DialogModel& model, DebuggerWindow& window)
     return RunEntry<AddressDialog, DAddressDialogModel>(model, window);
 }
 
-bool RunAddressRange(DialogModel& model, DebuggerWindow& window)
+bool RunOutputToPort(DialogModel& model, DebuggerWindow& window)
 {
-    return RunEntry<AddressRangeDialog, DAddressRangeDialogModel>(model, window);
+    return RunEntry<OutputToPortDialog, DOutputToPortDialogModel>(model, window);
 }
 
 bool RunRecordCommands(DialogModel& model, DebuggerWindow& window)
@@ -366,8 +366,7 @@ bool RunAnimate(DialogModel& model, DebuggerWindow& window)
 const bool registered = [] {
     debugger_windows::RegisterDialog(DialogId::Number, &RunNumber);
     debugger_windows::RegisterDialog(DialogId::Address, &RunAddress);
-    debugger_windows::RegisterDialog(DialogId::AddressRange, &RunAddressRange);
-    debugger_windows::RegisterDialog(DialogId::OutputToPort, &RunAddressRange);
+    debugger_windows::RegisterDialog(DialogId::OutputToPort, &RunOutputToPort);
     debugger_windows::RegisterDialog(DialogId::RecordCommands, &RunRecordCommands);
     debugger_windows::RegisterDialog(DialogId::Animate, &RunAnimate);
     return true;

@@ -2,7 +2,7 @@
 #include <QDialog>
 
 class DAddressDialogModel;
-class DAddressRangeDialogModel;
+class DOutputToPortDialogModel;
 class DAnimateDialogModel;
 class DEntryDialogModel;
 class DExpressionCombo;
@@ -81,10 +81,10 @@ private:
     GrHistoryCombo* m_expression = nullptr;
 };
 
-class AddressRangeDialog : public AddressDialog {
+class OutputToPortDialog : public AddressDialog {
     Q_OBJECT
 public:
-    AddressRangeDialog(DAddressRangeDialogModel& model, QWidget* parent);
+    OutputToPortDialog(DOutputToPortDialogModel& model, QWidget* parent);
     GrHistoryCombo* SecondBox() const { return m_second; }
 
 protected:
@@ -92,7 +92,7 @@ protected:
     QWidget* FieldWidget(int field) override;
 
 private:
-    DAddressRangeDialogModel& m_model;
+    DOutputToPortDialogModel& m_model;
     GrHistoryCombo* m_second = nullptr;
 };
 

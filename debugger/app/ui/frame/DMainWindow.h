@@ -133,9 +133,6 @@ public:
     void RefreshMenuState();
     // Copy with a selection, Paste and Cut where the command box takes them (never in a text pane).
     void RefreshEditActions();
-    // True when the command has an act to run (a row that needs another file's act has none until
-    // that file registers it).
-    bool HasMenuAct(int id) const;
 
     // Edit commands on the text pane that has the keys (else the selected tab's), and the
     // Target Communications dialog with the change of interface.
@@ -232,7 +229,6 @@ private:
     // Menus, toolbar and keys.
     void CreateToolbarButtons();
     void RunWindowAct(const debrix_menu::Row& row, const debrix_menu::State& state);
-    void RunDialogRow(const debrix_menu::Row& row);
     void LoadWindowOptions();
     void StoreWindowOptions() const;
     std::map<std::string, QMenu*> m_menus;

@@ -1,5 +1,6 @@
 // The main window's menus, toolbar buttons and keys, built from the command table
 // (debugger/app/frame/DMenuTable.h), and the acts of the window itself that the table names.
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -10,23 +11,23 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <map>
 #include <set>
+#include <utility>
 
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
-#include "debugger/app/dialogs/DAddressDialogModel.h"
-#include "debugger/app/dialogs/DAnimateDialogModel.h"
-#include "debugger/app/dialogs/DEntryDialogModels.h"
-#include "debugger/app/dialogs/DWatchDialogModels.h"
 #include "debugger/app/frame/DFrameKeys.h"
+#include "debugger/app/frame/DMenuPrompts.h"
+#include "debugger/app/frame/DMenuRoute.h"
 #include "debugger/app/frame/DTargetCommunications.h"
 #include "debugger/app/ui/dialogs/DAboutDialogs.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
-#include "debugger/app/ui/panes/DRegView.h"
 #include "debugger/app/ui/dialogs/DSourceFileTree.h"
 #include "debugger/app/ui/panes/DTextPane.h"
 #include "debugger/app/ui/dialogs/DWatchTimerDialog.h"
@@ -48,30 +49,67 @@ namespace {
 const std::set<int> kGroupStarts = {57616, 57665, 57642, 32822, 32847, 33068, 32863, 32868, 33077, 32882,
                                     32884, 32886, 33032, 33058, 33059, 33049, 32960, 32965, 33031, 32967};
 
-// The toolbar's short labels; the tool tip is the menu text.
+// A toolbar button's short label (its accessible name, and its text where the style shows texts)
+// and its icon: the desktop theme's icon of that name where the theme has one, else the debugger's
+// own drawing of the same size and style.
+struct ButtonLook {
+    int id;
+    const char* label;
+    const char* themeIcon;  // a name of the desktop's icon theme; "" where no theme name fits
+    const char* ownIcon;    // the file in the ":/icons" resource, without ".svg"
+};
+
+constexpr ButtonLook kButtonLooks[] = {
+    {33039, "Focus", "", "focus"},
+    {32804, "Play", "", "play-file"},
+    {32802, "View", "document-preview", "view-file"},
+    {33068, "Files", "folder-open", "source-files"},
+    {32800, "Load", "document-open", "load"},
+    {32845, "Mixed", "", "mixed"},
+    {debrix_menu::kGoHalt, "Go", "media-playback-start", "go"},
+    {32923, "Over", "debug-step-over", "step-over"},
+    {32922, "Into", "debug-step-into", "step-into"},
+    {32924, "Instr", "debug-step-instruction", "step-instruction"},
+    {33059, "Reset", "system-reboot", "reset"},
+    {32901, "Breaks", "", "breakpoints"},
+    {32861, "Dump", "", "dump"},
+    {32863, "Edit", "document-edit", "edit-memory"},
+    {32868, "Watch", "", "watch"},
+    {32881, "Symbols", "", "symbols"},
+    {57669, "?", "help-contextual", "context-help"},
+    {debrix_menu::kExecute, "Execute", "", "execute"},
+    {debrix_menu::kCancelLine, "Cancel", "edit-clear", "cancel"},
+};
+// Go/Halt while the target runs.
+constexpr ButtonLook kHaltLook = {debrix_menu::kGoHalt, "Halt", "media-playback-stop", "halt"};
+
+const ButtonLook* FindButtonLook(int id, bool running)
+{
+    if (id == debrix_menu::kGoHalt && running)
+        return &kHaltLook;
+    for (const ButtonLook& look : kButtonLooks) {
+        if (look.id == id)
+            return &look;
+    }
+    return nullptr;
+}
+
 QString ButtonText(int id, bool running)
 {
-    switch (id) {
-    case 33039: return QStringLiteral("Focus");
-    case 32804: return QStringLiteral("Play");
-    case 32802: return QStringLiteral("View");
-    case 33068: return QStringLiteral("Files");
-    case 32800: return QStringLiteral("Load");
-    case 32845: return QStringLiteral("Mixed");
-    case debrix_menu::kGoHalt: return running ? QStringLiteral("Halt") : QStringLiteral("Go");
-    case 32923: return QStringLiteral("Over");
-    case 32922: return QStringLiteral("Into");
-    case 32924: return QStringLiteral("Instr");
-    case 33059: return QStringLiteral("Reset");
-    case 32901: return QStringLiteral("Breaks");
-    case 32861: return QStringLiteral("Dump");
-    case 32863: return QStringLiteral("Edit");
-    case 32868: return QStringLiteral("Watch");
-    case 32881: return QStringLiteral("Symbols");
-    case 57669: return QStringLiteral("?");
-    default: return {};
-    }
+    const ButtonLook* look = FindButtonLook(id, running);
+    return look ? QString::fromUtf8(look->label) : QString();
 }
+
+QIcon ButtonIcon(int id, bool running)
+{
+    const ButtonLook* look = FindButtonLook(id, running);
+    if (!look)
+        return {};
+    const QIcon own(QStringLiteral(":/icons/%1.svg").arg(QString::fromUtf8(look->ownIcon)));
+    return *look->themeIcon ? QIcon::fromTheme(QString::fromUtf8(look->themeIcon), own) : own;
+}
+
+QString Prompt(int id) { return GrTextToQt(debrix_menu::StatusPrompt(id)); }
 
 QString PlainText(const char* text)
 {
@@ -81,9 +119,6 @@ QString PlainText(const char* text)
         plain.chop(3);
     return plain;
 }
-
-// Acts that the window itself has, without a registered one.
-bool OwnAct(WindowAct act) { return act != WindowAct::None; }
 
 }  // namespace
 
@@ -105,6 +140,7 @@ void DMainWindow::CreateMenus()
         connect(menu, &QMenu::aboutToShow, this, &DMainWindow::RefreshMenuState);
     }
     m_windowMenu = m_menus.at("&Window");
+    std::map<debrix_menu::Check, QActionGroup*> radioGroups;
     for (const Row& row : debrix_menu::Rows()) {
         // The tab entries of the Window menu and their keys belong to the tab container.
         if (row.act == WindowAct::SelectTab)
@@ -118,6 +154,14 @@ void DMainWindow::CreateMenus()
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         action->setCheckable(row.check != debrix_menu::Check::None);
+        action->setStatusTip(Prompt(row.id));
+        if (row.radio) {
+            // One group per exclusive choice (focus grab, radix, case mode): the menu draws radio marks.
+            QActionGroup*& group = radioGroups[row.check];
+            if (!group)
+                group = new QActionGroup(this);
+            group->addAction(action);
+        }
         const int id = row.id;
         connect(action, &QAction::triggered, this, [this, id] { RunMenuCommand(id); });
         if (*row.menu) {
@@ -137,10 +181,24 @@ void DMainWindow::CreateMenus()
 
 void DMainWindow::CreateToolbarButtons()
 {
+    // The buttons share the command bar's row: icons only, each with its tool tip and prompt.
     m_buttonBar = new QToolBar(QStringLiteral("Buttons"), this);
     m_buttonBar->setObjectName(QStringLiteral("ButtonBar"));
-    addToolBarBreak(Qt::TopToolBarArea);
+    // Small icons, the size the style gives menus, keep the row within an 800-pixel window.
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    for (QToolBar* bar : {static_cast<QToolBar*>(m_commandBar), m_buttonBar}) {
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        bar->setIconSize(QSize(iconSize, iconSize));
+    }
     addToolBar(Qt::TopToolBarArea, m_buttonBar);
+    const std::pair<int, QToolButton*> barButtons[] = {{debrix_menu::kExecute, m_commandBar->ExecuteButton()},
+                                                       {debrix_menu::kCancelLine, m_commandBar->CancelButton()}};
+    for (const auto& [id, button] : barButtons) {
+        button->setIcon(ButtonIcon(id, false));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setToolTip(GrTextToQt(debrix_menu::ToolTip(id)));
+        button->setStatusTip(Prompt(id));
+    }
     const std::vector<int>& bar = debrix_menu::Toolbar();
     bool leading = true;
     for (int id : bar) {
@@ -156,10 +214,10 @@ void DMainWindow::CreateToolbarButtons()
         }
         leading = false;
         const Row* row = debrix_menu::Find(id);
-        auto* action = new QAction(ButtonText(id, false), m_buttonBar);
+        auto* action = new QAction(ButtonIcon(id, false), ButtonText(id, false), m_buttonBar);
         action->setObjectName(QStringLiteral("Button%1").arg(id));
-        action->setToolTip(PlainText(row->text));
-        action->setStatusTip(PlainText(row->text));
+        action->setToolTip(GrTextToQt(debrix_menu::ToolTip(id)));
+        action->setStatusTip(Prompt(id));
         action->setCheckable(row->check != debrix_menu::Check::None);
         connect(action, &QAction::triggered, this, [this, id] { RunMenuCommand(id); });
         m_buttonBar->addAction(action);
@@ -204,31 +262,13 @@ State DMainWindow::MenuState() const
     return debrix_menu::ReadState(*m_frame, window);
 }
 
-bool DMainWindow::HasMenuAct(int id) const
-{
-    if (debugger_windows::FindMenuAct(id))
-        return true;
-    const Row* row = debrix_menu::Find(id);
-    if (!row)
-        return false;
-    switch (row->action) {
-    case Action::Command: return true;
-    case Action::Dialog:
-        // The register pane's Change Register needs the pane.
-        return row->dialog != debrix_menu::DialogKind::ChangeRegister ||
-               qobject_cast<DRegView*>(SlotWidget(PaneSlot::Registers)) != nullptr;
-    case Action::Window: return OwnAct(row->act);
-    }
-    return false;
-}
-
 void DMainWindow::RefreshMenuState()
 {
     if (m_actions.empty())
         return;
     const State state = MenuState();
     for (const Row& row : debrix_menu::Rows()) {
-        const bool enabled = debrix_menu::Enabled(row, state) && HasMenuAct(row.id);
+        const bool enabled = debrix_menu::Enabled(row, state) && debrix_menu::HasRoute(*m_frame, row);
         const bool checked = debrix_menu::Checked(row, state);
         if (QAction* action = MenuAction(row.id)) {
             action->setEnabled(enabled);
@@ -246,9 +286,17 @@ void DMainWindow::RefreshMenuState()
             button->setEnabled(enabled);
             if (button->isCheckable())
                 button->setChecked(checked);
-            if (row.id == debrix_menu::kGoHalt)
+            if (row.id == debrix_menu::kGoHalt) {
                 button->setText(ButtonText(row.id, state.running));
+                button->setIcon(ButtonIcon(row.id, state.running));
+            }
         }
+    }
+    // The tab container's entries of the Window menu.
+    const QString selectTab = Prompt(debrix_menu::kFirstTab);
+    for (int tab = 0; m_tabs && tab < m_tabs->TabCount(); ++tab) {
+        if (QAction* entry = m_tabs->MenuAction(tab))
+            entry->setStatusTip(selectTab);
     }
     RefreshEditActions();
 }
@@ -275,67 +323,21 @@ void DMainWindow::RunMenuCommand(int id)
         RefreshMenuState();
         return;
     }
-    if (const debugger_windows::MenuAct* act = debugger_windows::FindMenuAct(id)) {
-        (*act)(id, *this);
-    } else {
-        switch (row->action) {
-        case Action::Command:
-            // Menu commands are not recorded.
-            IssueCommand(debrix_menu::CommandLine(*row, state), false);
-            break;
-        case Action::Dialog:
-            RunDialogRow(*row);
-            break;
-        case Action::Window:
-            RunWindowAct(*row, state);
-            break;
-        }
+    switch (row->action) {
+    case Action::Command:
+        // Menu commands are not recorded.
+        IssueCommand(debrix_menu::CommandLine(*row, state), false);
+        break;
+    case Action::Dialog:
+        // Each dialog issues its command itself when the user ends it with OK.
+        debrix_menu::RunDialogRoute(*m_frame, *row);
+        UpdateTitle();
+        break;
+    case Action::Window:
+        RunWindowAct(*row, state);
+        break;
     }
     RefreshMenuState();
-}
-
-void DMainWindow::RunDialogRow(const Row& row)
-{
-    // Each dialog issues its command itself when the user ends it with OK.
-    const int command = debrix_menu::CommandNameId(row.command);
-    switch (row.dialog) {
-    case debrix_menu::DialogKind::Address: {
-        const bool expression = row.id == 32882 || row.id == 32883;
-        DAddressDialogModel model(*m_frame, row.titleId, command,
-                                  expression ? DAddressDialogModel::Template::Expression
-                                             : DAddressDialogModel::Template::Address);
-        m_ui.RunDialog(model);
-        break;
-    }
-    case debrix_menu::DialogKind::AddressRange: {
-        DAddressRangeDialogModel model(DialogId::AddressRange, *m_frame,
-                                       DAddressRangeDialogModel::RangeTemplate::AddressRange, row.titleId, command);
-        m_ui.RunDialog(model);
-        break;
-    }
-    case debrix_menu::DialogKind::Number: {
-        const bool delay = row.id == 32806;
-        DNumberDialogModel model(*m_frame, delay ? DNumberDialogModel::Template::Delay
-                                                 : DNumberDialogModel::Template::GotoLine,
-                                 delay ? m_frame->Delay() : static_cast<unsigned>(row.value), command);
-        m_ui.RunDialog(model);
-        break;
-    }
-    case debrix_menu::DialogKind::AddWatch: OpenAddWatchDialog(*m_frame); break;
-    case debrix_menu::DialogKind::DefineSymbol: OpenDefineSymbolDialog(*m_frame); break;
-    case debrix_menu::DialogKind::Animate: {
-        DAnimateDialogModel model(*m_frame);
-        m_ui.RunDialog(model);
-        break;
-    }
-    case debrix_menu::DialogKind::ChangeRegister:
-        if (auto* registers = qobject_cast<DRegView*>(SlotWidget(PaneSlot::Registers)))
-            registers->ChangeRegister(0);
-        break;
-    case debrix_menu::DialogKind::None:
-        break;
-    }
-    UpdateTitle();
 }
 
 void DMainWindow::RunWindowAct(const Row& row, const State& state)
@@ -603,7 +605,7 @@ void DMainWindow::ShowKeyFocus()
     else if (focus && focus->window() != this) {
         // A floating tab is a window of its own (owned by this one) holding one of the tab
         // container's views.
-        for (int tab = 0; tab < m_tabs->TabCount(); ++tab) {
+        for (int tab = 0; m_tabs && tab < m_tabs->TabCount(); ++tab) {
             QWidget* view = m_tabs->TabView(tab);
             if (inside(view)) {
                 active = ActiveView::FloatingTab;

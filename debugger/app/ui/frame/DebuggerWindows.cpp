@@ -61,22 +61,4 @@ std::vector<TourStep> TourSteps()
     return steps;
 }
 
-namespace {
-
-std::map<int, MenuAct>& MenuActs()
-{
-    static std::map<int, MenuAct> acts;
-    return acts;
-}
-
-}  // namespace
-
-void RegisterMenuAct(int commandId, MenuAct act) { MenuActs()[commandId] = std::move(act); }
-
-const MenuAct* FindMenuAct(int commandId)
-{
-    auto found = MenuActs().find(commandId);
-    return found == MenuActs().end() ? nullptr : &found->second;
-}
-
 }  // namespace debugger_windows

@@ -77,12 +77,4 @@ struct TourStep {
 void RegisterTourSteps(std::function<void(std::vector<TourStep>& steps)> adder);
 std::vector<TourStep> TourSteps();
 
-// A menu, toolbar or key command (debugger/app/frame/DMenuTable.h) whose act another file builds: the
-// dialogs that complete a command (Dump, Delay, Goto Line, Add Watch, ...), the source-file tree,
-// the option dialogs, help. The main window runs the registered act; a command of the table that
-// needs an act and has none stays disabled.
-using MenuAct = std::function<void(int commandId, DebuggerWindow& window)>;
-void RegisterMenuAct(int commandId, MenuAct act);
-const MenuAct* FindMenuAct(int commandId);
-
 }  // namespace debugger_windows

@@ -40,9 +40,8 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
         return tour_dialogs::Show(std::move(model), dialog);
     }, &tour_dialogs::Close});
     steps.push_back(Step{"dialog-output-to-port", "OUT without arguments: port and value", [](DebuggerWindow& w) {
-        auto model = std::make_unique<DAddressRangeDialogModel>(
-            DialogId::OutputToPort, w.Frame(), DAddressRangeDialogModel::RangeTemplate::OutputToPort, StrId::Out, StrId::Out);
-        auto* dialog = new AddressRangeDialog(*model, w.Widget());
+        auto model = std::make_unique<DOutputToPortDialogModel>(w.Frame(), StrId::Out, StrId::Out);
+        auto* dialog = new OutputToPortDialog(*model, w.Widget());
         return tour_dialogs::Show(std::move(model), dialog);
     }, &tour_dialogs::Close});
     steps.push_back(Step{"dialog-goto-line", "Edit > Goto Line...: the number dialog", [](DebuggerWindow& w) {

@@ -20,8 +20,10 @@
 #include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DAnimateDialogModel.h"
 #include "debugger/app/dialogs/DEntryDialogModels.h"
+#include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
 #include "debugger/app/dialogs/DSettingsDialogModels.h"
 #include "debugger/app/dialogs/DWatchDialogModels.h"
+#include "debugger/app/frame/DMenuRoute.h"
 #include "debugger/app/ui/dialogs/DWatchDialogs.h"
 #include "debugger/app/ui/dialogs/EntryDialogs.h"
 #include "debugger/app/ui/dialogs/MemoryDialogs.h"
@@ -69,6 +71,8 @@ QWidget* FirstField(QWidget* dialog)
         return record->FileBox();
     if (auto* animate = qobject_cast<AnimateDialog*>(dialog))
         return animate->DelayEdit();
+    if (auto* region = qobject_cast<DMemoryRegionDialog*>(dialog))
+        return region->AddressBox();
     return nullptr;
 }
 
@@ -87,7 +91,7 @@ class EntryDialogsQtTest : public QObject {
     Q_OBJECT
 private slots:
     void AddressDialogIssuesItsCommandAndRefusesBadText();
-    void AddressRangeDumpsAndRefusesAnEmptySize();
+    void DumpRegionDumpsAndOutRefusesAnEmptyValue();
     void NumberDialogSetsTheDelay();
     void RecordCommandsStartsRecordingWithWhatIsChecked();
     void SaveRegionBrowseQuotesThePathAndABinNameChoosesBinary();
@@ -127,30 +131,22 @@ void EntryDialogsQtTest::AddressDialogIssuesItsCommandAndRefusesBadText()
     QCOMPARE(window.frame->DialogMemory().Expressions().Entry(0), std::string("1234"));
 }
 
-void EntryDialogsQtTest::AddressRangeDumpsAndRefusesAnEmptySize()
+void EntryDialogsQtTest::DumpRegionDumpsAndOutRefusesAnEmptyValue()
 {
     DialogTestWindow window;
-    DAddressRangeDialogModel model(DialogId::AddressRange, window.Frame(),
-                                   DAddressRangeDialogModel::RangeTemplate::AddressRange, StrId::DumpMemoryCaption,
-                                   StrId::Dump);
-    WithModalDialog<AddressRangeDialog>(
-        [&](AddressRangeDialog& dialog) {
+    // The Memory menu's Dump... opens the region dialog of DUMP.
+    const debrix_menu::Row* dump = debrix_menu::Find(32860);
+    QVERIFY(dump);
+    WithModalDialog<DMemoryRegionDialog>(
+        [&](DMemoryRegionDialog& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Dump Memory in Hex"));
-            ReplaceText(dialog.ExpressionBox(), QStringLiteral("40"));
-            ReplaceText(dialog.SecondBox(), QString());
-            ClickOk(dialog.Buttons());
-            QVERIFY(dialog.isVisible());
-            QVERIFY(dialog.ErrorBox());
-            dialog.ErrorBox()->accept();
-            // The refused field has the focus back.
-            QVERIFY(dialog.focusWidget() == dialog.SecondBox() || dialog.focusWidget() == dialog.SecondBox()->lineEdit());
-            QTest::keyClicks(dialog.SecondBox()->lineEdit(), QStringLiteral("10"));
+            ReplaceText(dialog.AddressBox(), QStringLiteral("40"));
+            ReplaceText(dialog.SizeBox(), QStringLiteral("10"));
             SavePicture(dialog, "address-range");
-            ClickOk(dialog.Buttons());
+            dialog.accept();
         },
-        [&] { QVERIFY(window.ui.RunDialog(model)); });
+        [&] { debrix_menu::RunDialogRoute(window.Frame(), *dump); });
     window.ui.FlushPanes();
-    QCOMPARE(model.Line(), std::string("40 10"));
     // DUMP 40 10 printed its line of 16 bytes starting at 0040.
     QVERIFY2(window.frame->DataText().GetLineCount() > 0, "nothing dumped");
     bool found = false;
@@ -158,10 +154,18 @@ void EntryDialogsQtTest::AddressRangeDumpsAndRefusesAnEmptySize()
         found = found || window.frame->DataText().GetLine(i).find("0040") != std::string::npos;
     QVERIFY(found);
 
-    // OUT without arguments opens the same dialog under its own title.
-    WithModalDialog<AddressRangeDialog>(
-        [&](AddressRangeDialog& dialog) {
+    // OUT without arguments: the port, then a value it requires.
+    WithModalDialog<OutputToPortDialog>(
+        [&](OutputToPortDialog& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("OUT"));
+            ReplaceText(dialog.ExpressionBox(), QStringLiteral("90"));
+            ReplaceText(dialog.SecondBox(), QString());
+            ClickOk(dialog.Buttons());
+            QVERIFY(dialog.isVisible());
+            QVERIFY(dialog.ErrorBox());
+            dialog.ErrorBox()->accept();
+            // The refused field has the focus back.
+            QVERIFY(dialog.focusWidget() == dialog.SecondBox() || dialog.focusWidget() == dialog.SecondBox()->lineEdit());
             SavePicture(dialog, "output-to-port");
             dialog.reject();
         },
@@ -423,7 +427,6 @@ void EntryDialogsQtTest::EveryEntryDialogOpensWithTheKeysInItsFirstField()
 {
     DialogTestWindow window;
     CMainFrame& frame = window.Frame();
-    using Range = DAddressRangeDialogModel::RangeTemplate;
     struct Case {
         const char* name;
         std::function<std::unique_ptr<DialogModel>()> make;
@@ -454,14 +457,12 @@ void EntryDialogsQtTest::EveryEntryDialogOpensWithTheKeysInItsFirstField()
         {"IN", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::In, StrId::In); }},
         {"OUT",
          [&] {
-             return std::make_unique<DAddressRangeDialogModel>(DialogId::OutputToPort, frame, Range::OutputToPort,
-                                                               StrId::Out, StrId::Out);
+             return std::make_unique<DOutputToPortDialogModel>(frame, StrId::Out, StrId::Out);
          }},
         {"CALL", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::CallSubroutineCaption, StrId::Call); }},
         {"Dump",
          [&] {
-             return std::make_unique<DAddressRangeDialogModel>(DialogId::AddressRange, frame, Range::AddressRange,
-                                                               StrId::DumpMemoryCaption, StrId::Dump);
+             return std::make_unique<DMemoryRegionDialogModel>(frame, DMemoryRegionDialogModel::Kind::Dump);
          }},
         {"Record Commands", [&] { return std::make_unique<DRecordCommandsDialogModel>(frame); }},
         {"Animate", [&] { return std::make_unique<DAnimateDialogModel>(frame); }},

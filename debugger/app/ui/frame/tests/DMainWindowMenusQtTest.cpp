@@ -155,12 +155,36 @@ private slots:
         QVERIFY(!m_window->MenuAction(32920)->isEnabled());
         QVERIFY(!m_window->MenuAction(33032)->isEnabled());
         QVERIFY(!m_window->ToolbarAction(debrix_menu::kGoHalt)->isEnabled());
-        // An act another file registers for a command runs in place of the table's own.
-        static int called = 0;
-        debugger_windows::RegisterMenuAct(57669, [](int id, DebuggerWindow&) { called = id; });
-        m_window->RefreshMenuState();
-        QTest::keyClick(m_window.get(), Qt::Key_F1, Qt::ShiftModifier);
-        QCOMPARE(called, 57669);
+    }
+
+    void EveryDialogItemOpensItsRegisteredDialog()
+    {
+        // The menu's dialog items reach their windows through the one dialog registry: each one the
+        // dummy target enables opens one modal dialog, and a cancelled dialog issues nothing.
+        int opened = 0;
+        for (const debrix_menu::Row& row : debrix_menu::Rows()) {
+            if (row.action != debrix_menu::Action::Dialog)
+                continue;
+            QAction* action = m_window->MenuAction(row.id);
+            QVERIFY(action);
+            if (!debrix_menu::Enabled(row, m_window->MenuState()))
+                continue;
+            QVERIFY2(action->isEnabled(), qPrintable(QString::number(row.id)));
+            QString title;
+            QTimer::singleShot(0, [&title] {
+                if (QWidget* dialog = QApplication::activeModalWidget()) {
+                    title = dialog->windowTitle();
+                    dialog->close();
+                }
+            });
+            const int lines = m_window->Frame().DataText().GetLineCount();
+            action->trigger();
+            QVERIFY2(!title.isEmpty(), qPrintable(QString::number(row.id)));
+            QCOMPARE(m_window->Frame().DataText().GetLineCount(), lines);
+            ++opened;
+        }
+        QVERIFY(opened >= 10);
+        QVERIFY(m_messages.errors.empty());
     }
 
     void RecentFilesAndDroppedFilesOpenByType()

@@ -213,6 +213,54 @@ private slots:
         QVERIFY(AnyPixel(image, View()->MarkerRect(pcLine, false).translated(View()->viewport()->pos()), IsPcYellow));
     }
 
+    // A source file in UTF-8 (one comment in Latin-1 bytes beside it): each character takes one
+    // cell, so "ä" reads as the Latin-1 line's "ä", "€" is one glyph, and what follows stays in its
+    // column for the eye and for FIND.
+    void utf8SourceTextTakesOneCellPerCharacter()
+    {
+        {
+            std::ofstream out(sourcePath, std::ios::binary);
+            out << "x\xC3\xA4\xE2\x82\xACx;\n";  // UTF-8: x ä € x ;
+            out << "x\xE4\xA4x;\n";                 // Latin-1: x ä ¤ x ;
+        }
+        QCOMPARE(frame->InterpretCommand("SOURCE 200"), 0);  // away from main.c, so VIEW reads it again
+        QCOMPARE(frame->InterpretCommand(("VIEW \"" + sourcePath + "\"").c_str()), 0);
+        pane->UpdatePane(0, &frame->SourceText());
+        DSourceLines& store = frame->SourceText();
+        const int utf8Line = store.FindLineNumber(1);
+        const int latin1Line = store.FindLineNumber(2);
+        QVERIFY(utf8Line >= 0 && latin1Line >= 0);
+        int column = 0;
+        while (column < 80 && store.CharAt(utf8Line, column) != 'x')
+            ++column;
+        QCOMPARE(store.CharAt(latin1Line, column), 'x');
+        View()->SourceModel().ScrollToLine(utf8Line);
+        View()->viewport()->update();
+        QVERIFY(utf8Line >= View()->Model().FirstLine() && latin1Line < View()->Model().FirstLine() + View()->Model().VisibleLines());
+
+        const QImage image = View()->grab().toImage();
+        const QSize cellSize(static_cast<int>(View()->CellWidth()), View()->LineHeight());
+        auto cell = [&](int c, int line) {
+            return image.copy(QRect(View()->CellOrigin({c, line}) + View()->viewport()->pos(), cellSize));
+        };
+        auto blank = [](const QImage& picture) {
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (picture.pixel(x, y) != picture.pixel(0, 0))
+                        return false;
+            return true;
+        };
+        Grab("debugger-source-pane-utf8", View());
+        QCOMPARE(cell(column + 1, utf8Line), cell(column + 1, latin1Line));  // ä
+        QVERIFY(!blank(cell(column + 2, utf8Line)));                          // €
+        QVERIFY(cell(column + 2, utf8Line) != cell(column + 2, latin1Line));  // € is not ¤
+        QCOMPARE(cell(column + 3, utf8Line), cell(column + 3, latin1Line));  // x
+        QCOMPARE(cell(column + 4, utf8Line), cell(column + 4, latin1Line));  // ;
+
+        QVERIFY(View()->SourceModel().FindString("\xE2\x82\xACx", true, true));
+        QCOMPARE(View()->Model().Anchor(), (GrCell{column + 2, utf8Line}));
+    }
+
     void doubleClickInTheAddressColumnTogglesABreakpoint()
     {
         DSourceLines& store = frame->SourceText();

@@ -1,0 +1,200 @@
+// The main window's toolbar and menus as a user meets them: the buttons in one row beside the command
+// box at 800 pixels, icons and tool tips that say more than the menu text, a status-bar prompt on
+// every menu item shown while the pointer is over it, and the exclusive choices as radio groups.
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+#include <set>
+
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/frame/DMenuTable.h"
+#include "debugger/app/ui/frame/DCommandBar.h"
+#include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/symbols/DSymbolTable.h"
+#include "debugger/target/DModel.h"
+#include "grlib/GrProfileStore.h"
+#include "platform/Clock.h"
+
+namespace {
+
+QString Plain(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    if (text.endsWith(QStringLiteral("...")))
+        text.chop(3);
+    return text.toLower();
+}
+
+// Every action of every menu of the menu bar, separators left out.
+QList<QAction*> MenuItems(QMenuBar* bar)
+{
+    QList<QAction*> items;
+    for (QAction* top : bar->actions()) {
+        for (QAction* item : top->menu()->actions()) {
+            if (!item->isSeparator())
+                items.append(item);
+        }
+    }
+    return items;
+}
+
+}  // namespace
+
+class DMainWindowBarsQtTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_profileStore = std::make_unique<GrMemoryProfileStore>();
+        GrProfileStore::SetCurrent(m_profileStore.get());
+        m_app = std::make_unique<CLibraryApp>();
+        QCOMPARE(m_app->BuildTargetModel(), 0);
+        QCOMPARE(m_app->CreateDefaultInterface(), 0);
+        m_window = std::make_unique<DMainWindow>(*m_app, platform::TheSystemClock(), "Tester");
+        m_app->AttachFrame(m_window->Frame());
+        QCOMPARE(m_app->OpenAndSynchronise(m_window->Frame(), true), 0);
+        m_window->resize(800, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->RefreshMenuState();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_app->Shutdown();
+        m_app.reset();
+        GrProfileStore::SetCurrent(nullptr);
+    }
+
+    void ToolbarFitsOneRowOfAnEightHundredPixelWindow()
+    {
+        QCOMPARE(m_window->width(), 800);
+        auto* buttons = m_window->findChild<QToolBar*>(QStringLiteral("ButtonBar"));
+        QVERIFY(buttons);
+        DCommandBar& command = m_window->CommandBar();
+        // One row: the buttons stand beside the command box, not under it.
+        QVERIFY(!m_window->toolBarBreak(buttons));
+        QCOMPARE(buttons->geometry().top(), command.geometry().top());
+        QVERIFY(buttons->geometry().left() >= command.geometry().right());
+        QVERIFY2(buttons->geometry().right() < m_window->width(),
+                 qPrintable(QString::number(buttons->geometry().right())));
+        // Nothing went into the overflow menu.
+        auto* overflow = buttons->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY2(!overflow || !overflow->isVisible(),
+                 qPrintable(QStringLiteral("command bar %1 wide, buttons %2 of %3")
+                                .arg(command.width())
+                                .arg(buttons->width())
+                                .arg(buttons->sizeHint().width())));
+        int shown = 0;
+        for (QAction* action : buttons->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget* button = buttons->widgetForAction(action);
+            QVERIFY2(button && button->isVisible(), qPrintable(action->objectName()));
+            QVERIFY2(!action->icon().isNull(), qPrintable(action->objectName()));
+            QVERIFY(!action->icon().pixmap(16, 16).isNull());
+            ++shown;
+        }
+        // Every button of the table but the command bar's own two.
+        int listed = 0;
+        for (int id : debrix_menu::Toolbar())
+            listed += id != 0 && id != debrix_menu::kExecute && id != debrix_menu::kCancelLine;
+        QCOMPARE(shown, listed);
+        QVERIFY(!command.ExecuteButton()->icon().isNull());
+        QVERIFY(!command.CancelButton()->icon().isNull());
+    }
+
+    void ToolTipsSayMoreThanTheMenuText()
+    {
+        auto* buttons = m_window->findChild<QToolBar*>(QStringLiteral("ButtonBar"));
+        for (QAction* action : buttons->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QString tip = action->toolTip();
+            const QAction* item = m_window->MenuAction(action->objectName().mid(6).toInt());
+            const QString menuText = item && !item->text().isEmpty() ? Plain(item->text()) : Plain(action->text());
+            QVERIFY2(tip.size() > menuText.size() && Plain(tip) != menuText,
+                     qPrintable(action->objectName() + QStringLiteral(": ") + tip));
+            QVERIFY(!action->statusTip().isEmpty());
+            QVERIFY(action->statusTip() != tip);
+        }
+        // Keys are named in the tips of the buttons that have them.
+        QVERIFY(m_window->ToolbarAction(32923)->toolTip().endsWith(QStringLiteral("(F8)")));
+    }
+
+    void EveryMenuItemShowsItsPromptInTheStatusBar()
+    {
+        std::set<QString> prompts;
+        const QList<QAction*> items = MenuItems(m_window->menuBar());
+        QVERIFY(items.size() > 80);
+        for (QAction* item : items) {
+            QVERIFY2(!item->statusTip().isEmpty(), qPrintable(item->text()));
+            prompts.insert(item->statusTip());
+        }
+        // Each item has a prompt of its own, except the groups that share one (recent files, tabs).
+        QVERIFY(prompts.size() > 70);
+
+        // The pointer over an item shows its prompt in the status bar.
+        QMenu* memory = m_window->Menu("&Memory");
+        memory->popup(m_window->mapToGlobal(QPoint(40, 40)));
+        QVERIFY(QTest::qWaitForWindowExposed(memory));
+        QAction* dump = m_window->MenuAction(32860);
+        QTest::mouseMove(memory, memory->actionGeometry(dump).center());
+        QTRY_COMPARE(m_window->statusBar()->currentMessage(), dump->statusTip());
+        QCOMPARE(dump->statusTip(), QStringLiteral("Dump a region of target memory in hex"));
+        memory->close();
+    }
+
+    void ExclusiveChoicesAreRadioGroupsThatFollowTheState()
+    {
+        const struct {
+            std::vector<int> ids;
+            std::function<void(int index)> choose;  // changes the state outside the menu
+        } groups[] = {
+            {{32886, 32887, 32888}, [](int index) { DModel::SymbolTable().SetSymbolStyle(index); }},
+            {{32965, 32966},
+             [this](int index) { m_window->IssueCommand(index == 0 ? "RADIX 10" : "RADIX 16", false); }},
+            {{33049, 33050, 33051}, [this](int index) { m_app->Options().commandBoxGrabFocus = index; }},
+        };
+        std::set<QActionGroup*> seen;
+        for (const auto& group : groups) {
+            QActionGroup* actionGroup = m_window->MenuAction(group.ids[0])->actionGroup();
+            QVERIFY(actionGroup);
+            QVERIFY(actionGroup->isExclusive());
+            QVERIFY(seen.insert(actionGroup).second);
+            QCOMPARE(actionGroup->actions().size(), static_cast<int>(group.ids.size()));
+            for (size_t chosen = 0; chosen < group.ids.size(); ++chosen) {
+                group.choose(static_cast<int>(chosen));
+                m_window->RefreshMenuState();
+                for (size_t i = 0; i < group.ids.size(); ++i)
+                    QCOMPARE(m_window->MenuAction(group.ids[i])->isChecked(), i == chosen);
+            }
+        }
+
+        // A click on a radio item moves the mark and changes the setting.
+        QMenu* options = m_window->Menu("&Options");
+        options->popup(m_window->mapToGlobal(QPoint(40, 40)));
+        QVERIFY(QTest::qWaitForWindowExposed(options));
+        QAction* decimal = m_window->MenuAction(32965);
+        QTRY_VERIFY(m_window->MenuAction(32966)->isChecked());
+        QTest::mouseClick(options, Qt::LeftButton, Qt::NoModifier, options->actionGeometry(decimal).center());
+        QTRY_COMPARE(DModel::DataInfo().Radix(), 10);
+        QVERIFY(decimal->isChecked());
+        QVERIFY(!m_window->MenuAction(32966)->isChecked());
+    }
+
+private:
+    std::unique_ptr<GrMemoryProfileStore> m_profileStore;
+    std::unique_ptr<CLibraryApp> m_app;
+    std::unique_ptr<DMainWindow> m_window;
+};
+
+QTEST_MAIN(DMainWindowBarsQtTest)
+#include "DMainWindowBarsQtTest.moc"
