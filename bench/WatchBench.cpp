@@ -29,7 +29,8 @@ public:
         m_frame = std::make_unique<CMainFrame>(m_ui, m_app, platform::TheSystemClock());
         m_app.AttachFrame(*m_frame);
         ok = ok && m_app.OpenAndSynchronise(*m_frame, true) == 0;
-        pane = std::make_unique<DWatchView>(*m_frame, tree);
+        pane = &m_frame->Document().Watches();
+        DMemoryWatchTree& tree = m_frame->Document().WatchTree();
         ok = ok && Run("DEFINE big d:100 %U16[" + std::to_string(kElements) + "]") == 0 && Run("WATCH big") == 0;
         if (ok) {
             DWatchItem* array = tree.EntryItem(tree.FirstChild(nullptr));
@@ -38,7 +39,7 @@ public:
     }
     ~Session()
     {
-        pane.reset();
+        pane = nullptr;
         m_app.Shutdown();
         m_frame.reset();
         GrProfileStore::SetCurrent(nullptr);
@@ -51,8 +52,8 @@ public:
     }
 
     bool ok = false;
-    DMemoryWatchTree tree;
-    std::unique_ptr<DWatchView> pane;
+    // The frame's document holds the watches.
+    DWatchView* pane = nullptr;
 
 private:
     GrMemoryProfileStore m_profile;

@@ -96,17 +96,16 @@ unsigned LineAddress(const std::map<std::string, unsigned>& map, const std::stri
     return address;
 }
 
-// A session with an in-memory watch pane.
+// A session and the watches of its frame's document.
 class Session : public sim51test::FrameSession {
 public:
-    explicit Session(const std::string& folder) : FrameSession(folder)
+    explicit Session(const std::string& folder)
+        : FrameSession(folder), tree(Frame().Document().WatchTree()), pane(&Frame().Document().Watches())
     {
-        pane = std::make_unique<DWatchView>(Frame(), tree);
     }
-    ~Session() override { pane.reset(); }
 
-    DMemoryWatchTree tree;
-    std::unique_ptr<DWatchView> pane;
+    DMemoryWatchTree& tree;
+    DWatchView* pane;
 };
 
 // Bytes of a scalar or pointer item: those its type reads.

@@ -247,12 +247,11 @@ int main(int argc, char** argv)
         ui.WatchStore(frame.DataText());
         ui.WatchStore(frame.OutputText());
         app.AttachFrame(frame);
-        // The in-memory watch pane: whenever it shows something new its lines go to standard output,
-        // after the pane text written so far and on lines of their own, so a watched value can be
-        // read without a window.
-        DMemoryWatchTree watchTree;
-        DWatchView watchPane(frame, watchTree);
-        watchPane.SetShown([&ui, &watchTree] {
+        // The document's watches: whenever they show something new their lines go to standard
+        // output, after the pane text written so far and on lines of their own, so a watched value
+        // can be read without a window.
+        DMemoryWatchTree& watchTree = frame.Document().WatchTree();
+        frame.Document().Watches().SetShown([&ui, &watchTree] {
             std::string lines;
             for (const std::string& line : watchTree.Lines())
                 lines += line + "\n";

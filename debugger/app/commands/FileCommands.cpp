@@ -119,10 +119,8 @@ int CmdRecord(CMainFrame& frame)
         if (int rc = DModel::BreakTable().RecordCommands(frame); rc < 0)
             return rc;
     }
-    if (watches) {
-        if (DWatchView* pane = frame.Document().WatchPane())
-            return pane->RecordCommands(frame);
-    }
+    if (watches)
+        return frame.Document().Watches().RecordCommands(frame);
     return 0;
 }
 

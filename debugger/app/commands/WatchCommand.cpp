@@ -5,17 +5,13 @@
 #include "debugger/core/DParser.h"
 #include "grlib/GrErrors.h"
 
-// WATCH: refresh (no argument), delete all ("-" alone), or add a watch. The watch pane is found
-// through the document; a frame without one (no window, no in-memory pane) has no watches.
+// WATCH: refresh (no argument), delete all ("-" alone), or add a watch, in the document's watch
+// model, with a window or without one.
 int CmdWatch(CMainFrame& frame)
 {
-    DWatchView* pane = frame.Document().WatchPane();
+    DWatchView* pane = &frame.Document().Watches();
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
-    // LASTFILELOADED gives "WATCH -" whenever another program is loaded: with no pane there is
-    // nothing to delete, and the load must not fail for it.
-    if (!pane)
-        return parser.PeekChar() == '-' ? 0 : GrError::NoSuchWatch;
     if (parser.IsEmpty()) {
         pane->RefreshAll();
         return 0;

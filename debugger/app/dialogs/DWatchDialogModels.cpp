@@ -207,8 +207,7 @@ int DModifyWatchDialogModel::Write()
         m_errorText = MessageOf(rc);
         return rc;
     }
-    m_item.Refresh(m_pane.Tree());
-    m_pane.Frame().UpdateViews(1, &m_pane);
+    m_pane.RefreshItem(m_item);
     return 0;
 }
 
@@ -316,7 +315,7 @@ std::string DSymbolListModel::CountText() const
 
 bool DSymbolListModel::CanWatch() const
 {
-    return CommOK() && m_frame.Document().WatchPane() != nullptr;
+    return CommOK();
 }
 
 bool DSymbolListModel::CanViewSource(const std::vector<int>& selectedRows) const
@@ -336,7 +335,7 @@ int DSymbolListModel::WatchRows(const std::vector<int>& selectedRows)
         return 0;
     std::vector<int> rows = selectedRows;
     std::sort(rows.begin(), rows.end());
-    DWatchView& pane = *m_frame.Document().WatchPane();
+    DWatchView& pane = m_frame.Document().Watches();
     for (const int row : rows) {
         if (row < 0 || row >= static_cast<int>(m_rows.size()))
             continue;

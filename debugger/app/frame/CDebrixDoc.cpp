@@ -1,8 +1,8 @@
 #include "debugger/app/frame/CDebrixDoc.h"
 
-#include "debugger/app/panes/DWatchView.h"
+#include "debugger/target/DModel.h"
 
-CDebrixDoc::CDebrixDoc(FrameUi& ui) : m_memoryView(ui)
+CDebrixDoc::CDebrixDoc(CMainFrame& frame, FrameUi& ui) : m_memoryView(ui), m_watches(frame, m_watchTree)
 {
     m_data.SetLimits(kDataLines, kDataWidth);
     m_output.SetLimits(kOutputLines, kOutputWidth);
@@ -10,8 +10,8 @@ CDebrixDoc::CDebrixDoc(FrameUi& ui) : m_memoryView(ui)
     m_source.SetOwner(this, 0, kSourceWidth);
 }
 
-CDebrixDoc::~CDebrixDoc()
+void CDebrixDoc::ViewsChanged(int, const void* changed)
 {
-    if (m_watchPane)
-        m_watchPane->DocumentGone();
+    if (DModel::GoodModel() && changed == &DModel::Registers())
+        m_registerRow.Follow(DModel::Registers());
 }

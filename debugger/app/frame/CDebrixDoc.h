@@ -2,13 +2,18 @@
 #include <string>
 
 #include "debugger/app/panes/DMemViewModel.h"
+#include "debugger/app/panes/DRegisterPaneModel.h"
 #include "debugger/app/panes/DSourceLines.h"
+#include "debugger/app/panes/DWatchTree.h"
+#include "debugger/app/panes/DWatchView.h"
 #include "grlib/GrTextLines.h"
 
-class DWatchView;
+class CMainFrame;
 class FrameUi;
 
-// The text behind the Data, Output, Source and View panes. The frame owns one; the panes draw it.
+// What the panes show: the text behind the Data, Output, Source and View panes, and the models of
+// the memory window, the register row and the watch tree. The frame owns one; the panes draw it,
+// with a window or without one (the headless runner and the tests read the same models).
 class CDebrixDoc {
 public:
     // Limits of the stores as the panes show them: lines kept, and width in characters.
@@ -18,10 +23,9 @@ public:
     static constexpr int kOutputWidth = 80;
     static constexpr int kSourceWidth = 300;
 
-    // `ui` is what the memory window's model reports through.
-    explicit CDebrixDoc(FrameUi& ui);
-    // A watch pane that outlives the document is told, so that it no longer reaches it.
-    ~CDebrixDoc();
+    // `frame` owns the document (the watch model issues through it); `ui` is what the memory
+    // window's model reports through. Neither is used before the frame is built.
+    CDebrixDoc(CMainFrame& frame, FrameUi& ui);
     CDebrixDoc(const CDebrixDoc&) = delete;
     CDebrixDoc& operator=(const CDebrixDoc&) = delete;
 
@@ -31,12 +35,18 @@ public:
     // The View pane's text, and the name and extension of the file it shows.
     GrTextLines& FileText() { return m_file; }
     std::string& FileTextName() { return m_fileName; }
-    // The memory window's model: MEM, the end of a run and the timed refresh reach it here, with a
-    // window or without one.
+    // The memory window's model: MEM, the end of a run and the timed refresh reach it here.
     DMemViewModel& MemoryView() { return m_memoryView; }
-    // The watch pane: the first one made stores itself here; null while there is none.
-    DWatchView* WatchPane() const { return m_watchPane; }
-    void SetWatchPane(DWatchView* pane) { m_watchPane = pane; }
+    // The register row: its cells follow every notice of the register set (ViewsChanged).
+    DRegisterPaneModel& RegisterRow() { return m_registerRow; }
+    // The watch pane's model and the tree its items live in; WATCH, the end of a run and the
+    // timed refresh reach them here.
+    DWatchView& Watches() { return m_watches; }
+    DMemoryWatchTree& WatchTree() { return m_watchTree; }
+
+    // A notice of a changed part (FrameUi::UpdateViews), before any pane hears it: the models that
+    // follow that part read it now, so every pane draws the same values.
+    void ViewsChanged(int hint, const void* changed);
 
 private:
     GrTextLines m_data;
@@ -45,5 +55,8 @@ private:
     GrTextLines m_file;
     std::string m_fileName;
     DMemViewModel m_memoryView;
-    DWatchView* m_watchPane = nullptr;
+    DRegisterPaneModel m_registerRow;
+    // The tree outlives the model that deletes its items.
+    DMemoryWatchTree m_watchTree;
+    DWatchView m_watches;
 };

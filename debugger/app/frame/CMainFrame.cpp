@@ -42,11 +42,14 @@ bool EqualNoCase(const std::string& a, const std::string& b)
 }  // namespace
 
 CMainFrame::CMainFrame(FrameUi& ui, CDebrixApp& app, platform::Clock& clock)
-    : m_ui(ui), m_app(app), m_clock(clock), m_document(ui), m_commandFiles(kCommandFileDepth)
+    : m_ui(ui), m_app(app), m_clock(clock), m_document(*this, ui), m_commandFiles(kCommandFileDepth)
 {
     m_commandTable.Add(BuiltInCommandRows());
     CLongOperation::SetUi(&m_ui);
     m_document.SourceText().SetFrame(this);
+    // A target model built before the frame: the register row shows its registers from the start.
+    if (DModel::GoodModel())
+        m_document.RegisterRow().Follow(DModel::Registers());
 }
 
 CMainFrame::~CMainFrame()
@@ -358,6 +361,8 @@ DDialogMemory& CMainFrame::DialogMemory()
 
 void CMainFrame::UpdateViews(int hint, const void* changed)
 {
+    // The document's models first: every pane then draws what they hold now.
+    m_document.ViewsChanged(hint, changed);
     m_ui.UpdateViews(hint, changed);
 }
 
@@ -377,8 +382,7 @@ int CMainFrame::RefreshSourceView()
 
 void CMainFrame::ShowWatch()
 {
-    if (DWatchView* pane = m_document.WatchPane())
-        pane->RefreshAll();
+    m_document.Watches().RefreshAll();
 }
 
 bool CMainFrame::IsSourceMode()

@@ -84,7 +84,7 @@ public:
     int RefreshSourceView() override;
     bool IsSourceMode() override;
     void MemoryAfterRun() override;
-    // The watch pane's RefreshAll, when there is a pane.
+    // The document's watches, read again.
     void ShowWatch() override;
 
     FrameUi& Ui() override { return m_ui; }

@@ -86,6 +86,8 @@ void DMemoryWatchTree::DeleteEntry(WatchEntry entry)
 {
     if (!entry)
         return;
+    if (m_entryDeleted)
+        m_entryDeleted(entry);
     Node* node = NodeOf(entry);
     // The selection goes with the entry when it lies inside the deleted subtree.
     for (WatchEntry at = m_selected; at; at = Parent(at)) {

@@ -12,6 +12,8 @@ void DRegisterPaneModel::SetRegisters(DTargetRegs* registers)
     m_registers = registers;
     m_cells.clear();
     m_hot = -1;
+    m_readCount = 0;
+    m_valuesFromTarget = false;
     if (!registers)
         return;
     for (int index = 0; registers->GetRegister(index); ++index)
@@ -44,7 +46,11 @@ void DRegisterPaneModel::RemoveCell(int index)
 void DRegisterPaneModel::SyncWithRegisters()
 {
     std::vector<Cell> old = std::move(m_cells);
+    const bool valuesFromTarget = m_valuesFromTarget;
+    const int readCount = m_readCount;
     SetRegisters(m_registers);
+    m_valuesFromTarget = valuesFromTarget;
+    m_readCount = readCount;
     for (Cell& cell : m_cells) {
         auto same = std::find_if(old.begin(), old.end(), [&](const Cell& c) { return c.name == cell.name; });
         if (same != old.end()) {
@@ -54,16 +60,28 @@ void DRegisterPaneModel::SyncWithRegisters()
     }
 }
 
+void DRegisterPaneModel::Follow(DTargetRegs& registers)
+{
+    if (&registers != m_registers)
+        SetRegisters(&registers);
+    else
+        SyncWithRegisters();
+    Update();
+}
+
 void DRegisterPaneModel::Update()
 {
     if (!m_registers)
         return;
+    const bool fromTarget = DModel::HasCommInterface() && DModel::TargetComm().CommOK();
     for (Cell& cell : m_cells) {
         std::string text;
         m_registers->GetValueString(cell.registerIndex, text);
-        cell.changed = text != cell.value;
+        cell.changed = (m_readCount == 0 || m_valuesFromTarget) && text != cell.value;
         cell.value = std::move(text);
     }
+    ++m_readCount;
+    m_valuesFromTarget = fromTarget;
 }
 
 int DRegisterPaneModel::Layout(int clientWidth, const Metrics& metrics)

@@ -37,9 +37,15 @@ public:
     void RemoveCell(int index);
     // Rebuilds the cells after the register list changed (DEFREG), keeping the values shown.
     void SyncWithRegisters();
+    // A notice of the register set: takes it when it is another set, else follows its list; then
+    // reads the values (Update).
+    void Follow(DTargetRegs& registers);
 
-    // The values from the register set: a cell whose text differs is marked changed, the others
-    // cleared.
+    // The values from the register set: a cell whose text differs from what the previous update
+    // read is marked changed, the others cleared; the first reading marks every value it found.
+    // Values read while the target could not be talked to (the zeroed block before the interface
+    // opened) are no target's values: the next reading marks nothing against them, so the reading
+    // at start shows no register changed.
     void Update();
 
     // Positions and sizes for a client area `clientWidth` wide: left to right in register order,
@@ -59,4 +65,7 @@ private:
     DTargetRegs* m_registers = nullptr;
     std::vector<Cell> m_cells;
     int m_hot = -1;
+    // Readings since the register set was taken; whether the last one came from a working target.
+    int m_readCount = 0;
+    bool m_valuesFromTarget = false;
 };

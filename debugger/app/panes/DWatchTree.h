@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ public:
     // The top-level entry whose text begins with `prefix`, or null.
     WatchEntry FindTopLevel(const std::string& prefix) const;
 
+    // Told of each entry about to be deleted (its subtree goes with it), before it goes: a window
+    // that draws the tree drops what it keeps of the entry at once, whoever deletes it.
+    void SetEntryDeleted(std::function<void(WatchEntry)> deleted) { m_entryDeleted = std::move(deleted); }
+
     // The node behind an entry.
     struct Node;
 
@@ -69,4 +74,5 @@ private:
     Node* NodeOf(WatchEntry entry) const;
     std::unique_ptr<Node> m_root;
     WatchEntry m_selected = nullptr;
+    std::function<void(WatchEntry)> m_entryDeleted;
 };

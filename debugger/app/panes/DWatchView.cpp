@@ -14,22 +14,24 @@
 #include "debugger/target/DModel.h"
 #include "grlib/GrStrings.h"
 
-DWatchView::DWatchView(CMainFrame& frame, DWatchTree& tree) : m_frame(frame), m_tree(tree)
-{
-    if (!frame.Document().WatchPane())
-        frame.Document().SetWatchPane(this);
-}
+DWatchView::DWatchView(CMainFrame& frame, DWatchTree& tree) : m_frame(frame), m_tree(tree) {}
 
 DWatchView::~DWatchView()
 {
     m_timedRefreshAllowed = false;
+    m_treeChanged = nullptr;
     DeleteWatchItems(m_tree, nullptr);
-    if (!m_isDocumentGone && m_frame.Document().WatchPane() == this)
-        m_frame.Document().SetWatchPane(nullptr);
+}
+
+void DWatchView::TreeChanged()
+{
+    if (m_treeChanged)
+        m_treeChanged();
 }
 
 void DWatchView::ShowSelf()
 {
+    TreeChanged();
     m_frame.UpdateViews(0, this);
     if (m_shown)
         m_shown();
@@ -91,9 +93,12 @@ void DWatchView::RefreshAll()
 {
     const int function = m_frame.App().AutoWatchLocals() ? DModel::SourceManager().CurrentFunction() : -1;
     const int count = RefreshWatchItems(m_tree, function == m_localsFunction ? -1 : function);
+    m_localsFunction = function;
+    // Automatic locals out of scope may have gone even when nothing is left to show.
     if (count > 0)
         ShowSelf();
-    m_localsFunction = function;
+    else
+        TreeChanged();
 }
 
 void DWatchView::TimedRefresh(bool isVisible)
@@ -121,11 +126,19 @@ bool DWatchView::Modify()
     return true;
 }
 
+void DWatchView::RefreshItem(DWatchItem& item)
+{
+    item.Refresh(m_tree);
+    TreeChanged();
+    m_frame.UpdateViews(1, this);
+}
+
 void DWatchView::Expand(WatchEntry entry)
 {
     if (DWatchItem* item = m_tree.EntryItem(entry))
         item->ExpandChildren(m_tree);
     m_tree.SelectEntry(entry);
+    TreeChanged();
 }
 
 int DWatchView::RecordCommands(CMainFrame& frame)

@@ -11,9 +11,9 @@ class DWatchItem;
 
 // The watch pane's model: the user's watches as the top level of a watch tree, their opened
 // elements and members below. It adds, deletes, modifies and refreshes watches, adds the locals
-// of the current function when "Watch all Locals" is on, and records the watches. The window
-// gives it its tree widget's adapter; the headless runner and the tests an in-memory tree.
-// The document finds the pane through CDebrixDoc::WatchPane.
+// of the current function when "Watch all Locals" is on, and records the watches. The document
+// holds the frame's one over an in-memory tree (CDebrixDoc::Watches); the window's tree widget
+// draws that tree and forwards the user's acts here.
 class DWatchView {
 public:
     DWatchView(CMainFrame& frame, DWatchTree& tree);
@@ -40,6 +40,8 @@ public:
     bool Modify();
     // The item of the selected entry that Modify would open, or null.
     DWatchItem* ModifiableSelection() const;
+    // Reads one item again after its value was written (Modify Watched Value).
+    void RefreshItem(DWatchItem& item);
     // Opens an entry: its children are created the first time; it becomes the selected entry.
     void Expand(WatchEntry entry);
     // Every watch's lines, then "WATCH" alone, through the frame's record file. 0.
@@ -52,10 +54,9 @@ public:
     // Called whenever the pane shows something new (after the frame's update): the headless
     // runner prints the tree there.
     void SetShown(std::function<void()> shown) { m_shown = std::move(shown); }
-
-    // The frame's document is being destroyed before the pane (a window closing in any order):
-    // the pane stops reaching the frame.
-    void DocumentGone() { m_isDocumentGone = true; }
+    // Called after every change of the tree, shown or quiet (a refresh, an entry opened, a watch
+    // deleted): a window's tree follows it there.
+    void SetTreeChanged(std::function<void()> changed) { m_treeChanged = std::move(changed); }
 
     // The expression of an entry with those of all its ancestors before it ("s.x", "a[3]").
     std::string FullExpression(WatchEntry entry) const;
@@ -63,11 +64,12 @@ public:
 private:
     // The pane updates itself as the changed object: the Watch tab comes to the front.
     void ShowSelf();
+    void TreeChanged();
 
     CMainFrame& m_frame;
     DWatchTree& m_tree;
     int m_localsFunction = -1;
     bool m_timedRefreshAllowed = true;
-    bool m_isDocumentGone = false;
     std::function<void()> m_shown;
+    std::function<void()> m_treeChanged;
 };

@@ -57,7 +57,7 @@ public:
     }
 };
 
-// A target model on a paged dummy target, a frame, and the watch pane over an in-memory tree.
+// A target model on a paged dummy target, a frame, and the watch pane over an in-memory Tree().
 class WatchFixture : public ::testing::Test {
 protected:
     GrMemoryProfileStore profile;
@@ -66,8 +66,10 @@ protected:
     std::unique_ptr<PagedComm> comm;
     std::unique_ptr<CLibraryApp> services;
     std::unique_ptr<CMainFrame> frame;
-    DMemoryWatchTree tree;
-    std::unique_ptr<DWatchView> pane;
+    // The frame's document holds the watches; these reach them.
+    DMemoryWatchTree* watchTree = nullptr;
+    DWatchView* pane = nullptr;
+    DMemoryWatchTree& Tree() { return *watchTree; }
 
     void SetUp() override
     {
@@ -82,7 +84,8 @@ protected:
         DModel::SetCommInterface(comm.get());
         services = std::make_unique<CLibraryApp>();
         frame = std::make_unique<CMainFrame>(ui, *services, clock);
-        pane = std::make_unique<DWatchView>(*frame, tree);
+        watchTree = &frame->Document().WatchTree();
+        pane = &frame->Document().Watches();
         // Names as written, as the C compiler's debug files have them.
         ASSERT_EQ(Run("CASE 1"), 0);
         // The dummy target learns its type from the status query; registers are written after it.
@@ -90,7 +93,8 @@ protected:
     }
     void TearDown() override
     {
-        pane.reset();
+        pane = nullptr;
+        watchTree = nullptr;
         frame.reset();
         DModel::Kill();
         comm.reset();
@@ -113,14 +117,14 @@ protected:
     // The item of the top-level entry whose text begins with `prefix`.
     DWatchItem* Top(const std::string& prefix)
     {
-        return tree.EntryItem(tree.FindTopLevel(prefix));
+        return Tree().EntryItem(Tree().FindTopLevel(prefix));
     }
     // The children's texts of an entry.
     std::vector<std::string> ChildTexts(WatchEntry entry)
     {
         std::vector<std::string> texts;
-        for (WatchEntry child = tree.FirstChild(entry); child; child = tree.NextSibling(child))
-            texts.push_back(tree.EntryText(child));
+        for (WatchEntry child = Tree().FirstChild(entry); child; child = Tree().NextSibling(child))
+            texts.push_back(Tree().EntryText(child));
         return texts;
     }
 };

@@ -58,7 +58,7 @@ TEST_F(WatchDialogsTest, AddWatchLine)
     EXPECT_EQ(good.expressionText, "arr");   // the most recent entry
     good.dataTypeText = "(anonymous)";
     ASSERT_EQ(good.Accept(), 0);
-    EXPECT_EQ(tree.Lines().front(), "arr = pt[4]");
+    EXPECT_EQ(Tree().Lines().front(), "arr = pt[4]");
 }
 
 TEST_F(WatchDialogsTest, DefineSymbolLinePerKind)
@@ -102,17 +102,17 @@ TEST_F(WatchDialogsTest, DefineSymbolLinePerKind)
 TEST_F(WatchDialogsTest, ModifyTitleNamesTheMemberAndItsAddress)
 {
     RunAll({"WATCH arr"});
-    DWatchItem* arr = tree.EntryItem(tree.FirstChild(nullptr));
-    ASSERT_EQ(arr->ExpandChildren(tree), 0);
-    WatchEntry third = tree.NextSibling(tree.NextSibling(tree.FirstChild(arr->Entry())));
+    DWatchItem* arr = Tree().EntryItem(Tree().FirstChild(nullptr));
+    ASSERT_EQ(arr->ExpandChildren(Tree()), 0);
+    WatchEntry third = Tree().NextSibling(Tree().NextSibling(Tree().FirstChild(arr->Entry())));
     pane->Expand(third);
-    WatchEntry x = tree.FirstChild(third);
+    WatchEntry x = Tree().FirstChild(third);
     ASSERT_NE(x, nullptr);
-    DWatchItem* member = tree.EntryItem(x);
+    DWatchItem* member = Tree().EntryItem(x);
     DModifyWatchDialogModel model(*pane, *member);
     EXPECT_EQ(model.Title(), "arr[2].x  (" + MappedAddress(0, 0x86).String(false) + ")");
     EXPECT_EQ(model.TypeText(), "U08");
-    EXPECT_EQ(tree.SelectedEntry(), x);
+    EXPECT_EQ(Tree().SelectedEntry(), x);
     ASSERT_TRUE(model.CanModify());
     model.valueText = "7";
     ASSERT_EQ(model.Write(), 0);
@@ -123,9 +123,9 @@ TEST_F(WatchDialogsTest, ModifyTitleNamesTheMemberAndItsAddress)
     EXPECT_EQ(Peek(0, 0x86), 7);
 
     // Enter on an aggregate opens nothing; on the member the dialog is asked for.
-    tree.SelectEntry(third);
+    Tree().SelectEntry(third);
     EXPECT_FALSE(pane->Modify());
-    tree.SelectEntry(x);
+    Tree().SelectEntry(x);
     EXPECT_TRUE(pane->Modify());
     EXPECT_EQ(ui.DialogCount(DialogId::ModifyWatch), 1);
     EXPECT_TRUE(pane->TimedRefreshAllowed());
@@ -173,8 +173,8 @@ TEST_F(WatchDialogsTest, SymbolListRowsDeletionAndScope)
 
     // Watch adds the selected symbols by their plain names.
     EXPECT_EQ(list.WatchRows({1, 0}), 0);
-    EXPECT_EQ(tree.Lines().size(), 2u);
-    EXPECT_EQ(tree.EntryText(tree.FirstChild(nullptr)).substr(0, 4), "g = ");
+    EXPECT_EQ(Tree().Lines().size(), 2u);
+    EXPECT_EQ(Tree().EntryText(Tree().FirstChild(nullptr)).substr(0, 4), "g = ");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ protected:
         std::unique_ptr<DWatchItem> item;
         if (int rc = DWatchItem::Create(name, value, offset, false, item); rc != 0)
             return rc;
-        return DWatchItem::AddToTree(std::move(item), tree, nullptr);
+        return DWatchItem::AddToTree(std::move(item), Tree(), nullptr);
     }
 };
 
@@ -42,7 +42,7 @@ TEST_F(WatchItemTest, ArrayElementsTakeOffsetsFromOneBase)
     DWatchItem* a = Top("a = ");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(ChildTexts(a->Entry()), std::vector<std::string>{"dummy"});
-    ASSERT_EQ(a->ExpandChildren(tree), 0);
+    ASSERT_EQ(a->ExpandChildren(Tree()), 0);
     std::vector<std::string> expected;
     for (int i = 0; i < 10; ++i) {
         const auto low = static_cast<uint8_t>(0x30 + 4 + 2 * i);
@@ -51,15 +51,15 @@ TEST_F(WatchItemTest, ArrayElementsTakeOffsetsFromOneBase)
     }
     EXPECT_EQ(ChildTexts(a->Entry()), expected);
     int i = 0;
-    for (WatchEntry child = tree.FirstChild(a->Entry()); child; child = tree.NextSibling(child), ++i)
-        EXPECT_EQ(tree.EntryItem(child)->EffectiveAddress(), MappedAddress(0, 0x104 + 2 * i)) << i;
+    for (WatchEntry child = Tree().FirstChild(a->Entry()); child; child = Tree().NextSibling(child), ++i)
+        EXPECT_EQ(Tree().EntryItem(child)->EffectiveAddress(), MappedAddress(0, 0x104 + 2 * i)) << i;
 
     // Refreshing the top item re-reads every element.
     Poke(0, 0x104, {0xEE, 0xDD});
-    a->Refresh(tree);
-    EXPECT_EQ(tree.EntryText(tree.FirstChild(a->Entry())), "[0] = " + Formatted({0xEE, 0xDD}, DTypeTable::U16));
-    EXPECT_TRUE(tree.EntryItem(tree.FirstChild(a->Entry()))->IsChanged());
-    EXPECT_FALSE(tree.EntryItem(tree.NextSibling(tree.FirstChild(a->Entry())))->IsChanged());
+    a->Refresh(Tree());
+    EXPECT_EQ(Tree().EntryText(Tree().FirstChild(a->Entry())), "[0] = " + Formatted({0xEE, 0xDD}, DTypeTable::U16));
+    EXPECT_TRUE(Tree().EntryItem(Tree().FirstChild(a->Entry()))->IsChanged());
+    EXPECT_FALSE(Tree().EntryItem(Tree().NextSibling(Tree().FirstChild(a->Entry())))->IsChanged());
 }
 
 TEST_F(WatchItemTest, ZeroCountArrayExpandsToNothing)
@@ -68,7 +68,7 @@ TEST_F(WatchItemTest, ZeroCountArrayExpandsToNothing)
     ASSERT_EQ(Add("z", ValueAt(0, 0x10, array)), 0);
     DWatchItem* z = Top("z = ");
     ASSERT_NE(z, nullptr);
-    ASSERT_EQ(z->ExpandChildren(tree), 0);
+    ASSERT_EQ(z->ExpandChildren(Tree()), 0);
     EXPECT_TRUE(z->IsExpanded());
     EXPECT_TRUE(ChildTexts(z->Entry()).empty());
 }
@@ -83,10 +83,10 @@ TEST_F(WatchItemTest, PointerChildrenShowAndWriteThePointee)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->TargetAddress(), MappedAddress(2, 0x1234));
     EXPECT_FALSE(p->IsChanged());
-    ASSERT_EQ(p->ExpandChildren(tree), 0);
+    ASSERT_EQ(p->ExpandChildren(Tree()), 0);
     // At once, before any refresh, the child shows the pointed-to byte, not the pointer's own.
     EXPECT_EQ(ChildTexts(p->Entry()), std::vector<std::string>{"-> = " + Formatted({0xAB}, DTypeTable::U08)});
-    DWatchItem* child = tree.EntryItem(tree.FirstChild(p->Entry()));
+    DWatchItem* child = Tree().EntryItem(Tree().FirstChild(p->Entry()));
     EXPECT_EQ(child->EffectiveAddress(), MappedAddress(2, 0x1234));
     ASSERT_EQ(child->ModifyValue("5A"), 0);
     EXPECT_EQ(Peek(2, 0x1234), 0x5A);
@@ -96,7 +96,7 @@ TEST_F(WatchItemTest, PointerChildrenShowAndWriteThePointee)
     // Moving the pointer moves its child at the next refresh.
     Poke(2, 0x40, {0x00, 0x20});
     Poke(2, 0x2000, {0x77});
-    p->Refresh(tree);
+    p->Refresh(Tree());
     EXPECT_EQ(ChildTexts(p->Entry()), std::vector<std::string>{"-> = " + Formatted({0x77}, DTypeTable::U08)});
     EXPECT_FALSE(p->IsChanged());
 }
@@ -113,9 +113,9 @@ TEST_F(WatchItemTest, StructuresAndStructurePointersExpandToMembers)
     DWatchItem* s = Top("s = ");
     DWatchItem* q = Top("q = ");
     ASSERT_TRUE(s && q);
-    EXPECT_EQ(tree.EntryText(s->Entry()), "s = pt");
-    ASSERT_EQ(s->ExpandChildren(tree), 0);
-    ASSERT_EQ(q->ExpandChildren(tree), 0);
+    EXPECT_EQ(Tree().EntryText(s->Entry()), "s = pt");
+    ASSERT_EQ(s->ExpandChildren(Tree()), 0);
+    ASSERT_EQ(q->ExpandChildren(Tree()), 0);
     const std::vector<std::string> members = {".x = " + Formatted({0x11}, DTypeTable::U08),
                                               ".y = " + Formatted({0x22, 0x33}, DTypeTable::U16)};
     EXPECT_EQ(ChildTexts(s->Entry()), members);
@@ -127,7 +127,7 @@ TEST_F(WatchItemTest, StructuresAndStructurePointersExpandToMembers)
     EXPECT_FALSE(s->CanModify());
     EXPECT_EQ(s->ModifyValue("1"), GrError::CannotWriteType);
     EXPECT_TRUE(comm->writes.empty());
-    EXPECT_EQ(pane->FullExpression(tree.NextSibling(tree.FirstChild(s->Entry()))), "s.y");
+    EXPECT_EQ(pane->FullExpression(Tree().NextSibling(Tree().FirstChild(s->Entry()))), "s.y");
 }
 
 struct RegisterCase {
@@ -186,7 +186,7 @@ TEST_F(WatchItemTest, WatchesThatDoNotFitTheValueBytesAreRefused)
     const int widePointer = Types().Add(wide);
     ASSERT_GE(widePointer, 0);
     EXPECT_EQ(pane->AddWatch("wide", ValueAt(0, 0x10, widePointer)), GrError::WatchTooLong);
-    EXPECT_EQ(tree.EntryCount(), 0);
+    EXPECT_EQ(Tree().EntryCount(), 0);
     TypeRecord big;
     big.typeClass = DTypeTable::Primitive;
     big.nest = DTypeTable::kNoLevel;
@@ -222,24 +222,24 @@ TEST_F(WatchScopeTest, LocalsComeOncePerEntryAndGoWhenLeft)
     RunAll({"WATCH glob", "SCOPE m#f", "WATCH loc %X08"});
     EnterFunction("g");
     ASSERT_EQ(Run("WATCH"), 0);
-    EXPECT_EQ(tree.Lines(), (std::vector<std::string>{"glob = " + Formatted({0}, DTypeTable::U08),
+    EXPECT_EQ(Tree().Lines(), (std::vector<std::string>{"glob = " + Formatted({0}, DTypeTable::U08),
                                                       "loc = (not in scope)"}));
     EnterFunction("f");
     ASSERT_EQ(Run("WATCH"), 0);
     ASSERT_EQ(Run("WATCH"), 0);   // again inside f: re-read, nothing added
     const std::string loc = Formatted({0x05}, DTypeTable::U08);
-    EXPECT_EQ(tree.Lines(), (std::vector<std::string>{"glob = " + Formatted({0}, DTypeTable::U08),
+    EXPECT_EQ(Tree().Lines(), (std::vector<std::string>{"glob = " + Formatted({0}, DTypeTable::U08),
                                                       "loc = " + Formatted({0x05}, DTypeTable::X08), "loc = " + loc,
                                                       "cnt = " + Formatted({0x06}, DTypeTable::U08)}));
     EXPECT_TRUE(Top("cnt")->IsAutomatic());
     EnterFunction("g");
     ASSERT_EQ(Run("WATCH"), 0);
     // The automatic locals went; the typed watch of the same name stays and says why it is empty.
-    EXPECT_EQ(tree.Lines(), (std::vector<std::string>{"glob = " + Formatted({0}, DTypeTable::U08),
+    EXPECT_EQ(Tree().Lines(), (std::vector<std::string>{"glob = " + Formatted({0}, DTypeTable::U08),
                                                       "loc = (not in scope)"}));
     EnterFunction("f");
     ASSERT_EQ(Run("WATCH"), 0);
-    EXPECT_EQ(tree.EntryCount(), 4);
+    EXPECT_EQ(Tree().EntryCount(), 4);
 }
 
 TEST_F(WatchScopeTest, RecordWritesScopeLinesAndEndsWithALoneWatch)
@@ -253,12 +253,12 @@ TEST_F(WatchScopeTest, RecordWritesScopeLinesAndEndsWithALoneWatch)
     EXPECT_NE(text.find("WATCH glob %U16\nSCOPE m#f\nWATCH loc %U08\nWATCH\n"), std::string::npos) << text;
 
     // Played into an empty pane, the file gives the same watches.
-    const std::vector<std::string> before = tree.Lines();
+    const std::vector<std::string> before = Tree().Lines();
     ASSERT_EQ(Run("WATCH -"), 0);
-    ASSERT_EQ(tree.EntryCount(), 0);
+    ASSERT_EQ(Tree().EntryCount(), 0);
     ASSERT_EQ(Run("PLAY \"" + path + "\""), 0);
-    EXPECT_EQ(tree.Lines().size(), before.size());
-    EXPECT_EQ(tree.EntryText(tree.FirstChild(nullptr)), before.front());
+    EXPECT_EQ(Tree().Lines().size(), before.size());
+    EXPECT_EQ(Tree().EntryText(Tree().FirstChild(nullptr)), before.front());
     std::filesystem::remove(path);
 }
 
@@ -292,8 +292,8 @@ TEST_F(WatchItemTest, WatchCommandForms)
         else
             EXPECT_EQ(result, c.lastResult);
         std::vector<std::string> tops;
-        for (WatchEntry entry = tree.FirstChild(nullptr); entry; entry = tree.NextSibling(entry))
-            tops.push_back(tree.EntryText(entry).substr(0, tree.EntryText(entry).find('=') + 2));
+        for (WatchEntry entry = Tree().FirstChild(nullptr); entry; entry = Tree().NextSibling(entry))
+            tops.push_back(Tree().EntryText(entry).substr(0, Tree().EntryText(entry).find('=') + 2));
         EXPECT_EQ(tops, c.entriesStartWith);
         pane->DeleteWatch(nullptr);
     }
@@ -305,12 +305,24 @@ TEST_F(WatchItemTest, WatchCommandForms)
     EXPECT_EQ(Top("g")->TypeIndex(), DTypeTable::U16);
 }
 
-TEST_F(WatchItemTest, WithoutAPaneWatchHasNoWatches)
+// A frame without any window keeps its watches in its document: WATCH adds, refreshes and deletes
+// there, and each change reaches whoever follows the tree.
+TEST_F(WatchItemTest, AFrameWithoutAWindowKeepsItsWatchesInTheDocument)
 {
-    pane.reset();
-    EXPECT_EQ(Run("WATCH g"), GrError::NoSuchWatch);
-    EXPECT_EQ(Run("WATCH"), GrError::NoSuchWatch);
-    EXPECT_EQ(Run("WATCH -"), 0);
+    int treeChanges = 0;
+    frame->Document().Watches().SetTreeChanged([&treeChanges] { ++treeChanges; });
+    RunAll({"DEFINE g 30 %U08", "WATCH g"});
+    EXPECT_EQ(treeChanges, 1);
+    ASSERT_EQ(frame->Document().WatchTree().EntryCount(), 1);
+    Poke(0, 0x30, {0x17});
+    RunAll({"WATCH"});
+    EXPECT_EQ(treeChanges, 2);
+    EXPECT_EQ(frame->Document().WatchTree().Lines(),
+              std::vector<std::string>{"g = " + Formatted({0x17}, DTypeTable::U08)});
+    RunAll({"WATCH -"});
+    EXPECT_EQ(treeChanges, 3);
+    EXPECT_EQ(frame->Document().WatchTree().EntryCount(), 0);
+    frame->Document().Watches().SetTreeChanged(nullptr);
 }
 
 TEST_F(WatchItemTest, AGoRefreshesTheWatchesAtTheStop)
@@ -318,7 +330,7 @@ TEST_F(WatchItemTest, AGoRefreshesTheWatchesAtTheStop)
     RunAll({"DEFINE g 30 %U08", "WATCH g"});
     Poke(0, 0x30, {0x42});
     frame->ShowWatch();
-    EXPECT_EQ(tree.EntryText(tree.FirstChild(nullptr)), "g = " + Formatted({0x42}, DTypeTable::U08));
+    EXPECT_EQ(Tree().EntryText(Tree().FirstChild(nullptr)), "g = " + Formatted({0x42}, DTypeTable::U08));
     EXPECT_TRUE(Top("g")->IsChanged());
     frame->ShowWatch();
     EXPECT_FALSE(Top("g")->IsChanged());
@@ -326,15 +338,3 @@ TEST_F(WatchItemTest, AGoRefreshesTheWatchesAtTheStop)
 
 }  // namespace
 
-namespace {
-
-// A window may close its frame before its panes: the pane then lets go of its watches quietly.
-TEST_F(WatchItemTest, APaneOutlivingItsFrameLetsGoQuietly)
-{
-    RunAll({"DEFINE g 30 %U08", "WATCH g"});
-    frame.reset();
-    pane.reset();
-    EXPECT_EQ(tree.EntryCount(), 0);
-}
-
-}  // namespace

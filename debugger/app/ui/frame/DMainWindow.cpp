@@ -229,6 +229,9 @@ int DMainWindow::IssueCommand(const std::string& line, bool record)
     const int result = m_frame->UserCommand(line.c_str(), record);
     UpdateTitle();
     RefreshMenuState();
+    // Title and menus are current: the idle update the command's notices asked for would only
+    // evaluate the menu table once more.
+    m_idleUpdate.stop();
     return result;
 }
 
@@ -284,18 +287,18 @@ void DMainWindow::SelectView(int tab, bool activate)
 
 void DMainWindow::UpdateViews(int hint, const void* changed)
 {
-    // A command that writes line by line (DUMP) notices every line; refreshing the panes, title and
-    // menus each time cost far more than the line. The stores live as long as the window, so their
-    // notices may wait for the frame.
-    const bool isTextStore = changed && (changed == &m_frame->DataText() || changed == &m_frame->OutputText() ||
-                                         changed == &m_frame->FileText());
-    if (isTextStore && m_heldNotices.Hold({hint, changed})) {
+    // A command that writes line by line (DUMP) notices every line, and a stop alone names the
+    // output, the registers, the source lines, the watches and then everything; walking the panes,
+    // title and menus for each cost far more than the notice. While a command or a posted message
+    // runs, notices wait (once each) and the panes are walked once when it ends, or once a frame
+    // in a long command. A notice only names a part for the panes to compare with their own; none
+    // is read through it.
+    if (m_heldNotices.Hold({hint, changed})) {
         if (!m_noticeTimer.isActive())
             m_noticeTimer.start();
         return;
     }
-    ApplyHeldViewNotices();
-    ApplyViewNotice(hint, changed);
+    ApplyViewNotices({{hint, changed}});
 }
 
 void DMainWindow::CommandStarted()
@@ -314,11 +317,25 @@ void DMainWindow::CommandFinished()
 void DMainWindow::ApplyHeldViewNotices()
 {
     m_noticeTimer.stop();
-    for (const DViewNoticeBatch::Notice& notice : m_heldNotices.TakeHeld())
-        ApplyViewNotice(notice.hint, notice.changed);
+    if (m_heldNotices.HasHeld())
+        ApplyViewNotices(m_heldNotices.TakeHeld());
 }
 
-void DMainWindow::ApplyViewNotice(int hint, const void* changed)
+void DMainWindow::ApplyViewNotices(const std::vector<DViewNoticeBatch::Notice>& notices)
+{
+    ++m_paneWalks;
+    for (const DViewNoticeBatch::Notice& notice : notices)
+        ApplyToTabs(notice.hint, notice.changed);
+    for (Slot& slot : m_slots) {
+        if (!slot.pane)
+            continue;
+        for (const DViewNoticeBatch::Notice& notice : notices)
+            slot.pane->UpdatePane(notice.hint, notice.changed);
+    }
+    m_idleUpdate.start();
+}
+
+void DMainWindow::ApplyToTabs(int hint, const void* changed)
 {
     DTextPane* textPanes[] = {m_dataPane, m_outputPane, m_filePane};
     if (pane_look::LookMayHaveChanged(hint, changed)) {
@@ -341,14 +358,9 @@ void DMainWindow::ApplyViewNotice(int hint, const void* changed)
         CDebrixDoc& document = m_frame->Document();
         if (changed == static_cast<const void*>(&document.MemoryView()))
             SelectView(MemoryTab, false);
-        else if (document.WatchPane() && changed == static_cast<const void*>(document.WatchPane()))
+        else if (changed == static_cast<const void*>(&document.Watches()))
             SelectView(WatchTab, false);
     }
-    for (Slot& slot : m_slots) {
-        if (slot.pane)
-            slot.pane->UpdatePane(hint, changed);
-    }
-    m_idleUpdate.start();
 }
 
 void DMainWindow::SetStatusText(const std::string& text)
@@ -428,10 +440,13 @@ void DMainWindow::TimerTick()
     if (!tick.watch && !tick.memory)
         return;
     ++m_ticksActed;
+    // One walk of the panes for whatever the tick refreshed.
+    CommandStarted();
     if (tick.watch && Pane(PaneSlot::Watch))
         Pane(PaneSlot::Watch)->TimerTick();
     if (tick.memory && Pane(PaneSlot::Memory))
         Pane(PaneSlot::Memory)->TimerTick();
+    CommandFinished();
 }
 
 void DMainWindow::keyPressEvent(QKeyEvent* event)

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "debugger/app/frame/DFocusArbiter.h"
 #include "debugger/app/frame/DMenuTable.h"
@@ -81,15 +82,20 @@ public:
     // Shows a tab; with `activate` its pane takes the keyboard focus.
     void SelectView(int tab, bool activate);
 
-    // The FrameUi side. While a command runs, notices of new text in the Data, Output and View
-    // stores are held and applied once per frame (kViewNoticeFrameMs) and when the command ends;
-    // other notices are applied at once, after the held ones.
+    // The FrameUi side. While a command or a posted message runs, notices are held (each once)
+    // and applied in one walk of the panes when it ends, and once per frame (kViewNoticeFrameMs)
+    // in a long command; outside, a notice is applied at once.
     static constexpr int kViewNoticeFrameMs = 16;
     void UpdateViews(int hint, const void* changed);
     // A test stretches the frame to see what a command alone repaints.
     void SetViewNoticeFrameMs(int frameMs) { m_noticeTimer.setInterval(frameMs); }
     void CommandStarted();
     void CommandFinished();
+    // The held notices now, in one walk (a box about to open shows panes that are up to date).
+    void ApplyHeldViewNotices();
+    // Walks of the panes and evaluations of the menu table so far: what a refresh costs.
+    int PaneWalks() const { return m_paneWalks; }
+    int MenuEvaluations() const { return m_menuEvaluations; }
     void SetStatusText(const std::string& text);
     void AddRecentFile(const std::string& path);
     bool IsFilePaneActive() const;
@@ -221,9 +227,12 @@ private:
     // The help context of the pane or dialog that has the keys.
     uint32_t FocusHelpContext() const;
     // Text-store notices held while a command runs, and the frame timer that applies them.
-    void ApplyViewNotice(int hint, const void* changed);
-    void ApplyHeldViewNotices();
+    void ApplyViewNotices(const std::vector<DViewNoticeBatch::Notice>& notices);
+    // The tab and focus side of one notice: text panes, the tab brought forward, focus bids.
+    void ApplyToTabs(int hint, const void* changed);
     DViewNoticeBatch m_heldNotices;
+    int m_paneWalks = 0;
+    int m_menuEvaluations = 0;
     QTimer m_noticeTimer;
 
     // Menus, toolbar and keys.

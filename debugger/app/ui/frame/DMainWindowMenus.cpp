@@ -266,6 +266,7 @@ void DMainWindow::RefreshMenuState()
 {
     if (m_actions.empty())
         return;
+    ++m_menuEvaluations;
     const State state = MenuState();
     for (const Row& row : debrix_menu::Rows()) {
         const bool enabled = debrix_menu::Enabled(row, state) && debrix_menu::HasRoute(*m_frame, row);

@@ -23,14 +23,24 @@ DQtFrameUi::DQtFrameUi(DMainWindow& window)
 
 DQtFrameUi::~DQtFrameUi() = default;
 
-void DQtFrameUi::ErrorMessage(const std::string& text) { m_messages->ErrorMessage(text); }
+// A box or dialog opened while pane notices wait shows over panes that are up to date.
+void DQtFrameUi::ErrorMessage(const std::string& text)
+{
+    m_window.ApplyHeldViewNotices();
+    m_messages->ErrorMessage(text);
+}
 
-bool DQtFrameUi::AskYesNo(const std::string& question) { return m_messages->AskYesNo(question); }
+bool DQtFrameUi::AskYesNo(const std::string& question)
+{
+    m_window.ApplyHeldViewNotices();
+    return m_messages->AskYesNo(question);
+}
 
 bool DQtFrameUi::AskFileName(const FileDialogRequest& request, std::string& path)
 {
     if (!request.spec)
         return false;
+    m_window.ApplyHeldViewNotices();
     GrFileDialogSetup setup = request.spec->Setup(request.kind == FileDialogKind::Open, 0);
     setup.title = request.title;
     GrFileDialog dialog(setup, *m_messages, &m_window);
@@ -57,11 +67,19 @@ void DQtFrameUi::CommandStarted() { m_window.CommandStarted(); }
 
 void DQtFrameUi::CommandFinished() { m_window.CommandFinished(); }
 
-void DQtFrameUi::RepaintNow() { m_window.repaint(); }
+void DQtFrameUi::RepaintNow()
+{
+    m_window.ApplyHeldViewNotices();
+    m_window.repaint();
+}
 
 void DQtFrameUi::AddRecentFile(const std::string& path) { m_window.AddRecentFile(path); }
 
-bool DQtFrameUi::RunDialog(DialogModel& model) { return debugger_windows::RunDialog(model, m_window); }
+bool DQtFrameUi::RunDialog(DialogModel& model)
+{
+    m_window.ApplyHeldViewNotices();
+    return debugger_windows::RunDialog(model, m_window);
+}
 
 bool DQtFrameUi::IsFilePaneActive() { return m_window.IsFilePaneActive(); }
 
@@ -69,7 +87,17 @@ GrScrollModel* DQtFrameUi::ActiveTextPane() { return m_window.ActiveTextModel();
 
 void DQtFrameUi::ScrollFilePane(int lineIndex) { m_window.ScrollFilePane(lineIndex); }
 
-void DQtFrameUi::PostMessage(std::function<void()> message) { m_poster->Post(std::move(message)); }
+void DQtFrameUi::PostMessage(std::function<void()> message)
+{
+    // A posted message (a target's stop and all it refreshes) reaches the panes as a command does:
+    // its notices wait and the panes are walked once when it is done. The poster goes with this
+    // object, so a message never runs after it.
+    m_poster->Post([this, message = std::move(message)] {
+        m_window.CommandStarted();
+        message();
+        m_window.CommandFinished();
+    });
+}
 
 void DQtFrameUi::ShowProgress() { m_progress->ShowProgress(); }
 void DQtFrameUi::HideProgress() { m_progress->HideProgress(); }

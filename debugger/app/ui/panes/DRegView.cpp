@@ -38,17 +38,14 @@ const bool registered = (debugger_windows::RegisterPane(PaneSlot::Registers,
 
 }  // namespace
 
-DRegView::DRegView(DebuggerWindow& window, QWidget* parent) : QWidget(parent), m_window(window)
+DRegView::DRegView(DebuggerWindow& window, QWidget* parent)
+    : QWidget(parent), m_window(window), m_model(window.Frame().Document().RegisterRow())
 {
     setFont(pane_look::Font(Look()));
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);   // the pane never holds the focus: keys belong to the command bar
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    if (DModel::GoodModel())
-        m_model.SetRegisters(&DModel::Registers());
-    // The first showing reads the values once, as an update with the register set does.
-    m_model.Update();
     Relayout();
 }
 
@@ -88,10 +85,8 @@ void DRegView::UpdatePane(int hint, const void* changed)
         setFont(pane_look::Font(Look()));
         Relayout();
     }
+    // The document's row has read the registers already; the cells may have changed their widths.
     if (DModel::GoodModel() && changed == &DModel::Registers()) {
-        if (m_model.Registers() && static_cast<int>(m_model.Cells().size()) != 0)
-            m_model.SyncWithRegisters();
-        m_model.Update();
         Relayout();
     } else if (changed != nullptr) {
         return;

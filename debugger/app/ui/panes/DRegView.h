@@ -7,15 +7,14 @@
 class DebuggerWindow;
 class GrFontAndColor;
 
-// The register pane: draws the register cells of its model, opens Change Register on a click and
-// passes keys on to the command bar.
+// The register pane: draws the cells of the document's register row (CDebrixDoc::RegisterRow), lays
+// them out for its width, opens Change Register on a click and passes keys on to the command bar.
 class DRegView : public QWidget {
     Q_OBJECT
 public:
     DRegView(DebuggerWindow& window, QWidget* parent = nullptr);
 
     DRegisterPaneModel& Model() { return m_model; }
-    // A document update: `changed` the register set (values), null (repaint) or anything else.
     // A document update; hint 0 with no changed part also takes the pane's font and colours again.
     void UpdatePane(int hint, const void* changed);
     // Change Register starting at register `index`; true when the command was issued.
@@ -39,6 +38,6 @@ private:
     void Relayout();
 
     DebuggerWindow& m_window;
-    DRegisterPaneModel m_model;
+    DRegisterPaneModel& m_model;
     QBasicTimer m_hoverTimer;
 };

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <unordered_set>
+
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DWatchDialogModels.h"
@@ -20,24 +22,8 @@
 
 namespace {
 
-// A tree entry that owns its watch item (none for a placeholder); deleting the entry deletes its
-// subtree's entries and so their items.
-class WatchTreeItem : public QTreeWidgetItem {
-public:
-    static constexpr int kType = QTreeWidgetItem::UserType + 1;
-    explicit WatchTreeItem(std::unique_ptr<DWatchItem> item) : QTreeWidgetItem(kType), m_item(std::move(item)) {}
-    DWatchItem* Item() const { return m_item.get(); }
-
-private:
-    std::unique_ptr<DWatchItem> m_item;
-};
-
-DWatchItem* ItemOfEntry(const QTreeWidgetItem* entry)
-{
-    if (!entry || entry->type() != WatchTreeItem::kType)
-        return nullptr;
-    return static_cast<const WatchTreeItem*>(entry)->Item();
-}
+// Where a widget item keeps the model's entry it shows.
+constexpr int kEntryRole = Qt::UserRole + 1;
 
 // Draws changed values in the highlight colour, but not the selected entry of the focused tree
 // (the selection colours must stay readable).
@@ -72,7 +58,8 @@ bool IsNavigationKey(int key)
 
 }  // namespace
 
-DWatchTreeWidget::DWatchTreeWidget(DebuggerWindow& window, QWidget* parent) : QTreeWidget(parent), m_window(window)
+DWatchTreeWidget::DWatchTreeWidget(DebuggerWindow& window, QWidget* parent)
+    : QTreeWidget(parent), m_window(window), m_model(window.Frame().Document().Watches())
 {
     setObjectName(QStringLiteral("watchTree"));
     setHeaderHidden(true);
@@ -84,18 +71,28 @@ DWatchTreeWidget::DWatchTreeWidget(DebuggerWindow& window, QWidget* parent) : QT
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setItemDelegate(new ChangedColourDelegate(*this));
     ApplyFontAndColours();
-    m_model = std::make_unique<DWatchView>(window.Frame(), *this);
     // Opening an aggregate creates its children the first time; the entry becomes the selected one.
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* entry) {
-        m_model->Expand(EntryOf(entry));
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (!m_isFollowing)
+            m_model.Expand(EntryOf(item));
     });
-    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* entry) { setCurrentItem(entry); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { setCurrentItem(item); });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this] { SelectionToModel(); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionToModel(); });
+    m_model.SetTreeChanged([this] { FollowModel(); });
+    // An item never outlives its entry: the widget would draw a watch item that is gone.
+    m_window.Frame().Document().WatchTree().SetEntryDeleted([this](WatchEntry entry) {
+        if (QTreeWidgetItem* item = ItemOf(entry))
+            DeleteItem(item);
+    });
+    FollowModel();
 }
 
 DWatchTreeWidget::~DWatchTreeWidget()
 {
     m_isDestroying = true;
-    m_model.reset();
+    m_model.SetTreeChanged(nullptr);
+    m_window.Frame().Document().WatchTree().SetEntryDeleted(nullptr);
 }
 
 void DWatchTreeWidget::ApplyFontAndColours()
@@ -113,91 +110,103 @@ void DWatchTreeWidget::ApplyFontAndColours()
 
 bool DWatchTreeWidget::IsDrawnChanged(const QTreeWidgetItem* entry) const
 {
-    const DWatchItem* item = ItemOfEntry(entry);
+    const DWatchItem* item = entry ? m_model.Tree().EntryItem(EntryOf(entry)) : nullptr;
     if (!item || !item->IsChanged())
         return false;
     return !(entry == currentItem() && entry->isSelected() && hasFocus());
 }
 
-WatchEntry DWatchTreeWidget::InsertEntry(WatchEntry parent, const std::string& text, std::unique_ptr<DWatchItem> item)
+WatchEntry DWatchTreeWidget::EntryOf(const QTreeWidgetItem* item) const
 {
-    auto* entry = new WatchTreeItem(std::move(item));
-    entry->setText(0, GrTextToQt(text));
-    if (parent)
-        ItemOf(parent)->addChild(entry);
-    else
-        addTopLevelItem(entry);
-    return EntryOf(entry);
+    return item ? reinterpret_cast<WatchEntry>(item->data(0, kEntryRole).value<quintptr>()) : nullptr;
 }
 
-void DWatchTreeWidget::SetEntryText(WatchEntry entry, const std::string& text)
+QTreeWidgetItem* DWatchTreeWidget::ItemOf(WatchEntry entry) const
 {
-    if (entry)
-        ItemOf(entry)->setText(0, GrTextToQt(text));
+    const auto found = m_items.find(entry);
+    return found == m_items.end() ? nullptr : found->second;
 }
 
-std::string DWatchTreeWidget::EntryText(WatchEntry entry) const
+void DWatchTreeWidget::FollowModel()
 {
-    return entry ? GrTextFromQt(ItemOf(entry)->text(0)) : std::string();
+    if (m_isDestroying)
+        return;
+    // Items made, opened or selected here must not call back into the model.
+    const bool wasFollowing = m_isFollowing;
+    m_isFollowing = true;
+    FollowChildren(nullptr, nullptr);
+    DWatchTree& tree = m_model.Tree();
+    QTreeWidgetItem* selected = ItemOf(tree.SelectedEntry());
+    if (selected && selected != currentItem())
+        setCurrentItem(selected);
+    m_isFollowing = wasFollowing;
+    viewport()->update();
 }
 
-DWatchItem* DWatchTreeWidget::EntryItem(WatchEntry entry) const
+void DWatchTreeWidget::FollowChildren(QTreeWidgetItem* parentItem, WatchEntry parent)
 {
-    return ItemOfEntry(ItemOf(entry));
-}
-
-WatchEntry DWatchTreeWidget::FirstChild(WatchEntry parent) const
-{
-    if (!parent)
-        return topLevelItemCount() > 0 ? EntryOf(topLevelItem(0)) : nullptr;
-    QTreeWidgetItem* item = ItemOf(parent);
-    return item->childCount() > 0 ? EntryOf(item->child(0)) : nullptr;
-}
-
-WatchEntry DWatchTreeWidget::NextSibling(WatchEntry entry) const
-{
-    if (!entry)
-        return nullptr;
-    QTreeWidgetItem* item = ItemOf(entry);
-    if (QTreeWidgetItem* parent = item->parent()) {
-        const int next = parent->indexOfChild(item) + 1;
-        return next < parent->childCount() ? EntryOf(parent->child(next)) : nullptr;
+    DWatchTree& tree = m_model.Tree();
+    const auto count = [&] { return parentItem ? parentItem->childCount() : topLevelItemCount(); };
+    const auto at = [&](int row) { return parentItem ? parentItem->child(row) : topLevelItem(row); };
+    std::unordered_set<WatchEntry> entries;
+    for (WatchEntry entry = tree.FirstChild(parent); entry; entry = tree.NextSibling(entry))
+        entries.insert(entry);
+    int row = 0;
+    for (WatchEntry entry = tree.FirstChild(parent); entry; entry = tree.NextSibling(entry), ++row) {
+        // Entries keep their order: items of entries gone are the only ones in the way.
+        while (row < count() && !entries.count(EntryOf(at(row))))
+            DeleteItem(at(row));
+        QTreeWidgetItem* item = row < count() ? at(row) : nullptr;
+        if (!item || EntryOf(item) != entry) {
+            item = new QTreeWidgetItem;
+            item->setData(0, kEntryRole, QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
+            if (parentItem)
+                parentItem->insertChild(row, item);
+            else
+                insertTopLevelItem(row, item);
+            m_items[entry] = item;
+        }
+        const QString text = GrTextToQt(tree.EntryText(entry));
+        if (item->text(0) != text)
+            item->setText(0, text);
+        FollowChildren(item, entry);
     }
-    const int next = indexOfTopLevelItem(item) + 1;
-    return next < topLevelItemCount() ? EntryOf(topLevelItem(next)) : nullptr;
+    while (count() > row)
+        DeleteItem(at(row));
 }
 
-WatchEntry DWatchTreeWidget::Parent(WatchEntry entry) const
+void DWatchTreeWidget::Forget(QTreeWidgetItem* item)
 {
-    return entry ? EntryOf(ItemOf(entry)->parent()) : nullptr;
+    for (int i = 0; i < item->childCount(); ++i)
+        Forget(item->child(i));
+    const auto found = m_items.find(EntryOf(item));
+    if (found != m_items.end() && found->second == item)
+        m_items.erase(found);
 }
 
-void DWatchTreeWidget::DeleteEntry(WatchEntry entry)
+void DWatchTreeWidget::DeleteItem(QTreeWidgetItem* item)
 {
-    delete ItemOf(entry);
+    Forget(item);
+    delete item;
 }
 
-void DWatchTreeWidget::SelectEntry(WatchEntry entry)
+void DWatchTreeWidget::SelectionToModel()
 {
-    if (entry)
-        setCurrentItem(ItemOf(entry));
-}
-
-WatchEntry DWatchTreeWidget::SelectedEntry() const
-{
+    if (m_isFollowing || m_isDestroying)
+        return;
     QTreeWidgetItem* item = currentItem();
-    return item && item->isSelected() ? EntryOf(item) : nullptr;
+    m_model.Tree().SelectEntry(item && item->isSelected() ? EntryOf(item) : nullptr);
 }
 
 void DWatchTreeWidget::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        m_model->Modify();
+        m_model.Modify();
         return;
     }
     if (key == Qt::Key_Delete) {
-        m_model->DeleteSelected();
+        m_model.DeleteSelected();
         return;
     }
     // The keypad's + and - open and close entries.
@@ -227,7 +236,7 @@ void DWatchTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     if (item)
         setCurrentItem(item);
-    if (m_model->Modify())
+    if (m_model.Modify())
         return;
     if (item && item->childCount() > 0)
         item->setExpanded(!item->isExpanded());
@@ -239,16 +248,16 @@ std::unique_ptr<QMenu> DWatchTreeWidget::MakeContextMenu()
     auto menu = std::make_unique<QMenu>(this);
     CMainFrame& frame = m_window.Frame();
     const bool canRun = DModel::HasCommInterface() && DModel::TargetComm().RunCommOK();
-    QAction* modify = menu->addAction(tr("&Modify..."), [this] { m_model->Modify(); });
-    modify->setEnabled(m_model->ModifiableSelection() != nullptr && canRun);
+    QAction* modify = menu->addAction(tr("&Modify..."), [this] { m_model.Modify(); });
+    modify->setEnabled(m_model.ModifiableSelection() != nullptr && canRun);
     menu->addAction(tr("&Refresh Watches"), [&frame] { frame.ShowWatch(); });
     // "Refresh Watches every %u seconds": the main window's item, its text and check mark current.
     if (QAction* timed = m_window.CommandAction(kTimedRefreshCommand))
         menu->addAction(timed);
     menu->addAction(tr("&Add Watch..."), [&frame] { OpenAddWatchDialog(frame); });
-    QAction* remove = menu->addAction(tr("&Delete Watch"), [this] { m_model->DeleteSelected(); });
-    remove->setEnabled(SelectedEntry() != nullptr);
-    menu->addAction(tr("De&lete All Watches"), [this] { m_model->DeleteWatch(nullptr); });
+    QAction* remove = menu->addAction(tr("&Delete Watch"), [this] { m_model.DeleteSelected(); });
+    remove->setEnabled(m_model.Tree().SelectedEntry() != nullptr);
+    menu->addAction(tr("De&lete All Watches"), [this] { m_model.DeleteWatch(nullptr); });
     QAction* locals = menu->addAction(tr("Watch all L&ocals"), [&frame](bool on) {
         frame.App().SetAutoWatchLocals(on);
         if (on)
@@ -272,10 +281,10 @@ void DWatchTreeWidget::contextMenuEvent(QContextMenuEvent* event)
     }
     std::unique_ptr<QMenu> menu = MakeContextMenu();
     // Items must not be deleted under the menu.
-    m_model->SetTimedRefreshAllowed(false);
+    m_model.SetTimedRefreshAllowed(false);
     menu->exec(viewport()->mapToGlobal(at));
     if (!m_isDestroying)
-        m_model->SetTimedRefreshAllowed(true);
+        m_model.SetTimedRefreshAllowed(true);
 }
 
 DWatchPane::DWatchPane(DebuggerWindow& window, QWidget* parent) : m_tree(new DWatchTreeWidget(window, parent)) {}
@@ -285,6 +294,8 @@ void DWatchPane::UpdatePane(int, const void* changed)
     if (changed && changed != &m_tree->Model())
         return;
     m_tree->ApplyFontAndColours();
+    // A value written through Modify changed texts without a change of the tree's shape.
+    m_tree->FollowModel();
 }
 
 void DWatchPane::TimerTick()

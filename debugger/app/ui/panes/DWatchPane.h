@@ -1,6 +1,7 @@
 #pragma once
 #include <QTreeWidget>
 #include <memory>
+#include <unordered_map>
 
 #include "debugger/app/panes/DWatchTree.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
@@ -8,17 +9,17 @@
 
 class DWatchView;
 
-// The watch pane's tree widget, and the watch tree the engine's items live in: each entry is a
-// tree-widget item that owns its watch item. Keys and mouse acts go to the pane's model
-// (DWatchView); values that changed since the previous refresh are drawn in the pane's highlight
+// The watch pane's tree widget: it draws the document's watch tree (CDebrixDoc::Watches), one
+// widget item per entry, following every change of that tree; keys and mouse acts go to the
+// watch model. Values that changed since the previous refresh are drawn in the pane's highlight
 // colour, except on the selected entry while the tree has the focus.
-class DWatchTreeWidget : public QTreeWidget, public DWatchTree {
+class DWatchTreeWidget : public QTreeWidget {
     Q_OBJECT
 public:
     DWatchTreeWidget(DebuggerWindow& window, QWidget* parent);
     ~DWatchTreeWidget() override;
 
-    DWatchView& Model() { return *m_model; }
+    DWatchView& Model() { return m_model; }
     // The pane's font and colours ("Watch Window").
     void ApplyFontAndColours();
     QColor HighlightColour() const { return m_highlight; }
@@ -26,21 +27,13 @@ public:
     bool IsDrawnChanged(const QTreeWidgetItem* entry) const;
     // The context menu's actions, built fresh each time it opens (enabled as the model says).
     std::unique_ptr<QMenu> MakeContextMenu();
+    // Makes the widget's items what the model's tree holds: texts, order, entries come and gone,
+    // and the model's selected entry as the current item.
+    void FollowModel();
 
-    // DWatchTree over the widget's items.
-    WatchEntry InsertEntry(WatchEntry parent, const std::string& text, std::unique_ptr<DWatchItem> item) override;
-    void SetEntryText(WatchEntry entry, const std::string& text) override;
-    std::string EntryText(WatchEntry entry) const override;
-    DWatchItem* EntryItem(WatchEntry entry) const override;
-    WatchEntry FirstChild(WatchEntry parent) const override;
-    WatchEntry NextSibling(WatchEntry entry) const override;
-    WatchEntry Parent(WatchEntry entry) const override;
-    void DeleteEntry(WatchEntry entry) override;
-    void SelectEntry(WatchEntry entry) override;
-    WatchEntry SelectedEntry() const override;
-
-    static WatchEntry EntryOf(QTreeWidgetItem* item) { return reinterpret_cast<WatchEntry>(item); }
-    static QTreeWidgetItem* ItemOf(WatchEntry entry) { return reinterpret_cast<QTreeWidgetItem*>(entry); }
+    // The model's entry behind a widget item (null for none), and back.
+    WatchEntry EntryOf(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* ItemOf(WatchEntry entry) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,11 +42,19 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void FollowChildren(QTreeWidgetItem* parentItem, WatchEntry parent);
+    void DeleteItem(QTreeWidgetItem* item);
+    void Forget(QTreeWidgetItem* item);
+    // The current item as the model's selected entry.
+    void SelectionToModel();
+
     DebuggerWindow& m_window;
-    std::unique_ptr<DWatchView> m_model;
+    DWatchView& m_model;
+    std::unordered_map<WatchEntry, QTreeWidgetItem*> m_items;
     GrFontAndColor m_fontAndColour{2};
     QColor m_highlight;
     bool m_isDestroying = false;
+    bool m_isFollowing = false;
 };
 
 // The Watch tab: the tree widget as a pane of the main window.

@@ -32,11 +32,10 @@ void OpenPath(DWatchTreeWidget& tree, int top, std::initializer_list<int> path)
     }
 }
 
-// The main window's watch tree: the pane the document knows, drawn by the tree widget.
+// The main window's watch tree: the tree widget that draws the document's watches.
 DWatchTreeWidget* WatchTree(DebuggerWindow& window)
 {
-    DWatchView* pane = window.Frame().Document().WatchPane();
-    return pane ? static_cast<DWatchTreeWidget*>(&pane->Tree()) : nullptr;
+    return window.Widget()->findChild<DWatchTreeWidget*>(QStringLiteral("watchTree"));
 }
 
 using tour_dialogs::Show;
@@ -95,7 +94,7 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
                              return nullptr;
                          QTreeWidgetItem* element = tree->topLevelItem(0)->child(1);
                          QTreeWidgetItem* member = element ? element->child(2) : nullptr;
-                         DWatchItem* item = member ? tree->EntryItem(DWatchTreeWidget::EntryOf(member)) : nullptr;
+                         DWatchItem* item = member ? tree->Model().Tree().EntryItem(tree->EntryOf(member)) : nullptr;
                          if (!item)
                              return nullptr;
                          auto model = std::make_unique<DModifyWatchDialogModel>(tree->Model(), *item);

@@ -25,6 +25,7 @@
 #include "debugger/app/panes/DWatchTree.h"
 #include "debugger/app/panes/DWatchView.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/testing/MainWindowFixture.h"
 #include "debugger/app/ui/panes/DMemView.h"
 #include "debugger/app/ui/panes/DTextPane.h"
 #include "debugger/target/DModel.h"
@@ -39,12 +40,6 @@
 #include "grlib/ui/GrViewMaster.h"
 #include "platform/Clock.h"
 
-class RecordingMessages : public GrMessageUi {
-public:
-    void ErrorMessage(const std::string& text) override { errors.push_back(text); }
-    bool AskYesNo(const std::string&) override { return false; }
-    std::vector<std::string> errors;
-};
 
 // A pane in the Watch slot that counts what the main window passes on.
 class CountingPane : public DebuggerPane {
@@ -70,41 +65,29 @@ class DMainWindowQtTest : public QObject {
 private slots:
     void init()
     {
-        GrProfileStore::SetCurrent(&m_profile);
-        m_app = std::make_unique<CLibraryApp>();
-        QCOMPARE(m_app->BuildTargetModel(), 0);
-        QCOMPARE(m_app->CreateDefaultInterface(), 0);
-        m_window = std::make_unique<DMainWindow>(*m_app, platform::TheSystemClock(), "Tester");
-        m_app->AttachFrame(m_window->Frame());
-        QCOMPARE(m_app->OpenAndSynchronise(m_window->Frame(), true), 0);
-        m_window->resize(800, 600);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_main.Start();
     }
     void cleanup()
     {
-        m_window.reset();
-        m_app->Shutdown();
-        m_app.reset();
-        GrProfileStore::SetCurrent(nullptr);
+        m_main.Stop();
     }
 
     void LayoutHasThreeRowsAndFiveTabs()
     {
-        QCOMPARE(m_window->Splitter().count(), 3);
-        QCOMPARE(m_window->ViewMaster().TabCount(), 5);
+        QCOMPARE(m_main.window->Splitter().count(), 3);
+        QCOMPARE(m_main.window->ViewMaster().TabCount(), 5);
         // The register row starts low; the two others share the rest.
-        const QList<int> sizes = m_window->Splitter().sizes();
+        const QList<int> sizes = m_main.window->Splitter().sizes();
         QVERIFY(sizes[0] < sizes[1] / 3);
         QVERIFY(qAbs(sizes[1] - sizes[2]) <= sizes[1] / 4 + 2);
-        QCOMPARE(m_window->ViewMaster().CurrentView(), static_cast<QWidget*>(&m_window->DataPane()));
+        QCOMPARE(m_main.window->ViewMaster().CurrentView(), static_cast<QWidget*>(&m_main.window->DataPane()));
         // Every slot holds the pane its family registered (the counting pane in the Watch slot).
-        QVERIFY(m_window->Pane(PaneSlot::Registers) != nullptr);
-        QVERIFY(m_window->Pane(PaneSlot::Source) != nullptr);
-        QVERIFY(m_window->Pane(PaneSlot::Watch) != nullptr);
-        QVERIFY(m_window->Pane(PaneSlot::Memory) != nullptr);
+        QVERIFY(m_main.window->Pane(PaneSlot::Registers) != nullptr);
+        QVERIFY(m_main.window->Pane(PaneSlot::Source) != nullptr);
+        QVERIFY(m_main.window->Pane(PaneSlot::Watch) != nullptr);
+        QVERIFY(m_main.window->Pane(PaneSlot::Memory) != nullptr);
         int tabEntries = 0;
-        for (QAction* action : m_window->WindowMenu()->actions()) {
+        for (QAction* action : m_main.window->WindowMenu()->actions()) {
             const int id = action->data().toInt();
             tabEntries += id >= DMainWindow::kFirstWindowCommand && id < DMainWindow::kFirstWindowCommand + 10;
         }
@@ -119,15 +102,12 @@ private slots:
         };
         const Case cases[] = {{"MEM 100", DMainWindow::MemoryTab}, {"WATCH 1234", DMainWindow::WatchTab},
                               {"MEM 200", DMainWindow::MemoryTab}};
-        // The watch pane's model over a tree in memory: this test's Watch slot holds a counting pane.
-        DMemoryWatchTree tree;
-        DWatchView watches(m_window->Frame(), tree);
-        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
         for (const Case& c : cases) {
             edit->setFocus();
             QTest::keyClicks(edit, QString::fromLatin1(c.line));
             QTest::keyClick(edit, Qt::Key_Return);
-            QVERIFY2(m_window->ViewMaster().CurrentView() == m_window->ViewMaster().TabView(c.tab), c.line);
+            QVERIFY2(m_main.window->ViewMaster().CurrentView() == m_main.window->ViewMaster().TabView(c.tab), c.line);
         }
     }
     // A command file whose last line is MEM or WATCH leaves that tab in front, whether it is played
@@ -144,44 +124,42 @@ private slots:
                               {"WATCH 1234", false, DMainWindow::WatchTab},
                               {"MEM 0", true, DMainWindow::MemoryTab},
                               {"WATCH 1234", true, DMainWindow::WatchTab}};
-        DMemoryWatchTree tree;
-        DWatchView watches(m_window->Frame(), tree);
         const std::filesystem::path file =
             std::filesystem::canonical(std::filesystem::temp_directory_path()) / "debrix-main-window-tab.dbr";
         for (const Case& c : cases) {
             const std::string name = std::string(c.lastLine) + (c.typed ? " typed" : " played");
             std::ofstream(file) << "ECHO before\n" << c.lastLine << "\n";
-            m_window->SelectView(DMainWindow::OutputTab, false);
+            m_main.window->SelectView(DMainWindow::OutputTab, false);
             if (c.typed) {
-                QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+                QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
                 edit->setFocus();
                 QTest::keyClicks(edit, QString::fromStdString("PLAY \"" + file.string() + "\""));
                 QTest::keyClick(edit, Qt::Key_Return);
             } else {
-                QCOMPARE(m_window->Frame().Play(("\"" + file.string() + "\"").c_str(), true), 0);
+                QCOMPARE(m_main.window->Frame().Play(("\"" + file.string() + "\"").c_str(), true), 0);
             }
             QApplication::processEvents();
-            QVERIFY2(m_window->ViewMaster().CurrentView() == m_window->ViewMaster().TabView(c.tab), name.c_str());
+            QVERIFY2(m_main.window->ViewMaster().CurrentView() == m_main.window->ViewMaster().TabView(c.tab), name.c_str());
         }
         std::filesystem::remove(file);
     }
     void EnterIssuesTheLineAndEscClearsTheBox()
     {
-        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
         edit->setFocus();
         QTest::keyClicks(edit, "ECHO hello there");
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(edit->text(), QString());
-        const GrTextLines& data = m_window->Frame().DataText();
+        const GrTextLines& data = m_main.window->Frame().DataText();
         bool found = false;
         for (int i = 0; i < data.GetLineCount(); ++i)
             found = found || data.GetLine(i) == "hello there";
         QVERIFY(found);
-        QCOMPARE(m_window->CommandBar().Box()->count(), 1);
+        QCOMPARE(m_main.window->CommandBar().Box()->count(), 1);
         QTest::keyClicks(edit, "go nowhere");
         QTest::keyClick(edit, Qt::Key_Escape);
         QCOMPARE(edit->text(), QString());
-        QCOMPARE(m_window->CommandBar().Box()->count(), 1);
+        QCOMPARE(m_main.window->CommandBar().Box()->count(), 1);
         // An empty box with Enter issues nothing.
         const int lines = data.GetLineCount();
         QTest::keyClick(edit, Qt::Key_Return);
@@ -190,14 +168,14 @@ private slots:
 
     void HistoryHoldsTwentyLinesIgnoringCase()
     {
-        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
         for (int i = 0; i < 22; ++i) {
             QTest::keyClicks(edit, QStringLiteral("REM %1").arg(i));
             QTest::keyClick(edit, Qt::Key_Return);
         }
         QTest::keyClicks(edit, "rem 21");
         QTest::keyClick(edit, Qt::Key_Return);
-        QComboBox* box = m_window->CommandBar().Box();
+        QComboBox* box = m_main.window->CommandBar().Box();
         QCOMPARE(box->count(), 20);
         QCOMPARE(box->itemText(0), QStringLiteral("rem 21"));
         QCOMPARE(box->itemText(1), QStringLiteral("REM 20"));
@@ -207,15 +185,15 @@ private slots:
     void AltDownWithAnEmptyBoxScrollsTheSelectedTab()
     {
         for (int i = 0; i < 200; ++i)
-            m_window->Frame().DataText().Print(("line " + std::to_string(i) + "\n").c_str());
-        m_window->Frame().UpdateViews(1, &m_window->Frame().DataText());
-        DTextPane& data = m_window->DataPane();
-        QTest::keyClick(m_window->CommandBar().Box()->lineEdit(), Qt::Key_Home, Qt::AltModifier);
+            m_main.window->Frame().DataText().Print(("line " + std::to_string(i) + "\n").c_str());
+        m_main.window->Frame().UpdateViews(1, &m_main.window->Frame().DataText());
+        DTextPane& data = m_main.window->DataPane();
+        QTest::keyClick(m_main.window->CommandBar().Box()->lineEdit(), Qt::Key_Home, Qt::AltModifier);
         QCOMPARE(data.Model().FirstLine(), 0);
-        QTest::keyClick(m_window->CommandBar().Box()->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(m_main.window->CommandBar().Box()->lineEdit(), Qt::Key_Down, Qt::AltModifier);
         QCOMPARE(data.Model().FirstLine(), 1);
         // With text in the box, the key stays with the box.
-        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
         QTest::keyClicks(edit, "x");
         QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
         QCOMPARE(data.Model().FirstLine(), 1);
@@ -223,19 +201,19 @@ private slots:
 
     void TypingInAPaneTypesIntoTheCommandBox()
     {
-        m_window->DataPane().setFocus();
-        QTest::keyClicks(&m_window->DataPane(), "dump");
-        QCOMPARE(m_window->CommandBar().Box()->lineEdit()->text(), QStringLiteral("dump"));
-        QVERIFY(m_window->CommandBar().Box()->lineEdit()->hasFocus());
+        m_main.window->DataPane().setFocus();
+        QTest::keyClicks(&m_main.window->DataPane(), "dump");
+        QCOMPARE(m_main.window->CommandBar().Box()->lineEdit()->text(), QStringLiteral("dump"));
+        QVERIFY(m_main.window->CommandBar().Box()->lineEdit()->hasFocus());
     }
 
     // Keys that type nothing stay in the pane or field they were pressed in: the Shift of a capital,
     // Ctrl of a copy, a function key, and an Enter that would run what the command box holds.
     void KeysWithoutTextNeverReachTheCommandBox()
     {
-        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
         edit->setText(QStringLiteral("ECHO stray"));
-        auto* memory = qobject_cast<DMemView*>(m_window->SlotWidget(PaneSlot::Memory));
+        auto* memory = qobject_cast<DMemView*>(m_main.window->SlotWidget(PaneSlot::Memory));
         QVERIFY(memory);
         // Enter in the address box reads this address.
         memory->AddressBox()->lineEdit()->setText(QStringLiteral("0"));
@@ -244,19 +222,19 @@ private slots:
             QWidget* widget;
         };
         const Place places[] = {
-            {"Data pane", &m_window->DataPane()},
-            {"Output pane", &m_window->OutputPane()},
-            {"View pane", &m_window->FilePane()},
-            {"source pane", m_window->SlotWidget(PaneSlot::Source)},
+            {"Data pane", &m_main.window->DataPane()},
+            {"Output pane", &m_main.window->OutputPane()},
+            {"View pane", &m_main.window->FilePane()},
+            {"source pane", m_main.window->SlotWidget(PaneSlot::Source)},
             {"memory data", memory->DataArea()},
             {"memory address box", memory->AddressBox()->lineEdit()},
-            {"register row", m_window->SlotWidget(PaneSlot::Registers)},
+            {"register row", m_main.window->SlotWidget(PaneSlot::Registers)},
         };
         const Qt::Key keys[] = {Qt::Key_Shift, Qt::Key_Control, Qt::Key_F12, Qt::Key_Return};
-        const int dataLines = m_window->Frame().DataText().GetLineCount();
+        const int dataLines = m_main.window->Frame().DataText().GetLineCount();
         for (const Place& place : places) {
             // The register row never holds the focus itself: the Data pane has it meanwhile.
-            m_window->DataPane().setFocus();
+            m_main.window->DataPane().setFocus();
             place.widget->setFocus();
             QApplication::processEvents();
             QWidget* before = QApplication::focusWidget();
@@ -266,7 +244,7 @@ private slots:
             }
             QCOMPARE(edit->text(), QStringLiteral("ECHO stray"));
         }
-        QCOMPARE(m_window->Frame().DataText().GetLineCount(), dataLines);
+        QCOMPARE(m_main.window->Frame().DataText().GetLineCount(), dataLines);
         edit->clear();
 
         // Upper case and a page prefix, typed with Shift as a user types them, stay in the address
@@ -286,15 +264,15 @@ private slots:
 
     void CtrlCCopiesInTheTextPanesWhileTheTargetIsStopped()
     {
-        DTextPane* panes[] = {&m_window->DataPane(), &m_window->OutputPane(), &m_window->FilePane()};
-        GrTextLines* stores[] = {&m_window->Frame().DataText(), &m_window->Frame().OutputText(),
-                                 &m_window->Frame().FileText()};
+        DTextPane* panes[] = {&m_main.window->DataPane(), &m_main.window->OutputPane(), &m_main.window->FilePane()};
+        GrTextLines* stores[] = {&m_main.window->Frame().DataText(), &m_main.window->Frame().OutputText(),
+                                 &m_main.window->Frame().FileText()};
         for (int i = 0; i < 3; ++i) {
             const std::string text = "copied from pane " + std::to_string(i);
             stores[i]->Clear();
             stores[i]->Print((text + "\n").c_str());
-            m_window->Frame().UpdateViews(1, stores[i]);
-            m_window->SelectView(i, true);
+            m_main.window->Frame().UpdateViews(1, stores[i]);
+            m_main.window->SelectView(i, true);
             panes[i]->setFocus();
             QApplication::processEvents();
             QApplication::clipboard()->clear();
@@ -310,7 +288,7 @@ private slots:
     // The box never completes a line from the history: what was typed is what Enter issues.
     void TheCommandBoxIssuesWhatWasTyped()
     {
-        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
         edit->setFocus();
         QTest::keyClicks(edit, "ECHO hello");
         QTest::keyClick(edit, Qt::Key_Return);
@@ -320,7 +298,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, "ECHO");
         QCOMPARE(edit->text(), QStringLiteral("ECHO"));
-        const GrTextLines& data = m_window->Frame().DataText();
+        const GrTextLines& data = m_main.window->Frame().DataText();
         const int lines = data.GetLineCount();
         QTest::keyClick(edit, Qt::Key_Return);
         // ECHO alone prints an empty line, not the earlier line again.
@@ -330,7 +308,7 @@ private slots:
         QCOMPARE(hellos, 1);
         QVERIFY(data.GetLineCount() > lines);
         // The history is offered in the drop-down list.
-        QComboBox* box = m_window->CommandBar().Box();
+        QComboBox* box = m_main.window->CommandBar().Box();
         QCOMPARE(box->itemText(0), QStringLiteral("ECHO"));
         QCOMPARE(box->itemText(1), QStringLiteral("ECHO hello"));
     }
@@ -352,7 +330,7 @@ private slots:
         std::filesystem::current_path(root / "start");
 
         RecordingMessages messages;
-        m_window->Ui().SetMessages(&messages);
+        m_main.window->Ui().SetMessages(&messages);
         bool typed = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<GrFileDialog*>(QApplication::activeModalWidget());
@@ -377,9 +355,9 @@ private slots:
                 QFAIL(qPrintable("the file dialog did not take the name in " + folder));
             }
         });
-        m_window->RunMenuCommand(32804);  // File > Play
+        m_main.window->RunMenuCommand(32804);  // File > Play
         QVERIFY(typed);
-        m_window->Ui().SetMessages(nullptr);
+        m_main.window->Ui().SetMessages(nullptr);
         const std::filesystem::path after = std::filesystem::current_path();
         std::filesystem::current_path(before);
 
@@ -391,11 +369,11 @@ private slots:
         QVERIFY(address.GetMappedAddress(&zero) >= 0);
         QCOMPARE(DModel::TargetComm().ReadMemory(zero, &byte, 1), 0);
         QCOMPARE(byte, uint8_t{0x42});
-        const GrTextLines& data = m_window->Frame().DataText();
+        const GrTextLines& data = m_main.window->Frame().DataText();
         QCOMPARE(data.GetLine(data.GetLineCount() - 1), std::string("played"));
         // The LOAD inside named the program without a folder; the list holds where it was.
-        QCOMPARE(m_window->RecentFiles().At(0), (root / "program" / "prog.hex").string());
-        QCOMPARE(m_window->RecentFiles().At(1), (root / "program" / "run.dbr").string());
+        QCOMPARE(m_main.window->RecentFiles().At(0), (root / "program" / "prog.hex").string());
+        QCOMPARE(m_main.window->RecentFiles().At(1), (root / "program" / "run.dbr").string());
         std::filesystem::remove_all(root);
     }
 
@@ -404,59 +382,57 @@ private slots:
     // size of the four stores and the command box's size (a stored 0 becomes the default).
     void StoredLayoutAndSettingsComeBackAtStart()
     {
-        m_window->Splitter().setSizes({60, 200, 300});
+        m_main.window->Splitter().setSizes({60, 200, 300});
         QApplication::processEvents();
-        const QList<int> sizes = m_window->Splitter().sizes();
-        m_window->SaveSplitterState(m_window->Splitter());
-        m_window->ViewMaster().FloatView(DMainWindow::ViewTab);
-        QVERIFY(m_window->ViewMaster().FloatingFrame(DMainWindow::ViewTab));
-        m_window.reset();  // the tab container stores the floating tabs
+        const QList<int> sizes = m_main.window->Splitter().sizes();
+        m_main.window->SaveSplitterState(m_main.window->Splitter());
+        m_main.window->ViewMaster().FloatView(DMainWindow::ViewTab);
+        QVERIFY(m_main.window->ViewMaster().FloatingFrame(DMainWindow::ViewTab));
+        m_main.window.reset();  // the tab container stores the floating tabs
 
-        m_app->Options().tabSize = 4;
-        m_app->Options().commandBoxWidth = 0;
-        m_app->Options().commandBoxDropHeight = 0;
-        m_window = std::make_unique<DMainWindow>(*m_app, platform::TheSystemClock(), "Tester");
-        m_app->AttachFrame(m_window->Frame());
-        m_window->resize(800, 600);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QCOMPARE(m_window->Splitter().sizes(), sizes);
-        QVERIFY(m_window->ViewMaster().FloatingFrame(DMainWindow::ViewTab));
-        QVERIFY(!m_window->ViewMaster().FloatingFrame(DMainWindow::DataTab));
-        QCOMPARE(m_window->Frame().DataText().TabSize(), 4);
-        QCOMPARE(m_window->Frame().OutputText().TabSize(), 4);
-        QCOMPARE(m_window->Frame().FileText().TabSize(), 4);
-        QCOMPARE(m_window->Frame().SourceText().TabSize(), 4);
-        QCOMPARE(m_window->CommandBar().Box()->width(), DCommandBar::kDefaultBoxWidth);
-        QCOMPARE(m_app->Options().commandBoxWidth, DCommandBar::kDefaultBoxWidth);
-        QCOMPARE(m_app->Options().commandBoxDropHeight, DCommandBar::kDefaultDropHeight);
-        m_window->ViewMaster().DockView(nullptr);
+        m_main.app->Options().tabSize = 4;
+        m_main.app->Options().commandBoxWidth = 0;
+        m_main.app->Options().commandBoxDropHeight = 0;
+        m_main.ShowWindow(MainWindowFixture::Interface::LeftAsIs);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(m_main.window->Splitter().sizes(), sizes);
+        QVERIFY(m_main.window->ViewMaster().FloatingFrame(DMainWindow::ViewTab));
+        QVERIFY(!m_main.window->ViewMaster().FloatingFrame(DMainWindow::DataTab));
+        QCOMPARE(m_main.window->Frame().DataText().TabSize(), 4);
+        QCOMPARE(m_main.window->Frame().OutputText().TabSize(), 4);
+        QCOMPARE(m_main.window->Frame().FileText().TabSize(), 4);
+        QCOMPARE(m_main.window->Frame().SourceText().TabSize(), 4);
+        QCOMPARE(m_main.window->CommandBar().Box()->width(), DCommandBar::kDefaultBoxWidth);
+        QCOMPARE(m_main.app->Options().commandBoxWidth, DCommandBar::kDefaultBoxWidth);
+        QCOMPARE(m_main.app->Options().commandBoxDropHeight, DCommandBar::kDefaultDropHeight);
+        m_main.window->ViewMaster().DockView(nullptr);
     }
 
     // Every pane draws in its category's font; after the Fonts and Colors dialog (a full update) the
     // panes take the new settings.
     void PanesDrawInTheirCategorysFont()
     {
-        std::vector<GrFontAndColor>& fonts = m_app->FontsAndColors();
+        std::vector<GrFontAndColor>& fonts = m_main.app->FontsAndColors();
         const int sizes[] = {11, 12, 13, 14, 15, 16};
         for (int i = 0; i < 6; ++i)
             fonts[static_cast<size_t>(i)].SetFont("DejaVu Sans Mono", sizes[i]);
         fonts[2].SetColor(1, GrRgb(0, 160, 0));
-        m_window->Frame().UpdateViews(0, nullptr);
+        m_main.window->Frame().UpdateViews(0, nullptr);
         QApplication::processEvents();
         auto lineHeight = [](int points) { return QFontMetrics(GrPaneFont("DejaVu Sans Mono", points)).lineSpacing(); };
-        QCOMPARE(m_window->SlotWidget(PaneSlot::Registers)->font().pointSize(), 11);
-        QCOMPARE(qobject_cast<GrScrollView*>(m_window->SlotWidget(PaneSlot::Source))->LineHeight(), lineHeight(12));
-        QCOMPARE(m_window->DataPane().LineHeight(), lineHeight(13));
-        QCOMPARE(m_window->OutputPane().LineHeight(), lineHeight(14));
-        QCOMPARE(m_window->FilePane().LineHeight(), lineHeight(12));
-        auto* memory = qobject_cast<DMemView*>(m_window->SlotWidget(PaneSlot::Memory));
+        QCOMPARE(m_main.window->SlotWidget(PaneSlot::Registers)->font().pointSize(), 11);
+        QCOMPARE(qobject_cast<GrScrollView*>(m_main.window->SlotWidget(PaneSlot::Source))->LineHeight(), lineHeight(12));
+        QCOMPARE(m_main.window->DataPane().LineHeight(), lineHeight(13));
+        QCOMPARE(m_main.window->OutputPane().LineHeight(), lineHeight(14));
+        QCOMPARE(m_main.window->FilePane().LineHeight(), lineHeight(12));
+        auto* memory = qobject_cast<DMemView*>(m_main.window->SlotWidget(PaneSlot::Memory));
         QCOMPARE(memory->DataArea()->font().pointSize(), 16);
         // The Data pane's text in its normal colour.
-        m_window->Frame().DataText().Print("MMMMMMMM\n");
-        m_window->Frame().UpdateViews(0, &m_window->Frame().DataText());
+        m_main.window->Frame().DataText().Print("MMMMMMMM\n");
+        m_main.window->Frame().UpdateViews(0, &m_main.window->Frame().DataText());
         QApplication::processEvents();
-        const QImage image = m_window->DataPane().viewport()->grab().toImage();
+        const QImage image = m_main.window->DataPane().viewport()->grab().toImage();
         bool green = false;
         for (int y = 0; y < image.height() && !green; ++y)
             for (int x = 0; x < image.width() && !green; ++x)
@@ -469,48 +445,48 @@ private slots:
         // The View pane's line while it has the keys.
         const std::filesystem::path file = std::filesystem::temp_directory_path() / "debrix-status-view.txt";
         std::ofstream(file) << "one\ntwo\nthree\n";
-        QCOMPARE(m_window->IssueCommand("VIEW \"" + file.string() + "\" V", false), 0);
-        m_window->SelectView(DMainWindow::ViewTab, true);
-        m_window->FilePane().setFocus();
+        QCOMPARE(m_main.window->IssueCommand("VIEW \"" + file.string() + "\" V", false), 0);
+        m_main.window->SelectView(DMainWindow::ViewTab, true);
+        m_main.window->FilePane().setFocus();
         QApplication::processEvents();
-        m_window->UpdateStatusPanes();
-        QVERIFY(m_window->StatusPane(1)->isVisible());
-        QVERIFY2(m_window->StatusPane(1)->text().startsWith(QStringLiteral("Line 1")),
-                 qPrintable(m_window->StatusPane(1)->text()));
+        m_main.window->UpdateStatusPanes();
+        QVERIFY(m_main.window->StatusPane(1)->isVisible());
+        QVERIFY2(m_main.window->StatusPane(1)->text().startsWith(QStringLiteral("Line 1")),
+                 qPrintable(m_main.window->StatusPane(1)->text()));
         std::filesystem::remove(file);
         // No empty pane beside the message; offscreen no lock key state can be read.
-        QVERIFY(!m_window->StatusPane(2)->isVisible());
-        QVERIFY(!m_window->StatusPane(3)->isVisible());
-        QVERIFY(!m_window->StatusPane(4)->isVisible());
-        m_window->SetStatusText("first\nsecond");
-        QCOMPARE(m_window->StatusPane(0)->text(), QStringLiteral("first second"));
+        QVERIFY(!m_main.window->StatusPane(2)->isVisible());
+        QVERIFY(!m_main.window->StatusPane(3)->isVisible());
+        QVERIFY(!m_main.window->StatusPane(4)->isVisible());
+        m_main.window->SetStatusText("first\nsecond");
+        QCOMPARE(m_main.window->StatusPane(0)->text(), QStringLiteral("first second"));
     }
 
     // F1, Shift+F1 and a dialog's Help button open the page of what has the keys.
     void HelpOpensThePageOfThePaneTheCommandOrTheDialog()
     {
         std::vector<std::string> opened;
-        m_window->Ui().SetBrowser([&opened](const std::string& path) {
+        m_main.window->Ui().SetBrowser([&opened](const std::string& path) {
             std::ifstream page(path);
             std::stringstream text;
             text << page.rdbuf();
             opened.push_back(text.str());
             return true;
         });
-        m_window->DataPane().setFocus();
+        m_main.window->DataPane().setFocus();
         QApplication::processEvents();
-        QTest::keyClick(&m_window->DataPane(), Qt::Key_F1);
+        QTest::keyClick(&m_main.window->DataPane(), Qt::Key_F1);
         QCOMPARE(opened.size(), size_t{1});
         QVERIFY2(opened.back().find("mainhelp.htm#WINDOW") != std::string::npos, opened.back().c_str());
         // Context help: the next command chosen opens its page and does not run.
-        QTest::keyClick(&m_window->DataPane(), Qt::Key_F1, Qt::ShiftModifier);
-        QVERIFY(m_window->InContextHelp());
-        const int lines = m_window->Frame().DataText().GetLineCount();
-        m_window->RunMenuCommand(32806);  // File > Delay
-        QVERIFY(!m_window->InContextHelp());
+        QTest::keyClick(&m_main.window->DataPane(), Qt::Key_F1, Qt::ShiftModifier);
+        QVERIFY(m_main.window->InContextHelp());
+        const int lines = m_main.window->Frame().DataText().GetLineCount();
+        m_main.window->RunMenuCommand(32806);  // File > Delay
+        QVERIFY(!m_main.window->InContextHelp());
         QCOMPARE(opened.size(), size_t{2});
         QVERIFY2(opened.back().find("mainhelp.htm#ID_FILE_DELAY") != std::string::npos, opened.back().c_str());
-        QCOMPARE(m_window->Frame().DataText().GetLineCount(), lines);
+        QCOMPARE(m_main.window->Frame().DataText().GetLineCount(), lines);
         // The Timed Update dialog's Help button.
         bool clicked = false;
         QTimer::singleShot(0, [&] {
@@ -524,70 +500,70 @@ private slots:
             }
             qobject_cast<QDialog*>(dialog)->reject();
         });
-        m_window->RunMenuCommand(33077);
+        m_main.window->RunMenuCommand(33077);
         QVERIFY(clicked);
         QCOMPARE(opened.size(), size_t{3});
         QVERIFY2(opened.back().find("dialogs.htm#IDD_WATCH_TIMER") != std::string::npos, opened.back().c_str());
-        m_window->Ui().SetBrowser(nullptr);
+        m_main.window->Ui().SetBrowser(nullptr);
     }
 
     // Copy only with a selection, Paste only where the command box takes it; the context menus
     // carry Goto Line; the focus marker follows a floating tab.
     void EditMenuContextMenusAndTheFocusMarker()
     {
-        m_window->Frame().DataText().Print("some text\n");
-        m_window->Frame().UpdateViews(1, &m_window->Frame().DataText());
-        m_window->SelectView(DMainWindow::DataTab, true);
-        m_window->DataPane().setFocus();
+        m_main.window->Frame().DataText().Print("some text\n");
+        m_main.window->Frame().UpdateViews(1, &m_main.window->Frame().DataText());
+        m_main.window->SelectView(DMainWindow::DataTab, true);
+        m_main.window->DataPane().setFocus();
         QApplication::processEvents();
         QApplication::clipboard()->setText(QStringLiteral("REM pasted"));
-        m_window->RefreshMenuState();
-        QVERIFY(!m_window->MenuAction(57634)->isEnabled());
-        QVERIFY(!m_window->MenuAction(57637)->isEnabled());
-        QTest::keyClick(&m_window->DataPane(), Qt::Key_A, Qt::ControlModifier);
-        m_window->RefreshMenuState();
-        QVERIFY(m_window->MenuAction(57634)->isEnabled());
-        m_window->CommandBar().Box()->lineEdit()->setFocus();
+        m_main.window->RefreshMenuState();
+        QVERIFY(!m_main.window->MenuAction(57634)->isEnabled());
+        QVERIFY(!m_main.window->MenuAction(57637)->isEnabled());
+        QTest::keyClick(&m_main.window->DataPane(), Qt::Key_A, Qt::ControlModifier);
+        m_main.window->RefreshMenuState();
+        QVERIFY(m_main.window->MenuAction(57634)->isEnabled());
+        m_main.window->CommandBar().Box()->lineEdit()->setFocus();
         QApplication::processEvents();
-        QVERIFY(m_window->MenuAction(57637)->isEnabled());
-        QVERIFY(!m_window->MenuAction(57634)->isEnabled());
+        QVERIFY(m_main.window->MenuAction(57637)->isEnabled());
+        QVERIFY(!m_main.window->MenuAction(57634)->isEnabled());
 
-        std::unique_ptr<QMenu> menu(m_window->DataPane().MakeContextMenu());
+        std::unique_ptr<QMenu> menu(m_main.window->DataPane().MakeContextMenu());
         bool gotoLine = false;
         for (QAction* action : menu->actions())
             gotoLine = gotoLine || action->data().toInt() == 32822;
         QVERIFY(gotoLine);
 
-        m_window->ViewMaster().FloatView(DMainWindow::OutputTab);
-        QWidget* output = &m_window->OutputPane();
-        m_window->ViewMaster().FloatingFrame(DMainWindow::OutputTab)->activateWindow();
+        m_main.window->ViewMaster().FloatView(DMainWindow::OutputTab);
+        QWidget* output = &m_main.window->OutputPane();
+        m_main.window->ViewMaster().FloatingFrame(DMainWindow::OutputTab)->activateWindow();
         output->setFocus();
         QApplication::processEvents();
-        m_window->ShowKeyFocus();
-        QCOMPARE(m_window->MarkedWindow(), output);
-        m_window->ViewMaster().DockView(nullptr);
+        m_main.window->ShowKeyFocus();
+        QCOMPARE(m_main.window->MarkedWindow(), output);
+        m_main.window->ViewMaster().DockView(nullptr);
     }
 
     void TabCyclesCommandBoxSourceAndSelectedTab()
     {
-        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
         edit->setFocus();
         QApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* source = m_window->SlotWidget(PaneSlot::Source);
+        QWidget* source = m_main.window->SlotWidget(PaneSlot::Source);
         QVERIFY(source->hasFocus() || QApplication::focusWidget() == source);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&m_window->DataPane()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&m_main.window->DataPane()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(m_window->CommandBar().isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(m_main.window->CommandBar().isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&m_window->DataPane()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&m_main.window->DataPane()));
     }
 
     void FocusFollowsPaneBidsTheGrabAndManualFocus()
     {
-        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
-        QWidget* data = &m_window->DataPane();
+        QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
+        QWidget* data = &m_main.window->DataPane();
         auto echo = [&](const char* line) {
             QTest::keyClicks(edit, line);
             QTest::keyClick(edit, Qt::Key_Return);
@@ -596,67 +572,65 @@ private slots:
         // Reached without a click or Tab: the pane that shows the command's output takes the focus.
         edit->setFocus();
         QApplication::processEvents();
-        m_window->Frame().DataText().Print("one\n");
-        m_window->Frame().UpdateViews(0, &m_window->Frame().DataText());
+        m_main.window->Frame().DataText().Print("one\n");
+        m_main.window->Frame().UpdateViews(0, &m_main.window->Frame().DataText());
         echo("REM");
         QCOMPARE(QApplication::focusWidget(), data);
         // A click into the box grabs the focus (the default preference): it stays in the box.
         QTest::mouseClick(edit, Qt::LeftButton);
-        m_window->Frame().DataText().Print("two\n");
-        m_window->Frame().UpdateViews(0, &m_window->Frame().DataText());
+        m_main.window->Frame().DataText().Print("two\n");
+        m_main.window->Frame().UpdateViews(0, &m_main.window->Frame().DataText());
         echo("REM");
-        QVERIFY(m_window->CommandBar().isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(m_main.window->CommandBar().isAncestorOf(QApplication::focusWidget()));
         // A quiet refresh (the end of a run) never bids.
-        m_window->Focus().ClearGrab();
-        m_window->Frame().DataText().Print("three\n");
-        m_window->Frame().UpdateViews(1, &m_window->Frame().DataText());
+        m_main.window->Focus().ClearGrab();
+        m_main.window->Frame().DataText().Print("three\n");
+        m_main.window->Frame().UpdateViews(1, &m_main.window->Frame().DataText());
         echo("REM");
-        QVERIFY(m_window->CommandBar().isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(m_main.window->CommandBar().isAncestorOf(QApplication::focusWidget()));
         // Manual focus: the focus goes back to the pane the user left, and bids move nothing.
-        m_app->Options().manualFocus = true;
-        m_window->SlotWidget(PaneSlot::Source)->setFocus();
+        m_main.app->Options().manualFocus = true;
+        m_main.window->SlotWidget(PaneSlot::Source)->setFocus();
         QApplication::processEvents();
         QTest::mouseClick(edit, Qt::LeftButton);
         edit->setFocus();
-        m_window->Frame().DataText().Print("four\n");
-        m_window->Frame().UpdateViews(0, &m_window->Frame().DataText());
+        m_main.window->Frame().DataText().Print("four\n");
+        m_main.window->Frame().UpdateViews(0, &m_main.window->Frame().DataText());
         echo("REM");
-        QWidget* source = m_window->SlotWidget(PaneSlot::Source);
+        QWidget* source = m_main.window->SlotWidget(PaneSlot::Source);
         QVERIFY(QApplication::focusWidget() == source || source->isAncestorOf(QApplication::focusWidget()));
-        m_app->Options().manualFocus = false;
+        m_main.app->Options().manualFocus = false;
     }
 
     void UpdatesReachTheRegisteredPaneAndOutputComesToTheFront()
     {
         const int before = CountingPane::updates;
-        m_window->Frame().OutputText().Print("from the target\n");
-        m_window->Frame().UpdateViews(0, &m_window->Frame().OutputText());
+        m_main.window->Frame().OutputText().Print("from the target\n");
+        m_main.window->Frame().UpdateViews(0, &m_main.window->Frame().OutputText());
         QCOMPARE(CountingPane::updates, before + 1);
-        QCOMPARE(m_window->ViewMaster().CurrentView(), static_cast<QWidget*>(&m_window->OutputPane()));
+        QCOMPARE(m_main.window->ViewMaster().CurrentView(), static_cast<QWidget*>(&m_main.window->OutputPane()));
     }
 
     void TimedRefreshTicksTheWatchPaneWhileStopped()
     {
-        m_window->TimedRefresh().Apply(1, true, false, true, true);
-        m_window->ControlTimer();
-        QVERIFY(m_window->RefreshTimer().isActive());
+        m_main.window->TimedRefresh().Apply(1, true, false, true, true);
+        m_main.window->ControlTimer();
+        QVERIFY(m_main.window->RefreshTimer().isActive());
         const int before = CountingPane::ticks;
         QTRY_VERIFY_WITH_TIMEOUT(CountingPane::ticks >= before + 2, 5000);
         // Stopped ticks off: the timer runs but ticks do nothing.
-        m_window->TimedRefresh().Apply(1, true, false, true, false);
-        const int acted = m_window->TimerTicksActed();
-        m_window->TimerTick();
-        QCOMPARE(m_window->TimerTicksActed(), acted);
+        m_main.window->TimedRefresh().Apply(1, true, false, true, false);
+        const int acted = m_main.window->TimerTicksActed();
+        m_main.window->TimerTick();
+        QCOMPARE(m_main.window->TimerTicksActed(), acted);
         // Interval 0 turns it off.
-        m_window->TimedRefresh().Apply(0, true, false, true, true);
-        m_window->ControlTimer();
-        QVERIFY(!m_window->RefreshTimer().isActive());
+        m_main.window->TimedRefresh().Apply(0, true, false, true, true);
+        m_main.window->ControlTimer();
+        QVERIFY(!m_main.window->RefreshTimer().isActive());
     }
 
 private:
-    GrMemoryProfileStore m_profile;
-    std::unique_ptr<CLibraryApp> m_app;
-    std::unique_ptr<DMainWindow> m_window;
+    MainWindowFixture m_main;
 };
 
 QTEST_MAIN(DMainWindowQtTest)

@@ -22,6 +22,7 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/testing/MainWindowFixture.h"
 #include "debugger/app/ui/dialogs/LoadFileDialog.h"
 #include "debugger/core/DialogModel.h"
 #include "grlib/GrErrors.h"
@@ -52,31 +53,19 @@ public slots:
 private slots:
     void init()
     {
-        GrProfileStore::SetCurrent(&m_profile);
-        m_app = std::make_unique<CLibraryApp>();
-        QCOMPARE(m_app->BuildTargetModel(), 0);
-        QCOMPARE(m_app->CreateDefaultInterface(), 0);
-        m_window = std::make_unique<DMainWindow>(*m_app, platform::TheSystemClock(), "Tester");
-        m_app->AttachFrame(m_window->Frame());
-        QCOMPARE(m_app->OpenAndSynchronise(m_window->Frame(), true), 0);
-        m_window->resize(800, 600);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_main.Start();
         m_folder = std::filesystem::temp_directory_path() / ("debrix-qtframe-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder);
     }
     void cleanup()
     {
-        m_window.reset();
-        m_app->Shutdown();
-        m_app.reset();
-        GrProfileStore::SetCurrent(nullptr);
+        m_main.Stop();
         std::filesystem::remove_all(m_folder);
     }
 
     void LoadWithoutAFileOpensTheLoadDialogWithItsOptions()
     {
-        QVERIFY(m_window->Ui().CanRunDialog(DialogId::LoadFile));
+        QVERIFY(m_main.window->Ui().CanRunDialog(DialogId::LoadFile));
         // The modal dialog LOAD opens is closed as soon as the event loop reaches it.
         bool sawLoadDialog = false;
         QTimer::singleShot(0, this, [&sawLoadDialog] {
@@ -85,7 +74,7 @@ private slots:
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
         });
-        m_window->IssueCommand("LOAD", false);
+        m_main.window->IssueCommand("LOAD", false);
         QVERIFY(sawLoadDialog);
     }
 
@@ -93,18 +82,18 @@ private slots:
     {
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "OpenUrl");
         const std::string page = (m_folder / "vector.htm").string();
-        QVERIFY(m_window->Ui().OpenInBrowser(page));
+        QVERIFY(m_main.window->Ui().OpenInBrowser(page));
         QCOMPARE(m_opened.size(), 1);
         QVERIFY(m_opened[0].isLocalFile());
         QCOMPARE(m_opened[0].toLocalFile().toStdString(), page);
-        QVERIFY(!m_window->Ui().OpenInBrowser(""));
+        QVERIFY(!m_main.window->Ui().OpenInBrowser(""));
         QCOMPARE(m_opened.size(), 1);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 
     void WaitEndsWhenAnotherThreadPostsAndRunsNothing()
     {
-        DQtFrameUi& ui = m_window->Ui();
+        DQtFrameUi& ui = m_main.window->Ui();
         std::atomic<int> runs{0};
         std::atomic<bool> waiting{false};
         // The bound is far beyond the test's time limit: only the post can end the wait.
@@ -124,27 +113,27 @@ private slots:
 
     void DuringAnExternalWaitTheWindowTakesNoCommands()
     {
-        DQtFrameUi& ui = m_window->Ui();
+        DQtFrameUi& ui = m_main.window->Ui();
         const std::string text = "Can't resume until prog terminates.";
         ui.BeginExternalWait(text);
         QVERIFY(ui.InExternalWait());
-        QCOMPARE(m_window->StatusPane(0)->text().toStdString(), text);
-        QVERIFY(!m_window->CommandBar().isEnabled());
-        QCOMPARE(m_window->IssueCommand("ECHO during the wait"), GrError::Aborted);
-        QVERIFY(!DataPaneHas(m_window->Frame(), "during the wait"));
+        QCOMPARE(m_main.window->StatusPane(0)->text().toStdString(), text);
+        QVERIFY(!m_main.window->CommandBar().isEnabled());
+        QCOMPARE(m_main.window->IssueCommand("ECHO during the wait"), GrError::Aborted);
+        QVERIFY(!DataPaneHas(m_main.window->Frame(), "during the wait"));
         // Closing waits too.
-        m_window->close();
-        QVERIFY(m_window->isVisible());
+        m_main.window->close();
+        QVERIFY(m_main.window->isVisible());
 
         ui.EndExternalWait();
         QVERIFY(!ui.InExternalWait());
-        QCOMPARE(m_window->StatusPane(0)->text(), QString());
-        QVERIFY(m_window->CommandBar().isEnabled());
-        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QCOMPARE(m_main.window->StatusPane(0)->text(), QString());
+        QVERIFY(m_main.window->CommandBar().isEnabled());
+        QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
         edit->setFocus();
         QTest::keyClicks(edit, "ECHO after the wait");
         QTest::keyClick(edit, Qt::Key_Return);
-        QVERIFY(DataPaneHas(m_window->Frame(), "after the wait"));
+        QVERIFY(DataPaneHas(m_main.window->Frame(), "after the wait"));
     }
 
     void AnExtensionProgramRunsWhileTheWindowShowsTheWait()
@@ -158,31 +147,29 @@ private slots:
                 << (m_folder / "args").string() << "'\n";
         }
         chmod(script.c_str(), 0755);
-        m_app->Options().ex1 = {script + " %1%", false};
+        m_main.app->Options().ex1 = {script + " %1%", false};
 
         std::string statusDuring;
         int commandDuring = 0;
-        m_window->Ui().PostMessage([&] {
-            statusDuring = m_window->StatusPane(0)->text().toStdString();
-            commandDuring = m_window->IssueCommand("ECHO nested", false);
+        m_main.window->Ui().PostMessage([&] {
+            statusDuring = m_main.window->StatusPane(0)->text().toStdString();
+            commandDuring = m_main.window->IssueCommand("ECHO nested", false);
             std::ofstream(release) << "go\n";
         });
-        QCOMPARE(m_window->IssueCommand("EX1 first", false), 0);
+        QCOMPARE(m_main.window->IssueCommand("EX1 first", false), 0);
         QCOMPARE(statusDuring, "Can't resume until " + script + " first terminates.");
         QCOMPARE(commandDuring, GrError::Aborted);
-        QVERIFY(!DataPaneHas(m_window->Frame(), "nested"));
+        QVERIFY(!DataPaneHas(m_main.window->Frame(), "nested"));
         std::ifstream in(m_folder / "args");
         std::string argument;
         std::getline(in, argument);
         QCOMPARE(argument, std::string("first"));
-        QVERIFY(!m_window->Ui().InExternalWait());
-        QVERIFY(m_window->CommandBar().isEnabled());
+        QVERIFY(!m_main.window->Ui().InExternalWait());
+        QVERIFY(m_main.window->CommandBar().isEnabled());
     }
 
 private:
-    GrMemoryProfileStore m_profile;
-    std::unique_ptr<CLibraryApp> m_app;
-    std::unique_ptr<DMainWindow> m_window;
+    MainWindowFixture m_main;
     std::filesystem::path m_folder;
     QList<QUrl> m_opened;
 };

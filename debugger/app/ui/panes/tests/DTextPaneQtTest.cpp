@@ -21,6 +21,7 @@
 #include "debugger/app/ui/dialogs/DFindDialog.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/testing/MainWindowFixture.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/app/ui/frame/DShowCommWindow.h"
 #include "debugger/app/ui/panes/DTextPane.h"
@@ -69,12 +70,6 @@ public:
     void EndRun(int) override {}
 };
 
-class RecordingMessages : public GrMessageUi {
-public:
-    std::vector<std::string> errors;
-    void ErrorMessage(const std::string& text) override { errors.push_back(text); }
-    bool AskYesNo(const std::string&) override { return false; }
-};
 
 }  // namespace
 
@@ -83,40 +78,25 @@ class DTextPaneQtTest : public QObject {
 private slots:
     void init()
     {
-        GrProfileStore::SetCurrent(&m_profile);
-        m_app = std::make_unique<KeyRecordingApp>();
-        QCOMPARE(m_app->BuildTargetModel(), 0);
-        QCOMPARE(m_app->CreateDefaultInterface(), 0);
-        m_window = std::make_unique<DMainWindow>(*m_app, platform::TheSystemClock(), "Tester");
-        m_app->AttachFrame(m_window->Frame());
-        QCOMPARE(m_app->OpenAndSynchronise(m_window->Frame(), true), 0);
-        m_window->Ui().SetMessages(&m_messages);
-        m_window->resize(800, 600);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_main.Start([] { return std::make_unique<KeyRecordingApp>(); }, MainWindowFixture::Boxes::Recorded);
     }
     void cleanup()
     {
-        if (DModel::HasCommInterface())
-            DModel::TargetComm().SetNotRunning();
-        m_window.reset();
-        m_app->Shutdown();
-        m_app.reset();
-        GrProfileStore::SetCurrent(nullptr);
+        m_main.Stop();
     }
 
     // FIND with nothing remembered opens the same Find dialog, over the pane FIND searches; what
     // the dialog searched for is what FIND repeats.
     void FindCommandOpensTheDialogAndRepeatsItsText()
     {
-        GrTextLines& source = m_window->Frame().SourceText();
+        GrTextLines& source = m_main.window->Frame().SourceText();
         for (const char* line : {"int a;", "char b;", "int c;"})
             source.Print((std::string(line) + "\n").c_str());
-        m_window->Frame().UpdateViews(1, &source);
-        auto* view = qobject_cast<GrScrollView*>(m_window->SlotWidget(PaneSlot::Source));
+        m_main.window->Frame().UpdateViews(1, &source);
+        auto* view = qobject_cast<GrScrollView*>(m_main.window->SlotWidget(PaneSlot::Source));
         QVERIFY(view);
 
-        QCOMPARE(m_window->IssueCommand("FIND", false), 0);
+        QCOMPARE(m_main.window->IssueCommand("FIND", false), 0);
         DFindDialog* dialog = DFindDialog::Current();
         QVERIFY(dialog);
         QCOMPARE(dialog->parentWidget(), view);
@@ -124,52 +104,52 @@ private slots:
         QTest::mouseClick(dialog->FindNextButton(), Qt::LeftButton);
         QCOMPARE(view->Model().Anchor(), (GrCell{0, 0}));
         // A second FIND without text opens no second dialog: it searches again.
-        QCOMPARE(m_window->IssueCommand("FIND", false), 0);
+        QCOMPARE(m_main.window->IssueCommand("FIND", false), 0);
         QCOMPARE(view->Model().Anchor(), (GrCell{0, 2}));
-        QCOMPARE(m_window->findChildren<DFindDialog*>().size(), 1);
+        QCOMPARE(m_main.window->findChildren<DFindDialog*>().size(), 1);
         dialog->close();
         QTRY_VERIFY(DFindDialog::Current() == nullptr);
-        QCOMPARE(m_window->IssueCommand("FIND", false), GrError::NotFoundForward);
+        QCOMPARE(m_main.window->IssueCommand("FIND", false), GrError::NotFoundForward);
         QVERIFY(DFindDialog::Current() == nullptr);
-        QCOMPARE(m_messages.errors.size(), size_t(1));
-        m_messages.errors.clear();
+        QCOMPARE(m_main.messages.errors.size(), size_t(1));
+        m_main.messages.errors.clear();
     }
 
     // FIND typed into the command box searches the pane the user last clicked into, not the source pane.
     void FindTypedInTheCommandBoxSearchesTheLastPaneClicked()
     {
-        GrTextLines& source = m_window->Frame().SourceText();
+        GrTextLines& source = m_main.window->Frame().SourceText();
         source.Print("an apple in the source\n");
-        m_window->Frame().UpdateViews(1, &source);
-        GrTextLines& data = m_window->Frame().DataText();
+        m_main.window->Frame().UpdateViews(1, &source);
+        GrTextLines& data = m_main.window->Frame().DataText();
         for (const char* line : {"first", "second apple"})
             data.Print((std::string(line) + "\n").c_str());
-        m_window->Frame().UpdateViews(1, &data);
-        auto* sourceView = qobject_cast<GrScrollView*>(m_window->SlotWidget(PaneSlot::Source));
+        m_main.window->Frame().UpdateViews(1, &data);
+        auto* sourceView = qobject_cast<GrScrollView*>(m_main.window->SlotWidget(PaneSlot::Source));
         QVERIFY(sourceView);
         const GrCell sourceBefore = sourceView->Model().Anchor();
-        DTextPane& pane = m_window->DataPane();
-        m_window->SelectView(0, true);
+        DTextPane& pane = m_main.window->DataPane();
+        m_main.window->SelectView(0, true);
         QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, QPoint(4, 4));
         QTRY_VERIFY(pane.hasFocus());
 
-        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
         QTest::mouseClick(edit, Qt::LeftButton);
         QTRY_VERIFY(edit->hasFocus());
         QTest::keyClicks(edit, "FIND apple");
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(pane.Model().Anchor(), (GrCell{7, 1}));
         QCOMPARE(sourceView->Model().Anchor(), sourceBefore);
-        QVERIFY(m_messages.errors.empty());
+        QVERIFY(m_main.messages.errors.empty());
     }
 
     void FindDialogIsOneAtATimeAndFindNextReportsTheEnd()
     {
-        GrTextLines& data = m_window->Frame().DataText();
+        GrTextLines& data = m_main.window->Frame().DataText();
         for (const char* line : {"first apple", "second", "third apple pie", "fourth"})
             data.Print((std::string(line) + "\n").c_str());
-        m_window->Frame().UpdateViews(1, &data);
-        DTextPane& pane = m_window->DataPane();
+        m_main.window->Frame().UpdateViews(1, &data);
+        DTextPane& pane = m_main.window->DataPane();
         pane.setFocus();
 
         // F3 with nothing to search for opens the dialog; Ctrl+F then makes no second one.
@@ -178,36 +158,36 @@ private slots:
         QVERIFY(dialog != nullptr);
         QTest::keyClick(&pane, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(DTextPane::FindDialog(), dialog);
-        QCOMPARE(m_window->findChildren<DFindDialog*>().size(), 1);
+        QCOMPARE(m_main.window->findChildren<DFindDialog*>().size(), 1);
 
         QTest::keyClicks(dialog->TextEdit(), "apple");
         QTest::mouseClick(dialog->FindNextButton(), Qt::LeftButton);
         QVERIFY(dialog->LastFound());
         QCOMPARE(pane.Model().Anchor(), (GrCell{6, 0}));
-        QCOMPARE(m_window->Frame().DialogMemory().Search().Text(), std::string("apple"));
+        QCOMPARE(m_main.window->Frame().DialogMemory().Search().Text(), std::string("apple"));
         dialog->close();
         QTRY_VERIFY(DTextPane::FindDialog() == nullptr);
 
         pane.setFocus();
         QTest::keyClick(&pane, Qt::Key_F3);
         QCOMPARE(pane.Model().Anchor(), (GrCell{6, 2}));
-        QVERIFY(m_messages.errors.empty());
+        QVERIFY(m_main.messages.errors.empty());
         QTest::keyClick(&pane, Qt::Key_F3);
-        QCOMPARE(m_messages.errors, std::vector<std::string>{"Not found searching forward"});
+        QCOMPARE(m_main.messages.errors, std::vector<std::string>{"Not found searching forward"});
         QCOMPARE(pane.Model().Anchor(), (GrCell{6, 2}));  // the selection stays
         QTest::keyClick(&pane, Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(pane.Model().Anchor(), (GrCell{6, 0}));
         QTest::keyClick(&pane, Qt::Key_F3, Qt::ShiftModifier);
-        QCOMPARE(m_messages.errors.back(), std::string("Not found searching backward"));
+        QCOMPARE(m_main.messages.errors.back(), std::string("Not found searching backward"));
         QCOMPARE(pane.Model().Anchor(), (GrCell{6, 0}));
     }
 
     void ContextMenuNamesTheWordUnderTheRightClickAndClearWindowEmptiesThePane()
     {
-        GrTextLines& data = m_window->Frame().DataText();
+        GrTextLines& data = m_main.window->Frame().DataText();
         data.Print("value 1234 here\n");
-        m_window->Frame().UpdateViews(1, &data);
-        DTextPane& pane = m_window->DataPane();
+        m_main.window->Frame().UpdateViews(1, &data);
+        DTextPane& pane = m_main.window->DataPane();
         const QPoint onNumber = pane.CellOrigin({7, 0}) + QPoint(2, 2);
         QTest::mousePress(pane.viewport(), Qt::RightButton, {}, onNumber);
         QTest::mouseRelease(pane.viewport(), Qt::RightButton, {}, onNumber);
@@ -237,13 +217,13 @@ private slots:
         auto& comm = static_cast<KeyRecordingComm&>(DModel::TargetComm());
         // A window shortcut on a Ctrl key: it must not take the key from the running target.
         int copies = 0;
-        QAction copyAction(QStringLiteral("Bold"), m_window.get());
+        QAction copyAction(QStringLiteral("Bold"), m_main.window.get());
         copyAction.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-        m_window->addAction(&copyAction);
+        m_main.window->addAction(&copyAction);
         connect(&copyAction, &QAction::triggered, this, [&copies] { ++copies; });
 
-        m_window->SelectView(DMainWindow::OutputTab, true);
-        DTextPane& output = m_window->OutputPane();
+        m_main.window->SelectView(DMainWindow::OutputTab, true);
+        DTextPane& output = m_main.window->OutputPane();
         output.setFocus();
         QVERIFY(output.hasFocus());
         QTest::keyClicks(&output, "ab");
@@ -260,8 +240,8 @@ private slots:
         QVERIFY(output.hasFocus());  // Tab moved no focus
         QVERIFY(output.CaretShown());
         // The block caret sits after the output's last character.
-        m_window->Frame().OutputText().Print("xyz");
-        m_window->Frame().UpdateViews(1, &m_window->Frame().OutputText());
+        m_main.window->Frame().OutputText().Print("xyz");
+        m_main.window->Frame().UpdateViews(1, &m_main.window->Frame().OutputText());
         QCOMPARE(output.CaretRect().left(), qRound(3 * output.CellWidth()));
         QCOMPARE(output.CaretRect().height(), output.LineHeight());
 
@@ -274,42 +254,42 @@ private slots:
 
     void ViewPaneStatusNamesTheLineAndClearWindowEmptiesIt()
     {
-        GrTextLines& file = m_window->Frame().FileText();
+        GrTextLines& file = m_main.window->Frame().FileText();
         for (int i = 0; i < 100; ++i)
             file.Print(("line " + std::to_string(i) + "\n").c_str());
-        m_window->Frame().Document().FileTextName() = "demo.c";
-        m_window->Frame().UpdateViews(1, &file);
-        m_window->SelectView(DMainWindow::ViewTab, true);
-        DTextPane& view = m_window->FilePane();
+        m_main.window->Frame().Document().FileTextName() = "demo.c";
+        m_main.window->Frame().UpdateViews(1, &file);
+        m_main.window->SelectView(DMainWindow::ViewTab, true);
+        DTextPane& view = m_main.window->FilePane();
         view.setFocus();
         QTest::keyClick(&view, Qt::Key_Down);
-        QCOMPARE(m_window->StatusPane(1)->text(), QStringLiteral("Line 2  in demo.c"));
+        QCOMPARE(m_main.window->StatusPane(1)->text(), QStringLiteral("Line 2  in demo.c"));
         QTest::keyClick(&view, Qt::Key_W, Qt::ControlModifier);
-        QCOMPARE(m_window->Frame().Document().FileTextName(), std::string());
-        QCOMPARE(m_window->StatusPane(1)->text(), QString());
+        QCOMPARE(m_main.window->Frame().Document().FileTextName(), std::string());
+        QCOMPARE(m_main.window->StatusPane(1)->text(), QString());
     }
 
     // LINE typed into the command box scrolls the View pane while it is the active view; the status
     // bar keeps naming its line.
     void LineTypedInTheCommandBoxScrollsTheViewPaneLastClicked()
     {
-        GrTextLines& file = m_window->Frame().FileText();
+        GrTextLines& file = m_main.window->Frame().FileText();
         for (int i = 0; i < 100; ++i)
             file.Print(("line " + std::to_string(i) + "\n").c_str());
-        m_window->Frame().Document().FileTextName() = "demo.c";
-        m_window->Frame().UpdateViews(1, &file);
-        m_window->SelectView(DMainWindow::ViewTab, true);
-        DTextPane& view = m_window->FilePane();
+        m_main.window->Frame().Document().FileTextName() = "demo.c";
+        m_main.window->Frame().UpdateViews(1, &file);
+        m_main.window->SelectView(DMainWindow::ViewTab, true);
+        DTextPane& view = m_main.window->FilePane();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(4, 4));
         QTRY_VERIFY(view.hasFocus());
 
-        QLineEdit* edit = m_window->CommandBar().Box()->lineEdit();
+        QLineEdit* edit = m_main.window->CommandBar().Box()->lineEdit();
         QTest::mouseClick(edit, Qt::LeftButton);
         QTRY_VERIFY(edit->hasFocus());
         QTest::keyClicks(edit, "LINE 40");
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(view.Model().FirstLine(), 39);
-        QCOMPARE(m_window->StatusPane(1)->text(), QStringLiteral("Line 40  in demo.c"));
+        QCOMPARE(m_main.window->StatusPane(1)->text(), QStringLiteral("Line 40  in demo.c"));
     }
 
     void TrafficWindowFollowsTheInterfacesTraffic()
@@ -339,10 +319,7 @@ private slots:
     }
 
 private:
-    GrMemoryProfileStore m_profile;
-    RecordingMessages m_messages;
-    std::unique_ptr<KeyRecordingApp> m_app;
-    std::unique_ptr<DMainWindow> m_window;
+    MainWindowFixture m_main;
 };
 
 QTEST_MAIN(DTextPaneQtTest)

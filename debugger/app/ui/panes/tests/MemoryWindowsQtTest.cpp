@@ -107,6 +107,14 @@ class MemoryWindowsQtTest : public QObject {
     std::unique_ptr<QWidget> m_top;
     std::unique_ptr<TestWindow> m_window;
 
+    // The register notice as the main window passes it on: the frame's document reads the
+    // registers, then the pane lays out what it holds.
+    void NoticeRegisters(DRegView& pane)
+    {
+        m_frame->UpdateViews(1, &DModel::Registers());
+        pane.UpdatePane(1, &DModel::Registers());
+    }
+
 private slots:
     void init();
     void cleanup();
@@ -338,7 +346,7 @@ void MemoryWindowsQtTest::clickOnARegisterOpensTheDialogAtThatRegister()
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
     QCOMPARE(m_frame->InterpretCommand("R PC 1234"), 0);
-    pane.UpdatePane(1, &DModel::Registers());
+    NoticeRegisters(pane);
     Grab(&pane, QStringLiteral("register-pane"));
     // PSW is shown but not changeable: its click opens the dialog at the next changeable one, B.
     const auto& cells = pane.Model().Cells();
@@ -446,7 +454,7 @@ void MemoryWindowsQtTest::changeRegisterValuesComeBackFromTheHistory()
     pane.resize(400, 60);
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
-    pane.UpdatePane(1, &DModel::Registers());
+    NoticeRegisters(pane);
     // Each opening: the box shows the register's value, its list the values given before (most
     // recent first); OK puts the typed value at the front.
     struct Case { const char* typed; QStringList listAtOpen; };
@@ -469,7 +477,7 @@ void MemoryWindowsQtTest::changeRegisterValuesComeBackFromTheHistory()
         QCOMPARE(shown, QString::fromStdString(before));
         QCOMPARE(list, c.listAtOpen);
         QCOMPARE(DModel::Registers().GetRegVal(0), static_cast<uint32_t>(std::stoul(c.typed, nullptr, 16)));
-        pane.UpdatePane(1, &DModel::Registers());
+        NoticeRegisters(pane);
     }
     QCOMPARE(QString::fromStdString(m_frame->DialogMemory().RegisterValues().Entry(0)), QStringLiteral("56"));
 }
