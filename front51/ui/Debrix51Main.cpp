@@ -15,6 +15,7 @@
 #include "front51/ui/Debrix51Icon.h"
 #include "front51/ui/Debrix51Tour.h"
 #include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrPaneColors.h"
 #include "grlib/ui/GrQSettingsStore.h"
 #include "grlib/ui/GrScreenshotTour.h"
 #include "platform/Clock.h"
@@ -64,7 +65,10 @@ int main(int argc, char** argv)
         std::unique_ptr<GrScreenshotTour> tour;
         const QString screenshots = GrScreenshotTour::RequestedFolder();
         if (!screenshots.isEmpty()) {
-            tour = std::make_unique<GrScreenshotTour>(QString::fromStdString(title), screenshots);
+            const bool dark = GrScreenshotTour::DarkRequested();
+            if (dark)
+                QApplication::setPalette(GrDarkPalette());
+            tour = std::make_unique<GrScreenshotTour>(QString::fromStdString(title + (dark ? "-dark" : "")), screenshots);
             AddDebrix51Tour(*tour, *host.Window());
             tour->Start();
         }

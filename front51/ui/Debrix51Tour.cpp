@@ -1,25 +1,59 @@
 #include "front51/ui/Debrix51Tour.h"
 
 #include <QPointer>
+#include <QStringList>
+
+#include <memory>
 
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/ui/dialogs/DAboutDialogs.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
+#include "debugger/app/ui/tour/DPaneContrast.h"
 #include "grlib/ui/GrScreenshotTour.h"
 #include "grlib/ui/GrViewMaster.h"
 
+namespace {
+
+// The dark run shows the panes only: the dialogs take their colours from the style as every
+// other program's do, and the run stays short.
+const QStringList& DarkRunSteps()
+{
+    static const QStringList kPaneSteps = {
+        QStringLiteral("main-window"),         QStringLiteral("output-tab"),
+        QStringLiteral("register-pane"),       QStringLiteral("memory-window-code"),
+        QStringLiteral("watch-pane"),          QStringLiteral("debugger-source-pane"),
+        QStringLiteral("debugger-source-pane-mixed"), QStringLiteral("view-pane"),
+    };
+    return kPaneSteps;
+}
+
+bool InDarkRun(const QString& step)
+{
+    return DarkRunSteps().contains(step);
+}
+
+}  // namespace
+
 void AddDebrix51Tour(GrScreenshotTour& tour, DMainWindow& window)
 {
-    tour.AddStep({QStringLiteral("main-window"),
+    const bool dark = GrScreenshotTour::DarkRequested();
+    auto shown = std::make_shared<QStringList>();
+    auto add = [&tour, dark, shown](GrScreenshotTour::Step step) {
+        if (dark && !InDarkRun(step.name))
+            return;
+        *shown << step.name;
+        tour.AddStep(std::move(step));
+    };
+    add({QStringLiteral("main-window"),
                   QStringLiteral("the main window after the start-up command file ran the demo to a breakpoint"),
                   [&window]() -> QWidget* {
                       window.SelectView(DMainWindow::DataTab, false);
                       return &window;
                   },
                   {}});
-    tour.AddStep({QStringLiteral("output-tab"), QStringLiteral("the main window with the Output tab selected"),
+    add({QStringLiteral("output-tab"), QStringLiteral("the main window with the Output tab selected"),
                   [&window]() -> QWidget* {
                       window.SelectView(DMainWindow::OutputTab, false);
                       return &window;
@@ -27,14 +61,14 @@ void AddDebrix51Tour(GrScreenshotTour& tour, DMainWindow& window)
                   [&window] { window.SelectView(DMainWindow::DataTab, false); }});
     // The About and Welcome boxes, shown over the main window without waiting for them.
     static QPointer<QDialog> box;
-    tour.AddStep({QStringLiteral("about-box"), QStringLiteral("About Debrix: versions of the program, its libraries and the system"),
+    add({QStringLiteral("about-box"), QStringLiteral("About Debrix: versions of the program, its libraries and the system"),
                   [&window]() -> QWidget* {
                       box = new DAboutDialog(window.Frame().App(), &window);
                       box->show();
                       return box;
                   },
                   [] { delete box.data(); }});
-    tour.AddStep({QStringLiteral("welcome-box"), QStringLiteral("Welcome to Debrix: the setup notes of the first start"),
+    add({QStringLiteral("welcome-box"), QStringLiteral("Welcome to Debrix: the setup notes of the first start"),
                   [&window]() -> QWidget* {
                       box = new DWelcomeDialog(window.Frame().App().ProgramFolder(), &window);
                       box->show();
@@ -43,7 +77,21 @@ void AddDebrix51Tour(GrScreenshotTour& tour, DMainWindow& window)
                   [] { delete box.data(); }});
     for (debugger_windows::TourStep& step : debugger_windows::TourSteps()) {
         auto open = step.open;
-        tour.AddStep({QString::fromStdString(step.name), QString::fromStdString(step.description),
+        add({QString::fromStdString(step.name), QString::fromStdString(step.description),
                       [open, &window]() -> QWidget* { return open ? open(window) : nullptr; }, step.close});
     }
+    if (dark) {
+        // A pane step renamed or gone must not leave the dark run short without a word.
+        tour.AddCheck(QStringLiteral("dark-steps"), [shown] {
+            QStringList missing;
+            for (const QString& step : DarkRunSteps()) {
+                if (!shown->contains(step))
+                    missing << QStringLiteral("no step ") + step;
+            }
+            return missing;
+        });
+    }
+    // Every pane's text against its background, after the steps filled the panes.
+    tour.AddCheck(QStringLiteral("pane-contrast"),
+                  [&window] { return pane_contrast::Failures(window, window.Frame()); });
 }

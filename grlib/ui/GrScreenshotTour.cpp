@@ -15,6 +15,11 @@ QString GrScreenshotTour::RequestedFolder()
     return qEnvironmentVariable(kFolderVariable);
 }
 
+bool GrScreenshotTour::DarkRequested()
+{
+    return !qEnvironmentVariableIsEmpty(kDarkVariable);
+}
+
 GrScreenshotTour::GrScreenshotTour(const QString& program, const QString& folder, QObject* parent)
     : QObject(parent), m_program(program), m_folder(folder)
 {
@@ -23,6 +28,11 @@ GrScreenshotTour::GrScreenshotTour(const QString& program, const QString& folder
 void GrScreenshotTour::AddStep(Step step)
 {
     m_steps.push_back(std::move(step));
+}
+
+void GrScreenshotTour::AddCheck(const QString& name, std::function<QStringList()> check)
+{
+    m_checks.emplace_back(name, std::move(check));
 }
 
 void GrScreenshotTour::Start()
@@ -65,5 +75,12 @@ void GrScreenshotTour::RunStep(std::size_t index)
 
 void GrScreenshotTour::Finish()
 {
+    for (const auto& [name, check] : m_checks) {
+        const QStringList failures = check();
+        for (const QString& failure : failures)
+            std::fprintf(stderr, "%s check %s failed: %s\n", qPrintable(m_program), qPrintable(name), qPrintable(failure));
+        if (!failures.isEmpty())
+            ++m_failed;
+    }
     QCoreApplication::exit(m_failed == 0 ? 0 : 1);
 }

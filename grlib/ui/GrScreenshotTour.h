@@ -2,8 +2,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -29,10 +31,17 @@ public:
     static constexpr const char* kFolderVariable = "DEBRIX_SCREENSHOTS";
     // The output folder named by DEBRIX_SCREENSHOTS; empty when the program runs normally.
     static QString RequestedFolder();
+    // Set (to anything) for the tour's run under a dark palette; the program names its pictures
+    // apart and may tour fewer windows.
+    static constexpr const char* kDarkVariable = "DEBRIX_SCREENSHOTS_DARK";
+    static bool DarkRequested();
 
     GrScreenshotTour(const QString& program, const QString& folder, QObject* parent = nullptr);
 
     void AddStep(Step step);
+    // A check run after the last step: it returns what it found wrong, one line each (empty: all
+    // well). Every line goes to standard error and the tour fails.
+    void AddCheck(const QString& name, std::function<QStringList()> check);
     // Runs the steps from the event loop; quits the application with exit code 0, or 1 when a
     // step failed.
     void Start();
@@ -48,6 +57,7 @@ private:
     QString m_program;
     QString m_folder;
     std::vector<Step> m_steps;
+    std::vector<std::pair<QString, std::function<QStringList()>>> m_checks;
     int m_settleMs = 150;
     int m_failed = 0;
 };

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "grlib/GrUtf8.h"
+#include "grlib/ui/GrPaneColors.h"
 #include "grlib/ui/GrPaneFont.h"
 
 namespace {
@@ -68,6 +69,11 @@ GrTextLines* GrScrollView::TextLines()
 const GrFontAndColor* GrScrollView::FontAndColor()
 {
     return m_settings ? m_settings : &m_defaultSettings;
+}
+
+QColor GrScrollView::TextColor(int colorIndex)
+{
+    return GrPaneTextColor(palette(), *FontAndColor(), colorIndex);
 }
 
 void GrScrollView::SetTextLines(GrTextLines* store)
@@ -255,18 +261,17 @@ void GrScrollView::PaintCells(QPainter& painter, const QRect& clip)
     const int firstColumn =
         m_model->FirstColumn() + std::max(0, static_cast<int>(std::floor(clip.left() / m_cellWidth)));
     const int columnCount = GrScrollModel::CellsFor(clip.width(), m_cellWidth) + 1;
-    const QColor selectedText = colours.color(QPalette::HighlightedText);
-    const QColor selectedBackground = colours.color(QPalette::Highlight);
+    const GrSelectionColors selection = GrReadableSelection(colours);
     for (int line = first; line < last; ++line) {
         const int top = (line - m_model->FirstLine()) * m_lineHeight;
         for (const GrTextRun& run : m_model->LineRuns(line, firstColumn, columnCount)) {
             const double x = (run.column - m_model->FirstColumn()) * m_cellWidth;
             const QRectF cells(x, top, static_cast<double>(run.Cells()) * m_cellWidth, m_lineHeight);
             if (run.selected) {
-                painter.fillRect(cells, selectedBackground);
-                painter.setPen(selectedText);
+                painter.fillRect(cells, selection.background);
+                painter.setPen(selection.text);
             } else {
-                painter.setPen(GrToQColor(settings.GetColor(run.colorIndex)));
+                painter.setPen(GrPaneTextColor(colours, settings, run.colorIndex));
             }
             DrawRun(painter, QPointF(x, top + m_ascent), run.text);
         }

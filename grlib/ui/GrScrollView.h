@@ -32,6 +32,9 @@ public:
     // Neither is owned; both must outlive the view or be replaced first.
     void SetTextLines(GrTextLines* store);
     void SetFontAndColor(const GrFontAndColor* settings);
+    // The colour text of switch colour `colorIndex` (1 normal, 2 highlight, 3 mixed) is drawn in on
+    // the palette's Base (GrPaneColors.h).
+    QColor TextColor(int colorIndex);
     // Reads the font again after the settings changed.
     void FontChanged();
 

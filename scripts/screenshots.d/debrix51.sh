@@ -24,10 +24,21 @@ cat > "$work/config/Debrix/Debrix51.conf" <<'CONF'
 CommunicationsDLL=
 Interface=0
 CONF
-(cd "$work" && XDG_CONFIG_HOME="$work/config" run_tour Debrix51)
+# A failed step or check ends the program with status 1: the piece fails with it.
+status=0
+(cd "$work" && XDG_CONFIG_HOME="$work/config" run_tour Debrix51) || status=1
+# Once more under a dark palette: the panes only, their pictures named Debrix51-dark-*. Both runs
+# end with the check that every pane's text reads on its background.
+(cd "$work" && XDG_CONFIG_HOME="$work/config" DEBRIX_SCREENSHOTS_DARK=1 run_tour Debrix51) || status=1
 # A Debrix51 that ended before its tour (a start-up that failed or went to another instance) writes
 # no picture and says nothing: that is a failed piece.
-if ! grep -q '^Debrix51-' "$SCREENSHOT_OUT/index.txt" 2>/dev/null; then
+index="$SCREENSHOT_OUT/index.txt"
+if ! grep '^Debrix51-' "$index" 2>/dev/null | grep -qv '^Debrix51-dark-'; then
     echo "debrix51: the program wrote no picture" >&2
     exit 1
 fi
+if ! grep -q '^Debrix51-dark-' "$index"; then
+    echo "debrix51: the dark run wrote no picture" >&2
+    exit 1
+fi
+exit $status

@@ -11,6 +11,8 @@
 
 #include "grlib/GrFontAndColor.h"
 #include "grlib/GrTextLines.h"
+#include "grlib/GrProfileStore.h"
+#include "grlib/ui/GrPaneColors.h"
 #include "grlib/ui/GrScrollView.h"
 
 namespace {
@@ -67,7 +69,7 @@ void GrScrollViewQtTest::PaintsTheColoursOfTheSwitchBytes()
 {
     GrTextLines store;
     store.Append("\x02HHHH\x01NNNN\x03MMMM");
-    GrFontAndColor colours(3);  // black, red, grey
+    GrFontAndColor colours(3);  // all three left at their defaults
     GrScrollView view;
     view.SetFontAndColor(&colours);
     view.SetTextLines(&store);
@@ -75,18 +77,44 @@ void GrScrollViewQtTest::PaintsTheColoursOfTheSwitchBytes()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 
+    // Default colours follow the palette: its text colour, and a red and a grey that read on its Base.
+    const QColor base = view.palette().color(QPalette::Base);
+    const QColor normal = view.palette().color(QPalette::Text);
+    QCOMPARE(view.TextColor(1), normal);
+    const QColor red = view.TextColor(2);
+    const QColor grey = view.TextColor(3);
+    QVERIFY(red.red() > 2 * std::max(red.green(), red.blue()));
+    QVERIFY(grey != normal && grey.red() == grey.green() && grey.green() == grey.blue());
+    QVERIFY(GrContrastRatio(red, base) >= kGrReadableContrast);
+    QVERIFY(GrContrastRatio(grey, base) >= kGrReadableContrast);
+
     QImage image(view.viewport()->size(), QImage::Format_RGB32);
     view.viewport()->render(&image);
-    QVERIFY(CellsHold(image, view, 0, 0, 4, QColor(255, 0, 0)));
-    QVERIFY(!CellsHold(image, view, 0, 0, 4, QColor(0, 0, 0)));
-    QVERIFY(CellsHold(image, view, 0, 4, 8, QColor(0, 0, 0)));
-    QVERIFY(!CellsHold(image, view, 0, 4, 8, QColor(255, 0, 0)));
-    QVERIFY(CellsHold(image, view, 0, 8, 12, QColor(0x7F, 0x7F, 0x7F)));
+    QVERIFY(CellsHold(image, view, 0, 0, 4, red));
+    QVERIFY(!CellsHold(image, view, 0, 0, 4, normal));
+    QVERIFY(CellsHold(image, view, 0, 4, 8, normal));
+    QVERIFY(!CellsHold(image, view, 0, 4, 8, red));
+    QVERIFY(CellsHold(image, view, 0, 8, 12, grey));
 
-    // A selection paints in the desktop's highlight colours.
+    // A selection paints on the desktop's highlight, made as dark as its text needs.
     view.SelectAll();
     view.viewport()->render(&image);
-    QVERIFY(CellsHold(image, view, 0, 0, 12, view.palette().color(QPalette::Highlight)));
+    const GrSelectionColors selection = GrReadableSelection(view.palette());
+    QVERIFY(GrContrastRatio(selection.text, selection.background) >= kGrReadableContrast);
+    QVERIFY(CellsHold(image, view, 0, 0, 12, selection.background));
+    view.ClearSelection();
+
+    // Colours the user chose are drawn as chosen (a colour equal to its default reads as the default).
+    GrMemoryProfileStore profile;
+    GrProfileStore::SetCurrent(&profile);
+    QCOMPARE(colours.SetColor(1, GrRgb(0, 0, 160)), 0);
+    QCOMPARE(colours.SetColor(2, GrRgb(220, 0, 0)), 0);
+    QCOMPARE(colours.SetColor(3, GrRgb(0x60, 0x60, 0x60)), 0);
+    GrProfileStore::SetCurrent(nullptr);
+    view.viewport()->render(&image);
+    QVERIFY(CellsHold(image, view, 0, 0, 4, QColor(220, 0, 0)));
+    QVERIFY(CellsHold(image, view, 0, 4, 8, QColor(0, 0, 160)));
+    QVERIFY(CellsHold(image, view, 0, 8, 12, QColor(0x60, 0x60, 0x60)));
 }
 
 void GrScrollViewQtTest::RightToLeftDragCopiesTheSameText()

@@ -17,6 +17,7 @@
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrStrings.h"
+#include "grlib/ui/GrPaneColors.h"
 
 namespace {
 
@@ -42,14 +43,14 @@ QPixmap PcMarker()
     return image;
 }
 
-// A red ring.
-QPixmap BreakMarker()
+// A ring in `red` (the highlight red of the pane's palette, so it reads on dark themes too).
+QPixmap BreakMarker(const QColor& red)
 {
     QPixmap image(DSourceView::kMarkerSize, DSourceView::kMarkerSize);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(220, 0, 0), 2.5));
+    painter.setPen(QPen(red, 2.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QRectF(1.5, 1.5, 7, 7));
     return image;
@@ -77,8 +78,7 @@ DSourceView::DSourceView(DebuggerWindow& window, QWidget* parent)
     : GrScrollView(parent),
       m_window(window),
       m_model(window.Frame().SourceView()),
-      m_pcMarker(PcMarker()),
-      m_breakMarker(BreakMarker())
+      m_pcMarker(PcMarker())
 {
     SetModel(&m_model);
     SetFontAndColor(&pane_look::Settings(window.Frame(), pane_look::Category::Source));
@@ -111,6 +111,11 @@ QRect DSourceView::MarkerRect(int line, bool shifted) const
 void DSourceView::paintEvent(QPaintEvent* event)
 {
     GrScrollView::paintEvent(event);
+    const QColor breakRed = GrHighlightRed(palette());
+    if (m_breakMarker.isNull() || breakRed != m_breakRed) {
+        m_breakRed = breakRed;
+        m_breakMarker = BreakMarker(breakRed);
+    }
     QPainter painter(viewport());
     const DSourceViewModel::Markers markers = m_model.VisibleMarkers();
     for (int line : markers.breakpointLines)

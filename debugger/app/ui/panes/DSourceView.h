@@ -45,5 +45,6 @@ private:
     DebuggerWindow& m_window;
     DSourceViewModel& m_model;
     QPixmap m_pcMarker;
-    QPixmap m_breakMarker;
+    QPixmap m_breakMarker;  // drawn again when the palette's red changes
+    QColor m_breakRed;
 };

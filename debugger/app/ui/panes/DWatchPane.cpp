@@ -14,10 +14,12 @@
 #include "debugger/app/dialogs/DWatchDialogModels.h"
 #include "debugger/app/panes/DWatchItem.h"
 #include "debugger/app/panes/DWatchView.h"
+#include "debugger/app/ui/panes/PaneLook.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrStrings.h"
 #include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrPaneColors.h"
 #include "grlib/ui/GrPaneFont.h"
 
 namespace {
@@ -35,6 +37,10 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        // The selection as every pane draws it: its text readable on the highlight.
+        const GrSelectionColors selection = GrReadableSelection(option->palette);
+        option->palette.setColor(QPalette::HighlightedText, selection.text);
+        option->palette.setColor(QPalette::Highlight, selection.background);
         if (m_tree.IsDrawnChanged(m_tree.itemFromIndex(index)))
             option->palette.setColor(QPalette::Text, m_tree.HighlightColour());
     }
@@ -95,6 +101,11 @@ DWatchTreeWidget::~DWatchTreeWidget()
     m_window.Frame().Document().WatchTree().SetEntryDeleted(nullptr);
 }
 
+QColor DWatchTreeWidget::HighlightColour() const
+{
+    return pane_look::HighlightColor(palette(), m_fontAndColour);
+}
+
 void DWatchTreeWidget::ApplyFontAndColours()
 {
     m_fontAndColour.Load(static_cast<unsigned>(StrId::WatchWindow));
@@ -104,7 +115,6 @@ void DWatchTreeWidget::ApplyFontAndColours()
     if (m_fontAndColour.GetColor(1) != GrFontAndColor::kDefaultNormal)
         colours.setColor(QPalette::Text, GrToQColor(m_fontAndColour.GetColor(1)));
     setPalette(colours);
-    m_highlight = GrToQColor(m_fontAndColour.GetColor(2));
     viewport()->update();
 }
 

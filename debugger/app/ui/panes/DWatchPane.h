@@ -22,7 +22,8 @@ public:
     DWatchView& Model() { return m_model; }
     // The pane's font and colours ("Watch Window").
     void ApplyFontAndColours();
-    QColor HighlightColour() const { return m_highlight; }
+    // Changed values: the chosen highlight colour, or a red that reads on the tree's palette.
+    QColor HighlightColour() const;
     // True when the entry's value changed and it is drawn in the highlight colour now.
     bool IsDrawnChanged(const QTreeWidgetItem* entry) const;
     // The context menu's actions, built fresh each time it opens (enabled as the model says).
@@ -52,7 +53,6 @@ private:
     DWatchView& m_model;
     std::unordered_map<WatchEntry, QTreeWidgetItem*> m_items;
     GrFontAndColor m_fontAndColour{2};
-    QColor m_highlight;
     bool m_isDestroying = false;
     bool m_isFollowing = false;
 };

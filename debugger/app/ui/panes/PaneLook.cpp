@@ -5,6 +5,7 @@
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "grlib/GrFontAndColor.h"
+#include "grlib/ui/GrPaneColors.h"
 #include "grlib/ui/GrPaneFont.h"
 
 namespace pane_look {
@@ -26,17 +27,12 @@ QFont Font(const GrFontAndColor& settings)
 
 QColor NormalColor(const QPalette& palette, const GrFontAndColor& settings)
 {
-    const GrColorRef normal = settings.GetColor(1);
-    return normal == GrFontAndColor::kDefaultNormal ? palette.color(QPalette::Text) : GrToQColor(normal);
+    return GrPaneTextColor(palette, settings, 1);
 }
 
 QColor HighlightColor(const QPalette& palette, const GrFontAndColor& settings)
 {
-    const GrColorRef highlight = settings.GetColor(2);
-    if (highlight != GrFontAndColor::kDefaultHighlight)
-        return GrToQColor(highlight);
-    const bool darkBase = palette.color(QPalette::Base).lightness() < 128;
-    return darkBase ? QColor(255, 110, 110) : QColor(200, 0, 0);
+    return GrPaneTextColor(palette, settings, 2);
 }
 
 }  // namespace pane_look

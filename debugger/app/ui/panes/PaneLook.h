@@ -21,7 +21,8 @@ QFont FixedFont();
 QFont Font(const GrFontAndColor& settings);
 // Colour 1 (normal), or the palette's text colour while it is the default.
 QColor NormalColor(const QPalette& palette, const GrFontAndColor& settings);
-// Colour 2 (highlight, changed values), or a red that reads on the palette while it is the default.
+// Colour 2 (highlight, changed values), or a red that reads on the palette while it is the default
+// (GrPaneColors.h).
 QColor HighlightColor(const QPalette& palette, const GrFontAndColor& settings);
 
 // A pane brings its look up to date: true after the Fonts and Colors dialog (a full update with

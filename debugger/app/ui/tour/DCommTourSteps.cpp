@@ -17,10 +17,10 @@ std::unique_ptr<DTargetCommDialogModel> s_commModel;
 QPointer<DTargetCommDialog> s_commDialog;
 std::unique_ptr<DShowCommDialogModel> s_traffic;
 
-QWidget* OpenTargetComm(DebuggerWindow& window)
+QWidget* OpenTargetComm(DebuggerWindow& window, const DCommChoice& choice)
 {
     CDebrixApp& app = window.Frame().App();
-    s_commModel = MakeTargetCommDialog(app, app.CurrentChoice());
+    s_commModel = MakeTargetCommDialog(app, choice);
     s_commDialog = new DTargetCommDialog(*s_commModel, window.Widget());
     s_commDialog->show();
     return s_commDialog;
@@ -59,7 +59,17 @@ void CloseTraffic()
 const bool registered = (debugger_windows::RegisterTourSteps([](std::vector<debugger_windows::TourStep>& steps) {
                              steps.push_back({"target-communications",
                                               "Target Communications: the interfaces and the chosen one's settings page",
-                                              &OpenTargetComm, &CloseTargetComm});
+                                              [](DebuggerWindow& window) {
+                                                  return OpenTargetComm(window, window.Frame().App().CurrentChoice());
+                                              },
+                                              &CloseTargetComm});
+                             // The serial plug-in beside the program, chosen in the list: its page.
+                             steps.push_back({"target-communications-serial",
+                                              "Target Communications with the serial interface: its settings page",
+                                              [](DebuggerWindow& window) {
+                                                  return OpenTargetComm(window, DCommChoice{"DComSerial.so", 0});
+                                              },
+                                              &CloseTargetComm});
                              steps.push_back({"traffic-window", "Show Target Communications: the traffic window",
                                               &OpenTraffic, &CloseTraffic});
                          }),

@@ -121,6 +121,27 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
                          return Show(std::move(model), dialog);
                      },
                      &CloseDialog});
+    steps.push_back({"memory-region-copy", "Copy Memory (COPY without arguments)",
+                     [](DebuggerWindow& window) -> QWidget* {
+                         auto model = std::make_unique<DMemoryRegionDialogModel>(
+                             window.Frame(), DMemoryRegionDialogModel::Kind::Copy);
+                         model->AddressText() = "c:0";
+                         model->SizeText() = "100";
+                         model->ThirdText() = "x:0";
+                         auto* dialog = new DMemoryRegionDialog(*model, window.Frame(), window.Widget());
+                         return Show(std::move(model), dialog);
+                     },
+                     &CloseDialog});
+    steps.push_back({"memory-region-checksum", "Checksum of Memory (CHECKSUM without arguments)",
+                     [](DebuggerWindow& window) -> QWidget* {
+                         auto model = std::make_unique<DMemoryRegionDialogModel>(
+                             window.Frame(), DMemoryRegionDialogModel::Kind::Checksum);
+                         model->AddressText() = "c:0";
+                         model->SizeText() = "800";
+                         auto* dialog = new DMemoryRegionDialog(*model, window.Frame(), window.Widget());
+                         return Show(std::move(model), dialog);
+                     },
+                     &CloseDialog});
     steps.push_back({"memory-region-fill", "Fill Memory (FILL without arguments)",
                      [](DebuggerWindow& window) -> QWidget* {
                          auto model = std::make_unique<DMemoryRegionDialogModel>(

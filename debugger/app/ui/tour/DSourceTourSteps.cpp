@@ -1,6 +1,7 @@
 // The source family's steps of the debugger's screenshot tour: the source pane as source and as
 // disassembly, the source-file tree, FIND's Find dialog and the scope dialog, over the program the
 // tour loaded.
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include "debugger/app/ui/dialogs/DFindDialog.h"
 #include "debugger/app/ui/dialogs/DScopeDialog.h"
 #include "debugger/app/ui/dialogs/DSourceFileTree.h"
+#include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/panes/DSourceView.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/core/DialogModel.h"
@@ -29,6 +31,8 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
 {
     steps.push_back({"debugger-source-pane", "The source pane at the program counter, source lines only",
                      [](DebuggerWindow& window) { return SourcePaneIn(window, "MODE 2"); }, [] {}});
+    steps.push_back({"debugger-source-pane-mixed", "The source pane with source lines and their disassembly",
+                     [](DebuggerWindow& window) { return SourcePaneIn(window, "MODE 1"); }, [] {}});
     steps.push_back({"debugger-source-pane-disassembly", "The source pane in disassembly mode",
                      [](DebuggerWindow& window) { return SourcePaneIn(window, "MODE 0"); }, [] {}});
     steps.push_back({"debugger-source-file-tree", "Select Source File: the program's files and functions",
@@ -52,6 +56,21 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
                      [] {
                          if (DFindDialog* dialog = DFindDialog::Current())
                              dialog->close();
+                     }});
+    // VIEW with the V option: the program's source in the View tab.
+    steps.push_back({"view-pane", "VIEW records.c V: a text file in the View tab",
+                     [](DebuggerWindow& window) -> QWidget* {
+                         auto* main = qobject_cast<DMainWindow*>(window.Widget());
+                         if (!main || window.IssueCommand("VIEW records.c V", false) != 0)
+                             return nullptr;
+                         main->SelectView(DMainWindow::ViewTab, false);
+                         return main;
+                     },
+                     [](/* the steps that follow start from the Data tab */) {
+                         for (QWidget* top : QApplication::topLevelWidgets()) {
+                             if (auto* main = qobject_cast<DMainWindow*>(top))
+                                 main->SelectView(DMainWindow::DataTab, false);
+                         }
                      }});
     steps.push_back({"debugger-scope-dialog", "Set File and Function Scope",
                      [](DebuggerWindow& window) -> QWidget* {

@@ -10,15 +10,22 @@
 #include "debugger/app/dialogs/DBreakpointDialogModel.h"
 #include "debugger/app/dialogs/DCallAddressDialogModel.h"
 #include "debugger/app/dialogs/DEntryDialogModels.h"
+#include "debugger/app/dialogs/DLoadFileDialogModel.h"
+#include "debugger/app/dialogs/DViewFileDialogModel.h"
 #include "debugger/app/dialogs/DMemoryAssembleDialogModel.h"
 #include "debugger/app/dialogs/DSettingsDialogModels.h"
 #include "debugger/app/ui/dialogs/BreakpointDialog.h"
 #include "debugger/app/ui/dialogs/DCallAddressDialog.h"
 #include "debugger/app/ui/dialogs/DMemoryAssembleDialog.h"
+#include "debugger/app/ui/dialogs/DViewFileDialog.h"
+#include "debugger/app/ui/dialogs/DWatchTimerDialog.h"
+#include "debugger/app/ui/dialogs/LoadFileDialog.h"
+#include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/app/ui/dialogs/EntryDialogs.h"
 #include "debugger/app/ui/dialogs/SettingsDialogs.h"
 #include "debugger/app/ui/tour/TourDialogs.h"
+#include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrStrings.h"
 
@@ -36,6 +43,17 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
     steps.push_back(Step{"dialog-value-of", "Symbols > Value of...: the expression dialog", [](DebuggerWindow& w) {
         auto model = std::make_unique<DAddressDialogModel>(w.Frame(), StrId::ValueOfCaption, StrId::Value,
                                                            DAddressDialogModel::Template::Expression);
+        auto* dialog = new AddressDialog(*model, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
+    steps.push_back(Step{"dialog-call", "CALL without arguments: the address of the function to call", [](DebuggerWindow& w) {
+        auto model = std::make_unique<DAddressDialogModel>(w.Frame(), StrId::Call, StrId::Call);
+        model->AddressText() = "finish";
+        auto* dialog = new AddressDialog(*model, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
+    steps.push_back(Step{"dialog-input-from-port", "IN without arguments: the port to read", [](DebuggerWindow& w) {
+        auto model = std::make_unique<DAddressDialogModel>(w.Frame(), StrId::In, StrId::In);
         auto* dialog = new AddressDialog(*model, w.Widget());
         return tour_dialogs::Show(std::move(model), dialog);
     }, &tour_dialogs::Close});
@@ -73,6 +91,25 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
             categories.push_back(&category);
         auto model = std::make_unique<DFontAndColorDialogModel>(std::move(categories));
         auto* dialog = new FontAndColorDialog(*model, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
+    steps.push_back(Step{"dialog-timed-update", "Options > Timed Update...: interval, panes and target states", [](DebuggerWindow& w) {
+        // The main window's settings; the defaults over a window that keeps none.
+        auto* main = qobject_cast<DMainWindow*>(w.Widget());
+        const DTimedRefresh::Settings values = main ? main->TimedRefresh().Values() : DTimedRefresh::Settings{};
+        const bool talks = DModel::HasCommInterface() && DModel::TargetComm().HasTalkWhileRunning();
+        auto* dialog = new DWatchTimerDialog(values, talks, w.Widget());
+        return tour_dialogs::Show(nullptr, dialog);
+    }, &tour_dialogs::Close});
+    steps.push_back(Step{"dialog-load", "LOAD without arguments: the file dialog with its options page", [](DebuggerWindow& w) {
+        CMainFrame& frame = w.Frame();
+        auto model = std::make_unique<DLoadFileDialogModel>(frame.App().FileDialogs().Spec("LoadSpec"), frame.LoadOffsetText());
+        auto* dialog = new LoadFileDialog(*model, w.Widget());
+        return tour_dialogs::Show(std::move(model), dialog);
+    }, &tour_dialogs::Close});
+    steps.push_back(Step{"dialog-view", "VIEW without arguments: the file dialog with its two options", [](DebuggerWindow& w) {
+        auto model = std::make_unique<DViewFileDialogModel>(w.Frame().App().FileDialogs().Spec("ViewSpec"));
+        auto* dialog = new DViewFileDialog(*model, w.Widget());
         return tour_dialogs::Show(std::move(model), dialog);
     }, &tour_dialogs::Close});
     steps.push_back(Step{"dialog-breakpoints", "BREAKPOINT without arguments: the Breakpoints list", [](DebuggerWindow& w) {

@@ -420,7 +420,7 @@ void EntryDialogsQtTest::TourStepsOpenEveryDialog()
         SavePicture(*widget, step.name.c_str());
         step.close();
     }
-    QCOMPARE(ours, 11);
+    QCOMPARE(ours, 16);
 }
 
 void EntryDialogsQtTest::EveryEntryDialogOpensWithTheKeysInItsFirstField()

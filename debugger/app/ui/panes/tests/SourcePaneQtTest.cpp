@@ -19,6 +19,7 @@
 #include "debugger/app/ui/panes/DSourceView.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/symbols/DSourceManager.h"
+#include "grlib/ui/GrPaneColors.h"
 #include "grlib/ui/GrSortListCtrl.h"
 
 using namespace runcontrol_test;
@@ -261,6 +262,65 @@ private slots:
         QCOMPARE(View()->Model().Anchor(), (GrCell{column + 2, utf8Line}));
     }
 
+    // Under a dark palette the address column's red, the mixed disassembly's grey, the normal text
+    // and the breakpoint ring each read on the pane's background: the strongest pixel of each
+    // reaches the contrast text needs.
+    void highlightColoursReadOnADarkPalette()
+    {
+        const QPalette light = QApplication::palette();
+        QApplication::setPalette(GrDarkPalette());
+        struct Restore {
+            QPalette palette;
+            ~Restore() { QApplication::setPalette(palette); }
+        } restore{light};
+        QCoreApplication::processEvents();
+        QCOMPARE(frame->InterpretCommand("BREAKPOINT 103"), 0);
+        QCOMPARE(frame->InterpretCommand("MODE 1"), 0);
+        QCOMPARE(frame->InterpretCommand("SOURCE 100"), 0);
+        pane->UpdatePane(1, &frame->SourceText());
+        DSourceLines& store = frame->SourceText();
+        const int line10 = store.FindLineNumber(10);
+        const int line11 = store.FindLineNumber(11);
+        int mixedLine = -1;
+        for (int line = 0; line < store.GetLineCount() && mixedLine < 0; ++line) {
+            if (!store.LineAt(line).empty() && store.LineAt(line)[0] == '\x03')
+                mixedLine = line;
+        }
+        QVERIFY(line10 >= 0 && mixedLine >= 0);
+        View()->SourceModel().ScrollToLine(line10);
+        QVERIFY(std::max(mixedLine, line11) < View()->Model().FirstLine() + View()->Model().VisibleLines());
+
+        const QImage image = View()->grab().toImage();
+        const QPoint offset = View()->viewport()->pos();
+        const QColor base = View()->palette().color(QPalette::Base);
+        QVERIFY2(base.lightness() < 64, qPrintable(base.name()));
+        // The strongest contrast against the background of any pixel in `rect`.
+        auto ink = [&](const QRect& rect) {
+            double strongest = 1;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    if (image.rect().contains(x, y))
+                        strongest = std::max(strongest, GrContrastRatio(image.pixelColor(x, y), base));
+            return strongest;
+        };
+        auto cells = [&](int first, int count, int line) {
+            const QPoint origin = View()->CellOrigin({first, line}) + offset;
+            return QRect(origin, QSize(static_cast<int>(count * View()->CellWidth()), View()->LineHeight()));
+        };
+        const int addressColumns = MappedAddress::FormatWidth();
+        int textColumn = addressColumns;
+        while (textColumn < 80 && store.CharAt(line10, textColumn) != 'x')
+            ++textColumn;
+        Grab("debugger-source-pane-dark", View());
+        QVERIFY2(ink(cells(0, addressColumns, line10)) >= kGrReadableContrast, "the address column's red");
+        QVERIFY2(ink(cells(0, 20, mixedLine)) >= kGrReadableContrast, "the mixed disassembly's grey");
+        QVERIFY2(ink(cells(textColumn, 6, line10)) >= kGrReadableContrast, "the source text");
+        QVERIFY2(ink(View()->MarkerRect(line11, false).translated(offset)) >= kGrReadableContrast, "the breakpoint ring");
+        // And what was drawn is the pane's red and grey, not the normal text colour.
+        QVERIFY(View()->TextColor(2) != View()->TextColor(1));
+        QVERIFY(View()->TextColor(3) != View()->TextColor(1));
+    }
+
     void doubleClickInTheAddressColumnTogglesABreakpoint()
     {
         DSourceLines& store = frame->SourceText();
@@ -377,7 +437,7 @@ private slots:
             step.close();
             ++steps;
         }
-        QCOMPARE(steps, 5);
+        QCOMPARE(steps, 6);
     }
 
     void scopeDialogSetsTheChosenFunction()
