@@ -33,6 +33,7 @@
 #include "debugger/target/DModel.h"
 #include "grlib/GrProfileStore.h"
 #include "grlib/ui/GrHistoryCombo.h"
+#include "grlib/ui/GrPaneColors.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -183,6 +184,39 @@ private slots:
         tree->setCurrentItem(s->child(0));
         QTest::keyClick(tree, Qt::Key_Delete);
         QCOMPARE(s->childCount(), 1);
+    }
+
+    // Under a dark palette a changed value is drawn in a red that reads on the tree's background:
+    // the strongest pixel of its row reaches the contrast text needs, and is red.
+    void changedValuesReadOnADarkPalette()
+    {
+        const QPalette light = QApplication::palette();
+        QApplication::setPalette(GrDarkPalette());
+        struct Restore {
+            QPalette palette;
+            ~Restore() { QApplication::setPalette(palette); }
+        } restore{light};
+        DWatchPane pane(*m_window, nullptr);
+        QTreeWidget* tree = &pane.Tree();
+        tree->resize(360, 200);
+        tree->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tree));
+        QCOMPARE(Run("WATCH g"), 0);
+        QTreeWidgetItem* g = tree->topLevelItem(0);
+        QVERIFY(pane.Tree().IsDrawnChanged(g));
+        const QColor base = tree->palette().color(QPalette::Base);
+        QVERIFY2(base.lightness() < 64, qPrintable(base.name()));
+
+        const QImage image = tree->viewport()->grab().toImage();
+        const QRect row = tree->visualItemRect(g);
+        QColor strongest = base;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x)
+                if (image.rect().contains(x, y) && GrContrastRatio(image.pixelColor(x, y), base) > GrContrastRatio(strongest, base))
+                    strongest = image.pixelColor(x, y);
+        tree->grab().save(PictureFolder() + QStringLiteral("/watch-pane-dark.png"));
+        QVERIFY2(GrContrastRatio(strongest, base) >= kGrReadableContrast, qPrintable(strongest.name()));
+        QVERIFY2(strongest.red() > strongest.green() + 60, qPrintable(strongest.name()));
     }
 
     void enterOpensModifyAndWriteChangesMemory()
