@@ -10,10 +10,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
@@ -32,6 +34,7 @@
 #include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/panes/DMemView.h"
 #include "grlib/GrProfileStore.h"
+#include "grlib/ui/GrFileDialog.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -216,6 +219,51 @@ private slots:
         for (int start : starts)
             QCOMPARE(start, starts.front());
         QCOMPARE(dialog.CloseBox(0)->mapTo(&dialog, QPoint()).x(), starts.front());
+    }
+
+    // The Extensions dialog's Browse opens the program's own file dialog (the one whose columns fit
+    // their texts), which refuses a missing file; the chosen path lands in the field, quoted when
+    // it holds a blank.
+    void ExtensionsBrowseUsesTheProgramsFileDialog()
+    {
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("my tool"));
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        DExtensionsDialogModel model;
+        ExtensionsDialog dialog(model, m_window.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        bool ours = false;
+        QStringList left;
+        QTimer::singleShot(0, this, [&] {
+            auto* files = qobject_cast<GrFileDialog*>(QApplication::activeModalWidget());
+            ours = files != nullptr;
+            if (!files)
+                return;
+            files->FileNameEdit()->clear();
+            QTest::keyClicks(files->FileNameEdit(), QStringLiteral("my tool"));
+            QTimer::singleShot(0, this, [&] {
+                // Anything still open (a refusal, the file dialog itself) fails the test and goes.
+                while (QWidget* open = QApplication::activeModalWidget()) {
+                    if (open == &dialog)
+                        break;
+                    left << open->metaObject()->className();
+                    if (auto* box = qobject_cast<QMessageBox*>(open))
+                        left << box->text();
+                    qobject_cast<QDialog*>(open)->reject();
+                }
+            });
+            QTest::keyClick(files->FileNameEdit(), Qt::Key_Return);
+        });
+        // The dialog opens in the folder of the program the field names.
+        dialog.PathEdit(DExtensionsDialogModel::kEx1Path)->setText(folder.filePath(QStringLiteral("old")));
+        QTest::mouseClick(dialog.BrowseButton(DExtensionsDialogModel::kEx1Path), Qt::LeftButton);
+        QVERIFY(ours);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
+        QCOMPARE(dialog.PathEdit(DExtensionsDialogModel::kEx1Path)->text(), QLatin1Char('"') + program + QLatin1Char('"'));
+        dialog.reject();
     }
 
 private:
