@@ -131,3 +131,31 @@ TEST_F(RegisterPaneTest, RegisterAndStateTextCommands)
 }
 
 }  // namespace
+
+namespace {
+
+// A frame without any window: the register commands reach the document's register row, which
+// marks what they changed and follows DEFREG's new registers.
+TEST_F(RegisterPaneTest, TheDocumentsRegisterRowFollowsTheCommandsWithoutAWindow)
+{
+    // As the program and the headless runner do: the register set tells the frame of changes.
+    services->AttachFrame(*frame);
+    const DRegisterPaneModel& row = frame->Document().RegisterRow();
+    ASSERT_EQ(row.Registers(), &DModel::Registers());
+    ASSERT_EQ(Run("R A 5"), 0);
+    ASSERT_FALSE(row.Cells().empty());
+    EXPECT_EQ(row.Cells()[0].name, "A");
+    EXPECT_EQ(row.Cells()[0].value, "05");
+    EXPECT_TRUE(row.Cells()[0].changed);
+    ASSERT_EQ(Run("R PC 1234"), 0);
+    EXPECT_FALSE(row.Cells()[0].changed);
+    EXPECT_EQ(row.Cells()[1].value, "1234");
+    EXPECT_TRUE(row.Cells()[1].changed);
+    const size_t count = row.Cells().size();
+    ASSERT_EQ(Run("DEFREG XR 40 1"), 0);
+    ASSERT_EQ(row.Cells().size(), count + 1);
+    EXPECT_EQ(row.Cells().back().name, "XR");
+    EXPECT_EQ(row.Cells()[0].value, "05");
+}
+
+}  // namespace
