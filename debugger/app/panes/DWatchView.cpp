@@ -21,6 +21,8 @@ DWatchView::~DWatchView()
     m_timedRefreshAllowed = false;
     m_treeChanged = nullptr;
     DeleteWatchItems(m_tree, nullptr);
+    if (std::function<void()> gone = std::move(m_gone))
+        gone();
 }
 
 void DWatchView::TreeChanged()

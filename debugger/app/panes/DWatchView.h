@@ -57,6 +57,9 @@ public:
     // Called after every change of the tree, shown or quiet (a refresh, an entry opened, a watch
     // deleted): a window's tree follows it there.
     void SetTreeChanged(std::function<void()> changed) { m_treeChanged = std::move(changed); }
+    // Called once as the model goes with its frame, after its watches: a window that may outlive
+    // the frame (a floating tab closes last) stops reaching it there.
+    void SetGone(std::function<void()> gone) { m_gone = std::move(gone); }
 
     // The expression of an entry with those of all its ancestors before it ("s.x", "a[3]").
     std::string FullExpression(WatchEntry entry) const;
@@ -72,4 +75,5 @@ private:
     bool m_timedRefreshAllowed = true;
     std::function<void()> m_shown;
     std::function<void()> m_treeChanged;
+    std::function<void()> m_gone;
 };

@@ -3,6 +3,7 @@
 // register row at start and when its cells wrap, and the window's minimum size.
 #include <QDir>
 #include <QSplitter>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "debugger/app/frame/CDebrixDoc.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
+#include "grlib/ui/GrViewMaster.h"
 #include "debugger/app/ui/testing/MainWindowFixture.h"
 #include "debugger/target/DTargetRegs.h"
 #include "front51/Debrix51App.h"
@@ -123,6 +125,18 @@ private slots:
             window.grab().save(folder + QStringLiteral("/main-window-") + QString::number(window.width()) +
                                QStringLiteral(".png"));
         }
+    }
+
+    // A floating Watch tab closes after the main window's frame: it lets go of the watches quietly.
+    void AFloatingWatchTabOutlivesTheFrameQuietly()
+    {
+        QCOMPARE(m_main.window->IssueCommand("WATCH 1234"), 0);
+        m_main.window->ViewMaster().FloatView(DMainWindow::WatchTab);
+        QVERIFY(m_main.window->ViewMaster().FloatingFrame(DMainWindow::WatchTab));
+        auto* tree = m_main.window->findChild<QTreeWidget*>(QStringLiteral("watchTree"));
+        QVERIFY(tree);
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        m_main.window.reset();
     }
 
 private:

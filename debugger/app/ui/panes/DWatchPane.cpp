@@ -65,7 +65,8 @@ bool IsNavigationKey(int key)
 }  // namespace
 
 DWatchTreeWidget::DWatchTreeWidget(DebuggerWindow& window, QWidget* parent)
-    : QTreeWidget(parent), m_window(window), m_model(window.Frame().Document().Watches())
+    : QTreeWidget(parent), m_window(window), m_model(&window.Frame().Document().Watches()),
+      m_tree(&window.Frame().Document().WatchTree())
 {
     setObjectName(QStringLiteral("watchTree"));
     setHeaderHidden(true);
@@ -79,17 +80,24 @@ DWatchTreeWidget::DWatchTreeWidget(DebuggerWindow& window, QWidget* parent)
     ApplyFontAndColours();
     // Opening an aggregate creates its children the first time; the entry becomes the selected one.
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        if (!m_isFollowing)
-            m_model.Expand(EntryOf(item));
+        if (!m_isFollowing && m_model)
+            m_model->Expand(EntryOf(item));
     });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { setCurrentItem(item); });
     connect(this, &QTreeWidget::currentItemChanged, this, [this] { SelectionToModel(); });
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionToModel(); });
-    m_model.SetTreeChanged([this] { FollowModel(); });
+    m_model->SetTreeChanged([this] { FollowModel(); });
     // An item never outlives its entry: the widget would draw a watch item that is gone.
-    m_window.Frame().Document().WatchTree().SetEntryDeleted([this](WatchEntry entry) {
+    m_tree->SetEntryDeleted([this](WatchEntry entry) {
         if (QTreeWidgetItem* item = ItemOf(entry))
             DeleteItem(item);
+    });
+    m_model->SetGone([this] {
+        m_tree->SetEntryDeleted(nullptr);
+        m_model = nullptr;
+        m_tree = nullptr;
+        m_items.clear();
+        clear();
     });
     FollowModel();
 }
@@ -97,8 +105,11 @@ DWatchTreeWidget::DWatchTreeWidget(DebuggerWindow& window, QWidget* parent)
 DWatchTreeWidget::~DWatchTreeWidget()
 {
     m_isDestroying = true;
-    m_model.SetTreeChanged(nullptr);
-    m_window.Frame().Document().WatchTree().SetEntryDeleted(nullptr);
+    if (!m_model)
+        return;
+    m_model->SetTreeChanged(nullptr);
+    m_model->SetGone(nullptr);
+    m_tree->SetEntryDeleted(nullptr);
 }
 
 QColor DWatchTreeWidget::HighlightColour() const
@@ -120,7 +131,7 @@ void DWatchTreeWidget::ApplyFontAndColours()
 
 bool DWatchTreeWidget::IsDrawnChanged(const QTreeWidgetItem* entry) const
 {
-    const DWatchItem* item = entry ? m_model.Tree().EntryItem(EntryOf(entry)) : nullptr;
+    const DWatchItem* item = entry && m_model ? m_model->Tree().EntryItem(EntryOf(entry)) : nullptr;
     if (!item || !item->IsChanged())
         return false;
     return !(entry == currentItem() && entry->isSelected() && hasFocus());
@@ -139,13 +150,13 @@ QTreeWidgetItem* DWatchTreeWidget::ItemOf(WatchEntry entry) const
 
 void DWatchTreeWidget::FollowModel()
 {
-    if (m_isDestroying)
+    if (m_isDestroying || !m_model)
         return;
     // Items made, opened or selected here must not call back into the model.
     const bool wasFollowing = m_isFollowing;
     m_isFollowing = true;
     FollowChildren(nullptr, nullptr);
-    DWatchTree& tree = m_model.Tree();
+    DWatchTree& tree = m_model->Tree();
     QTreeWidgetItem* selected = ItemOf(tree.SelectedEntry());
     if (selected && selected != currentItem())
         setCurrentItem(selected);
@@ -155,7 +166,7 @@ void DWatchTreeWidget::FollowModel()
 
 void DWatchTreeWidget::FollowChildren(QTreeWidgetItem* parentItem, WatchEntry parent)
 {
-    DWatchTree& tree = m_model.Tree();
+    DWatchTree& tree = m_model->Tree();
     const auto count = [&] { return parentItem ? parentItem->childCount() : topLevelItemCount(); };
     const auto at = [&](int row) { return parentItem ? parentItem->child(row) : topLevelItem(row); };
     std::unordered_set<WatchEntry> entries;
@@ -202,21 +213,23 @@ void DWatchTreeWidget::DeleteItem(QTreeWidgetItem* item)
 
 void DWatchTreeWidget::SelectionToModel()
 {
-    if (m_isFollowing || m_isDestroying)
+    if (m_isFollowing || m_isDestroying || !m_model)
         return;
     QTreeWidgetItem* item = currentItem();
-    m_model.Tree().SelectEntry(item && item->isSelected() ? EntryOf(item) : nullptr);
+    m_model->Tree().SelectEntry(item && item->isSelected() ? EntryOf(item) : nullptr);
 }
 
 void DWatchTreeWidget::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    if (!m_model)
+        return;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        m_model.Modify();
+        m_model->Modify();
         return;
     }
     if (key == Qt::Key_Delete) {
-        m_model.DeleteSelected();
+        m_model->DeleteSelected();
         return;
     }
     // The keypad's + and - open and close entries.
@@ -246,7 +259,7 @@ void DWatchTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     if (item)
         setCurrentItem(item);
-    if (m_model.Modify())
+    if (m_model && m_model->Modify())
         return;
     if (item && item->childCount() > 0)
         item->setExpanded(!item->isExpanded());
@@ -258,16 +271,16 @@ std::unique_ptr<QMenu> DWatchTreeWidget::MakeContextMenu()
     auto menu = std::make_unique<QMenu>(this);
     CMainFrame& frame = m_window.Frame();
     const bool canRun = DModel::HasCommInterface() && DModel::TargetComm().RunCommOK();
-    QAction* modify = menu->addAction(tr("&Modify..."), [this] { m_model.Modify(); });
-    modify->setEnabled(m_model.ModifiableSelection() != nullptr && canRun);
+    QAction* modify = menu->addAction(tr("&Modify..."), [this] { m_model->Modify(); });
+    modify->setEnabled(m_model->ModifiableSelection() != nullptr && canRun);
     menu->addAction(tr("&Refresh Watches"), [&frame] { frame.ShowWatch(); });
     // "Refresh Watches every %u seconds": the main window's item, its text and check mark current.
     if (QAction* timed = m_window.CommandAction(kTimedRefreshCommand))
         menu->addAction(timed);
     menu->addAction(tr("&Add Watch..."), [&frame] { OpenAddWatchDialog(frame); });
-    QAction* remove = menu->addAction(tr("&Delete Watch"), [this] { m_model.DeleteSelected(); });
-    remove->setEnabled(m_model.Tree().SelectedEntry() != nullptr);
-    menu->addAction(tr("De&lete All Watches"), [this] { m_model.DeleteWatch(nullptr); });
+    QAction* remove = menu->addAction(tr("&Delete Watch"), [this] { m_model->DeleteSelected(); });
+    remove->setEnabled(m_model->Tree().SelectedEntry() != nullptr);
+    menu->addAction(tr("De&lete All Watches"), [this] { m_model->DeleteWatch(nullptr); });
     QAction* locals = menu->addAction(tr("Watch all L&ocals"), [&frame](bool on) {
         frame.App().SetAutoWatchLocals(on);
         if (on)
@@ -289,19 +302,21 @@ void DWatchTreeWidget::contextMenuEvent(QContextMenuEvent* event)
         QTreeWidgetItem* item = currentItem();
         at = item ? visualItemRect(item).topLeft() : QPoint(0, 0);
     }
+    if (!m_model)
+        return;
     std::unique_ptr<QMenu> menu = MakeContextMenu();
     // Items must not be deleted under the menu.
-    m_model.SetTimedRefreshAllowed(false);
+    m_model->SetTimedRefreshAllowed(false);
     menu->exec(viewport()->mapToGlobal(at));
-    if (!m_isDestroying)
-        m_model.SetTimedRefreshAllowed(true);
+    if (!m_isDestroying && m_model)
+        m_model->SetTimedRefreshAllowed(true);
 }
 
 DWatchPane::DWatchPane(DebuggerWindow& window, QWidget* parent) : m_tree(new DWatchTreeWidget(window, parent)) {}
 
 void DWatchPane::UpdatePane(int, const void* changed)
 {
-    if (changed && changed != &m_tree->Model())
+    if (!m_tree->IsAttached() || (changed && changed != &m_tree->Model()))
         return;
     m_tree->ApplyFontAndColours();
     // A value written through Modify changed texts without a change of the tree's shape.
@@ -310,7 +325,8 @@ void DWatchPane::UpdatePane(int, const void* changed)
 
 void DWatchPane::TimerTick()
 {
-    m_tree->Model().TimedRefresh(m_tree->isVisible());
+    if (m_tree->IsAttached())
+        m_tree->Model().TimedRefresh(m_tree->isVisible());
 }
 
 static const bool registered = (debugger_windows::RegisterPane(PaneSlot::Watch,

@@ -19,7 +19,9 @@ public:
     DWatchTreeWidget(DebuggerWindow& window, QWidget* parent);
     ~DWatchTreeWidget() override;
 
-    DWatchView& Model() { return m_model; }
+    // The document's watch model; only while the frame lives (IsAttached).
+    DWatchView& Model() { return *m_model; }
+    bool IsAttached() const { return m_model != nullptr; }
     // The pane's font and colours ("Watch Window").
     void ApplyFontAndColours();
     // Changed values: the chosen highlight colour, or a red that reads on the tree's palette.
@@ -50,7 +52,9 @@ private:
     void SelectionToModel();
 
     DebuggerWindow& m_window;
-    DWatchView& m_model;
+    // Null once the frame and its document are gone.
+    DWatchView* m_model;
+    DMemoryWatchTree* m_tree;
     std::unordered_map<WatchEntry, QTreeWidgetItem*> m_items;
     GrFontAndColor m_fontAndColour{2};
     bool m_isDestroying = false;
