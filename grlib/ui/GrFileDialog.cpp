@@ -1,9 +1,17 @@
 #include "grlib/ui/GrFileDialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+#include <QSplitter>
+#include <QTreeView>
 
 #include "grlib/GrConfigFile.h"
 #include "grlib/GrMessageUi.h"
@@ -47,6 +55,64 @@ GrFileDialog::GrFileDialog(const GrFileDialogSetup& setup, GrMessageUi& messages
     SetFilterList(position);
     if (!setup.fileName.empty())
         selectFile(GrTextToQt(setup.fileName));
+    // The folder's entries arrive after the dialog opens, in batches: the columns fit them once
+    // a batch has been laid out.
+    m_fitColumns.setSingleShot(true);
+    m_fitColumns.setInterval(0);
+    connect(&m_fitColumns, &QTimer::timeout, this, &GrFileDialog::FitColumns);
+    if (auto* list = findChild<QTreeView*>(QStringLiteral("treeView")); list && list->model()) {
+        connect(list->model(), &QAbstractItemModel::rowsInserted, &m_fitColumns, qOverload<>(&QTimer::start));
+        connect(list->model(), &QAbstractItemModel::layoutChanged, &m_fitColumns, qOverload<>(&QTimer::start));
+    }
+}
+
+void GrFileDialog::showEvent(QShowEvent* event)
+{
+    QFileDialog::showEvent(event);
+    FitColumns();
+}
+
+void GrFileDialog::FitColumns()
+{
+    int grow = 0;
+    // The view's own measure of a column's texts (public on the base class only).
+    if (QAbstractItemView* list = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = static_cast<QTreeView*>(list)->header();
+        int wanted = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const int fit = std::max(list->sizeHintForColumn(column), header->sectionSizeHint(column));
+            // A column that stretches over what is left (the name, or the last one) gets its
+            // width from the dialog's; the others are widened themselves.
+            const bool stretches = header->sectionResizeMode(column) == QHeaderView::Stretch ||
+                                   (header->stretchLastSection() && column == header->count() - 1);
+            if (!stretches && header->sectionSize(column) < fit)
+                header->resizeSection(column, fit);
+            wanted += stretches ? fit : header->sectionSize(column);
+        }
+        grow = std::max(grow, wanted - list->viewport()->width());
+    }
+    // The places on the left show their whole names.
+    auto* places = findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = findChild<QSplitter*>(QStringLiteral("splitter"));
+    const int placesWidth = places ? places->sizeHintForColumn(0) + 2 * places->frameWidth() : 0;
+    if (places && splitter && places->width() < placesWidth)
+        grow += placesWidth - places->width();
+    // Wider, as far as the screen allows, rather than cut a column short.
+    if (grow > 0 && isVisible()) {
+        const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+        const int most = shown ? shown->availableGeometry().width() : width() + grow;
+        const int before = width();
+        resize(std::min(width() + grow, most), height());
+        // The layouts share the new width out among their widgets: look again once they have.
+        if (width() != before)
+            m_fitColumns.start();
+    }
+    if (places && splitter && places->width() < placesWidth && splitter->count() == 2) {
+        const int rest = splitter->width() - splitter->handleWidth() - placesWidth;
+        splitter->setSizes({placesWidth, std::max(rest, 0)});
+    }
 }
 
 void GrFileDialog::SetFilterList(int selectPosition)

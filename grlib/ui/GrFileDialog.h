@@ -1,5 +1,6 @@
 #pragma once
 #include <QFileDialog>
+#include <QTimer>
 
 #include <string>
 
@@ -36,7 +37,12 @@ public:
     // Accepted with a file: its folder becomes the process's current folder.
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Widens the list's columns and the places bar to their texts, and the dialog with them.
+    void FitColumns();
     // The patterns of the filter at position `position` of the dialog's list.
     std::string PatternsAt(int position) const;
     int SelectedPosition() const;
@@ -48,6 +54,7 @@ private:
     std::vector<GrFileFilter> m_filters;
     std::string m_customPattern;  // shown first when not empty
     std::string m_chosenPath;
+    QTimer m_fitColumns;
 };
 
 // Runs a spec's dialog (modal) and records the outcome in the spec (GrFileDialogSpec::Finish).

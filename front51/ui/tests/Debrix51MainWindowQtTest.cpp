@@ -1,6 +1,7 @@
 // The main window on the 8051 front end and the simulated 8051 (its code memory all zero: NOPs):
 // what a stop costs the window (one walk of the panes, one evaluation of the menu table), the
 // register row at start and when its cells wrap, and the window's minimum size.
+#include <QDir>
 #include <QSplitter>
 #include <QtTest>
 
@@ -82,7 +83,59 @@ private slots:
         QCOMPARE(changed, std::vector<std::string>{"PC"});
     }
 
+    // Narrow, the register row's cells wrap and the row grows until every cell shows whole; wide,
+    // they stand in one row. The window never gets smaller than its minimum.
+    void TheRegisterRowGrowsWhereItsCellsWrap()
+    {
+        DMainWindow& window = *m_main.window;
+        QWidget* row = window.SlotWidget(PaneSlot::Registers);
+        const DRegisterPaneModel& cells = m_main.Frame().Document().RegisterRow();
+        const QSize least = window.minimumSize();
+        QVERIFY(least.width() >= 400 && least.width() <= 640);
+        QVERIFY(least.height() >= 300 && least.height() <= 520);
+        struct Case {
+            const char* name;
+            QSize size;
+            bool wraps;
+        };
+        const Case cases[] = {
+            {"below the minimum", QSize(200, 150), true},
+            {"wide", QSize(1400, 700), false},
+            {"narrow again", least, true},
+        };
+        for (const Case& c : cases) {
+            window.resize(c.size);
+            QTRY_VERIFY2(window.width() == std::max(c.size.width(), least.width()), c.name);
+            QTRY_VERIFY2(row->height() >= Bottom(cells), c.name);
+            // A row the window grew for wrapped cells goes back to one row's height when they no
+            // longer wrap.
+            QTRY_VERIFY2(row->height() == std::max(Bottom(cells), 2 * QFontMetrics(row->font()).height()), c.name);
+            QVERIFY2(window.height() >= least.height(), c.name);
+            int rows = 0;
+            for (const DRegisterPaneModel::Cell& cell : cells.Cells()) {
+                if (cell.visible)
+                    rows = std::max(rows, cell.y / cell.height + 1);
+            }
+            QVERIFY2((rows > 1) == c.wraps, c.name);
+            // For a look at the row: build/<preset>/dialog-pictures/main-window-<width>.png.
+            const QString folder = QStringLiteral(DEBRIX_BIN_DIR "/../dialog-pictures");
+            QDir().mkpath(folder);
+            window.grab().save(folder + QStringLiteral("/main-window-") + QString::number(window.width()) +
+                               QStringLiteral(".png"));
+        }
+    }
+
 private:
+    // The lowest edge of the visible cells.
+    static int Bottom(const DRegisterPaneModel& cells)
+    {
+        int bottom = 0;
+        for (const DRegisterPaneModel::Cell& cell : cells.Cells()) {
+            if (cell.visible)
+                bottom = std::max(bottom, cell.y + cell.height);
+        }
+        return bottom;
+    }
     // The idle updates and posted messages all run.
     static void Settle()
     {

@@ -2,7 +2,10 @@
 // through (answered by a recording interface, so nothing waits).
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,6 +40,7 @@ private slots:
     void SaveAsksBeforeOverwriting();
     void TypedPatternIsRememberedForNextTime();
     void ConfigFilesListByTitle();
+    void ColumnsAndPlacesShowTheirWholeTexts();
 
 private:
     // Types `name` into the dialog's file-name field and presses Enter.
@@ -182,6 +186,43 @@ void GrFileDialogQtTest::ConfigFilesListByTitle()
     QCOMPARE(QString::fromStdString(GrSelectedConfigFile(combo)), QStringLiteral("three.brd"));
     combo.setCurrentIndex(-1);
     QCOMPARE(GrSelectedConfigFile(combo), std::string());
+}
+
+
+// A long file name, the size, type and date columns and the places on the left all show their whole
+// text once the folder is read.
+void GrFileDialogQtTest::ColumnsAndPlacesShowTheirWholeTexts()
+{
+    QTemporaryDir folder;
+    Touch(folder, "a program image with a long name.hex");
+    Touch(folder, "b.hex");
+    GrFileDialogSpec spec;
+    spec.Load("LoadSpec", 129, 1);
+    GrFileDialogSetup setup = spec.Setup(true, 0);
+    setup.initialFolder = folder.path().toStdString();
+    RecordingMessageUi messages;
+    GrFileDialog dialog(setup, messages);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(400, 300);   // far narrower than its texts, within the 800-pixel test screen
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(list);
+    QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
+    QApplication::processEvents();
+    const QString longName = QStringLiteral("a program image with a long name.hex");
+    QTRY_VERIFY(list->columnWidth(0) >= list->fontMetrics().horizontalAdvance(longName));
+    const QAbstractItemView* view = list;
+    for (int column = 0; column < list->header()->count(); ++column) {
+        if (list->isColumnHidden(column))
+            continue;
+        QTRY_VERIFY2(list->columnWidth(column) >= view->sizeHintForColumn(column), qPrintable(QString::number(column)));
+        QTRY_VERIFY2(list->columnWidth(column) >= list->header()->sectionSizeHint(column), qPrintable(QString::number(column)));
+    }
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    QVERIFY(places);
+    QTRY_VERIFY(places->viewport()->width() >= places->sizeHintForColumn(0));
+    dialog.reject();
 }
 
 QTEST_MAIN(GrFileDialogQtTest)

@@ -22,6 +22,11 @@
 #include <QVBoxLayout>
 
 #include "debugger/app/dialogs/DChangeRegisterDialogModel.h"
+#include "debugger/app/dialogs/DebuggerFileDialogs.h"
+#include "debugger/app/frame/CDebrixApp.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/core/FrameUi.h"
+#include "grlib/GrStrings.h"
 #include "debugger/app/dialogs/DMemoryEditModel.h"
 #include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
 #include "debugger/app/ui/dialogs/DSymbolButton.h"
@@ -329,13 +334,17 @@ DMemoryRegionDialog::DMemoryRegionDialog(DMemoryRegionDialogModel& model, CMainF
                 m_format->button(static_cast<int>(m_model.Format()))->setChecked(true);
             };
             connect(m_third, &QComboBox::editTextChanged, this, nameChanged);
-            connect(browse, &QPushButton::clicked, this, [this] {
-                const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("SAVE"));
-                if (path.isEmpty())
+            // The program's save-file memory, as SAVE's own file dialog uses it; the path goes in quoted.
+            connect(browse, &QPushButton::clicked, this, [this, main = &frame] {
+                CMainFrame& frame = *main;
+                GrFileDialogSpec& spec = frame.App().FileDialogs().Spec("SaveSpec");
+                const FrameUi::FileDialogRequest request{"SaveSpec", GrLoadString(StrId::Save),
+                                                         FrameUi::FileDialogKind::Save, &spec};
+                std::string path;
+                if (!frame.Ui().AskFileName(request, path))
                     return;
-                // As every file dialog of the program: the chosen file's folder becomes current.
-                QDir::setCurrent(QFileInfo(path).absolutePath());
-                m_third->setEditText(QLatin1Char('"') + path + QLatin1Char('"'));
+                frame.Ui().RepaintNow();
+                m_third->setEditText(QLatin1Char('"') + Q(path) + QLatin1Char('"'));
             });
         } else if (model.GetKind() == Kind::Copy) {
             // The destination is an address too.

@@ -22,6 +22,7 @@
 #include "debugger/app/dialogs/DSettingsDialogModels.h"
 #include "debugger/app/ui/dialogs/DialogLayout.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
+#include "grlib/ui/GrFileDialog.h"
 #include "grlib/ui/GrFontColorDialogs.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "grlib/ui/GrPaneFont.h"
@@ -77,13 +78,21 @@ ExtensionsDialog::ExtensionsDialog(DExtensionsDialogModel& model, QWidget* paren
 
 void ExtensionsDialog::Browse(int path)
 {
-    const QString current = m_paths[path]->text();
-    const QString chosen = QFileDialog::getOpenFileName(this, tr("Program"), QFileInfo(current).path(),
-                                                        tr("Programs (*);;All files (*)"));
-    if (chosen.isEmpty())
+    // The program's own file dialog, as every other Browse uses: an existing file only; the
+    // chosen file's folder becomes current.
+    QString current = m_paths[path]->text().trimmed();
+    current.remove(QLatin1Char('"'));
+    GrFileDialogSetup setup;
+    setup.isOpen = true;
+    setup.title = "Program";
+    setup.initialFolder = GrTextFromQt(QFileInfo(current).path());
+    setup.filters = {GrFileFilter{"Programs", "*", {"*"}}, GrFileFilter{"All files", "*", {"*"}}};
+    setup.filterIndex = 1;
+    GrMessageBoxes messages(this);
+    GrFileDialog dialog(setup, messages, this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    // As every file dialog of the program: the chosen file's folder becomes current.
-    QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    const QString chosen = GrTextToQt(dialog.ChosenPath());
     m_paths[path]->setText(chosen.contains(' ') ? '"' + chosen + '"' : chosen);
 }
 

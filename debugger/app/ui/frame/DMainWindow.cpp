@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -189,11 +190,22 @@ void DMainWindow::CreateClient()
     for (int row = 0; row < 3; ++row)
         m_splitter->setStretchFactor(row, row == 0 ? 0 : 1);
     setCentralWidget(m_splitter);
+    // Small enough for a narrow screen, large enough that the command box, a wrapped register row,
+    // a few source lines and a few lines of the tabs still show.
+    const QFontMetrics metrics(font());
+    setMinimumSize(metrics.averageCharWidth() * kMinimumWidthChars, metrics.height() * kMinimumHeightLines);
 
-    // Row 0 gets its fixed height; rows 1 and 2 share the rest in halves.
-    const int total = std::max(height(), 400);
-    const int rest = std::max(total - kRegisterRowHeight, 2);
-    m_splitter->setSizes({kRegisterRowHeight, rest / 2, rest - rest / 2});
+    ShareOutRows();
+}
+
+void DMainWindow::ShareOutRows()
+{
+    // Row 0 gets its fixed height, or more where its cells need it; rows 1 and 2 share the rest in
+    // halves.
+    const int total = std::max(m_splitter->height(), 400);
+    const int first = std::max(kRegisterRowHeight, m_splitter->widget(0)->minimumHeight());
+    const int rest = std::max(total - first, 2);
+    m_splitter->setSizes({first, rest / 2, rest - rest / 2});
 }
 
 void DMainWindow::CreateStatusBar()
@@ -522,8 +534,11 @@ void DMainWindow::showEvent(QShowEvent* event)
     if (m_layoutRestored)
         return;
     m_layoutRestored = true;
-    // The first showing brings back the row heights and the floating tabs the last run left.
-    LoadSplitterState(*m_splitter);
+    // The first showing brings back the row heights and the floating tabs the last run left. With
+    // none stored the rows are shared out again now that the window has its size: the register row
+    // as high as its cells, the two others in halves.
+    if (!LoadSplitterState(*m_splitter))
+        ShareOutRows();
     m_tabs->RestoreDockFloatStates();
 }
 

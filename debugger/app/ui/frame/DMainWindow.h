@@ -47,6 +47,9 @@ public:
     enum Tab { DataTab, OutputTab, ViewTab, WatchTab, MemoryTab, TabCount };
     // The splitter's register row starts this high.
     static constexpr int kRegisterRowHeight = 30;
+    // The window's least size, in characters and lines of its font.
+    static constexpr int kMinimumWidthChars = 80;
+    static constexpr int kMinimumHeightLines = 30;
     // The first command id of the Window menu's tab entries.
     static constexpr int kFirstWindowCommand = 101;
     // The status panes follow the lock keys and the current line this often.
@@ -192,6 +195,8 @@ private:
     };
     void CreateMenus();
     void CreateClient();
+    // The splitter's rows as a new window has them.
+    void ShareOutRows();
     void CreateStatusBar();
     // The command box's width and drop-down height from the options.
     void RestoreCommandBox();

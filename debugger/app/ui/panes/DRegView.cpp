@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSplitter>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
@@ -58,8 +59,37 @@ DRegisterPaneModel::Metrics DRegView::Metrics() const
 
 void DRegView::Relayout()
 {
-    m_model.Layout(width() > 0 ? width() : sizeHint().width(), Metrics());
+    FitHeight(m_model.Layout(width() > 0 ? width() : sizeHint().width(), Metrics()));
     updateGeometry();
+}
+
+void DRegView::FitHeight(int cellsHeight)
+{
+    // The row is never lower than its cells: where they wrap it grows (the splitter keeps a pane
+    // at least as high as its minimum), so no value line is cut off.
+    const int height = std::max(cellsHeight, 2 * QFontMetrics(font()).height());
+    const int before = minimumHeight();
+    if (before == height)
+        return;
+    setMinimumHeight(height);
+    // A row that stood at the height its cells needed follows them down when they need less (the
+    // window grew wider): the splitter gives what it frees to the source pane. Later, once the
+    // splitter has laid out the new minimum.
+    if (height < before && this->height() <= before) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                auto* splitter = qobject_cast<QSplitter*>(parentWidget());
+                const int index = splitter ? splitter->indexOf(this) : -1;
+                if (index < 0 || index + 1 >= splitter->count())
+                    return;
+                QList<int> sizes = splitter->sizes();
+                sizes[index + 1] += sizes[index] - minimumHeight();
+                sizes[index] = minimumHeight();
+                splitter->setSizes(sizes);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 QSize DRegView::sizeHint() const
@@ -122,7 +152,7 @@ void DRegView::paintEvent(QPaintEvent*)
 
 void DRegView::resizeEvent(QResizeEvent*)
 {
-    m_model.Layout(width(), Metrics());
+    FitHeight(m_model.Layout(width(), Metrics()));
 }
 
 void DRegView::mouseMoveEvent(QMouseEvent* event)

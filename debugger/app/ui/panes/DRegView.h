@@ -36,6 +36,8 @@ private:
     // The register pane's font and colours.
     const GrFontAndColor& Look() const;
     void Relayout();
+    // The least height that shows every cell laid out `cellsHeight` high.
+    void FitHeight(int cellsHeight);
 
     DebuggerWindow& m_window;
     DRegisterPaneModel& m_model;

@@ -3,6 +3,7 @@
 // with the header's arrow; Set Scope sits beside the scope in both symbol lists and Enter never
 // runs it; fields line up across group boxes.
 #include <QCheckBox>
+#include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -10,10 +11,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
@@ -32,6 +35,7 @@
 #include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/panes/DMemView.h"
 #include "grlib/GrProfileStore.h"
+#include "grlib/ui/GrFileDialog.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -61,6 +65,15 @@ QList<int> FieldStarts(QWidget* top)
         }
     }
     return starts;
+}
+
+// A picture of a dialog under build/default/screenshots/ to look at beside its kin.
+void Grab(QWidget* widget, const char* name)
+{
+    QDir().mkpath(QStringLiteral(DEBRIX_BIN_DIR "/../screenshots"));
+    widget->grab().save(QStringLiteral(DEBRIX_BIN_DIR "/../screenshots/consistency-") +
+                        QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-')).toLower() +
+                        QStringLiteral(".png"));
 }
 
 }  // namespace
@@ -129,11 +142,19 @@ private slots:
                     return;
                 }
                 seen = true;
+                Grab(dialog, c.name);
                 QPushButton* help = HelpButton(dialog);
                 if (!help || !help->isEnabled())
                     failure = QStringLiteral("no enabled Help button");
+                else if (help->text() != QStringLiteral("&Help"))
+                    failure = QStringLiteral("a Help button reading ") + help->text();
                 else
                     QTest::mouseClick(help, Qt::LeftButton);
+                // A settings page's text shows menu names without their mnemonic marks.
+                for (QLabel* text : dialog->findChildren<QLabel*>(QStringLiteral("PageDescription"))) {
+                    if (text->text().contains(QLatin1Char('&')))
+                        failure = QStringLiteral("a page text with '&': ") + text->text();
+                }
                 for (QTreeWidget* list : dialog->findChildren<QTreeWidget*>()) {
                     if (!list->header()->sectionsClickable())
                         continue;
@@ -216,6 +237,51 @@ private slots:
         for (int start : starts)
             QCOMPARE(start, starts.front());
         QCOMPARE(dialog.CloseBox(0)->mapTo(&dialog, QPoint()).x(), starts.front());
+    }
+
+    // The Extensions dialog's Browse opens the program's own file dialog (the one whose columns fit
+    // their texts), which refuses a missing file; the chosen path lands in the field, quoted when
+    // it holds a blank.
+    void ExtensionsBrowseUsesTheProgramsFileDialog()
+    {
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("my tool"));
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        DExtensionsDialogModel model;
+        ExtensionsDialog dialog(model, m_window.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        bool ours = false;
+        QStringList left;
+        QTimer::singleShot(0, this, [&] {
+            auto* files = qobject_cast<GrFileDialog*>(QApplication::activeModalWidget());
+            ours = files != nullptr;
+            if (!files)
+                return;
+            files->FileNameEdit()->clear();
+            QTest::keyClicks(files->FileNameEdit(), QStringLiteral("my tool"));
+            QTimer::singleShot(0, this, [&] {
+                // Anything still open (a refusal, the file dialog itself) fails the test and goes.
+                while (QWidget* open = QApplication::activeModalWidget()) {
+                    if (open == &dialog)
+                        break;
+                    left << open->metaObject()->className();
+                    if (auto* box = qobject_cast<QMessageBox*>(open))
+                        left << box->text();
+                    qobject_cast<QDialog*>(open)->reject();
+                }
+            });
+            QTest::keyClick(files->FileNameEdit(), Qt::Key_Return);
+        });
+        // The dialog opens in the folder of the program the field names.
+        dialog.PathEdit(DExtensionsDialogModel::kEx1Path)->setText(folder.filePath(QStringLiteral("old")));
+        QTest::mouseClick(dialog.BrowseButton(DExtensionsDialogModel::kEx1Path), Qt::LeftButton);
+        QVERIFY(ours);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
+        QCOMPARE(dialog.PathEdit(DExtensionsDialogModel::kEx1Path)->text(), QLatin1Char('"') + program + QLatin1Char('"'));
+        dialog.reject();
     }
 
 private:

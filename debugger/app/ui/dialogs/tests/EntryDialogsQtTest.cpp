@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -93,6 +94,7 @@ private slots:
     void DumpRegionDumpsAndOutRefusesAnEmptyValue();
     void NumberDialogSetsTheDelay();
     void RecordCommandsStartsRecordingWithWhatIsChecked();
+    void SaveRegionBrowseQuotesThePathAndABinNameChoosesBinary();
     void AnimatePictureButtonsChooseTheStep();
     void ExtensionsDialogTakesThePrograms();
     void FontsAndColorsShowsControlsByColourCount();
@@ -216,6 +218,37 @@ void EntryDialogsQtTest::RecordCommandsStartsRecordingWithWhatIsChecked()
     QVERIFY(window.frame->IsRecording());
     window.frame->CloseRecord();
     QVERIFY(ReadFile(path).find("BREAKPOINT 2000") != std::string::npos);
+    std::filesystem::remove(path);
+}
+
+// Save Memory Region's Browse goes through the program's file dialog (the save-file memory), puts
+// the chosen path in quotes, and a .bin name chooses Binary; OK issues SAVE with " B".
+void EntryDialogsQtTest::SaveRegionBrowseQuotesThePathAndABinNameChoosesBinary()
+{
+    DialogTestWindow window;
+    const std::string path = (std::filesystem::temp_directory_path() / "save region test.bin").string();
+    std::filesystem::remove(path);
+    window.ui.fileAnswer = path;
+    WithModalDialog<DMemoryRegionDialog>(
+        [&](DMemoryRegionDialog& dialog) {
+            QPushButton* browse = nullptr;
+            for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Browse..."))
+                    browse = button;
+            QVERIFY(browse);
+            QTest::mouseClick(browse, Qt::LeftButton);
+            QCOMPARE(dialog.ThirdBox()->currentText(), QLatin1Char('"') + QString::fromStdString(path) + QLatin1Char('"'));
+            QRadioButton* binary = nullptr;
+            for (QRadioButton* radio : dialog.findChildren<QRadioButton*>())
+                if (radio->text() == QStringLiteral("Binar&y"))
+                    binary = radio;
+            QVERIFY(binary && binary->isChecked());
+            ReplaceText(dialog.AddressBox()->lineEdit(), QStringLiteral("100"));
+            ReplaceText(dialog.SizeBox()->lineEdit(), QStringLiteral("10"));
+            ClickOk(dialog.findChild<QDialogButtonBox*>());
+        },
+        [&] { QCOMPARE(window.frame->InterpretCommand("SAVE"), 0); });
+    QCOMPARE(std::filesystem::file_size(path), std::uintmax_t{16});
     std::filesystem::remove(path);
 }
 
