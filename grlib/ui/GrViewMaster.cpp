@@ -19,6 +19,9 @@ namespace {
 
 // A docked tab: its top edge on the strip line is 20 pixels longer than its bottom edge, so that
 // neighbours overlap by 10 pixels at the top.
+// The height of the bar that marks the current tab.
+constexpr int kCurrentMarkPx = 2;
+
 QPolygon TabShape(int x, int y, int width, int height)
 {
     return QPolygon({QPoint(x, y), QPoint(x + 10, y + height - 1), QPoint(x + width, y + height - 1),
@@ -326,6 +329,9 @@ void GrViewMaster::paintEvent(QPaintEvent*)
         painter.setPen(outline);
         if (isCurrent) {
             painter.drawPolyline(shape);  // open at the top: the tab joins the view above
+            // Base against Button alone hardly tells the tabs apart on many themes: the current tab
+            // carries a bar in the highlight colour along its bottom edge.
+            painter.fillRect(QRect(x + 11, y + h - 3, width - 11, kCurrentMarkPx), colours.color(QPalette::Highlight));
         } else {
             painter.setBrush(Qt::NoBrush);
             painter.drawPolygon(shape);

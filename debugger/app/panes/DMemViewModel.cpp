@@ -174,7 +174,8 @@ bool DMemViewModel::FollowInterfaceState(bool works)
 {
     const bool cameToWork = works && !m_interfaceWorked;
     m_interfaceWorked = works;
-    if (!cameToWork || !m_addressSet)
+    // Only rows that could not be read: after a run the option "Update after run" decides.
+    if (!cameToWork || !m_addressSet || !m_readFailed)
         return false;
     m_rereadNeeded = true;
     return true;

@@ -89,8 +89,9 @@ public:
     // ---- interface state ----
     // The window's controls, its caret and its reads need an interface that can talk now.
     static bool InterfaceWorks();
-    // The widget reports what it last saw; when the interface has come to work and an address was
-    // set, the rows the failed read left as "??" are read again. True when a reread was requested.
+    // The widget reports what it last saw; when the interface has come to work and the last read
+    // of a set address failed, the rows it left as "??" are read again. True when a reread was
+    // requested.
     bool FollowInterfaceState(bool works);
 
     // ---- refresh triggers ----

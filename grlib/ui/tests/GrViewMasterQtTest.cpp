@@ -70,6 +70,7 @@ private slots:
     void ShortcutsWorkInAFloatingPane();
     void FloatingTabsComeBackAtTheNextStart();
     void StripBarScrollsATabThatIsNoScrollView();
+    void CurrentTabCarriesTheHighlightBarOnLightAndDarkPalettes();
 
 private:
     GrMemoryProfileStore m_store;
@@ -216,6 +217,38 @@ void GrViewMasterQtTest::StripBarScrollsATabThatIsNoScrollView()
     QCOMPARE(view->HorizontalBar(), bar);
     bar->setValue(10);
     QCOMPARE(view->Model().FirstColumn(), 10);
+}
+
+
+// The current tab must stand out on any palette: a bar in the highlight colour along its bottom
+// edge, on no other tab, following the selection.
+void GrViewMasterQtTest::CurrentTabCarriesTheHighlightBarOnLightAndDarkPalettes()
+{
+    for (const bool dark : {false, true}) {
+        Fixture f;
+        QPalette palette = f.master->palette();
+        if (dark) {
+            palette.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+            palette.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+            palette.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+            palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+        }
+        f.master->setPalette(palette);
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        const QColor highlight = palette.color(QPalette::Highlight);
+        auto barShown = [&f, &highlight](int index) {
+            const QImage image = f.master->grab().toImage();
+            const QRect tab = f.master->TabRect(index);
+            const QPoint mark(tab.center().x(), tab.bottom() - 1);
+            return image.pixelColor(mark * image.devicePixelRatio()) == highlight;
+        };
+        QVERIFY2(barShown(0), dark ? "dark" : "light");
+        for (int i = 1; i < 5; ++i)
+            QVERIFY(!barShown(i));
+        QTest::mouseClick(f.master, Qt::LeftButton, Qt::NoModifier, f.TabCentre(3));
+        QVERIFY(barShown(3));
+        QVERIFY(!barShown(0));
+    }
 }
 
 QTEST_MAIN(GrViewMasterQtTest)

@@ -210,6 +210,11 @@ TEST_F(MemViewTest, RowsReadWithoutAnInterfaceAreReadAgainWhenOneWorks)
     EXPECT_FALSE(view->ReadFailed());
     EXPECT_EQ(view->RowText(0).substr(static_cast<size_t>(view->HexStart()), 2), "5A");
     EXPECT_FALSE(view->FollowInterfaceState(true));    // still working: no further reread
+    // Rows read well are not read again when the interface comes back (after a run, say): the
+    // option "Update after run" decides that.
+    EXPECT_FALSE(view->FollowInterfaceState(false));
+    EXPECT_FALSE(view->FollowInterfaceState(true));
+    EXPECT_FALSE(view->RereadNeeded());
 }
 
 TEST_F(MemViewTest, TabStaysInThePaneFromHexAndLeavesFromCharacters)

@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QApplication>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 #include "debugger/app/ui/dialogs/DialogLayout.h"
 #include "debugger/target/DCommSettingsPage.h"
@@ -62,7 +65,11 @@ DCommSettingsPageWidget::DCommSettingsPageWidget(DCommSettingsPage& page, QWidge
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(0, 0, 0, 0);
     auto* fieldsColumn = new QVBoxLayout;
-    columns->addLayout(fieldsColumn, 1);
+    // A page of text only gives the text the whole width.
+    const bool hasFields = std::any_of(page.fields.begin(), page.fields.end(),
+                                       [](const DCommSettingsField& field) { return !field.IsHidden(); });
+    if (hasFields)
+        columns->addLayout(fieldsColumn, 1);
 
     QMap<QString, QFormLayout*> groups;
     QFormLayout* loose = nullptr;
@@ -103,7 +110,10 @@ DCommSettingsPageWidget::DCommSettingsPageWidget(DCommSettingsPage& page, QWidge
     dialog_layout::AlignFieldColumns(forms);
     fieldsColumn->addStretch(1);
     if (!page.description.empty()) {
-        auto* text = new QLabel(GrTextToQt(page.description), this);
+        // The page's text names menu items as the menus write them: the '&' of a mnemonic is not shown.
+        QString description = GrTextToQt(page.description);
+        description.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+        auto* text = new QLabel(description, this);
         text->setObjectName(QStringLiteral("PageDescription"));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignTop | Qt::AlignLeft);

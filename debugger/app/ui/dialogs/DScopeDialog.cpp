@@ -48,7 +48,10 @@ public:
         auto* buttons = new QDialogButtonBox(this);
         buttons->addButton(QObject::tr("&Set Scope"), QDialogButtonBox::AcceptRole)->setDefault(true);
         buttons->addButton(QDialogButtonBox::Cancel);
-        buttons->addButton(QDialogButtonBox::Help)->setEnabled(false);
+        // Enabled, with its page, by the main window; the text as every dialog's Help button.
+        QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+        help->setText(QObject::tr("&Help"));
+        help->setEnabled(false);
         layout->addWidget(buttons);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 // with the header's arrow; Set Scope sits beside the scope in both symbol lists and Enter never
 // runs it; fields line up across group boxes.
 #include <QCheckBox>
+#include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -64,6 +65,15 @@ QList<int> FieldStarts(QWidget* top)
         }
     }
     return starts;
+}
+
+// A picture of a dialog under build/default/screenshots/ to look at beside its kin.
+void Grab(QWidget* widget, const char* name)
+{
+    QDir().mkpath(QStringLiteral(DEBRIX_BIN_DIR "/../screenshots"));
+    widget->grab().save(QStringLiteral(DEBRIX_BIN_DIR "/../screenshots/consistency-") +
+                        QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-')).toLower() +
+                        QStringLiteral(".png"));
 }
 
 }  // namespace
@@ -132,11 +142,19 @@ private slots:
                     return;
                 }
                 seen = true;
+                Grab(dialog, c.name);
                 QPushButton* help = HelpButton(dialog);
                 if (!help || !help->isEnabled())
                     failure = QStringLiteral("no enabled Help button");
+                else if (help->text() != QStringLiteral("&Help"))
+                    failure = QStringLiteral("a Help button reading ") + help->text();
                 else
                     QTest::mouseClick(help, Qt::LeftButton);
+                // A settings page's text shows menu names without their mnemonic marks.
+                for (QLabel* text : dialog->findChildren<QLabel*>(QStringLiteral("PageDescription"))) {
+                    if (text->text().contains(QLatin1Char('&')))
+                        failure = QStringLiteral("a page text with '&': ") + text->text();
+                }
                 for (QTreeWidget* list : dialog->findChildren<QTreeWidget*>()) {
                     if (!list->header()->sectionsClickable())
                         continue;
