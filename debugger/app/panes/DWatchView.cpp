@@ -81,8 +81,14 @@ int DWatchView::AddWatchFromCommand(DParser& parser)
 
 void DWatchView::DeleteWatch(WatchEntry entry)
 {
+    // Deleting every watch of an empty pane changes nothing to show; a new program's clean-up does
+    // so at every load and must not put an empty Watch tab in front of the Data pane.
+    const bool hadWatches = entry != nullptr || m_tree.FirstChild(nullptr) != nullptr;
     DeleteWatchItems(m_tree, entry);
-    ShowSelf();
+    if (hadWatches)
+        ShowSelf();
+    else
+        TreeChanged();
 }
 
 void DWatchView::DeleteSelected()

@@ -325,6 +325,23 @@ TEST_F(WatchItemTest, AFrameWithoutAWindowKeepsItsWatchesInTheDocument)
     frame->Document().Watches().SetTreeChanged(nullptr);
 }
 
+// Deleting all watches shows the Watch tab only when there was one to delete: a new program's
+// clean-up deletes them at every load and must leave the tab in front alone.
+TEST_F(WatchItemTest, DeletingAllWatchesShowsThePaneOnlyWhenThereWereAny)
+{
+    int shows = 0;
+    frame->Document().Watches().SetShown([&shows] { ++shows; });
+    RunAll({"WATCH -"});
+    EXPECT_EQ(shows, 0);
+    RunAll({"DEFINE g 30 %U08", "WATCH g"});
+    EXPECT_EQ(shows, 1);
+    RunAll({"WATCH -"});
+    EXPECT_EQ(shows, 2);
+    RunAll({"WATCH -"});
+    EXPECT_EQ(shows, 2);
+    frame->Document().Watches().SetShown(nullptr);
+}
+
 TEST_F(WatchItemTest, AGoRefreshesTheWatchesAtTheStop)
 {
     RunAll({"DEFINE g 30 %U08", "WATCH g"});
