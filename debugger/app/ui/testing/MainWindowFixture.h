@@ -69,6 +69,9 @@ public:
             app->Shutdown();
         app.reset();
         GrProfileStore::SetCurrent(nullptr);
+        // The next test starts from an empty profile, as a first start does.
+        profile.Clear();
+        messages.errors.clear();
     }
     CMainFrame& Frame() { return window->Frame(); }
 

@@ -34,6 +34,7 @@
 #include "debugger/app/ui/dialogs/SettingsDialogs.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/panes/DMemView.h"
+#include "debugger/app/ui/testing/MainWindowFixture.h"
 #include "grlib/GrProfileStore.h"
 #include "grlib/ui/GrFileDialog.h"
 #include "platform/Clock.h"
@@ -83,16 +84,9 @@ class DialogConsistencyQtTest : public QObject {
 private slots:
     void init()
     {
-        GrProfileStore::SetCurrent(&m_profile);
-        m_app = std::make_unique<CLibraryApp>();
-        QCOMPARE(m_app->BuildTargetModel(), 0);
-        QCOMPARE(m_app->CreateDefaultInterface(), 0);
-        m_window = std::make_unique<DMainWindow>(*m_app, platform::TheSystemClock(), "Tester");
-        m_app->AttachFrame(m_window->Frame());
-        QCOMPARE(m_app->OpenAndSynchronise(m_window->Frame(), true), 0);
-        m_window->resize(800, 600);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_fixture.Start();
+        m_app = m_fixture.app.get();
+        m_window = m_fixture.window.get();
         m_window->Ui().SetBrowser([this](const std::string& path) {
             std::ifstream page(path);
             std::stringstream text;
@@ -104,11 +98,8 @@ private slots:
     void cleanup()
     {
         m_window->Ui().SetBrowser(nullptr);
-        m_window.reset();
-        m_app->Shutdown();
-        m_app.reset();
+        m_fixture.Stop();
         m_opened.clear();
-        GrProfileStore::SetCurrent(nullptr);
     }
 
     // Each dialog with a Help button: the button is there and enabled, a click opens the dialog's
@@ -190,7 +181,7 @@ private slots:
     {
         for (bool picking : {false, true}) {
             DSymbolListModel model(m_window->Frame(), picking);
-            DSymbolListDialog dialog(model, *m_window, m_window.get());
+            DSymbolListDialog dialog(model, *m_window, m_window);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             QPushButton* setScope = dialog.SetScopeButton();
@@ -228,7 +219,7 @@ private slots:
     void ExtensionsFieldsLineUpAcrossGroups()
     {
         DExtensionsDialogModel model;
-        ExtensionsDialog dialog(model, m_window.get());
+        ExtensionsDialog dialog(model, m_window);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.findChildren<QGroupBox*>().size(), 4);
@@ -250,7 +241,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         DExtensionsDialogModel model;
-        ExtensionsDialog dialog(model, m_window.get());
+        ExtensionsDialog dialog(model, m_window);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         bool ours = false;
@@ -285,9 +276,9 @@ private slots:
     }
 
 private:
-    GrMemoryProfileStore m_profile;
-    std::unique_ptr<CLibraryApp> m_app;
-    std::unique_ptr<DMainWindow> m_window;
+    MainWindowFixture m_fixture;
+    CDebrixApp* m_app = nullptr;
+    DMainWindow* m_window = nullptr;
     std::vector<std::string> m_opened;
 };
 

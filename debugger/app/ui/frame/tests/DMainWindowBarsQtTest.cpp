@@ -17,6 +17,7 @@
 #include "debugger/app/frame/DMenuTable.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/testing/MainWindowFixture.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrProfileStore.h"
@@ -52,25 +53,14 @@ class DMainWindowBarsQtTest : public QObject {
 private slots:
     void init()
     {
-        m_profileStore = std::make_unique<GrMemoryProfileStore>();
-        GrProfileStore::SetCurrent(m_profileStore.get());
-        m_app = std::make_unique<CLibraryApp>();
-        QCOMPARE(m_app->BuildTargetModel(), 0);
-        QCOMPARE(m_app->CreateDefaultInterface(), 0);
-        m_window = std::make_unique<DMainWindow>(*m_app, platform::TheSystemClock(), "Tester");
-        m_app->AttachFrame(m_window->Frame());
-        QCOMPARE(m_app->OpenAndSynchronise(m_window->Frame(), true), 0);
-        m_window->resize(800, 600);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_fixture.Start();
+        m_app = m_fixture.app.get();
+        m_window = m_fixture.window.get();
         m_window->RefreshMenuState();
     }
     void cleanup()
     {
-        m_window.reset();
-        m_app->Shutdown();
-        m_app.reset();
-        GrProfileStore::SetCurrent(nullptr);
+        m_fixture.Stop();
     }
 
     void ToolbarFitsOneRowOfAnEightHundredPixelWindow()
@@ -191,9 +181,9 @@ private slots:
     }
 
 private:
-    std::unique_ptr<GrMemoryProfileStore> m_profileStore;
-    std::unique_ptr<CLibraryApp> m_app;
-    std::unique_ptr<DMainWindow> m_window;
+    MainWindowFixture m_fixture;
+    CDebrixApp* m_app = nullptr;
+    DMainWindow* m_window = nullptr;
 };
 
 QTEST_MAIN(DMainWindowBarsQtTest)

@@ -24,6 +24,7 @@
 #include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/panes/DTextPane.h"
 #include "debugger/app/ui/dialogs/DWatchTimerDialog.h"
+#include "debugger/app/ui/testing/MainWindowFixture.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DCommBinding.h"
 #include "debugger/target/DModel.h"
@@ -32,14 +33,6 @@
 #include "platform/Clock.h"
 
 namespace {
-
-// Errors land here instead of in message boxes.
-class NotedMessages : public GrMessageUi {
-public:
-    void ErrorMessage(const std::string& text) override { errors.push_back(text); }
-    bool AskYesNo(const std::string&) override { return false; }
-    std::vector<std::string> errors;
-};
 
 bool DataHolds(CMainFrame& frame, const std::string& text)
 {
@@ -71,27 +64,16 @@ class DMainWindowMenusQtTest : public QObject {
 private slots:
     void init()
     {
-        m_profileStore = std::make_unique<GrMemoryProfileStore>();
-        GrProfileStore::SetCurrent(m_profileStore.get());
-        m_app = std::make_unique<CLibraryApp>();
-        QCOMPARE(m_app->BuildTargetModel(), 0);
-        QCOMPARE(m_app->CreateDefaultInterface(), 0);
-        m_window = std::make_unique<DMainWindow>(*m_app, platform::TheSystemClock(), "Tester");
-        m_window->Ui().SetMessages(&m_messages);
-        m_app->AttachFrame(m_window->Frame());
-        QCOMPARE(m_app->OpenAndSynchronise(m_window->Frame(), true), 0);
+        m_fixture.Start([] { return std::make_unique<CLibraryApp>(); }, MainWindowFixture::Boxes::Recorded);
+        m_app = m_fixture.app.get();
+        m_window = m_fixture.window.get();
         m_window->resize(900, 600);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_window->CommandBar().Box()->setFocus();
         m_window->RefreshMenuState();
     }
     void cleanup()
     {
-        m_window.reset();
-        m_app->Shutdown();
-        m_app.reset();
-        GrProfileStore::SetCurrent(nullptr);
+        m_fixture.Stop();
         m_messages.errors.clear();
     }
 
@@ -119,17 +101,17 @@ private slots:
     void KeysRunTheirCommands()
     {
         // F2 dumps on from where the last dump ended; Ctrl+W clears the Data pane.
-        QTest::keyClick(m_window.get(), Qt::Key_F2);
+        QTest::keyClick(m_window, Qt::Key_F2);
         QVERIFY(DataHolds(m_window->Frame(), "0000"));
         const int lines = m_window->Frame().DataText().GetLineCount();
         QVERIFY(lines >= 8);
         m_window->SelectView(DMainWindow::DataTab, true);
-        QTest::keyClick(m_window.get(), Qt::Key_W, Qt::ControlModifier);
+        QTest::keyClick(m_window, Qt::Key_W, Qt::ControlModifier);
         QVERIFY(m_window->Frame().DataText().GetLineCount() < lines);
         // Menu commands are not recorded in the history of typed lines.
         QCOMPARE(m_window->CommandBar().Box()->count(), 0);
         // Alt+2 selects the Output tab.
-        QTest::keyClick(m_window.get(), Qt::Key_2, Qt::AltModifier);
+        QTest::keyClick(m_window, Qt::Key_2, Qt::AltModifier);
         QCOMPARE(m_window->ViewMaster().CurrentView(), static_cast<QWidget*>(&m_window->OutputPane()));
         // Radix items carry the radio mark of the current radix.
         m_window->MenuAction(32965)->trigger();
@@ -149,7 +131,7 @@ private slots:
         QVERIFY(m_window->MenuAction(32802)->isEnabled());
         // A key of a disabled command does nothing.
         const int lines = m_window->Frame().DataText().GetLineCount();
-        QTest::keyClick(m_window.get(), Qt::Key_F2);
+        QTest::keyClick(m_window, Qt::Key_F2);
         QCOMPARE(m_window->Frame().DataText().GetLineCount(), lines);
         // The dummy target cannot run: Go, Halt and the Go/Halt button stay disabled.
         QVERIFY(!m_window->MenuAction(32920)->isEnabled());
@@ -206,9 +188,9 @@ private slots:
         QVERIFY(DataHolds(m_window->Frame(), "from one"));
         // The file opened moved to the top; the list is kept in the profile.
         std::string stored;
-        QVERIFY(m_profileStore->ReadString("Recent File List", "File1", stored));
+        QVERIFY(m_fixture.profile.ReadString("Recent File List", "File1", stored));
         QCOMPARE(QString::fromStdString(stored), QString::fromStdString(one));
-        QVERIFY(m_profileStore->ReadString("Recent File List", "File2", stored));
+        QVERIFY(m_fixture.profile.ReadString("Recent File List", "File2", stored));
         QCOMPARE(QString::fromStdString(stored), QString::fromStdString(two));
 
         // A drop of two files plays both, in order.
@@ -216,10 +198,10 @@ private slots:
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(two)), QUrl::fromLocalFile(QString::fromStdString(one))});
         QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_window.get(), &enter);
+        QApplication::sendEvent(m_window, &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_window.get(), &drop);
+        QApplication::sendEvent(m_window, &drop);
         QVERIFY(DataHolds(m_window->Frame(), "from two"));
         QVERIFY(DataHolds(m_window->Frame(), "from one"));
         // A dropped file that cannot be opened stops the drop there.
@@ -240,7 +222,7 @@ private slots:
         QVERIFY(m_app->Options().alwaysOnTop);
         m_app->RegistryData(true);
         int stored = 0;
-        QVERIFY(m_profileStore->ReadInteger("Settings", "Always On Top", stored));
+        QVERIFY(m_fixture.profile.ReadInteger("Settings", "Always On Top", stored));
         QCOMPARE(stored, 1);
         onTop->trigger();
         QVERIFY(!m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -371,10 +353,10 @@ private slots:
     }
 
 private:
-    std::unique_ptr<GrMemoryProfileStore> m_profileStore;
-    NotedMessages m_messages;
-    std::unique_ptr<CLibraryApp> m_app;
-    std::unique_ptr<DMainWindow> m_window;
+    MainWindowFixture m_fixture;
+    RecordingMessages& m_messages = m_fixture.messages;
+    CDebrixApp* m_app = nullptr;
+    DMainWindow* m_window = nullptr;
 };
 
 QTEST_MAIN(DMainWindowMenusQtTest)

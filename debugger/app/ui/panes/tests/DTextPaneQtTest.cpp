@@ -254,13 +254,7 @@ private slots:
 
     void ViewPaneStatusNamesTheLineAndClearWindowEmptiesIt()
     {
-        GrTextLines& file = m_main.window->Frame().FileText();
-        for (int i = 0; i < 100; ++i)
-            file.Print(("line " + std::to_string(i) + "\n").c_str());
-        m_main.window->Frame().Document().FileTextName() = "demo.c";
-        m_main.window->Frame().UpdateViews(1, &file);
-        m_main.window->SelectView(DMainWindow::ViewTab, true);
-        DTextPane& view = m_main.window->FilePane();
+        DTextPane& view = ShowDemoFileInTheViewPane();
         view.setFocus();
         QTest::keyClick(&view, Qt::Key_Down);
         QCOMPARE(m_main.window->StatusPane(1)->text(), QStringLiteral("Line 2  in demo.c"));
@@ -273,13 +267,7 @@ private slots:
     // bar keeps naming its line.
     void LineTypedInTheCommandBoxScrollsTheViewPaneLastClicked()
     {
-        GrTextLines& file = m_main.window->Frame().FileText();
-        for (int i = 0; i < 100; ++i)
-            file.Print(("line " + std::to_string(i) + "\n").c_str());
-        m_main.window->Frame().Document().FileTextName() = "demo.c";
-        m_main.window->Frame().UpdateViews(1, &file);
-        m_main.window->SelectView(DMainWindow::ViewTab, true);
-        DTextPane& view = m_main.window->FilePane();
+        DTextPane& view = ShowDemoFileInTheViewPane();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(4, 4));
         QTRY_VERIFY(view.hasFocus());
 
@@ -319,6 +307,18 @@ private slots:
     }
 
 private:
+    // A 100-line "demo.c" in the View tab, brought to the front.
+    DTextPane& ShowDemoFileInTheViewPane()
+    {
+        GrTextLines& file = m_main.window->Frame().FileText();
+        for (int i = 0; i < 100; ++i)
+            file.Print(("line " + std::to_string(i) + "\n").c_str());
+        m_main.window->Frame().Document().FileTextName() = "demo.c";
+        m_main.window->Frame().UpdateViews(1, &file);
+        m_main.window->SelectView(DMainWindow::ViewTab, true);
+        return m_main.window->FilePane();
+    }
+
     MainWindowFixture m_main;
 };
 
