@@ -42,6 +42,14 @@ void ShowError(QLabel* label, const std::string& text)
     label->show();
 }
 
+// An error shown under the fields speaks of what was entered; once the user edits again it no
+// longer applies and goes away.
+template <typename Sender, typename Signal>
+void HideErrorOnEdit(QLabel* label, Sender* sender, Signal signal)
+{
+    QObject::connect(sender, signal, label, &QLabel::hide);
+}
+
 QComboBox* MakeDataTypeCombo(QWidget* parent, const std::string& text)
 {
     auto* combo = new QComboBox(parent);
@@ -80,6 +88,8 @@ DAddWatchDialog::DAddWatchDialog(DDefineWatchDialogModel& model, CMainFrame& fra
     connect(m_expression, &DExpressionCombo::textChanged, this, [this](const QString& text) {
         m_dataType->setEditText(GrTextToQt(ExpressionTypeName(GrTextFromQt(text), false)));
     });
+    HideErrorOnEdit(m_error, m_expression, &DExpressionCombo::textChanged);
+    HideErrorOnEdit(m_error, m_dataType, &QComboBox::editTextChanged);
     m_expression->Combo()->setFocus();
 }
 
@@ -133,6 +143,9 @@ DDefineSymbolDialog::DDefineSymbolDialog(DDefineSymbolDialogModel& model, CMainF
     connect(m_value, &DExpressionCombo::textChanged, this, [this](const QString& text) {
         m_dataType->setEditText(GrTextToQt(ExpressionTypeName(GrTextFromQt(text), true)));
     });
+    HideErrorOnEdit(m_error, m_name, &QLineEdit::textEdited);
+    HideErrorOnEdit(m_error, m_value, &DExpressionCombo::textChanged);
+    HideErrorOnEdit(m_error, m_dataType, &QComboBox::editTextChanged);
     m_name->setFocus();
 }
 
@@ -183,6 +196,7 @@ DModifyWatchDialog::DModifyWatchDialog(DModifyWatchDialogModel& model, QWidget* 
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    HideErrorOnEdit(m_error, m_value, &QLineEdit::textEdited);
     if (!model.CanModify()) {
         m_value->setEnabled(false);
         write->setEnabled(false);

@@ -41,6 +41,9 @@ class DDefineSymbolDialog : public QDialog {
 public:
     DDefineSymbolDialog(DDefineSymbolDialogModel& model, CMainFrame& frame, QWidget* parent);
     void accept() override;
+    QLineEdit* NameEdit() const { return m_name; }
+    DExpressionCombo* Value() const { return m_value; }
+    QLabel* ErrorLabel() const { return m_error; }
 
 private:
     DDefineSymbolDialogModel& m_model;

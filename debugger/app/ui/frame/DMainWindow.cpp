@@ -470,6 +470,12 @@ void DMainWindow::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    // A letter that no item of an open menu took comes up here through the menu bar: it was typed
+    // at the menu, not at the frame, and ends with it.
+    if (QApplication::activePopupWidget()) {
+        event->accept();
+        return;
+    }
     // A key that types nothing stays where it was pressed: Shift or Ctrl in a pane, or in an edit
     // field that left it unused, never takes the focus to the command box.
     if (!GoesToCommandBox(event)) {

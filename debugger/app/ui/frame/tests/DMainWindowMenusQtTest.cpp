@@ -333,6 +333,28 @@ private slots:
         QTRY_COMPARE(m_window->MarkedWindow(), m_window->SlotWidget(PaneSlot::Source));
     }
 
+    void ALetterTypedIntoAnOpenMenuStaysOutOfTheCommandBox()
+    {
+        // Opened from the menu bar, as a click or Alt+letter opens it: a letter that is no item's
+        // mnemonic goes back up through the menu bar to the frame.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        // The keys are in a pane, where typing would otherwise go on in the command box.
+        m_window->DataPane().setFocus();
+        QMenu* processor = m_window->Menu("&Processor");
+        QVERIFY(processor);
+        m_window->menuBar()->setActiveAction(processor->menuAction());
+        QTRY_VERIFY(processor->isVisible());
+        QTest::keyClick(processor, Qt::Key_Z);
+        QTest::keyClick(processor, Qt::Key_7);
+        QCOMPARE(m_window->CommandBar().Text(), std::string());
+        QTest::keyClick(processor, Qt::Key_Escape);
+        QTRY_VERIFY(!processor->isVisible());
+        // With the menu gone, typing into the frame types into the box again.
+        QTest::keyClick(m_window, Qt::Key_Z);
+        QCOMPARE(m_window->CommandBar().Text(), std::string("z"));
+    }
+
     void WelcomeShowsTheSetupNotesAndItsCancelRefuses()
     {
         QTemporaryDir folder;

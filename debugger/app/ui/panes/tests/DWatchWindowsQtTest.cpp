@@ -232,7 +232,8 @@ private slots:
         // Changed since the first read, but the selected entry of the focused tree keeps its colours.
         QVERIFY(!pane.Tree().IsDrawnChanged(g));
         bool shown = false;
-        WhenModal<DModifyWatchDialog>([&shown](DModifyWatchDialog& dialog) {
+        bool errorGone = false;
+        WhenModal<DModifyWatchDialog>([&shown, &errorGone](DModifyWatchDialog& dialog) {
             shown = true;
             QLineEdit* value = dialog.ValueEdit();
             QCOMPARE(value->selectedText(), value->text());
@@ -243,11 +244,14 @@ private slots:
             QVERIFY(dialog.ErrorLabel()->isVisible());
             QCOMPARE(value->selectedText(), value->text());
             dialog.grab().save(PictureFolder() + QStringLiteral("/modify-watch.png"));
+            // The error speaks of the value it refused: typing a new one takes it away.
             QTest::keyClicks(value, QStringLiteral("5A"));
+            errorGone = !dialog.ErrorLabel()->isVisible();
             QTest::keyClick(value, Qt::Key_Return);
         });
         QTest::keyClick(tree, Qt::Key_Return);
         QVERIFY(shown);
+        QVERIFY(errorGone);
         QCOMPARE(Peek(0x30), uint8_t{0x5A});
         QCOMPARE(g->text(0), QStringLiteral("g = 0x5A"));
     }
@@ -267,13 +271,44 @@ private slots:
         QVERIFY(!dialog.ErrorLabel()->text().isEmpty());
         QVERIFY(dialog.Expression()->Combo()->hasFocus());
         dialog.grab().save(PictureFolder() + QStringLiteral("/add-watch-error.png"));
-        // A good one is accepted, and the datatype followed it.
+        // A good one is accepted, and the datatype followed it; the error went with the bad text.
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("g"));
         QCOMPARE(dialog.DataType()->currentText(), QStringLiteral("U08"));
+        QVERIFY(!dialog.ErrorLabel()->isVisible());
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(model.CommandLine(), std::string("WATCH g %U08"));
+    }
+
+    void defineSymbolErrorGoesOnceTheFieldIsEdited()
+    {
+        DDefineSymbolDialogModel model(*m_frame);
+        DDefineSymbolDialog dialog(model, *m_frame, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* value = dialog.Value()->Combo()->lineEdit();
+        value->clear();
+        QTest::keyClicks(value, QStringLiteral("g"));
+        // No name: refused with the name focused; typing one clears the error.
+        QTest::keyClick(value, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.ErrorLabel()->isVisible());
+        QVERIFY(dialog.NameEdit()->hasFocus());
+        QTest::keyClicks(dialog.NameEdit(), QStringLiteral("mine"));
+        QVERIFY(!dialog.ErrorLabel()->isVisible());
+        // An unknown value: refused with the value focused; correcting it clears the error.
+        value->clear();
+        QTest::keyClicks(value, QStringLiteral("nosuch"));
+        QTest::keyClick(value, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.ErrorLabel()->isVisible());
+        QVERIFY(dialog.Value()->Combo()->hasFocus());
+        value->clear();
+        QTest::keyClicks(value, QStringLiteral("g"));
+        QVERIFY(!dialog.ErrorLabel()->isVisible());
+        QTest::keyClick(value, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     void doubleClickInSelectSymbolReturnsTheQualifiedName()
