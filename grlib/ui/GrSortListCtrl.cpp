@@ -42,9 +42,12 @@ void GrSortListCtrl::AddColumn(int index, const std::string& title, int widthCha
 {
     if (index < 0 || index >= GrSortListState::kMaxColumns)
         return;
-    if (static_cast<int>(m_titles.size()) <= index)
+    if (static_cast<int>(m_titles.size()) <= index) {
         m_titles.resize(static_cast<std::size_t>(index) + 1);
+        m_givenChars.resize(static_cast<std::size_t>(index) + 1);
+    }
     m_titles[static_cast<std::size_t>(index)] = title;
+    m_givenChars[static_cast<std::size_t>(index)] = widthChars;
     m_state.SetColumnCompare(index, compare);
     setColumnCount(static_cast<int>(m_titles.size()));
     ShowHeaderMarks();
@@ -54,6 +57,11 @@ void GrSortListCtrl::AddColumn(int index, const std::string& title, int widthCha
 
 int GrSortListCtrl::GetColumnChars(int column) const
 {
+    // A stretched last column reports the width it was given: kept as stretched it would grow
+    // by the list's spare room at every opening.
+    if (header()->stretchLastSection() && column == columnCount() - 1 && column >= 0 &&
+        column < static_cast<int>(m_givenChars.size()))
+        return m_givenChars[static_cast<std::size_t>(column)];
     return GrSortListState::ColumnChars(columnWidth(column), fontMetrics().horizontalAdvance(QLatin1Char('0')));
 }
 

@@ -53,4 +53,7 @@ private:
 
     GrSortListState m_state;
     std::vector<std::string> m_titles;
+    // The width each column was given, in characters: the last column stretches over the rest of
+    // the list, and its stretched width is not what it was given.
+    std::vector<int> m_givenChars;
 };

@@ -74,6 +74,10 @@ void GrListsAndFontsQtTest::HeaderClicksSortAndMarkTheColumn()
     QCOMPARE(list.headerItem()->text(2), QStringLiteral("Kind"));
     QVERIFY(!header->isSortIndicatorShown());
     QCOMPARE(list.GetColumnChars(1), 6);
+    // The last column fills the list's spare room, but its width is still the one it was given:
+    // stored and given again it would grow at every opening.
+    QVERIFY(header->sectionSize(2) > GrSortListState::ColumnWidthPixels(8, list.fontMetrics().horizontalAdvance('0')));
+    QCOMPARE(list.GetColumnChars(2), 8);
 
     // The header's own arrow marks the sort column and its direction; the titles stay as they are.
     const QPoint kind(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);

@@ -15,6 +15,7 @@
 
 #include "RunControlFixture.h"
 #include "debugger/app/panes/DSourceViewModel.h"
+#include "debugger/app/ui/dialogs/DScopeDialog.h"
 #include "debugger/app/ui/dialogs/DSourceFileTree.h"
 #include "debugger/app/ui/panes/DSourceView.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
@@ -450,6 +451,27 @@ private slots:
         QCOMPARE(tree->geometry(), placed);
         DSourceFileTree::CloseIfOpen();
         QTRY_VERIFY(DSourceFileTree::Instance() == nullptr);
+    }
+
+    // The scope list's column widths are stored as the dialog left them; opening and closing it
+    // again without touching anything changes none of them, nor the dialog's size.
+    void theScopeListKeepsItsLayoutAcrossOpenings()
+    {
+        const DListLayout& stored = services->DialogMemory().ScopeList();
+        std::vector<std::vector<int>> widths;
+        std::vector<QSize> sizes;
+        for (int opening = 0; opening < 3; ++opening) {
+            std::unique_ptr<QDialog> dialog(CreateScopeDialog(*window));
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            sizes.push_back(dialog->size());
+            dialog->close();
+            dialog.reset();
+            widths.push_back(stored.columnChars);
+        }
+        QCOMPARE(widths[1], widths[0]);
+        QCOMPARE(widths[2], widths[0]);
+        QCOMPARE(sizes[2], sizes[0]);
     }
 
     void tourStepsOpenTheirWindows()
