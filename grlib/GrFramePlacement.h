@@ -33,12 +33,14 @@ enum class GrFrameShow {
 GrFrameShow GrFrameShowOf(const GrFramePlacement& placement);
 
 // The profile values of frames: section "Windows" holds the main frame's "Frame" text, the bar
-// layout "BAR" and the splitter texts; section "FloatingWindows" holds one packed rectangle per
+// layout "BAR", the status bar's "StatusBar" and the splitter texts; section "FloatingWindows" holds one packed rectangle per
 // floating window title.
 namespace GrFrameProfile {
 inline constexpr const char* kWindowsSection = "Windows";
 inline constexpr const char* kFrameValue = "Frame";
 inline constexpr const char* kBarValue = "BAR";
+// Whether the status bar is shown (1) or hidden (0); the bar layout does not hold it.
+inline constexpr const char* kStatusBarValue = "StatusBar";
 inline constexpr const char* kDefaultSplitterValue = "VSPLIT";
 inline constexpr const char* kFloatingSection = "FloatingWindows";
 }  // namespace GrFrameProfile

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 
 #include "grlib/GrProfileStore.h"
 #include "grlib/ui/GrFloatingFrame.h"
@@ -54,6 +55,10 @@ void GrPersistentFrame::ActivateFrame()
         std::vector<std::uint8_t> bars;
         if (store->ReadBinary(GrFrameProfile::kWindowsSection, GrFrameProfile::kBarValue, bars))
             restoreState(QByteArray(reinterpret_cast<const char*>(bars.data()), static_cast<qsizetype>(bars.size())));
+        int statusShown = 1;
+        if (QStatusBar* status = OwnStatusBar();
+            status && store->ReadInteger(GrFrameProfile::kWindowsSection, GrFrameProfile::kStatusBarValue, statusShown))
+            status->setVisible(statusShown != 0);
     }
     switch (GrFrameShowOf(placement)) {
     case GrFrameShow::Normal:
@@ -84,7 +89,15 @@ void GrPersistentFrame::SavePlacement()
         const QByteArray bars = saveState();
         store->WriteBinary(GrFrameProfile::kWindowsSection, GrFrameProfile::kBarValue,
                            std::vector<std::uint8_t>(bars.begin(), bars.end()));
+        if (const QStatusBar* status = OwnStatusBar())
+            store->WriteInteger(GrFrameProfile::kWindowsSection, GrFrameProfile::kStatusBarValue, status->isHidden() ? 0 : 1);
     }
+}
+
+QStatusBar* GrPersistentFrame::OwnStatusBar() const
+{
+    // Found, not asked for: statusBar() would make one for a frame that has none.
+    return findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void GrPersistentFrame::closeEvent(QCloseEvent* event)

@@ -7,6 +7,7 @@
 #include "grlib/GrFramePlacement.h"
 
 class QSplitter;
+class QStatusBar;
 
 // The main window that remembers its placement: on its first activation it comes back where it
 // was closed (normal rectangle, minimised or maximised) with its tool-bar layout, on a screen that
@@ -18,10 +19,11 @@ public:
     explicit GrPersistentFrame(QWidget* parent = nullptr);
 
     // Shows the frame. The first call restores the placement ("Windows"/"Frame"; the first start
-    // takes two thirds of the screen, centred) and the bar layout ("Windows"/"BAR").
+    // takes two thirds of the screen, centred), the bar layout ("Windows"/"BAR") and whether the
+    // status bar is shown ("Windows"/"StatusBar").
     void ActivateFrame();
     bool IsFirstActivation() const { return m_firstActivation; }
-    // Writes "Windows"/"Frame" and "BAR"; closing the frame does it.
+    // Writes "Windows"/"Frame", "BAR" and "StatusBar"; closing the frame does it.
     void SavePlacement();
 
     // Row heights and minimum heights of a splitter under "Windows"/`valueName` ("VSPLIT" when
@@ -42,6 +44,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The frame's status bar, or null when it has none.
+    QStatusBar* OwnStatusBar() const;
+
     bool m_firstActivation = true;
 };
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QtTest>
 
 #include "grlib/GrFramePlacement.h"
@@ -23,6 +24,7 @@ private slots:
     void StoredPlacementComesBackAndIsSavedOnClose();
     void PlacementOffEveryScreenFallsBack();
     void SplitterRowsRoundTrip();
+    void StatusBarHiddenStaysHidden();
     void FloatingWindowKeepsItsRectanglePerTitle();
 
 private:
@@ -77,6 +79,28 @@ void GrFramesQtTest::PlacementOffEveryScreenFallsBack()
     frame.ActivateFrame();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QCOMPARE(frame.geometry(), GrToQRect(GrDefaultFrameRect(GrFromQRect(screen))));
+}
+
+// The status bar hidden when the frame closes is hidden in the next frame on the same profile, and
+// shown again once it was shown at the close.
+void GrFramesQtTest::StatusBarHiddenStaysHidden()
+{
+    for (const bool shown : {false, true}) {
+        {
+            GrPersistentFrame frame;
+            frame.statusBar()->showMessage(QStringLiteral("ready"));
+            frame.ActivateFrame();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            frame.statusBar()->setVisible(shown);
+            frame.close();
+        }
+        GrPersistentFrame next;
+        next.statusBar();
+        next.ActivateFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(&next));
+        QCOMPARE(next.statusBar()->isVisible(), shown);
+        next.close();
+    }
 }
 
 void GrFramesQtTest::SplitterRowsRoundTrip()

@@ -10,10 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "debugger/app/frame/CDebrixApp.h"
@@ -228,6 +230,32 @@ private slots:
         QVERIFY(!m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 
+    // The options the menus set come back in the next run on the same profile: the window is
+    // closed and the settings stored as at exit, then a new application and window start over.
+    void MenuOptionsComeBackAfterARestart()
+    {
+        // The menu rows, each chosen once; their check marks are what the next run must show.
+        const int rows[] = {32960, 32961, 33039, 33067, 33065, 32965, 33030, 32887, debrix_menu::kAlwaysOnTop};
+        std::map<int, bool> checked;
+        for (const int id : rows) {
+            QAction* action = m_window->MenuAction(id);
+            QVERIFY2(action, qPrintable(QString::number(id)));
+            m_window->RefreshMenuState();
+            const bool before = action->isChecked();
+            action->trigger();
+            m_window->RefreshMenuState();
+            QVERIFY2(action->isChecked() != before, qPrintable(action->text()));
+            checked[id] = action->isChecked();
+        }
+        Restart();
+        if (QTest::currentTestFailed())
+            return;
+        m_window->RefreshMenuState();
+        for (const int id : rows)
+            QVERIFY2(m_window->MenuAction(id)->isChecked() == checked[id], qPrintable(m_window->MenuAction(id)->text()));
+        QVERIFY(m_window->statusBar()->isHidden());
+    }
+
     void TimedUpdateDialogStartsAndTheCommandStopsTheRefresh()
     {
         QAction* command = m_window->MenuAction(debrix_menu::kTimedRefresh);
@@ -375,6 +403,31 @@ private slots:
     }
 
 private:
+    // What the program does at exit and at the next start, on the fixture's profile.
+    void Restart()
+    {
+        m_window->close();
+        m_app->RegistryData(true);
+        m_app->FileDialogs().SaveAtExit();
+        m_app->DialogMemory().StoreAtExit();
+        m_fixture.window.reset();
+        m_fixture.app->Shutdown();
+        m_fixture.app.reset();
+
+        m_fixture.app = std::make_unique<CLibraryApp>();
+        m_app = m_fixture.app.get();
+        m_app->RegistryData(false);
+        m_app->FileDialogs().LoadAll();
+        QCOMPARE(m_app->BuildTargetModel(), 0);
+        QCOMPARE(m_app->CreateDefaultInterface(), 0);
+        m_fixture.window = std::make_unique<DMainWindow>(*m_app, platform::TheSystemClock(), "Tester");
+        m_window = m_fixture.window.get();
+        m_app->AttachFrame(m_window->Frame());
+        QCOMPARE(m_app->OpenAndSynchronise(m_window->Frame(), true), 0);
+        m_window->ActivateFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
     MainWindowFixture m_fixture;
     RecordingMessages& m_messages = m_fixture.messages;
     CDebrixApp* m_app = nullptr;
