@@ -1,6 +1,7 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DMemViewModel.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "debugger/app/frame/CDebrixApp.h"
@@ -305,8 +306,12 @@ int CMainFrame::LastFileLoaded(const char* path)
     std::error_code error;
     const std::filesystem::path fullPath = std::filesystem::absolute(native, error);
     const auto modified = std::filesystem::last_write_time(native, error);
-    const int64_t time =
-        error ? 0 : std::chrono::duration_cast<std::chrono::seconds>(modified.time_since_epoch()).count();
+    // Seconds since 1970: the file clock's own epoch lies elsewhere (far from 1970 here), and its
+    // count does not survive the profile's 32-bit value, so the next run would see another file.
+    const int64_t time = error ? 0
+                               : std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::file_clock::to_sys(modified).time_since_epoch())
+                                     .count();
     return CheckLoadedFile(fullPath.string(), time);
 }
 

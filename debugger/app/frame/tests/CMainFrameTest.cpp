@@ -457,6 +457,31 @@ TEST_F(DispatchTest, LastFileLoadedClearsOnlyForAChangedFile)
     EXPECT_EQ(m_frame->MessageArgument(), "gone.hex");
 }
 
+// The program loaded last is kept in the profile at exit; the next run, started on the same
+// profile, knows the unchanged file and keeps what belongs to it.
+TEST_F(DispatchTest, LastFileLoadedKnowsTheSameFileAfterARestart)
+{
+    const auto recordClearing = [this] {
+        for (const int id : {StrId::ClearLineInfo, StrId::ClearSymbols, StrId::Watch, StrId::Breakpoint}) {
+            GrCommand command;
+            command.Initialize(id, 0, CmdRecordIssued, false);
+            m_frame->CommandTable().Add(command, true);
+        }
+    };
+    recordClearing();
+    WriteFile("cwd", "prog.hex", ":00000001FF\n");
+    EXPECT_EQ(m_frame->InterpretCommand("LASTFILELOADED prog.hex"), 0);
+    m_app->RegistryData(true);
+    m_frame.reset();
+    m_app = std::make_unique<CLibraryApp>();
+    m_app->RegistryData(false);
+    m_frame = std::make_unique<CMainFrame>(m_ui, *m_app, m_clock);
+    recordClearing();
+    g_issued.clear();
+    EXPECT_EQ(m_frame->InterpretCommand("LASTFILELOADED prog.hex"), 0);
+    EXPECT_TRUE(g_issued.empty()) << "the same file was taken for another after the restart";
+}
+
 TEST_F(DispatchTest, VersionPrintsTheTargetStatus)
 {
     DModel::SetCommInterface(&m_comm);

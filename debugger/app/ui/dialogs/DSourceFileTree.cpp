@@ -1,5 +1,6 @@
 #include "debugger/app/ui/dialogs/DSourceFileTree.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
 #include <QTreeWidget>
@@ -63,6 +64,8 @@ DSourceFileTree::DSourceFileTree(DebuggerWindow& window, QWidget* parent)
     connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { m_tree->setCurrentItem(item); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { Chosen(item); });
 
+    if (parent)
+        parent->installEventFilter(this);
     DListLayout& stored = m_window.Frame().DialogMemory().SourceTree();
     stored.Load();
     const DWindowPlacement& placement = stored.placement;
@@ -97,10 +100,25 @@ void DSourceFileTree::Chosen(QTreeWidgetItem* item)
         m_window.IssueCommand(DSourceTreeModel::FunctionCommand(index));
 }
 
-void DSourceFileTree::done(int result)
+void DSourceFileTree::KeepPlacement()
 {
     const QRect frame = geometry();
     m_window.Frame().DialogMemory().SourceTree().placement = {frame.x(), frame.y(), frame.width(), frame.height()};
+}
+
+bool DSourceFileTree::eventFilter(QObject* watched, QEvent* event)
+{
+    // The main window closes while this stays open until the program ends: the place is taken
+    // now, before the settings are stored at exit. (Not on its hiding: that comes also from its
+    // destructor, when the frame is gone.)
+    if (watched == parent() && event->type() == QEvent::Close)
+        KeepPlacement();
+    return QDialog::eventFilter(watched, event);
+}
+
+void DSourceFileTree::done(int result)
+{
+    KeepPlacement();
     if (DSourceManager* manager = CurrentSourceManager())
         manager->SetFileListChanged({});
     QDialog::done(result);

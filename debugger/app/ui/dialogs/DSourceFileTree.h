@@ -21,11 +21,14 @@ public:
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     DSourceFileTree(DebuggerWindow& window, QWidget* parent);
     void Fill();
     void Chosen(QTreeWidgetItem* item);
+    // Copies the window's place and size into the dialogs' memory (stored at exit).
+    void KeepPlacement();
 
     DebuggerWindow& m_window;
     QTreeWidget* m_tree;

@@ -425,6 +425,33 @@ private slots:
         QTRY_VERIFY(DSourceFileTree::Instance() == nullptr);
     }
 
+    // The window's place and size are kept at exit also when the program is closed while the
+    // window is open, and the next run (a new application on the same profile) opens it there.
+    void theTreeOpensWhereTheLastRunLeftIt()
+    {
+        DSourceFileTree* tree = DSourceFileTree::Open(*window);
+        QVERIFY(QTest::qWaitForWindowExposed(tree));
+        const QRect placed(60, 70, 310, 290);
+        tree->setGeometry(placed);
+        QTRY_COMPARE(tree->geometry(), placed);
+        mainWidget->close();
+        services->DialogMemory().StoreAtExit();
+
+        DSourceFileTree::CloseIfOpen();
+        QTRY_VERIFY(DSourceFileTree::Instance() == nullptr);
+
+        CLibraryApp nextApp;
+        CMainFrame nextFrame(ui, nextApp, clock);
+        QWidget nextMain;
+        TestWindow nextWindow(nextFrame, &nextMain);
+        nextMain.show();
+        tree = DSourceFileTree::Open(nextWindow);
+        QVERIFY(QTest::qWaitForWindowExposed(tree));
+        QCOMPARE(tree->geometry(), placed);
+        DSourceFileTree::CloseIfOpen();
+        QTRY_VERIFY(DSourceFileTree::Instance() == nullptr);
+    }
+
     void tourStepsOpenTheirWindows()
     {
         int steps = 0;
