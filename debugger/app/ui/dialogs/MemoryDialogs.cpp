@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 #include "debugger/app/dialogs/DChangeRegisterDialogModel.h"
 #include "debugger/app/dialogs/DebuggerFileDialogs.h"
 #include "debugger/app/frame/CDebrixApp.h"
@@ -55,10 +57,26 @@ QComboBox* HistoryCombo(const std::vector<std::string>& items, const std::string
     return box;
 }
 
+// Tab walks the fields in the order they are read, not in the order they were made.
+void ChainTabOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (!widget)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
 // A field with the symbol button beside it: a picked name replaces the field's text, as if typed.
-QLayout* WithSymbolButton(QComboBox* box, CMainFrame& frame, QWidget* parent)
+// `made` receives the button, for the tab order.
+QLayout* WithSymbolButton(QComboBox* box, CMainFrame& frame, QWidget* parent, QWidget** made = nullptr)
 {
     auto* button = new DSymbolButton(frame, parent);
+    if (made)
+        *made = button;
     QObject::connect(button, &DSymbolButton::picked, box, [box](const QString& name) {
         box->setEditText(name);
         box->setFocus(Qt::OtherFocusReason);
@@ -172,7 +190,8 @@ DMemoryEditDialog::DMemoryEditDialog(DMemoryEditModel& model, CMainFrame& frame,
 
     auto* form = new QFormLayout;
     auto* addressRow = new QHBoxLayout;
-    addressRow->addLayout(WithSymbolButton(m_address, frame, this), 1);
+    QWidget* addressPicker = nullptr;
+    addressRow->addLayout(WithSymbolButton(m_address, frame, this, &addressPicker), 1);
     auto* typeLabel = new QLabel(QStringLiteral("&Datatype:"), this);
     typeLabel->setBuddy(m_type);
     addressRow->addWidget(typeLabel);
@@ -194,6 +213,8 @@ DMemoryEditDialog::DMemoryEditDialog(DMemoryEditModel& model, CMainFrame& frame,
     layout->addLayout(options);
     layout->addWidget(m_log, 1);
     layout->addLayout(buttons);
+    ChainTabOrder({m_address, addressPicker, m_type, m_value, m_skipRead, m_nextAfterWrite, m_log, m_buttons[kRead],
+                   m_buttons[kWrite], m_buttons[kPrevious], m_buttons[kNext], m_buttons[kClose]});
 
     connect(m_address, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!m_showing)
@@ -303,7 +324,9 @@ DMemoryRegionDialog::DMemoryRegionDialog(DMemoryRegionDialogModel& model, CMainF
     auto* addressLabel =
         new QLabel(model.GetKind() == Kind::Copy ? QStringLiteral("&Source:") : QStringLiteral("&Address:"), this);
     addressLabel->setBuddy(m_address);
-    form->addRow(addressLabel, WithSymbolButton(m_address, frame, this));
+    QWidget* addressPicker = nullptr;
+    QWidget* thirdButton = nullptr;
+    form->addRow(addressLabel, WithSymbolButton(m_address, frame, this, &addressPicker));
     form->addRow(QStringLiteral("Si&ze:"), m_size);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -314,6 +337,7 @@ DMemoryRegionDialog::DMemoryRegionDialog(DMemoryRegionDialogModel& model, CMainF
             row->addWidget(m_third, 1);
             auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
             browse->setAutoDefault(false);
+            thirdButton = browse;
             row->addWidget(browse);
             auto* fileLabel = new QLabel(Q(model.ThirdLabel()), this);
             fileLabel->setBuddy(m_third);
@@ -350,7 +374,7 @@ DMemoryRegionDialog::DMemoryRegionDialog(DMemoryRegionDialogModel& model, CMainF
             // The destination is an address too.
             auto* label = new QLabel(Q(model.ThirdLabel()), this);
             label->setBuddy(m_third);
-            form->addRow(label, WithSymbolButton(m_third, frame, this));
+            form->addRow(label, WithSymbolButton(m_third, frame, this, &thirdButton));
         } else {
             form->addRow(Q(model.ThirdLabel()), m_third);
         }
@@ -359,6 +383,7 @@ DMemoryRegionDialog::DMemoryRegionDialog(DMemoryRegionDialogModel& model, CMainF
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ChainTabOrder({m_address, addressPicker, m_size, m_third, thirdButton});
     m_address->setFocus();
 }
 

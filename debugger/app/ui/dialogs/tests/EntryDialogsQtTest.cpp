@@ -7,11 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QtTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,6 +79,29 @@ QWidget* FirstField(QWidget* dialog)
     return nullptr;
 }
 
+// The control that has the keys, a combo box standing for its own edit field.
+QWidget* KeyHolder(QWidget* focus)
+{
+    if (focus && qobject_cast<QComboBox*>(focus->parentWidget()))
+        return focus->parentWidget();
+    return focus;
+}
+
+// The controls that Tab visits from `start`, `start` first.
+QList<QWidget*> TabWalk(QDialog& dialog, QWidget* start, int steps)
+{
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog))
+        return {};
+    start->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> walk{KeyHolder(QApplication::focusWidget())};
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk << KeyHolder(QApplication::focusWidget());
+    }
+    return walk;
+}
+
 QString FieldText(QWidget* field)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(field))
@@ -101,6 +127,7 @@ private slots:
     void SymbolButtonsFillTheirFields();
     void TourStepsOpenEveryDialog();
     void EveryEntryDialogOpensWithTheKeysInItsFirstField();
+    void TabWalksTheMemoryDialogsInReadingOrder();
 };
 
 void EntryDialogsQtTest::AddressDialogIssuesItsCommandAndRefusesBadText()
@@ -499,6 +526,53 @@ void EntryDialogsQtTest::EveryEntryDialogOpensWithTheKeysInItsFirstField()
             dialog.reject();
         },
         [&] { window.ui.RunDialog(next); });
+}
+
+void EntryDialogsQtTest::TabWalksTheMemoryDialogsInReadingOrder()
+{
+    DialogTestWindow window;
+    // Each field's symbol button comes right after it, before the next field.
+    WithModalDialog<DMemoryRegionDialog>(
+        [&](DMemoryRegionDialog& dialog) {
+            const QList<QToolButton*> pickers = dialog.findChildren<QToolButton*>(QStringLiteral("symbolPicker"));
+            QCOMPARE(pickers.size(), 2);
+            const QList<QWidget*> expected{dialog.AddressBox(), pickers[0], dialog.SizeBox(), dialog.ThirdBox(),
+                                           pickers[1]};
+            QCOMPARE(TabWalk(dialog, dialog.AddressBox(), 4), expected);
+            dialog.reject();
+        },
+        [&] { window.IssueCommand("COPY", false); });
+    WithModalDialog<DMemoryRegionDialog>(
+        [&](DMemoryRegionDialog& dialog) {
+            auto* picker = dialog.findChild<QToolButton*>(QStringLiteral("symbolPicker"));
+            QPushButton* browse = nullptr;
+            for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Browse..."))
+                    browse = button;
+            QVERIFY(picker && browse);
+            const QList<QWidget*> expected{dialog.AddressBox(), picker, dialog.SizeBox(), dialog.ThirdBox(), browse};
+            QCOMPARE(TabWalk(dialog, dialog.AddressBox(), 4), expected);
+            dialog.reject();
+        },
+        [&] { window.IssueCommand("SAVE", false); });
+    // Edit Memory: the fields, the options, the log, then the buttons from left to right.
+    WithModalDialog<DMemoryEditDialog>(
+        [&](DMemoryEditDialog& dialog) {
+            auto* picker = dialog.findChild<QToolButton*>(QStringLiteral("symbolPicker"));
+            QVERIFY(picker);
+            const QList<QWidget*> walk = TabWalk(dialog, dialog.AddressBox(), 11);
+            QCOMPARE(walk.mid(0, 4), (QList<QWidget*>{dialog.AddressBox(), picker, dialog.TypeBox(), dialog.ValueEdit()}));
+            QCOMPARE(walk.at(6), static_cast<QWidget*>(dialog.LogView()));
+            QList<int> buttonsSeen;
+            for (QWidget* widget : walk.mid(7))
+                for (int i = 0; i < 5; ++i)
+                    if (widget == dialog.Button(i))
+                        buttonsSeen << widget->x();
+            QCOMPARE(buttonsSeen.size(), 5);
+            QVERIFY(std::is_sorted(buttonsSeen.begin(), buttonsSeen.end()));
+            dialog.reject();
+        },
+        [&] { window.IssueCommand("EDIT", false); });
 }
 
 QTEST_MAIN(EntryDialogsQtTest)
