@@ -52,7 +52,7 @@ std::vector<Row> BuildRows()
         Win(57642, "&Edit", "Select &All", "Ctrl+A", WindowAct::SelectAll),
         Win(57636, "&Edit", "&Find...", "Ctrl+F", WindowAct::Find),
         Win(32820, "&Edit", "Find &Next", "F3", WindowAct::FindNext),
-        Win(32821, "&Edit", "Find &Previous", "Shift+F3", WindowAct::FindPrevious),
+        Win(32821, "&Edit", "Find Pre&vious", "Shift+F3", WindowAct::FindPrevious),
         Win(57632, "&Edit", "C&lear Window", "Ctrl+W", WindowAct::ClearWindow),
         Dlg(32822, "&Edit", "&Goto Line...", "Ctrl+G", DialogId::Number, 0, "LINE", Enable::Always, 1),
         // View
@@ -82,7 +82,7 @@ std::vector<Row> BuildRows()
         Cmd(32885, "&Symbols", "Set S&cope...", "", "FILE"),
         Win(32884, "&Symbols", "&Auto Generate", "", WindowAct::AutoGenerate, Enable::Always, Check::AutoGenerate),
         Cmd(32886, "&Symbols", "&Ignore Case", "", "CASE 0", Enable::Always, Check::CaseMode, 0, true),
-        Cmd(32887, "&Symbols", "Case &Sensitive", "", "CASE 1", Enable::Always, Check::CaseMode, 1, true),
+        Cmd(32887, "&Symbols", "Case Se&nsitive", "", "CASE 1", Enable::Always, Check::CaseMode, 1, true),
         Cmd(32888, "&Symbols", "C-st&yle", "", "CASE 2", Enable::Always, Check::CaseMode, 2, true),
         // Breakpoint
         Dlg(32900, "&Breakpoint", "&Insert...", "", DialogId::Address, 1508, "BREAKPOINT", Enable::Comm),
@@ -108,7 +108,7 @@ std::vector<Row> BuildRows()
         Win(33039, "&Options", "&Manual Focus", "", WindowAct::ManualFocus, Enable::Always, Check::ManualFocus),
         Win(33049, "&Options", "Command Box Captures Focus: &Never", "", WindowAct::GrabFocus, Enable::AutoFocus,
             Check::GrabFocus, 0, true),
-        Win(33050, "&Options", "Command Box Captures Focus: On &Click or Tab Key", "", WindowAct::GrabFocus,
+        Win(33050, "&Options", "Command Box Captures Focus: &On Click or Tab Key", "", WindowAct::GrabFocus,
             Enable::AutoFocus, Check::GrabFocus, 1, true),
         Win(33051, "&Options", "Command Box Captures Focus: Al&ways", "", WindowAct::GrabFocus, Enable::AutoFocus,
             Check::GrabFocus, 2, true),
@@ -124,7 +124,7 @@ std::vector<Row> BuildRows()
         Cmd(33063, "&Options", "Run EX&1", "", "EX1", Enable::Ex1Set),
         Cmd(33064, "&Options", "Run EX&2", "", "EX2", Enable::Ex2Set),
         Win(kTargetComm, "&Options", "Target &Communications...", "", WindowAct::TargetComm, Enable::NotRunning),
-        Win(32968, "&Options", "Show Co&mmunications", "", WindowAct::ShowComm, Enable::Comm, Check::ShowComm),
+        Win(32968, "&Options", "Show Comm&unications", "", WindowAct::ShowComm, Enable::Comm, Check::ShowComm),
         // Window
         Win(kAlwaysOnTop, "&Window", "Always on &Top", "", WindowAct::AlwaysOnTop, Enable::Always, Check::AlwaysOnTop),
         Win(33060, "&Window", "&Float Current Tab", "", WindowAct::FloatTab),

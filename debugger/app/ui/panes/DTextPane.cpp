@@ -188,7 +188,7 @@ QMenu* DTextPane::MakeContextMenu()
     menu->addSeparator();
     menu->addAction(QStringLiteral("&Find..."), this, &DTextPane::OpenFind);
     menu->addAction(QStringLiteral("Find &Next"), this, &DTextPane::FindNext);
-    menu->addAction(QStringLiteral("Find &Previous"), this, &DTextPane::FindPrevious);
+    menu->addAction(QStringLiteral("Find Pre&vious"), this, &DTextPane::FindPrevious);
     // Goto Line is the main window's (LINE in the source pane).
     if (QAction* gotoLine = m_window.CommandAction(kGotoLineCommand))
         menu->addAction(gotoLine);

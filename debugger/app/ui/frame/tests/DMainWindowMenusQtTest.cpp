@@ -361,6 +361,33 @@ private slots:
         QTRY_COMPARE(m_window->MarkedWindow(), m_window->SlotWidget(PaneSlot::Source));
     }
 
+    void EveryMenuItemHasAMnemonicOfItsOwn()
+    {
+        // Two items with one letter make the letter only move between them: neither runs.
+        m_window->RefreshMenuState();
+        QList<QMenu*> menus;
+        for (QAction* top : m_window->menuBar()->actions())
+            if (top->menu())
+                menus << top->menu();
+        QVERIFY(menus.size() >= 11);
+        QStringList clashes;
+        for (QMenu* menu : menus) {
+            QMap<QKeySequence, QString> taken;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                const QKeySequence key = QKeySequence::mnemonic(action->text());
+                if (key.isEmpty())
+                    continue;
+                if (taken.contains(key))
+                    clashes << menu->title() + QStringLiteral(": ") + taken.value(key) + QStringLiteral(" / ") +
+                                   action->text();
+                taken.insert(key, action->text());
+            }
+        }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
+    }
+
     void ALetterTypedIntoAnOpenMenuStaysOutOfTheCommandBox()
     {
         // Opened from the menu bar, as a click or Alt+letter opens it: a letter that is no item's
