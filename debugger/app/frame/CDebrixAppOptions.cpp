@@ -78,6 +78,10 @@ void CDebrixApp::RegistryData(bool storing)
     extensions.Integer("Last File Loaded Time", loadedTime);
     m_lastFileLoadedTime = loadedTime;
     extensions.Boolean("Autowatch Local Variables", m_options.autowatchLocals);
+    // The panes' searches (FIND, Find Next) match case as the Find dialog last set it, also before
+    // the dialog opens in this run.
+    if (!storing)
+        m_dialogMemory.Search().LoadCaseFlag();
 }
 
 std::vector<platform::CommandLinePart> CDebrixApp::ExtensionLineParts(const std::string& commandLine,

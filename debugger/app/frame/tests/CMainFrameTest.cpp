@@ -482,6 +482,20 @@ TEST_F(DispatchTest, LastFileLoadedKnowsTheSameFileAfterARestart)
     EXPECT_TRUE(g_issued.empty()) << "the same file was taken for another after the restart";
 }
 
+// The Find dialog's case flag is kept in the profile; the next run's first search, before any
+// Find dialog opens, matches case as it was set.
+TEST_F(DispatchTest, SearchMatchesCaseAsTheLastRunSetIt)
+{
+    for (const bool matchCase : {true, false}) {
+        m_app->DialogMemory().Search().Remember("Main", true, matchCase);
+        m_frame.reset();
+        m_app = std::make_unique<CLibraryApp>();
+        m_app->RegistryData(false);
+        m_frame = std::make_unique<CMainFrame>(m_ui, *m_app, m_clock);
+        EXPECT_EQ(m_frame->DialogMemory().Search().MatchCase(), matchCase);
+    }
+}
+
 TEST_F(DispatchTest, VersionPrintsTheTargetStatus)
 {
     DModel::SetCommInterface(&m_comm);
