@@ -141,16 +141,11 @@ int DParser::GetSizeExpression(uint64_t& size)
     if (int rc = GetSizeTerm(size); rc < 0)
         return rc;
     for (;;) {
-        const char c = PeekChar();
-        if (c == '\0' || AtLineEnd())
+        char c = '\0';
+        if (int rc = NextOperator(c); rc < 0)
+            return rc;
+        if (c == '\0')
             break;
-        if (c == ' ' || c == '\t') {
-            Next();
-            break;
-        }
-        if (std::strchr("&*+-/|", c) == nullptr)
-            return GrError::UnknownOperator;
-        Next();
         uint64_t term = 0;
         if (int rc = GetSizeTerm(term); rc < 0)
             return rc;
@@ -173,6 +168,24 @@ int DParser::GetSizeExpression(uint64_t& size)
         size = std::min(size, kBeyondAnySpace);
     }
     EatWhite();
+    return 0;
+}
+
+int DParser::NextOperator(char& op)
+{
+    op = '\0';
+    const char c = PeekChar();
+    if (c == '\0' || AtLineEnd())
+        return 0;
+    if (c == ' ' || c == '\t') {
+        // An expression holds no blanks: what follows is the next argument.
+        Next();
+        return 0;
+    }
+    if (std::strchr("&*+-/|", c) == nullptr)
+        return GrError::UnknownOperator;
+    Next();
+    op = c;
     return 0;
 }
 
@@ -209,17 +222,11 @@ int DParser::GetTypedValue(TypedValue* value, bool addressOnly)
     if (int rc = GetTerm(&result, addressOnly); rc < 0)
         return rc;
     for (;;) {
-        const char c = PeekChar();
-        if (c == '\0' || AtLineEnd())
+        char c = '\0';
+        if (int rc = NextOperator(c); rc < 0)
+            return rc;
+        if (c == '\0')
             break;
-        if (c == ' ' || c == '\t') {
-            // An expression holds no blanks: what follows is the next argument.
-            Next();
-            break;
-        }
-        if (std::strchr("&*+-/|", c) == nullptr)
-            return GrError::UnknownOperator;
-        Next();
         TypedValue term;
         if (int rc = GetTerm(&term, true); rc < 0)
             return rc;

@@ -75,6 +75,9 @@ private:
     // GetSize's expression and its terms, in the parser's radix.
     int GetSizeExpression(uint64_t& size);
     int GetSizeTerm(uint64_t& term);
+    // The operator between two terms of an expression, taken: '\0' where the expression ends (the
+    // line's end, or a blank, which is taken too); UnknownOperator for any other character.
+    int NextOperator(char& op);
     // True when only line-end characters are left: a CR before the end of a line is no argument.
     bool AtLineEnd() const;
     const char* SymbolDelimiters() const;

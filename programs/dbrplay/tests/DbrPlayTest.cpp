@@ -141,9 +141,15 @@ TEST(DbrPlay, UsageErrorsEndWithStatusTwo)
     }
 }
 
-}  // namespace
-
-namespace {
+// The output's lines, without their line ends.
+std::vector<std::string> LinesOf(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 // The in-memory watch pane prints its lines whenever it shows something new, in order with the
 // Data and Output panes' lines.
@@ -155,10 +161,7 @@ TEST(DbrPlay, MemPrintsWhatTheMemoryWindowShows)
     const RunResult run = RunDbrplay("\"" + file + "\"");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    std::vector<std::string> lines;
-    std::istringstream out(run.out);
-    for (std::string line; std::getline(out, line);)
-        lines.push_back(line);
+    const std::vector<std::string> lines = LinesOf(run.out);
     ASSERT_EQ(lines.size(), 9u) << run.out;
     EXPECT_NE(lines[0].find("0  1  2  3   4  5  6  7   8  9  A  B   C  D  E  F"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1], "1000   41 41 41 41  41 41 41 41  41 41 41 41  41 41 41 41    AAAAAAAAAAAAAAAA");
@@ -175,10 +178,7 @@ TEST(DbrPlay, MemLinesStandOnTheirOwnInUtf8)
     const RunResult run = RunDbrplay("\"" + file + "\"");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    std::vector<std::string> lines;
-    std::istringstream out(run.out);
-    for (std::string line; std::getline(out, line);)
-        lines.push_back(line);
+    const std::vector<std::string> lines = LinesOf(run.out);
     // The DUMP line, then the header and eight rows, each on a line of its own.
     const auto dump = std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("1000 ", 0) == 0; });
     ASSERT_NE(dump, lines.end()) << run.out;

@@ -174,8 +174,9 @@ TEST(MenuTable, ChecksAndRadioMarksFollowTheirSetting)
     all.capturing = all.recording = all.mixed = all.autoGenerate = all.leadingDigit = all.runUntilMain = true;
     all.running = all.manualFocus = all.autoWatch = all.showComm = all.alwaysOnTop = all.timedRefresh = true;
     for (const debrix_menu::Row& row : debrix_menu::Rows()) {
-        if (!checkable.count(row.id) && row.id != 32960 && row.id != 32961)
+        if (!checkable.count(row.id) && row.id != 32960 && row.id != 32961) {
             EXPECT_FALSE(debrix_menu::Checked(row, all)) << row.id;
+        }
     }
 }
 
@@ -313,8 +314,9 @@ TEST_F(MenuStateTest, ReadFromTheModelTheInterfaceAndTheFrame)
     state = debrix_menu::ReadState(*frame, window);
     EXPECT_FALSE(state.hasComm);
     for (const debrix_menu::Row& row : debrix_menu::Rows()) {
-        if (row.enable == debrix_menu::Enable::Comm || row.enable == debrix_menu::Enable::Run)
+        if (row.enable == debrix_menu::Enable::Comm || row.enable == debrix_menu::Enable::Run) {
             EXPECT_FALSE(debrix_menu::Enabled(row, state)) << row.id;
+        }
     }
 }
 
