@@ -17,7 +17,6 @@
 #include "debugger/app/panes/DWatchTree.h"
 #include "debugger/app/panes/DWatchView.h"
 #include "debugger/core/HeadlessFrameUi.h"
-#include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/target/DCommBinding.h"
 #include "debugger/core/DDataInfo.h"
 #include "debugger/target/DModel.h"
@@ -27,6 +26,7 @@
 #include "grlib/GrErrors.h"
 #include "grlib/GrProfileStore.h"
 #include "grlib/GrStrings.h"
+#include "grlib/GrUtf8.h"
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
 
@@ -82,23 +82,6 @@ std::string QuotedIfNeeded(const std::string& text)
     if (!text.empty() && text.find_first_of(" \t") == std::string::npos)
         return text;
     return "\"" + text + "\"";
-}
-
-// Pane text is bytes; the terminal wants UTF-8: a byte above 0x7F is its Latin-1 character.
-std::string Latin1ToUtf8(const std::string& text)
-{
-    std::string utf8;
-    utf8.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
 }
 
 // The headless frame of the runner: the pane text goes out before it waits.
@@ -201,7 +184,8 @@ int main(int argc, char** argv)
                 std::fwrite(text.data(), 1, text.size(), stdout);
                 return;
             }
-            const std::string utf8 = Latin1ToUtf8(text);
+            // Read as the panes read it: valid UTF-8 as it stands, any other byte as its Latin-1 character.
+            const std::string utf8 = GrToUtf8(text);
             std::fwrite(utf8.data(), 1, utf8.size(), stdout);
         },
         [&errorBoxes](const std::string& text) {

@@ -170,6 +170,18 @@ TEST(DbrPlay, MemPrintsWhatTheMemoryWindowShows)
     EXPECT_EQ(lines[8].substr(0, 4), "1070");
 }
 
+// Text reaches the terminal as the panes show it: UTF-8 as it stands, a byte that is no UTF-8 as its
+// Latin-1 character.
+TEST(DbrPlay, PaneTextReachesTheTerminalAsThePanesReadIt)
+{
+    const std::string file =
+        WriteCommandFile("echo8.dbr", "ECHO Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC\nECHO caf\xE9\n");
+    const RunResult run = RunDbrplay("\"" + file + "\"");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("caf\xC3\xA9"), std::string::npos) << run.out;
+}
+
 // The memory window's lines never continue an unfinished Data line, and its characters reach the
 // terminal as UTF-8 like the panes' text.
 TEST(DbrPlay, MemLinesStandOnTheirOwnInUtf8)
