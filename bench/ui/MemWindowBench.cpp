@@ -167,7 +167,7 @@ void BM_MemoryWindowWhileSimulatorRunsFlatOut(benchmark::State& state)
         refresh.stop();
         typing.stop();
         // The stop rereads ("Update after run").
-        view.UpdatePane(1, nullptr);
+        view.UpdatePane(ViewNotice::Everything());
         state.SetIterationTime(2.0 * kRunMs / 1000.0);
     }
     std::vector<double> waits = keys.waitsMs;

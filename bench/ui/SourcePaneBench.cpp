@@ -105,7 +105,7 @@ void BM_OpenLargeSourceFile(benchmark::State& state)
     for (auto _ : state) {
         setup.frame->SourceText().Clear();
         setup.frame->SourceView().ShowFile(0);
-        setup.view->UpdatePane(1, &setup.frame->SourceText());
+        setup.view->UpdatePane(ViewNotice::Source(false));
         setup.Paint(image);
     }
 }
@@ -115,7 +115,7 @@ void BM_ScrollLargeSourceFileLineByLine(benchmark::State& state)
 {
     Setup setup;
     setup.frame->SourceView().ShowFile(0);
-    setup.view->UpdatePane(1, &setup.frame->SourceText());
+    setup.view->UpdatePane(ViewNotice::Source(false));
     QImage image(800, 600, QImage::Format_RGB32);
     for (auto _ : state) {
         if (!setup.view->ScrollBy(GrScrollModel::Code(GrScrollModel::kEndScroll, GrScrollModel::kLineForward)))
@@ -136,7 +136,7 @@ void BM_StepRefreshOfTheSourcePane(benchmark::State& state)
         pc = (pc + 2) % static_cast<uint32_t>(kLines);
         DModel::Registers().SetExeAddress(MappedAddress(0, pc));
         setup.frame->RefreshSourceView();
-        setup.view->UpdatePane(1, nullptr);
+        setup.view->UpdatePane(ViewNotice::Everything());
         setup.Paint(image);
     }
 }

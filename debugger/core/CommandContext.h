@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "debugger/core/ViewNotice.h"
+
 class FrameUi;
 class GrTextLines;
 namespace platform {
@@ -31,9 +33,8 @@ public:
     // The Data and Output panes' text.
     virtual GrTextLines& DataText() = 0;
     virtual GrTextLines& OutputText() = 0;
-    // The document changed: `changed` is the store or model part that did (null: everything);
-    // hint 0 brings its pane to the front, hint 1 refreshes quietly.
-    virtual void UpdateViews(int hint, const void* changed) = 0;
+    // The document changed: the notice says which part, and whether its pane comes to the front.
+    virtual void UpdateViews(const ViewNotice& notice) = 0;
     // After a stop: the scope and the source pane follow the execution address. 0 or the source
     // store's error.
     virtual int RefreshSourceView() = 0;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "debugger/core/ViewNotice.h"
 #include "grlib/CLongOperation.h"
 
 class DShowCommDialogModel;
@@ -40,9 +41,8 @@ public:
     // Asks the main window to close once the current command has returned (never at once).
     virtual void RequestClose() = 0;
     virtual void SetStatusText(const std::string& text) = 0;
-    // The document changed: `changed` is the store or model part that did (null: everything);
-    // hint 0 brings its pane to the front, hint 1 refreshes quietly.
-    virtual void UpdateViews(int hint, const void* changed) = 0;
+    // The document changed: the notice says which part, and whether its pane comes to the front.
+    virtual void UpdateViews(const ViewNotice& notice) = 0;
     // Repaint the main window now, before a long command starts.
     virtual void RepaintNow() = 0;
     // The application's recent-file list.

@@ -48,7 +48,7 @@ public:
     bool AskFileName(const FileDialogRequest& request, std::string& path) override;
     void RequestClose() override { m_closeRequested = true; }
     void SetStatusText(const std::string& text) override { m_statusText = text; }
-    void UpdateViews(int, const void*) override {}
+    void UpdateViews(const ViewNotice&) override {}
     void RepaintNow() override {}
     void AddRecentFile(const std::string&) override {}
     // No windows: every dialog counts as cancelled.

@@ -503,7 +503,7 @@ void DIeee695Loader::ShowData(const std::string& text)
     GrTextLines& data = m_frame.DataText();
     for (char c : text)
         data.PutChar(c);
-    m_frame.UpdateViews(1, &data);
+    m_frame.UpdateViews(ViewNotice::Text(data, false));
 }
 
 int DIeee695Loader::OnModuleBegin()

@@ -321,7 +321,7 @@ int DBreakTable::RecordCommands(CommandContext& frame) const
 void DBreakTable::ShowStatus(int stringId, int value, CommandContext& frame)
 {
     frame.Ui().SetStatusText(GrFormat(GrLoadString(stringId), {value}));
-    frame.UpdateViews(1, this);
+    frame.UpdateViews(ViewNotice::Breakpoints());
 }
 
 int CheckBreakInstruction(const MappedAddress& address)

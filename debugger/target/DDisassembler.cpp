@@ -206,5 +206,5 @@ void DDisassembler::DumpCallSkip(CommandContext& frame)
         std::snprintf(line, sizeof line, " has %d. post-bytes", count);
         data.Append(line);
     }
-    frame.UpdateViews(0, &data);
+    frame.UpdateViews(ViewNotice::Text(data, true));
 }

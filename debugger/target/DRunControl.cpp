@@ -71,7 +71,7 @@ void DStepCallback::ShowTTY_Byte(char c)
     if (!m_pFrame || !m_pOutput)
         return;
     if (c == 0) {
-        m_pFrame->UpdateViews(1, m_pOutput);
+        m_pFrame->UpdateViews(ViewNotice::Text(*m_pOutput, false));
         return;
     }
     // PutChar lets BEL, BS, TAB and LF act on the text as on a terminal.
@@ -280,15 +280,15 @@ void DStepCallback::EndRun(int error)
         return;
     CommandContext& frame = *m_pFrame;
     const bool callUndone = RestoreAfterCall();
-    frame.UpdateViews(1, &frame.OutputText());
+    frame.UpdateViews(ViewNotice::Text(frame.OutputText(), false));
     if (!callUndone)
-        frame.UpdateViews(1, &DModel::Registers());
+        frame.UpdateViews(ViewNotice::Registers());
     // The scope follows the execution address and the source pane shows it; memory and watch
     // panes show the stop. A source store that cannot show the address leaves the pane as it was.
     frame.RefreshSourceView();
     frame.MemoryAfterRun();
     frame.ShowWatch();
-    frame.UpdateViews(1, nullptr);
+    frame.UpdateViews(ViewNotice::Everything());
     if (error != 0)
         frame.ErrorBox(error, nullptr);
 }

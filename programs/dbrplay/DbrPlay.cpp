@@ -246,7 +246,7 @@ int main(int argc, char** argv)
         DMemViewModel& memory = frame.Document().MemoryView();
         memory.SetAreaCells(DMemViewModel::AddressWidth() + 4 + 4 * DMemViewModel::kMaxBytesPerRow, kMemoryRows);
         memory.SetShown([&ui, &memory] {
-            ui.UpdateViews(1, nullptr);
+            ui.UpdateViews(ViewNotice::Everything());
             memory.Refresh();
             // Through the pane text's own way out: on lines of their own, characters as UTF-8.
             std::string lines = std::string(static_cast<size_t>(memory.HexStart()), ' ') + memory.HeaderText() + "\n";

@@ -250,6 +250,6 @@ int CmdCustom(CMainFrame& frame)
     data.NewLine(-1);
     data.Print(text.c_str());
     frame.Capture(text);
-    frame.UpdateViews(0, &data);
+    frame.UpdateViews(ViewNotice::Text(data, true));
     return 0;
 }

@@ -19,7 +19,7 @@ int CmdVersion(CMainFrame& frame)
     data.NewLine(-1);
     data.Print(frame.App().BoilerPlate().c_str());
     if (!DModel::HasCommInterface()) {
-        frame.UpdateViews(0, &data);
+        frame.UpdateViews(ViewNotice::Text(data, true));
         return GrError::CannotInitComms;
     }
     const int modelType = DModel::TargetInfo().ProcessorType();
@@ -31,7 +31,7 @@ int CmdVersion(CMainFrame& frame)
         reported.StatusAsString(status);
         data.Print(status.c_str());
     }
-    frame.UpdateViews(0, &data);
+    frame.UpdateViews(ViewNotice::Text(data, true));
     if (rc != 0)
         return rc;
     return reported.ProcessorType() != modelType ? GrError::WrongTargetType : 0;
@@ -48,7 +48,7 @@ int CmdEcho(CMainFrame& frame)
     GrTextLines& data = frame.DataText();
     data.NewLine(-1);
     data.Append(frame.CommandParser().String());
-    frame.UpdateViews(0, &data);
+    frame.UpdateViews(ViewNotice::Text(data, true));
     return 0;
 }
 

@@ -66,7 +66,7 @@ int GotoLine(CMainFrame& frame, int lineNumber)
     }
     if (int rc = frame.SourceView().GotoLine(lineNumber); rc < 0)
         return rc;
-    frame.UpdateViews(1, &frame.SourceText());
+    frame.UpdateViews(ViewNotice::Source(false));
     return 0;
 }
 
@@ -211,6 +211,6 @@ int CmdClearLineInfo(CMainFrame& frame)
     manager->Clear();
     // The source pane showed what is gone.
     frame.SourceText().Clear();
-    frame.UpdateViews(1, &frame.SourceText());
+    frame.UpdateViews(ViewNotice::Source(false));
     return 0;
 }

@@ -53,7 +53,7 @@ void ShowLoadedProgram(CMainFrame& frame)
         sources->SetCurrentFile(file);
         sources->SetCurrentFunction(function);
     }
-    frame.UpdateViews(1, &frame.SourceText());
+    frame.UpdateViews(ViewNotice::Source(false));
 }
 
 }  // namespace

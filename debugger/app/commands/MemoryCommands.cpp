@@ -132,7 +132,7 @@ int CmdDump(CMainFrame& frame)
         frame.Capture("\n");
         data.Append(line);
         frame.Capture(line);
-        frame.UpdateViews(0, &data);
+        frame.UpdateViews(ViewNotice::Text(data, true));
         address += count;
         remaining -= static_cast<uint32_t>(count);
     }
@@ -238,6 +238,6 @@ int CmdChecksum(CMainFrame& frame)
     GrTextLines& data = frame.DataText();
     data.NewLine(-1);
     data.Append(GrFormat(GrLoadString(StrId::ChecksumOn), {argumentText, sum}));
-    frame.UpdateViews(0, &data);
+    frame.UpdateViews(ViewNotice::Text(data, true));
     return 0;
 }

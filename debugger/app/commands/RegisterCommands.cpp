@@ -16,7 +16,7 @@ constexpr unsigned kStateCount = 256;
 
 void RefreshRegisters(CMainFrame& frame)
 {
-    frame.UpdateViews(1, &DModel::Registers());
+    frame.UpdateViews(ViewNotice::Registers());
 }
 
 }  // namespace

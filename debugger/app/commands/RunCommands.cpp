@@ -250,7 +250,7 @@ int CmdReset(CMainFrame& frame)
     frame.CommandParser().Set("");
     if (int rc = CmdRegister(frame); rc != 0)
         return rc;
-    frame.UpdateViews(1, nullptr);
+    frame.UpdateViews(ViewNotice::Everything());
     return 0;
 }
 
@@ -322,7 +322,7 @@ int CmdIn(CMainFrame& frame)
     GrTextLines& data = frame.DataText();
     // The text begins with its own line break.
     data.Print(GrFormat(GrLoadString(StrId::InputFromPort), {FormatHexNumber(port), static_cast<unsigned>(value)}).c_str());
-    frame.UpdateViews(0, &data);
+    frame.UpdateViews(ViewNotice::Text(data, true));
     return 0;
 }
 

@@ -87,7 +87,7 @@ int CmdMode(CMainFrame& frame)
     if (mode > DSourceLines::kSourceOnly)
         return GrError::IllegalValue;
     const int line = frame.SourceView().SetPreferredMode(static_cast<int>(mode));
-    frame.UpdateViews(1, &frame.SourceText());
+    frame.UpdateViews(ViewNotice::Source(false));
     return line < 0 ? line : 0;
 }
 
@@ -98,7 +98,7 @@ int CmdSource(CMainFrame& frame)
     DSourceViewModel& view = frame.SourceView();
     if (parser.IsEmpty()) {
         view.Scroll(GrScrollModel::Code(GrScrollModel::kEndScroll, GrScrollModel::kPageForward), 0);
-        frame.UpdateViews(1, &frame.SourceText());
+        frame.UpdateViews(ViewNotice::Source(false));
         return 0;
     }
     MappedAddress address;
@@ -106,7 +106,7 @@ int CmdSource(CMainFrame& frame)
         return rc;
     frame.SourceText().Clear();
     const int rc = view.ShowAddress(address);
-    frame.UpdateViews(1, &frame.SourceText());
+    frame.UpdateViews(ViewNotice::Source(false));
     return rc < 0 ? rc : 0;
 }
 
@@ -114,7 +114,7 @@ int CmdUnasm(CMainFrame& frame)
 {
     const int rc = CmdSource(frame);
     frame.SourceView().SetPreferredMode(DSourceLines::kMixed);
-    frame.UpdateViews(1, &frame.SourceText());
+    frame.UpdateViews(ViewNotice::Source(false));
     return rc;
 }
 
@@ -142,7 +142,7 @@ int CmdView(CMainFrame& frame)
     if (sourceFile >= 0 && !viewPane && !hexadecimal) {
         frame.Ui().AddRecentFile(name);
         const int rc = frame.SourceView().ShowFile(sourceFile);
-        frame.UpdateViews(0, &frame.SourceText());
+        frame.UpdateViews(ViewNotice::Source(true));
         return rc;
     }
 
@@ -161,7 +161,7 @@ int CmdView(CMainFrame& frame)
     else
         ReadText(file.get(), lines);
     file.reset();
-    frame.UpdateViews(0, &lines);
+    frame.UpdateViews(ViewNotice::Text(lines, true));
     return rc;
 }
 
@@ -191,6 +191,6 @@ int CmdFind(CMainFrame& frame)
     if (rc != 0)
         return rc;
     // The match is the selection: an update naming no store keeps it.
-    frame.UpdateViews(1, nullptr);
+    frame.UpdateViews(ViewNotice::Everything());
     return 0;
 }

@@ -34,7 +34,7 @@ void ShowLine(CMainFrame& frame, const std::string& text)
     GrTextLines& data = frame.DataText();
     data.NewLine(-1);
     data.Append(text);
-    frame.UpdateViews(0, &data);
+    frame.UpdateViews(ViewNotice::Text(data, true));
 }
 
 enum class DefinitionScope { Global, Base, Current };

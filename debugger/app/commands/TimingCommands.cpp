@@ -59,6 +59,6 @@ int CmdTime(CMainFrame& frame)
     GrTextLines& data = frame.DataText();
     data.NewLine(-1);
     data.Append(std::string(text) + frame.CommandParser().String());
-    frame.UpdateViews(0, &data);
+    frame.UpdateViews(ViewNotice::Text(data, true));
     return 0;
 }

@@ -41,7 +41,7 @@ int CmdDefType(CMainFrame& frame)
     DParser& parser = frame.CommandParser();
     if (NoMoreArguments(parser)) {
         types->List(frame.DataText());
-        frame.UpdateViews(0, &frame.DataText());
+        frame.UpdateViews(ViewNotice::Text(frame.DataText(), true));
         return 0;
     }
     unsigned offset = 0;

@@ -54,6 +54,6 @@ std::string DSourceTreeModel::FunctionCommand(int function)
 int DSourceTreeModel::ChooseFile(CMainFrame& frame, int file)
 {
     const int rc = frame.SourceView().ShowFile(file);
-    frame.UpdateViews(1, &frame.SourceText());
+    frame.UpdateViews(ViewNotice::Source(false));
     return rc;
 }

@@ -119,7 +119,7 @@ void CDebrixApp::AttachFrame(CMainFrame& frame)
 {
     AddTargetCommands(frame.CommandTable());
     if (DModel::GoodModel())
-        DModel::Registers().SetViewsChanged([&frame](const DTargetRegs& registers) { frame.UpdateViews(1, &registers); });
+        DModel::Registers().SetViewsChanged([&frame](const DTargetRegs&) { frame.UpdateViews(ViewNotice::Registers()); });
 }
 
 int CDebrixApp::OpenAndSynchronise(CMainFrame& frame, bool quiet)

@@ -32,7 +32,7 @@ int ReopenInterface(CMainFrame& frame)
             DModel::TargetInfo().SetInfo(reported);
             rc = DModel::Registers().Read(true);
         }
-        frame.UpdateViews(1, nullptr);
+        frame.UpdateViews(ViewNotice::Everything());
     }
     if (rc != 0)
         frame.Ui().ErrorMessage(GrErrorMessage(rc, frame.MessageArgument()));
@@ -216,7 +216,7 @@ void CDebrixApp::EditFontsAndColors(CMainFrame& frame)
         categories.push_back(&category);
     DFontAndColorDialogModel dialog(std::move(categories));
     frame.Ui().RunDialog(dialog);
-    frame.UpdateViews(0, nullptr);
+    frame.UpdateViews(ViewNotice::Look());
 }
 
 void CDebrixApp::EditTabSize(CMainFrame& frame)
@@ -233,7 +233,7 @@ void CDebrixApp::EditTabSize(CMainFrame& frame)
     document.OutputText().SetTabSize(m_options.tabSize);
     document.FileText().SetTabSize(m_options.tabSize);
     document.SourceText().SetTabSize(m_options.tabSize);
-    frame.UpdateViews(0, nullptr);
+    frame.UpdateViews(ViewNotice::Look());
 }
 
 std::string CDebrixApp::HelpPage(uint32_t context, const std::function<void(const std::string&)>& error)

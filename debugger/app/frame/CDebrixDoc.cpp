@@ -2,16 +2,18 @@
 
 #include "debugger/target/DModel.h"
 
-CDebrixDoc::CDebrixDoc(CMainFrame& frame, FrameUi& ui) : m_memoryView(ui), m_watches(frame, m_watchTree)
+CDebrixDoc::CDebrixDoc(CMainFrame& frame, FrameUi& ui) : m_sourceView(frame, m_source), m_memoryView(ui), m_watches(frame, m_watchTree)
 {
     m_data.SetLimits(kDataLines, kDataWidth);
     m_output.SetLimits(kOutputLines, kOutputWidth);
     m_file.SetLimits(0, kSourceWidth);
     m_source.SetOwner(this, 0, kSourceWidth);
+    // Its view measured the store before the store had its width.
+    m_sourceView.Resize(DSourceViewModel::kDefaultVisibleColumns, DSourceViewModel::kDefaultVisibleLines);
 }
 
-void CDebrixDoc::ViewsChanged(int, const void* changed)
+void CDebrixDoc::ViewsChanged(const ViewNotice& notice)
 {
-    if (DModel::GoodModel() && changed == &DModel::Registers())
+    if (DModel::GoodModel() && notice.What() == ViewNotice::Part::Registers)
         m_registerRow.Follow(DModel::Registers());
 }

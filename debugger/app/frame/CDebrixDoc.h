@@ -4,15 +4,17 @@
 #include "debugger/app/panes/DMemViewModel.h"
 #include "debugger/app/panes/DRegisterPaneModel.h"
 #include "debugger/app/panes/DSourceLines.h"
+#include "debugger/app/panes/DSourceViewModel.h"
 #include "debugger/app/panes/DWatchTree.h"
 #include "debugger/app/panes/DWatchView.h"
+#include "debugger/core/ViewNotice.h"
 #include "grlib/GrTextLines.h"
 
 class CMainFrame;
 class FrameUi;
 
 // What the panes show: the text behind the Data, Output, Source and View panes, and the models of
-// the memory window, the register row and the watch tree. The frame owns one; the panes draw it,
+// the source pane, the memory window, the register row and the watch tree. The frame owns one; the panes draw it,
 // with a window or without one (the headless runner and the tests read the same models).
 class CDebrixDoc {
 public:
@@ -32,6 +34,8 @@ public:
     GrTextLines& DataText() { return m_data; }
     GrTextLines& OutputText() { return m_output; }
     DSourceLines& SourceText() { return m_source; }
+    // The source pane's position, scrolling and line actions over the source store.
+    DSourceViewModel& SourceView() { return m_sourceView; }
     // The View pane's text, and the name and extension of the file it shows.
     GrTextLines& FileText() { return m_file; }
     std::string& FileTextName() { return m_fileName; }
@@ -46,12 +50,13 @@ public:
 
     // A notice of a changed part (FrameUi::UpdateViews), before any pane hears it: the models that
     // follow that part read it now, so every pane draws the same values.
-    void ViewsChanged(int hint, const void* changed);
+    void ViewsChanged(const ViewNotice& notice);
 
 private:
     GrTextLines m_data;
     GrTextLines m_output;
     DSourceLines m_source;
+    DSourceViewModel m_sourceView;
     GrTextLines m_file;
     std::string m_fileName;
     DMemViewModel m_memoryView;

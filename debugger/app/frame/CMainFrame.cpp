@@ -364,11 +364,11 @@ DDialogMemory& CMainFrame::DialogMemory()
     return m_app.DialogMemory();
 }
 
-void CMainFrame::UpdateViews(int hint, const void* changed)
+void CMainFrame::UpdateViews(const ViewNotice& notice)
 {
     // The document's models first: every pane then draws what they hold now.
-    m_document.ViewsChanged(hint, changed);
-    m_ui.UpdateViews(hint, changed);
+    m_document.ViewsChanged(notice);
+    m_ui.UpdateViews(notice);
 }
 
 int CMainFrame::RefreshSourceView()
@@ -379,9 +379,9 @@ int CMainFrame::RefreshSourceView()
     DModel::Registers().GetExeAddress(address);
     if (DSourceManager* sources = CurrentSourceManager())
         sources->SetScopeFromAddress(address);
-    if (int rc = m_sourceView.ShowAddress(address); rc < 0)
+    if (int rc = SourceView().ShowAddress(address); rc < 0)
         return rc;
-    UpdateViews(1, &SourceText());
+    UpdateViews(ViewNotice::Source(false));
     return 0;
 }
 

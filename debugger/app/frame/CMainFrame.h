@@ -6,7 +6,6 @@
 
 #include "debugger/core/DParser.h"
 #include "debugger/app/frame/CDebrixDoc.h"
-#include "debugger/app/panes/DSourceViewModel.h"
 #include "debugger/core/CommandContext.h"
 #include "debugger/core/DialogModel.h"
 #include "debugger/core/MappedAddress.h"
@@ -75,10 +74,10 @@ public:
     DSourceLines& SourceText() { return m_document.SourceText(); }
     CDebrixDoc& Document() { return m_document; }
     // The source pane's position, scrolling and line actions.
-    DSourceViewModel& SourceView() { return m_sourceView; }
+    DSourceViewModel& SourceView() { return m_document.SourceView(); }
     // The View pane's text: a file shown by VIEW.
     GrTextLines& FileText() { return m_document.FileText(); }
-    void UpdateViews(int hint, const void* changed) override;
+    void UpdateViews(const ViewNotice& notice) override;
     // After a stop: the file and function holding the execution address become the scope, and the
     // source pane shows that address. 0, or the source store's error (the pane is then unchanged).
     int RefreshSourceView() override;
@@ -121,7 +120,6 @@ private:
     CDebrixApp& m_app;
     platform::Clock& m_clock;
     CDebrixDoc m_document;
-    DSourceViewModel m_sourceView{*this};
 
     DParser m_commandParser;
     std::string m_messageArgument;

@@ -45,6 +45,6 @@ int RunTargetCommunications(CMainFrame& frame)
         if (rc == 0)
             rc = frame.InterpretCommand(StrId::Register);
     }
-    frame.UpdateViews(1, nullptr);
+    frame.UpdateViews(ViewNotice::Everything());
     return rc;
 }

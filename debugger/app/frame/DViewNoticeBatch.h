@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "debugger/core/ViewNotice.h"
+
 // Notices of a changed document part (FrameUi::UpdateViews) held while commands run (and while a
 // posted message such as a target's stop is handled), so that the window walks its panes once per
 // command, stop or frame rather than once per line a command writes (a long DUMP writes
@@ -8,11 +10,7 @@
 // arrived.
 class DViewNoticeBatch {
 public:
-    struct Notice {
-        int hint;
-        const void* changed;
-        bool operator==(const Notice&) const = default;
-    };
+    using Notice = ViewNotice;
 
     // The dispatcher starts and ends a command line (nested command-file lines included).
     void CommandStarted() { ++m_commandDepth; }

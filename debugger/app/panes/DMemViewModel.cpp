@@ -133,7 +133,7 @@ void DMemViewModel::SetAddress(const MappedAddress& address)
     m_start.Normalize();
     m_addressText = m_start.String(false);
     m_rereadNeeded = true;
-    m_ui.UpdateViews(0, this);
+    m_ui.UpdateViews(ViewNotice::Memory(true));
     if (m_shown)
         m_shown();
 }

@@ -75,7 +75,7 @@ public:
     bool AddressValid() const { return m_addressValid; }
     bool AddressSet() const { return m_addressSet; }
     // MEM and the keys that scroll: stores the address normalised, shows its text in the box,
-    // requests a reread and brings the pane to the front (FrameUi::UpdateViews with hint 0).
+    // requests a reread and brings the pane to the front (a memory notice that brings it forward).
     void SetAddress(const MappedAddress& address);
     // Called after SetAddress has notified the frame: the headless runner prints the rows there.
     void SetShown(std::function<void()> shown) { m_shown = std::move(shown); }

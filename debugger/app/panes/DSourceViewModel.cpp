@@ -28,7 +28,8 @@ bool CommUsable(bool runRequest)
 
 }  // namespace
 
-DSourceViewModel::DSourceViewModel(CMainFrame& frame) : GrScrollModel(&frame.SourceText()), m_frame(frame)
+DSourceViewModel::DSourceViewModel(CMainFrame& frame, DSourceLines& lines)
+    : GrScrollModel(&lines), m_frame(frame), m_lines(lines)
 {
     // The pane stays where it is when the store grows.
     SetFollowEnd(false);
@@ -37,7 +38,7 @@ DSourceViewModel::DSourceViewModel(CMainFrame& frame) : GrScrollModel(&frame.Sou
 
 DSourceLines& DSourceViewModel::Lines() const
 {
-    return m_frame.SourceText();
+    return m_lines;
 }
 
 int DSourceViewModel::GetPreferredMode() const
@@ -286,7 +287,7 @@ int DSourceViewModel::SetPcToContextLine()
     const int rc = DModel::Registers().SetExeAddress(state.address);
     if (rc != 0)
         m_frame.ErrorBox(rc, nullptr);
-    m_frame.UpdateViews(1, &DModel::Registers());
+    m_frame.UpdateViews(ViewNotice::Registers());
     return rc;
 }
 

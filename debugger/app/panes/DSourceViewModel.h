@@ -22,7 +22,8 @@ public:
     static constexpr int kDefaultVisibleLines = 25;
     static constexpr int kDefaultVisibleColumns = 80;
 
-    explicit DSourceViewModel(CMainFrame& frame);
+    // Shows `lines`, the document's source store.
+    DSourceViewModel(CMainFrame& frame, DSourceLines& lines);
 
     DSourceLines& Lines() const;
     int GetPreferredMode() const;
@@ -100,6 +101,7 @@ public:
 
 private:
     CMainFrame& m_frame;
+    DSourceLines& m_lines;
     int m_thumbLines = 0;
     GrCell m_contextCell{0, 0};
 };

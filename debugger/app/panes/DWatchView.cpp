@@ -34,7 +34,7 @@ void DWatchView::TreeChanged()
 void DWatchView::ShowSelf()
 {
     TreeChanged();
-    m_frame.UpdateViews(0, this);
+    m_frame.UpdateViews(ViewNotice::Watches(true));
     if (m_shown)
         m_shown();
 }
@@ -138,7 +138,7 @@ void DWatchView::RefreshItem(DWatchItem& item)
 {
     item.Refresh(m_tree);
     TreeChanged();
-    m_frame.UpdateViews(1, this);
+    m_frame.UpdateViews(ViewNotice::Watches(false));
 }
 
 void DWatchView::Expand(WatchEntry entry)

@@ -53,7 +53,7 @@ public:
     }
     void RequestClose() override { ++closeRequests; }
     void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
-    void UpdateViews(int, const void*) override { ++viewUpdates; }
+    void UpdateViews(const ViewNotice&) override { ++viewUpdates; }
     void RepaintNow() override {}
     void AddRecentFile(const std::string& path) override { recentFiles.push_back(path); }
     bool RunDialog(DialogModel& model) override

@@ -47,7 +47,7 @@ public:
     }
     void RequestClose() override {}
     void SetStatusText(const std::string&) override {}
-    void UpdateViews(int, const void*) override {}
+    void UpdateViews(const ViewNotice&) override {}
     void RepaintNow() override {}
     void AddRecentFile(const std::string& path) override { recentFiles.push_back(path); }
     bool RunDialog(DialogModel&) override { return false; }
@@ -135,7 +135,7 @@ public:
     bool IsCapturing() const override { return false; }
     GrTextLines& DataText() override { return m_data; }
     GrTextLines& OutputText() override { return m_output; }
-    void UpdateViews(int, const void*) override {}
+    void UpdateViews(const ViewNotice&) override {}
     int RefreshSourceView() override { return 0; }
     bool IsSourceMode() override { return false; }
     FrameUi& Ui() override { return m_ui; }

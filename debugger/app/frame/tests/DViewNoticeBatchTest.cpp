@@ -4,16 +4,20 @@
 #include <vector>
 
 #include "debugger/app/frame/DViewNoticeBatch.h"
+#include "grlib/GrTextLines.h"
 
 namespace {
 
 using Notice = DViewNoticeBatch::Notice;
 
-const int kDataStore = 1;
-const int kOutputStore = 2;
+GrTextLines dataStore;
+GrTextLines outputStore;
+const Notice kDataFront = ViewNotice::Text(dataStore, true);
+const Notice kDataQuiet = ViewNotice::Text(dataStore, false);
+const Notice kOutputFront = ViewNotice::Text(outputStore, true);
 
-// Steps: '[' a command starts, ']' one finishes, 'd' / 'o' a notice with hint 0 for the Data /
-// Output store, 'D' the Data store with hint 1. `held` lists what was offered and held, in order
+// Steps: '[' a command starts, ']' one finishes, 'd' / 'o' a notice that brings the Data /
+// Output store to the front, 'D' a quiet one of the Data store. `held` lists what was offered and held, in order
 // of first arrival; `refused` counts notices applied at once.
 struct BatchCase {
     const char* name;
@@ -25,11 +29,11 @@ struct BatchCase {
 
 const BatchCase kBatchCases[] = {
     {"no command: every notice goes through", "ddo", {}, 3, false},
-    {"repeats of a notice are held once", "[dddd", {{0, &kDataStore}}, 0, true},
-    {"first arrival keeps its place", "[dodD", {{0, &kDataStore}, {0, &kOutputStore}, {1, &kDataStore}}, 0, true},
-    {"nested lines stay inside the outer command", "[[d]d", {{0, &kDataStore}}, 0, true},
-    {"after the last command notices go through", "[d]o", {{0, &kDataStore}}, 1, false},
-    {"a finish too many leaves no debt", "]][d", {{0, &kDataStore}}, 0, true},
+    {"repeats of a notice are held once", "[dddd", {kDataFront}, 0, true},
+    {"first arrival keeps its place", "[dodD", {kDataFront, kOutputFront, kDataQuiet}, 0, true},
+    {"nested lines stay inside the outer command", "[[d]d", {kDataFront}, 0, true},
+    {"after the last command notices go through", "[d]o", {kDataFront}, 1, false},
+    {"a finish too many leaves no debt", "]][d", {kDataFront}, 0, true},
 };
 
 }  // namespace
@@ -44,9 +48,9 @@ TEST(DViewNoticeBatch, HoldsEachNoticeOnceWhileACommandRuns)
             switch (*step) {
             case '[': batch.CommandStarted(); break;
             case ']': batch.CommandFinished(); break;
-            case 'd': refused += batch.Hold({0, &kDataStore}) ? 0 : 1; break;
-            case 'D': refused += batch.Hold({1, &kDataStore}) ? 0 : 1; break;
-            case 'o': refused += batch.Hold({0, &kOutputStore}) ? 0 : 1; break;
+            case 'd': refused += batch.Hold(kDataFront) ? 0 : 1; break;
+            case 'D': refused += batch.Hold(kDataQuiet) ? 0 : 1; break;
+            case 'o': refused += batch.Hold(kOutputFront) ? 0 : 1; break;
             }
         }
         EXPECT_EQ(refused, c.refused);

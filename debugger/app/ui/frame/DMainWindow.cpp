@@ -297,7 +297,7 @@ void DMainWindow::SelectView(int tab, bool activate)
         m_tabs->SelectView(tab, activate);
 }
 
-void DMainWindow::UpdateViews(int hint, const void* changed)
+void DMainWindow::UpdateViews(const ViewNotice& notice)
 {
     // A command that writes line by line (DUMP) notices every line, and a stop alone names the
     // output, the registers, the source lines, the watches and then everything; walking the panes,
@@ -305,12 +305,12 @@ void DMainWindow::UpdateViews(int hint, const void* changed)
     // runs, notices wait (once each) and the panes are walked once when it ends, or once a frame
     // in a long command. A notice only names a part for the panes to compare with their own; none
     // is read through it.
-    if (m_heldNotices.Hold({hint, changed})) {
+    if (m_heldNotices.Hold(notice)) {
         if (!m_noticeTimer.isActive())
             m_noticeTimer.start();
         return;
     }
-    ApplyViewNotices({{hint, changed}});
+    ApplyViewNotices({notice});
 }
 
 void DMainWindow::CommandStarted()
@@ -337,41 +337,41 @@ void DMainWindow::ApplyViewNotices(const std::vector<DViewNoticeBatch::Notice>& 
 {
     ++m_paneWalks;
     for (const DViewNoticeBatch::Notice& notice : notices)
-        ApplyToTabs(notice.hint, notice.changed);
+        ApplyToTabs(notice);
     for (Slot& slot : m_slots) {
         if (!slot.pane)
             continue;
         for (const DViewNoticeBatch::Notice& notice : notices)
-            slot.pane->UpdatePane(notice.hint, notice.changed);
+            slot.pane->UpdatePane(notice);
     }
     m_idleUpdate.start();
 }
 
-void DMainWindow::ApplyToTabs(int hint, const void* changed)
+void DMainWindow::ApplyToTabs(const ViewNotice& notice)
 {
     DTextPane* textPanes[] = {m_dataPane, m_outputPane, m_filePane};
-    if (pane_look::LookMayHaveChanged(hint, changed)) {
+    if (pane_look::LookMayHaveChanged(notice)) {
         for (DTextPane* pane : textPanes)
             pane->FontChanged();
     }
-    for (int tab = 0; tab < 3; ++tab) {
-        if (textPanes[tab]->UpdateView(static_cast<const GrTextLines*>(changed)) && changed && hint == 0) {
-            SelectView(tab, false);
-            m_focus.BidForFocus(textPanes[tab]);
+    if (notice.IsEverything() || notice.What() == ViewNotice::Part::Text) {
+        for (int tab = 0; tab < 3; ++tab) {
+            if (textPanes[tab]->UpdateView(notice.Store()) && notice.BringsForward()) {
+                SelectView(tab, false);
+                m_focus.BidForFocus(textPanes[tab]);
+            }
         }
     }
-    // The source pane bids when its lines come to the front; quiet refreshes (hint 1: the end of a
-    // run, the timed refresh) never move the focus.
-    if (hint == 0 && changed && changed == static_cast<const void*>(&m_frame->SourceText()))
-        m_focus.BidForFocus(SlotWidget(PaneSlot::Source));
-    // A pane model that asks to be shown (MEM, WATCH) brings its tab to the front: the one place
-    // that turns the document's notice into the tab switch.
-    if (hint == 0 && changed) {
-        CDebrixDoc& document = m_frame->Document();
-        if (changed == static_cast<const void*>(&document.MemoryView()))
-            SelectView(MemoryTab, false);
-        else if (changed == static_cast<const void*>(&document.Watches()))
-            SelectView(WatchTab, false);
+    if (!notice.BringsForward())
+        return;
+    // The source pane bids when its lines come to the front; quiet refreshes (the end of a run,
+    // the timed refresh) never move the focus. A pane model that asks to be shown (MEM, WATCH)
+    // brings its tab to the front: the one place that turns the document's notice into the tab switch.
+    switch (notice.What()) {
+    case ViewNotice::Part::Source: m_focus.BidForFocus(SlotWidget(PaneSlot::Source)); break;
+    case ViewNotice::Part::Memory: SelectView(MemoryTab, false); break;
+    case ViewNotice::Part::Watches: SelectView(WatchTab, false); break;
+    default: break;
     }
 }
 

@@ -89,7 +89,7 @@ public:
     // and applied in one walk of the panes when it ends, and once per frame (kViewNoticeFrameMs)
     // in a long command; outside, a notice is applied at once.
     static constexpr int kViewNoticeFrameMs = 16;
-    void UpdateViews(int hint, const void* changed);
+    void UpdateViews(const ViewNotice& notice);
     // A test stretches the frame to see what a command alone repaints.
     void SetViewNoticeFrameMs(int frameMs) { m_noticeTimer.setInterval(frameMs); }
     void CommandStarted();
@@ -234,7 +234,7 @@ private:
     // Text-store notices held while a command runs, and the frame timer that applies them.
     void ApplyViewNotices(const std::vector<DViewNoticeBatch::Notice>& notices);
     // The tab and focus side of one notice: text panes, the tab brought forward, focus bids.
-    void ApplyToTabs(int hint, const void* changed);
+    void ApplyToTabs(const ViewNotice& notice);
     DViewNoticeBatch m_heldNotices;
     int m_paneWalks = 0;
     int m_menuEvaluations = 0;

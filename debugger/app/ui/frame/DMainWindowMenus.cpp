@@ -368,7 +368,7 @@ void DMainWindow::RunWindowAct(const Row& row, const State& state)
         DSourceLines& source = m_frame->SourceText();
         const int mode = source.GetPreferredMode() == 2 && source.GetMode() == 2 ? 1 : 2;
         source.SetPreferredMode(mode, m_ui.SourcePaneTopLine(), m_ui.SourcePaneVisibleLines());
-        m_frame->UpdateViews(1, &source);
+        m_frame->UpdateViews(ViewNotice::Source(false));
         break;
     }
     case WindowAct::RefreshWatches: m_frame->ShowWatch(); break;

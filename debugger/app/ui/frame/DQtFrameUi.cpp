@@ -61,7 +61,7 @@ void DQtFrameUi::RequestClose()
 
 void DQtFrameUi::SetStatusText(const std::string& text) { m_window.SetStatusText(text); }
 
-void DQtFrameUi::UpdateViews(int hint, const void* changed) { m_window.UpdateViews(hint, changed); }
+void DQtFrameUi::UpdateViews(const ViewNotice& notice) { m_window.UpdateViews(notice); }
 
 void DQtFrameUi::CommandStarted() { m_window.CommandStarted(); }
 

@@ -27,7 +27,7 @@ public:
     bool AskFileName(const FileDialogRequest& request, std::string& path) override;
     void RequestClose() override;
     void SetStatusText(const std::string& text) override;
-    void UpdateViews(int hint, const void* changed) override;
+    void UpdateViews(const ViewNotice& notice) override;
     void CommandStarted() override;
     void CommandFinished() override;
     void RepaintNow() override;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "debugger/core/ViewNotice.h"
+
 class CMainFrame;
 class DialogModel;
 class QAction;
@@ -39,10 +41,9 @@ class DebuggerPane {
 public:
     virtual ~DebuggerPane() = default;
     virtual QWidget* Widget() = 0;
-    // The document changed (FrameUi::UpdateViews): `changed` is the store or model part that did
-    // (null: everything); hint 0 brings the pane to the front, 1 refreshes quietly. A pane rereads
-    // the target here, never in its paint event.
-    virtual void UpdatePane(int hint, const void* changed) = 0;
+    // The document changed (FrameUi::UpdateViews): the notice says which part. A pane rereads the
+    // target here, never in its paint event.
+    virtual void UpdatePane(const ViewNotice& notice) = 0;
     // The timed refresh of the main window.
     virtual void TimerTick() {}
 };

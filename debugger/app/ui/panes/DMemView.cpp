@@ -179,7 +179,7 @@ class MemoryPane : public DebuggerPane {
 public:
     MemoryPane(DebuggerWindow& window, QWidget* parent) : m_view(new DMemView(window, parent)) {}
     QWidget* Widget() override { return m_view; }
-    void UpdatePane(int hint, const void* changed) override { m_view->UpdatePane(hint, changed); }
+    void UpdatePane(const ViewNotice& notice) override { m_view->UpdatePane(notice); }
     void TimerTick() override { m_view->TimerTick(); }
 
 private:
@@ -364,11 +364,11 @@ const GrFontAndColor& DMemView::Look() const
     return pane_look::Settings(m_window.Frame(), pane_look::Category::Memory);
 }
 
-// The main window brings the tab to the front when an update names the model with hint 0.
-void DMemView::UpdatePane(int hint, const void* changed)
+// The main window brings the tab to the front when a memory notice asks for it.
+void DMemView::UpdatePane(const ViewNotice& notice)
 {
     FollowInterfaceState();
-    if (pane_look::LookMayHaveChanged(hint, changed)) {
+    if (pane_look::LookMayHaveChanged(notice)) {
         m_area->setFont(pane_look::Font(Look()));
         m_area->setMinimumHeight(3 * m_area->CellHeight());
         RefreshNow();

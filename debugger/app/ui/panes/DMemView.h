@@ -32,7 +32,7 @@ public:
 
     // A document update: MEM or a scroll of the model's own (brings the pane to the front), or a
     // reread the end of a run asked for.
-    void UpdatePane(int hint, const void* changed);
+    void UpdatePane(const ViewNotice& notice);
     void TimerTick();
     // Reads when the model wants to, then repaints the data area.
     void RefreshNow();

@@ -25,7 +25,7 @@ class RegisterPane : public DebuggerPane {
 public:
     RegisterPane(DebuggerWindow& window, QWidget* parent) : m_view(new DRegView(window, parent)) {}
     QWidget* Widget() override { return m_view; }
-    void UpdatePane(int hint, const void* changed) override { m_view->UpdatePane(hint, changed); }
+    void UpdatePane(const ViewNotice& notice) override { m_view->UpdatePane(notice); }
 
 private:
     DRegView* m_view;
@@ -109,16 +109,16 @@ const GrFontAndColor& DRegView::Look() const
     return pane_look::Settings(m_window.Frame(), pane_look::Category::Registers);
 }
 
-void DRegView::UpdatePane(int hint, const void* changed)
+void DRegView::UpdatePane(const ViewNotice& notice)
 {
-    if (pane_look::LookMayHaveChanged(hint, changed)) {
+    if (pane_look::LookMayHaveChanged(notice)) {
         setFont(pane_look::Font(Look()));
         Relayout();
     }
     // The document's row has read the registers already; the cells may have changed their widths.
-    if (DModel::GoodModel() && changed == &DModel::Registers()) {
+    if (DModel::GoodModel() && notice.What() == ViewNotice::Part::Registers) {
         Relayout();
-    } else if (changed != nullptr) {
+    } else if (!notice.IsEverything()) {
         return;
     }
     update();

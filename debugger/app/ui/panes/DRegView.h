@@ -16,7 +16,7 @@ public:
 
     DRegisterPaneModel& Model() { return m_model; }
     // A document update; hint 0 with no changed part also takes the pane's font and colours again.
-    void UpdatePane(int hint, const void* changed);
+    void UpdatePane(const ViewNotice& notice);
     // Change Register starting at register `index`; true when the command was issued.
     bool ChangeRegister(int index);
     QSize sizeHint() const override;

@@ -60,7 +60,7 @@ class SourcePane : public DebuggerPane {
 public:
     SourcePane(DebuggerWindow& window, QWidget* parent) : m_view(new DSourceView(window, parent)) {}
     QWidget* Widget() override { return m_view; }
-    void UpdatePane(int hint, const void* changed) override { m_view->UpdatePane(hint, changed); }
+    void UpdatePane(const ViewNotice& notice) override { m_view->UpdatePane(notice); }
 
 private:
     DSourceView* m_view;
@@ -90,13 +90,14 @@ GrTextLines* DSourceView::TextLines()
     return &m_window.Frame().SourceText();
 }
 
-void DSourceView::UpdatePane(int hint, const void* changed)
+void DSourceView::UpdatePane(const ViewNotice& notice)
 {
-    if (pane_look::LookMayHaveChanged(hint, changed))
+    if (pane_look::LookMayHaveChanged(notice))
         FontChanged();
-    const GrTextLines* store = TextLines();
-    if (changed == store || changed == nullptr)
-        UpdateView(static_cast<const GrTextLines*>(changed));
+    if (notice.What() == ViewNotice::Part::Source)
+        UpdateView(TextLines());
+    else if (notice.IsEverything())
+        UpdateView(nullptr);
     else
         viewport()->update();  // the registers or the breakpoints: the markers may have moved
 }

@@ -25,7 +25,7 @@ public:
     DSourceViewModel& SourceModel() const { return m_model; }
 
     // The document changed (see DebuggerPane::UpdatePane).
-    void UpdatePane(int hint, const void* changed);
+    void UpdatePane(const ViewNotice& notice);
     // The pixel rectangle of a marker on store line `line`; `shifted` one marker further right.
     QRect MarkerRect(int line, bool shifted) const;
     // The context menu for the cell the model holds, with each item's state; the caller runs it.

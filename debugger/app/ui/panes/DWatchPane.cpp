@@ -314,9 +314,9 @@ void DWatchTreeWidget::contextMenuEvent(QContextMenuEvent* event)
 
 DWatchPane::DWatchPane(DebuggerWindow& window, QWidget* parent) : m_tree(new DWatchTreeWidget(window, parent)) {}
 
-void DWatchPane::UpdatePane(int, const void* changed)
+void DWatchPane::UpdatePane(const ViewNotice& notice)
 {
-    if (!m_tree->IsAttached() || (changed && changed != &m_tree->Model()))
+    if (!m_tree->IsAttached() || !(notice.IsEverything() || notice.What() == ViewNotice::Part::Watches))
         return;
     m_tree->ApplyFontAndColours();
     // A value written through Modify changed texts without a change of the tree's shape.

@@ -66,7 +66,7 @@ class DWatchPane : public DebuggerPane {
 public:
     DWatchPane(DebuggerWindow& window, QWidget* parent);
     QWidget* Widget() override { return m_tree; }
-    void UpdatePane(int hint, const void* changed) override;
+    void UpdatePane(const ViewNotice& notice) override;
     void TimerTick() override;
     DWatchTreeWidget& Tree() { return *m_tree; }
 

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QPalette>
 
+#include "debugger/core/ViewNotice.h"
+
 class CMainFrame;
 class GrFontAndColor;
 
@@ -25,11 +27,11 @@ QColor NormalColor(const QPalette& palette, const GrFontAndColor& settings);
 // (GrPaneColors.h).
 QColor HighlightColor(const QPalette& palette, const GrFontAndColor& settings);
 
-// A pane brings its look up to date: true after the Fonts and Colors dialog (a full update with
-// hint 0), when every pane takes its category's settings again.
-inline bool LookMayHaveChanged(int hint, const void* changed)
+// A pane brings its look up to date: true after the Fonts and Colors dialog, when every pane takes
+// its category's settings again.
+inline bool LookMayHaveChanged(const ViewNotice& notice)
 {
-    return hint == 0 && changed == nullptr;
+    return notice.What() == ViewNotice::Part::Look;
 }
 
 }  // namespace pane_look

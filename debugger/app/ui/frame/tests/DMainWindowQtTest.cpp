@@ -48,7 +48,7 @@ public:
     static inline int ticks = 0;
     explicit CountingPane(QWidget* parent) : m_widget(new QWidget(parent)) {}
     QWidget* Widget() override { return m_widget; }
-    void UpdatePane(int, const void*) override { ++updates; }
+    void UpdatePane(const ViewNotice&) override { ++updates; }
     void TimerTick() override { ++ticks; }
 
 private:
@@ -186,7 +186,7 @@ private slots:
     {
         for (int i = 0; i < 200; ++i)
             m_main.window->Frame().DataText().Print(("line " + std::to_string(i) + "\n").c_str());
-        m_main.window->Frame().UpdateViews(1, &m_main.window->Frame().DataText());
+        m_main.window->Frame().UpdateViews(ViewNotice::Text(m_main.window->Frame().DataText(), false));
         DTextPane& data = m_main.window->DataPane();
         QTest::keyClick(m_main.window->CommandBar().Box()->lineEdit(), Qt::Key_Home, Qt::AltModifier);
         QCOMPARE(data.Model().FirstLine(), 0);
@@ -271,7 +271,7 @@ private slots:
             const std::string text = "copied from pane " + std::to_string(i);
             stores[i]->Clear();
             stores[i]->Print((text + "\n").c_str());
-            m_main.window->Frame().UpdateViews(1, stores[i]);
+            m_main.window->Frame().UpdateViews(ViewNotice::Text(*stores[i], false));
             m_main.window->SelectView(i, true);
             panes[i]->setFocus();
             QApplication::processEvents();
@@ -418,7 +418,7 @@ private slots:
         for (int i = 0; i < 6; ++i)
             fonts[static_cast<size_t>(i)].SetFont("DejaVu Sans Mono", sizes[i]);
         fonts[2].SetColor(1, GrRgb(0, 160, 0));
-        m_main.window->Frame().UpdateViews(0, nullptr);
+        m_main.window->Frame().UpdateViews(ViewNotice::Look());
         QApplication::processEvents();
         auto lineHeight = [](int points) { return QFontMetrics(GrPaneFont("DejaVu Sans Mono", points)).lineSpacing(); };
         QCOMPARE(m_main.window->SlotWidget(PaneSlot::Registers)->font().pointSize(), 11);
@@ -430,7 +430,7 @@ private slots:
         QCOMPARE(memory->DataArea()->font().pointSize(), 16);
         // The Data pane's text in its normal colour.
         m_main.window->Frame().DataText().Print("MMMMMMMM\n");
-        m_main.window->Frame().UpdateViews(0, &m_main.window->Frame().DataText());
+        m_main.window->Frame().UpdateViews(ViewNotice::Text(m_main.window->Frame().DataText(), true));
         QApplication::processEvents();
         const QImage image = m_main.window->DataPane().viewport()->grab().toImage();
         bool green = false;
@@ -512,7 +512,7 @@ private slots:
     void EditMenuContextMenusAndTheFocusMarker()
     {
         m_main.window->Frame().DataText().Print("some text\n");
-        m_main.window->Frame().UpdateViews(1, &m_main.window->Frame().DataText());
+        m_main.window->Frame().UpdateViews(ViewNotice::Text(m_main.window->Frame().DataText(), false));
         m_main.window->SelectView(DMainWindow::DataTab, true);
         m_main.window->DataPane().setFocus();
         QApplication::processEvents();
@@ -573,19 +573,19 @@ private slots:
         edit->setFocus();
         QApplication::processEvents();
         m_main.window->Frame().DataText().Print("one\n");
-        m_main.window->Frame().UpdateViews(0, &m_main.window->Frame().DataText());
+        m_main.window->Frame().UpdateViews(ViewNotice::Text(m_main.window->Frame().DataText(), true));
         echo("REM");
         QCOMPARE(QApplication::focusWidget(), data);
         // A click into the box grabs the focus (the default preference): it stays in the box.
         QTest::mouseClick(edit, Qt::LeftButton);
         m_main.window->Frame().DataText().Print("two\n");
-        m_main.window->Frame().UpdateViews(0, &m_main.window->Frame().DataText());
+        m_main.window->Frame().UpdateViews(ViewNotice::Text(m_main.window->Frame().DataText(), true));
         echo("REM");
         QVERIFY(m_main.window->CommandBar().isAncestorOf(QApplication::focusWidget()));
         // A quiet refresh (the end of a run) never bids.
         m_main.window->Focus().ClearGrab();
         m_main.window->Frame().DataText().Print("three\n");
-        m_main.window->Frame().UpdateViews(1, &m_main.window->Frame().DataText());
+        m_main.window->Frame().UpdateViews(ViewNotice::Text(m_main.window->Frame().DataText(), false));
         echo("REM");
         QVERIFY(m_main.window->CommandBar().isAncestorOf(QApplication::focusWidget()));
         // Manual focus: the focus goes back to the pane the user left, and bids move nothing.
@@ -595,7 +595,7 @@ private slots:
         QTest::mouseClick(edit, Qt::LeftButton);
         edit->setFocus();
         m_main.window->Frame().DataText().Print("four\n");
-        m_main.window->Frame().UpdateViews(0, &m_main.window->Frame().DataText());
+        m_main.window->Frame().UpdateViews(ViewNotice::Text(m_main.window->Frame().DataText(), true));
         echo("REM");
         QWidget* source = m_main.window->SlotWidget(PaneSlot::Source);
         QVERIFY(QApplication::focusWidget() == source || source->isAncestorOf(QApplication::focusWidget()));
@@ -606,7 +606,7 @@ private slots:
     {
         const int before = CountingPane::updates;
         m_main.window->Frame().OutputText().Print("from the target\n");
-        m_main.window->Frame().UpdateViews(0, &m_main.window->Frame().OutputText());
+        m_main.window->Frame().UpdateViews(ViewNotice::Text(m_main.window->Frame().OutputText(), true));
         QCOMPARE(CountingPane::updates, before + 1);
         QCOMPARE(m_main.window->ViewMaster().CurrentView(), static_cast<QWidget*>(&m_main.window->OutputPane()));
     }

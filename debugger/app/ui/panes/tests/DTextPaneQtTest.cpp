@@ -92,7 +92,7 @@ private slots:
         GrTextLines& source = m_main.window->Frame().SourceText();
         for (const char* line : {"int a;", "char b;", "int c;"})
             source.Print((std::string(line) + "\n").c_str());
-        m_main.window->Frame().UpdateViews(1, &source);
+        m_main.window->Frame().UpdateViews(ViewNotice::Source(false));
         auto* view = qobject_cast<GrScrollView*>(m_main.window->SlotWidget(PaneSlot::Source));
         QVERIFY(view);
 
@@ -120,11 +120,11 @@ private slots:
     {
         GrTextLines& source = m_main.window->Frame().SourceText();
         source.Print("an apple in the source\n");
-        m_main.window->Frame().UpdateViews(1, &source);
+        m_main.window->Frame().UpdateViews(ViewNotice::Source(false));
         GrTextLines& data = m_main.window->Frame().DataText();
         for (const char* line : {"first", "second apple"})
             data.Print((std::string(line) + "\n").c_str());
-        m_main.window->Frame().UpdateViews(1, &data);
+        m_main.window->Frame().UpdateViews(ViewNotice::Text(data, false));
         auto* sourceView = qobject_cast<GrScrollView*>(m_main.window->SlotWidget(PaneSlot::Source));
         QVERIFY(sourceView);
         const GrCell sourceBefore = sourceView->Model().Anchor();
@@ -148,7 +148,7 @@ private slots:
         GrTextLines& data = m_main.window->Frame().DataText();
         for (const char* line : {"first apple", "second", "third apple pie", "fourth"})
             data.Print((std::string(line) + "\n").c_str());
-        m_main.window->Frame().UpdateViews(1, &data);
+        m_main.window->Frame().UpdateViews(ViewNotice::Text(data, false));
         DTextPane& pane = m_main.window->DataPane();
         pane.setFocus();
 
@@ -186,7 +186,7 @@ private slots:
     {
         GrTextLines& data = m_main.window->Frame().DataText();
         data.Print("value 1234 here\n");
-        m_main.window->Frame().UpdateViews(1, &data);
+        m_main.window->Frame().UpdateViews(ViewNotice::Text(data, false));
         DTextPane& pane = m_main.window->DataPane();
         const QPoint onNumber = pane.CellOrigin({7, 0}) + QPoint(2, 2);
         QTest::mousePress(pane.viewport(), Qt::RightButton, {}, onNumber);
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(output.CaretShown());
         // The block caret sits after the output's last character.
         m_main.window->Frame().OutputText().Print("xyz");
-        m_main.window->Frame().UpdateViews(1, &m_main.window->Frame().OutputText());
+        m_main.window->Frame().UpdateViews(ViewNotice::Text(m_main.window->Frame().OutputText(), false));
         QCOMPARE(output.CaretRect().left(), qRound(3 * output.CellWidth()));
         QCOMPARE(output.CaretRect().height(), output.LineHeight());
 
@@ -314,7 +314,7 @@ private:
         for (int i = 0; i < 100; ++i)
             file.Print(("line " + std::to_string(i) + "\n").c_str());
         m_main.window->Frame().Document().FileTextName() = "demo.c";
-        m_main.window->Frame().UpdateViews(1, &file);
+        m_main.window->Frame().UpdateViews(ViewNotice::Text(file, false));
         m_main.window->SelectView(DMainWindow::ViewTab, true);
         return m_main.window->FilePane();
     }

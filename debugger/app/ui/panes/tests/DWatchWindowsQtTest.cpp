@@ -47,7 +47,7 @@ public:
     bool AskFileName(const FileDialogRequest&, std::string&) override { return false; }
     void RequestClose() override {}
     void SetStatusText(const std::string&) override {}
-    void UpdateViews(int, const void*) override {}
+    void UpdateViews(const ViewNotice&) override {}
     void RepaintNow() override {}
     void AddRecentFile(const std::string&) override {}
     bool RunDialog(DialogModel& model) override { return window && debugger_windows::RunDialog(model, *window); }

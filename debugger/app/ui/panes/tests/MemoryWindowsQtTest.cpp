@@ -111,8 +111,8 @@ class MemoryWindowsQtTest : public QObject {
     // registers, then the pane lays out what it holds.
     void NoticeRegisters(DRegView& pane)
     {
-        m_frame->UpdateViews(1, &DModel::Registers());
-        pane.UpdatePane(1, &DModel::Registers());
+        m_frame->UpdateViews(ViewNotice::Registers());
+        pane.UpdatePane(ViewNotice::Registers());
     }
 
 private slots:

@@ -151,7 +151,7 @@ private slots:
         comm->pc = 0x100;
         QCOMPARE(DModel::Registers().Read(true), 0);
         QCOMPARE(frame->InterpretCommand("SOURCE 100"), 0);
-        pane->UpdatePane(1, &frame->SourceText());
+        pane->UpdatePane(ViewNotice::Source(false));
     }
     void cleanup()
     {
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(frame->InterpretCommand("STEP"), 0);
         Pump();
         QCOMPARE(comm->pc, 0x103u);
-        pane->UpdatePane(1, nullptr);
+        pane->UpdatePane(ViewNotice::Everything());
         image = View()->grab().toImage();
         QVERIFY(AnyPixel(image, View()->MarkerRect(line11, false).translated(View()->viewport()->pos()), IsPcYellow));
         QVERIFY(!AnyPixel(image, View()->MarkerRect(line10, false).translated(View()->viewport()->pos()), IsPcYellow));
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(comm->memory[0x100], static_cast<uint8_t>(HALT));
         const int pcLine = store.FindLineOfAddress(MappedAddress(0, 0x100), 0, store.GetLineCount());
         QVERIFY(pcLine >= 0);
-        pane->UpdatePane(1, nullptr);
+        pane->UpdatePane(ViewNotice::Everything());
         QVERIFY(pcLine >= View()->Model().FirstLine() && pcLine < View()->Model().FirstLine() + View()->Model().VisibleLines());
         const QImage image = View()->grab().toImage();
         QVERIFY(AnyPixel(image, View()->MarkerRect(pcLine, false).translated(View()->viewport()->pos()), IsPcYellow));
@@ -227,7 +227,7 @@ private slots:
         }
         QCOMPARE(frame->InterpretCommand("SOURCE 200"), 0);  // away from main.c, so VIEW reads it again
         QCOMPARE(frame->InterpretCommand(("VIEW \"" + sourcePath + "\"").c_str()), 0);
-        pane->UpdatePane(0, &frame->SourceText());
+        pane->UpdatePane(ViewNotice::Source(true));
         DSourceLines& store = frame->SourceText();
         const int utf8Line = store.FindLineNumber(1);
         const int latin1Line = store.FindLineNumber(2);
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(frame->InterpretCommand("BREAKPOINT 103"), 0);
         QCOMPARE(frame->InterpretCommand("MODE 1"), 0);
         QCOMPARE(frame->InterpretCommand("SOURCE 100"), 0);
-        pane->UpdatePane(1, &frame->SourceText());
+        pane->UpdatePane(ViewNotice::Source(false));
         DSourceLines& store = frame->SourceText();
         const int line10 = store.FindLineNumber(10);
         const int line11 = store.FindLineNumber(11);
@@ -384,7 +384,7 @@ private slots:
     void disassemblyModeAndScrollingKeys()
     {
         QCOMPARE(frame->InterpretCommand("MODE 0"), 0);
-        pane->UpdatePane(1, &frame->SourceText());
+        pane->UpdatePane(ViewNotice::Source(false));
         QCOMPARE(frame->SourceText().GetMode(), DSourceLines::kDisassemblyOnly);
         const int before = frame->SourceText().GetLineCount();
         View()->setFocus();
