@@ -4,7 +4,9 @@
 #   - no engine file outside platform/ includes an operating-system header: the platform layer wraps them;
 #   - each folder stands only on the floors below it (the table below); the debugger's floors (core,
 #     symbols, target, loaders) hold their tests to the same rule, while the tests of a plug-in or a
-#     converter may drive a whole frame.
+#     converter may drive a whole frame;
+#   - inside debugger/app, each room stands only on the rooms below it: panes, then dialogs, then
+#     commands, then frame, then ui. The rooms' tests and the fixtures they share may drive a whole frame.
 # An include is resolved before it is judged: "../app/x.h" and "x.h" beside the file count as the tree
 # path they name, so a relative include cannot climb a wall unseen.
 # Run as: cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake. Prints every violation and fails when any.
@@ -32,6 +34,11 @@ set(floor_front51 "debugger/app;debugger/loaders;debugger/target;debugger/symbol
 set(floor_plugins "debugger/target;debugger/symbols;debugger/core;grlib;platform")
 # Folders whose tests may stand on anything (they drive a whole frame or a front end).
 set(free_tests plugins cdbconv workbench syntaxdef board debugger/app front51 grlib platform)
+# The rooms of debugger/app, lowest first: a room's files include only its own room and those before it.
+set(app_rooms panes dialogs commands frame ui)
+# Commands run on the frame: besides the rooms below them they may include the frame's dispatch side
+# and the application it belongs to, and nothing else of frame/.
+set(room_doors_commands debugger/app/frame/CMainFrame.h debugger/app/frame/CDebrixApp.h)
 # Operating-system headers, which only platform/ (and tests, programs' mains and windows) include.
 set(os_header_pattern
     "^(unistd|fcntl|dlfcn|termios|pthread|signal|poll|spawn|pwd|dirent|errno|windows|winsock2?|io|direct)\\.h$|^(sys|linux|arpa|netinet)/")
@@ -46,6 +53,28 @@ function(folder_of path out)
         endif()
     endforeach()
     set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# The position of the debugger/app room a tree path lies in (its index in app_rooms), or -1.
+function(room_of path out)
+    set(result -1)
+    if(path MATCHES "^debugger/app/([^/]+)/")
+        list(FIND app_rooms "${CMAKE_MATCH_1}" result)
+    endif()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# True when `header` names a Qt header whatever its case: a class header (<QString>), a lowercase
+# header of Qt's own (<qglobal.h>; a header of the tree that merely starts with a q is not one), or
+# one inside a Qt module's folder (<QtCore/qstring.h>, <Qsci/...>).
+function(is_qt_header header in_tree out)
+    string(TOLOWER "${header}" lower)
+    set(result FALSE)
+    if(header MATCHES "^Q[A-Za-z0-9_]*$" OR (lower MATCHES "^q[a-z0-9_]*\\.h$" AND NOT in_tree)
+       OR lower MATCHES "^(qt[a-z0-9_]*|qsci)/")
+        set(result TRUE)
+    endif()
+    set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
@@ -71,6 +100,7 @@ foreach(file IN LISTS sources)
         set(is_main TRUE)
     endif()
     folder_of(${file} own_folder)
+    room_of(${file} own_room)
     foreach(line IN LISTS includes)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*$" "\\1\\2" spelled "${line}")
         string(SUBSTRING "${spelled}" 0 1 bracket)
@@ -87,7 +117,12 @@ foreach(file IN LISTS sources)
             list(APPEND violations "${file}: \"${header}\" climbs out of the tree")
             continue()
         endif()
-        if(NOT in_ui AND NOT is_main AND header MATCHES "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|Qsci/.*)$")
+        set(in_tree FALSE)
+        if(EXISTS ${SOURCE_DIR}/${path})
+            set(in_tree TRUE)
+        endif()
+        is_qt_header("${header}" ${in_tree} qt_header)
+        if(NOT in_ui AND NOT is_main AND qt_header)
             list(APPEND violations "${file}: Qt header <${header}> outside a ui/ folder")
         endif()
         if(NOT in_ui AND path MATCHES "(^|/)ui/")
@@ -96,6 +131,14 @@ foreach(file IN LISTS sources)
         if(bracket STREQUAL "<" AND NOT in_ui AND NOT in_tests AND NOT is_main AND header MATCHES "${os_header_pattern}"
            AND NOT own_folder MATCHES "^(platform|programs|bench)$")
             list(APPEND violations "${file}: engine file includes the system header <${header}>; platform/ wraps it")
+        endif()
+        if(own_room GREATER_EQUAL 0 AND NOT in_tests)
+            room_of("${path}" target_room)
+            list(GET app_rooms ${own_room} own_room_name)
+            if(target_room GREATER own_room AND NOT path IN_LIST room_doors_${own_room_name})
+                list(GET app_rooms ${target_room} target_room_name)
+                list(APPEND violations "${file}: room ${own_room_name}/ includes \"${header}\" of room ${target_room_name}/, which stands above it")
+            endif()
         endif()
         if(NOT DEFINED floor_${own_folder})
             continue()

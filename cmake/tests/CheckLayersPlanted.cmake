@@ -1,5 +1,6 @@
-# The layer check catches a climbing include planted in each folder, whether spelled from the tree's
-# root, as "../" from the includer or as a name beside it, and passes a tree whose includes are legal.
+# The layer check catches a climbing include planted in each folder and in each room of debugger/app,
+# whether spelled from the tree's root, as "../" from the includer or as a name beside it, and any Qt
+# header outside a ui/ folder whatever its case; it passes a tree whose includes are legal.
 # Run as: cmake -DCHECK=<CheckLayers.cmake> -DWORK_DIR=<scratch folder> -P CheckLayersPlanted.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -21,6 +22,17 @@ set(cases
     "debugger/app/frame/Planted.cpp|#include \"front51/DSim51Cpu.h\"|debugger/app/ includes"
     "debugger/app/frame/Planted.cpp|#include <unistd.h>|system header"
     "debugger/app/frame/Planted.cpp|#include <sys/stat.h>|system header"
+    "debugger/app/panes/Planted.cpp|#include \"debugger/app/dialogs/DDialogMemory.h\"|room panes/ includes"
+    "debugger/app/panes/Planted.cpp|#include \"../frame/CMainFrame.h\"|room panes/ includes"
+    "debugger/app/panes/Planted.cpp|#include <qglobal.h>|Qt header"
+    "debugger/app/dialogs/Planted.cpp|#include \"debugger/app/frame/CMainFrame.h\"|room dialogs/ includes"
+    "debugger/app/dialogs/Planted.cpp|#include \"debugger/app/commands/BuiltInCommands.h\"|room dialogs/ includes"
+    "debugger/app/commands/Planted.cpp|#include \"debugger/app/frame/DMenuRoute.h\"|room commands/ includes"
+    "debugger/app/frame/Planted.cpp|#include \"debugger/app/ui/frame/DMainWindow.h\"|room frame/ includes"
+    "grlib/Planted.cpp|#include <QGLOBAL.H>|Qt header"
+    "grlib/Planted.cpp|#include <QtCore/qglobal.h>|Qt header"
+    "grlib/Planted.cpp|#include <qtcore/QString>|Qt header"
+    "grlib/Planted.cpp|#include <qsci/qsciscintilla.h>|Qt header"
     "plugins/serial/Planted.cpp|#include \"debugger/app/frame/CMainFrame.h\"|plugins/ includes"
     "front51/Planted.cpp|#include \"plugins/serial/DSerialComm.h\"|front51/ includes"
     "platform/Legal.cpp|#include <unistd.h>|"
@@ -29,7 +41,14 @@ set(cases
     "debugger/app/frame/Legal.cpp|#include \"debugger/loaders/DHexLoader.h\"|"
     "debugger/loaders/Legal.cpp|#include \"Beside.h\"|"
     "plugins/serial/tests/LegalTest.cpp|#include \"debugger/app/frame/CMainFrame.h\"|"
-    "front51/Legal.cpp|#include \"debugger/app/frame/CMainFrame.h\"|")
+    "front51/Legal.cpp|#include \"debugger/app/frame/CMainFrame.h\"|"
+    "debugger/app/dialogs/Legal.cpp|#include \"debugger/app/panes/DWatchView.h\"|"
+    "debugger/app/commands/Legal.cpp|#include \"debugger/app/frame/CMainFrame.h\"|"
+    "debugger/app/commands/Legal.cpp|#include \"debugger/app/dialogs/DDialogMemory.h\"|"
+    "debugger/app/frame/Legal.cpp|#include \"debugger/app/commands/BuiltInCommands.h\"|"
+    "debugger/app/ui/frame/Legal.cpp|#include \"debugger/app/frame/CMainFrame.h\"|"
+    "debugger/app/panes/tests/LegalTest.cpp|#include \"debugger/app/frame/CMainFrame.h\"|"
+    "grlib/Legal.cpp|#include <queue>|")
 
 set(index 0)
 foreach(entry IN LISTS cases)

@@ -2,13 +2,13 @@
 
 #include "debugger/app/dialogs/DDialogMemory.h"
 
-DAddressDialogModel::DAddressDialogModel(CMainFrame& frame, int titleId, int commandId, Template form)
-    : DAddressDialogModel(DialogId::Address, frame, titleId, commandId, form)
+DAddressDialogModel::DAddressDialogModel(DDialogContext& context, int titleId, int commandId, Template form)
+    : DAddressDialogModel(DialogId::Address, context, titleId, commandId, form)
 {
 }
 
-DAddressDialogModel::DAddressDialogModel(DialogId id, CMainFrame& frame, int titleId, int commandId, Template form)
-    : DEntryDialogModel(id, frame, commandId, titleId), m_form(form), m_titleId(titleId)
+DAddressDialogModel::DAddressDialogModel(DialogId id, DDialogContext& context, int titleId, int commandId, Template form)
+    : DEntryDialogModel(id, context, commandId, titleId), m_form(form), m_titleId(titleId)
 {
 }
 

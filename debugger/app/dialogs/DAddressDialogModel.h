@@ -13,7 +13,7 @@ public:
     enum class Template { Address, Expression };
     enum Field { kExpressionField };
 
-    DAddressDialogModel(CMainFrame& frame, int titleId, int commandId, Template form = Template::Address);
+    DAddressDialogModel(DDialogContext& context, int titleId, int commandId, Template form = Template::Address);
 
     Template Form() const { return m_form; }
     int TitleId() const { return m_titleId; }
@@ -22,7 +22,7 @@ public:
     std::string Line() const override { return m_addressText; }
 
 protected:
-    DAddressDialogModel(DialogId id, CMainFrame& frame, int titleId, int commandId, Template form);
+    DAddressDialogModel(DialogId id, DDialogContext& context, int titleId, int commandId, Template form);
     int CheckFields() override;
     void RememberEntries() override;
 

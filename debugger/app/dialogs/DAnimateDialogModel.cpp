@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "debugger/app/dialogs/DDialogMemory.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DDialogContext.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrRegistryManager.h"
 #include "grlib/GrStrings.h"
@@ -49,13 +49,13 @@ std::string RangeMessage(unsigned maximum)
 
 }  // namespace
 
-DAnimateDialogModel::DAnimateDialogModel(CMainFrame& frame)
-    : DAnimateDialogModel(frame, frame.DialogMemory().Animate())
+DAnimateDialogModel::DAnimateDialogModel(DDialogContext& context)
+    : DAnimateDialogModel(context, context.DialogMemory().Animate())
 {
 }
 
-DAnimateDialogModel::DAnimateDialogModel(CMainFrame& frame, AnimateMemory& memory)
-    : DEntryDialogModel(DialogId::Animate, frame, StrId::Step, 0), m_memory(memory)
+DAnimateDialogModel::DAnimateDialogModel(DDialogContext& context, AnimateMemory& memory)
+    : DEntryDialogModel(DialogId::Animate, context, StrId::Step, 0), m_memory(memory)
 {
     if (m_memory.delayMs < 0) {
         m_memory.delayMs = 1000;

@@ -19,8 +19,8 @@ public:
 
     // Presets the fields from `memory` (the run's, in the dialogs' memory, when not given); its
     // unset delay becomes 1000, or the profile's value.
-    explicit DAnimateDialogModel(CMainFrame& frame);
-    DAnimateDialogModel(CMainFrame& frame, AnimateMemory& memory);
+    explicit DAnimateDialogModel(DDialogContext& context);
+    DAnimateDialogModel(DDialogContext& context, AnimateMemory& memory);
 
     std::string TemplateTitle() const override { return "Animate"; }
     std::string delayText;

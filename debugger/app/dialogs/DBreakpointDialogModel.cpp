@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "debugger/app/dialogs/DDialogMemory.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DDialogContext.h"
 #include "debugger/app/dialogs/DAddressDialogModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
@@ -29,8 +29,8 @@ constexpr int kTitleIds[DBreakpointDialogModel::kColumnCount] = {
 
 }  // namespace
 
-DBreakpointDialogModel::DBreakpointDialogModel(CMainFrame& frame)
-    : DialogModel(DialogId::Breakpoints), m_frame(frame)
+DBreakpointDialogModel::DBreakpointDialogModel(DDialogContext& context)
+    : DialogModel(DialogId::Breakpoints), m_context(context)
 {
     Layout().Load();
     Fill();
@@ -43,7 +43,7 @@ int DBreakpointDialogModel::ColumnTitleId(int column)
 
 DListLayout& DBreakpointDialogModel::Layout() const
 {
-    return m_frame.DialogMemory().BreakpointList();
+    return m_context.DialogMemory().BreakpointList();
 }
 
 int DBreakpointDialogModel::ColumnChars(int column) const
@@ -123,20 +123,20 @@ void DBreakpointDialogModel::Delete(std::vector<int> tableIndexes)
     // Highest first, so the indexes still to go stay valid.
     std::sort(tableIndexes.begin(), tableIndexes.end(), std::greater<int>());
     for (const int index : tableIndexes)
-        DModel::BreakTable().Remove(index, m_frame);
+        DModel::BreakTable().Remove(index, m_context);
     Fill();
 }
 
 void DBreakpointDialogModel::DeleteAll()
 {
-    DModel::BreakTable().Remove(-1, m_frame);
+    DModel::BreakTable().Remove(-1, m_context);
     Fill();
 }
 
 bool DBreakpointDialogModel::Add()
 {
-    DAddressDialogModel dialog(m_frame, StrId::InsertBreakpointCaption, StrId::Breakpoint);
-    if (!m_frame.Ui().RunDialog(dialog))
+    DAddressDialogModel dialog(m_context, StrId::InsertBreakpointCaption, StrId::Breakpoint);
+    if (!m_context.Ui().RunDialog(dialog))
         return false;
     Fill();
     return true;
@@ -147,7 +147,7 @@ int DBreakpointDialogModel::ViewSource(int tableIndex)
     MappedAddress address;
     if (!CanUse() || !DModel::BreakTable().GetAddress(tableIndex, address))
         return 0;
-    return m_frame.InterpretCommand(StrId::Source, address.String(false).c_str());
+    return m_context.InterpretCommand(StrId::Source, address.String(false).c_str());
 }
 
 int DBreakpointDialogModel::CompareAddresses(int tableIndexA, int tableIndexB)

@@ -4,7 +4,7 @@
 
 #include "debugger/core/DialogModel.h"
 
-class CMainFrame;
+class DDialogContext;
 class DListLayout;
 
 // The engine side of the Breakpoints dialog: its rows, and what its buttons do. The window shows the
@@ -19,7 +19,7 @@ public:
         std::string cells[kColumnCount];
     };
 
-    explicit DBreakpointDialogModel(CMainFrame& frame);
+    explicit DBreakpointDialogModel(DDialogContext& context);
 
     // The string id of a display column's title.
     static int ColumnTitleId(int column);
@@ -52,6 +52,6 @@ public:
     static int CompareAddresses(int tableIndexA, int tableIndexB);
 
 private:
-    CMainFrame& m_frame;
+    DDialogContext& m_context;
     std::vector<Row> m_rows;
 };

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DDialogContext.h"
 #include "debugger/core/DParser.h"
 #include "debugger/target/DBreakTable.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 
-DCallAddressDialogModel::DCallAddressDialogModel(CMainFrame& frame, const MappedAddress& callAddress)
-    : DialogModel(DialogId::CallAddress), m_frame(frame), m_addressText(callAddress.String(false)), m_address(callAddress)
+DCallAddressDialogModel::DCallAddressDialogModel(DDialogContext& context, const MappedAddress& callAddress)
+    : DialogModel(DialogId::CallAddress), m_context(context), m_addressText(callAddress.String(false)), m_address(callAddress)
 {
     const DTargetInfo& info = DModel::TargetInfo();
     const int length = std::clamp(info.BreakLength(), 1, DTargetInfo::kMaxBreakLength);
@@ -32,7 +32,7 @@ int DCallAddressDialogModel::Accept()
             rc = PlaceBreakInstruction(address);
     }
     if (rc < 0) {
-        m_errorText = GrErrorMessage(rc, m_frame.MessageArgument());
+        m_errorText = GrErrorMessage(rc, m_context.MessageArgument());
         return rc;
     }
     m_address = address;

@@ -4,14 +4,14 @@
 #include "debugger/core/DialogModel.h"
 #include "debugger/core/MappedAddress.h"
 
-class CMainFrame;
+class DDialogContext;
 
 // The engine side of "CALL Needs a Breakpoint Address": CALL returns into the debugger through a
 // breakpoint instruction at the call address, and this dialog asks where one is, or where RAM can
 // take one. The window shows Text() and the address field, and on OK calls Accept.
 class DCallAddressDialogModel : public DialogModel {
 public:
-    DCallAddressDialogModel(CMainFrame& frame, const MappedAddress& callAddress);
+    DCallAddressDialogModel(DDialogContext& context, const MappedAddress& callAddress);
 
     // String 1515 with the breakpoint instruction in hex and its length.
     const std::string& Text() const { return m_text; }
@@ -26,7 +26,7 @@ public:
     const MappedAddress& GetAddress() const { return m_address; }
 
 private:
-    CMainFrame& m_frame;
+    DDialogContext& m_context;
     std::string m_text;
     std::string m_addressText;
     std::string m_errorText;

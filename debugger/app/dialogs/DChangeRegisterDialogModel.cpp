@@ -1,14 +1,14 @@
 #include "debugger/app/dialogs/DChangeRegisterDialogModel.h"
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DDialogContext.h"
 #include "debugger/target/DModel.h"
 #include "debugger/target/DTargetRegs.h"
 #include "grlib/GrStringHistory.h"
 #include "grlib/GrStrings.h"
 
-DChangeRegisterDialogModel::DChangeRegisterDialogModel(CMainFrame& frame, DTargetRegs& registers,
+DChangeRegisterDialogModel::DChangeRegisterDialogModel(DDialogContext& context, DTargetRegs& registers,
                                                        GrStringHistory& history, int startIndex)
-    : DialogModel(DialogId::ChangeRegister), m_frame(frame), m_registers(registers), m_history(history)
+    : DialogModel(DialogId::ChangeRegister), m_context(context), m_registers(registers), m_history(history)
 {
     std::string remembered;
     for (int index = 0; const DTargetRegister* reg = registers.GetRegister(index); ++index) {
@@ -57,5 +57,5 @@ std::string DChangeRegisterDialogModel::CommandArguments() const
 int DChangeRegisterDialogModel::Accept()
 {
     m_history.Exchange(true, m_value);
-    return m_frame.InterpretCommand(StrId::Register, CommandArguments().c_str());
+    return m_context.InterpretCommand(StrId::Register, CommandArguments().c_str());
 }

@@ -4,7 +4,7 @@
 
 #include "debugger/core/DialogModel.h"
 
-class CMainFrame;
+class DDialogContext;
 class DTargetRegs;
 class GrStringHistory;
 
@@ -13,7 +13,7 @@ class GrStringHistory;
 class DChangeRegisterDialogModel : public DialogModel {
 public:
     // Starts at the first changeable register at or after `startIndex` (row 0 when there is none).
-    DChangeRegisterDialogModel(CMainFrame& frame, DTargetRegs& registers, GrStringHistory& history, int startIndex);
+    DChangeRegisterDialogModel(DDialogContext& context, DTargetRegs& registers, GrStringHistory& history, int startIndex);
 
     // The names of the changeable registers, in register order: the list's rows.
     const std::vector<std::string>& Names() const { return m_names; }
@@ -30,7 +30,7 @@ public:
     std::string CommandArguments() const;
 
 private:
-    CMainFrame& m_frame;
+    DDialogContext& m_context;
     DTargetRegs& m_registers;
     GrStringHistory& m_history;
     std::vector<std::string> m_names;

@@ -1,12 +1,12 @@
 #include "debugger/app/dialogs/DEntryDialogModel.h"
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DDialogContext.h"
 #include "debugger/core/DParser.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 
-DEntryDialogModel::DEntryDialogModel(DialogId id, CMainFrame& frame, int commandId, int captionId)
-    : DialogModel(id), m_frame(frame), m_commandId(commandId), m_captionId(captionId)
+DEntryDialogModel::DEntryDialogModel(DialogId id, DDialogContext& context, int commandId, int captionId)
+    : DialogModel(id), m_context(context), m_commandId(commandId), m_captionId(captionId)
 {
 }
 
@@ -27,19 +27,19 @@ int DEntryDialogModel::Accept()
     if (int rc = Validate(); rc != 0)
         return rc;
     RememberEntries();
-    m_commandResult = CommandId() != 0 ? m_frame.InterpretCommand(CommandId(), Line().c_str()) : 0;
+    m_commandResult = CommandId() != 0 ? m_context.InterpretCommand(CommandId(), Line().c_str()) : 0;
     return 0;
 }
 
 DDialogMemory& DEntryDialogModel::Memory()
 {
-    return m_frame.DialogMemory();
+    return m_context.DialogMemory();
 }
 
 int DEntryDialogModel::Refuse(int field, int code, std::string text)
 {
     m_failingField = field;
-    m_errorText = text.empty() ? GrErrorMessage(code, m_frame.MessageArgument()) : std::move(text);
+    m_errorText = text.empty() ? GrErrorMessage(code, m_context.MessageArgument()) : std::move(text);
     return code;
 }
 

@@ -3,7 +3,7 @@
 
 #include "debugger/core/DialogModel.h"
 
-class CMainFrame;
+class DDialogContext;
 class DDialogMemory;
 
 // The base of the entry dialogs: a few fields that complete one command. On OK the dialog checks its
@@ -13,7 +13,7 @@ class DDialogMemory;
 class DEntryDialogModel : public DialogModel {
 public:
     // `commandId` 0: the dialog issues no command (the caller reads the fields).
-    DEntryDialogModel(DialogId id, CMainFrame& frame, int commandId, int captionId);
+    DEntryDialogModel(DialogId id, DDialogContext& context, int commandId, int captionId);
 
     // The command OK issues.
     virtual int CommandId() const { return m_commandId; }
@@ -31,8 +31,8 @@ public:
     int CommandResult() const { return m_commandResult; }
 
     int FailingField() const { return m_failingField; }
-    // The frame the command goes to (the symbol buttons pick from its symbols).
-    CMainFrame& Frame() const { return m_frame; }
+    // Where the command goes (the symbol buttons pick from its symbols).
+    DDialogContext& Context() const { return m_context; }
     const std::string& ErrorText() const { return m_errorText; }
 
     // What the dialogs remember for the run: the histories the fields show.
@@ -51,7 +51,7 @@ protected:
     // A file name field: "Please enter a file name" when empty.
     int CheckFileNameField(int field, const std::string& text);
 
-    CMainFrame& m_frame;
+    DDialogContext& m_context;
 
 private:
     int m_commandId;

@@ -36,8 +36,8 @@ bool ParseUnsigned(const std::string& text, unsigned& value)
 
 // --- DNumberDialogModel ---
 
-DNumberDialogModel::DNumberDialogModel(CMainFrame& frame, Template form, unsigned initial, int commandId)
-    : DEntryDialogModel(DialogId::Number, frame, commandId, 0), valueText(std::to_string(initial)), m_form(form),
+DNumberDialogModel::DNumberDialogModel(DDialogContext& context, Template form, unsigned initial, int commandId)
+    : DEntryDialogModel(DialogId::Number, context, commandId, 0), valueText(std::to_string(initial)), m_form(form),
       m_value(initial)
 {
 }
@@ -78,8 +78,8 @@ int DNumberDialogModel::CheckFields()
 
 // --- DOutputToPortDialogModel ---
 
-DOutputToPortDialogModel::DOutputToPortDialogModel(CMainFrame& frame, int titleId, int commandId)
-    : DAddressDialogModel(DialogId::OutputToPort, frame, titleId, commandId, Template::Address)
+DOutputToPortDialogModel::DOutputToPortDialogModel(DDialogContext& context, int titleId, int commandId)
+    : DAddressDialogModel(DialogId::OutputToPort, context, titleId, commandId, Template::Address)
 {
     secondText = Memory().SecondValues().MostRecent(true);
 }
@@ -119,8 +119,8 @@ void DOutputToPortDialogModel::RememberEntries()
 
 // --- DRecordCommandsDialogModel ---
 
-DRecordCommandsDialogModel::DRecordCommandsDialogModel(CMainFrame& frame)
-    : DEntryDialogModel(DialogId::RecordCommands, frame, StrId::Record, 0)
+DRecordCommandsDialogModel::DRecordCommandsDialogModel(DDialogContext& context)
+    : DEntryDialogModel(DialogId::RecordCommands, context, StrId::Record, 0)
 {
     fileName = Memory().RecordFiles().MostRecent(true);
 }

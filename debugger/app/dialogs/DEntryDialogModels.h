@@ -11,7 +11,7 @@ public:
     enum class Template { GotoLine, Delay, TabSize };
     enum Field { kValueField };
 
-    DNumberDialogModel(CMainFrame& frame, Template form, unsigned initial, int commandId);
+    DNumberDialogModel(DDialogContext& context, Template form, unsigned initial, int commandId);
 
     Template Form() const { return m_form; }
     std::string TemplateTitle() const override;
@@ -36,7 +36,7 @@ class DOutputToPortDialogModel : public DAddressDialogModel {
 public:
     enum Field { kSecondField = kExpressionField + 1 };
 
-    DOutputToPortDialogModel(CMainFrame& frame, int titleId, int commandId);
+    DOutputToPortDialogModel(DDialogContext& context, int titleId, int commandId);
 
     std::string TemplateTitle() const override;
     // The labels of the two fields.
@@ -55,7 +55,7 @@ class DRecordCommandsDialogModel : public DEntryDialogModel {
 public:
     enum Field { kFileField };
 
-    explicit DRecordCommandsDialogModel(CMainFrame& frame);
+    explicit DRecordCommandsDialogModel(DDialogContext& context);
 
     std::string TemplateTitle() const override { return "Record Commands"; }
     std::string fileName;

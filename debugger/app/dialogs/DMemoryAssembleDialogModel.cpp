@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DDialogContext.h"
 #include "debugger/core/DParser.h"
 #include "debugger/target/DAssembler.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 
-DMemoryAssembleDialogModel::DMemoryAssembleDialogModel(CMainFrame& frame, const MappedAddress& start)
-    : DialogModel(DialogId::MemoryAssemble), m_frame(frame), m_address(start), m_addressText(start.String(false))
+DMemoryAssembleDialogModel::DMemoryAssembleDialogModel(DDialogContext& context, const MappedAddress& start)
+    : DialogModel(DialogId::MemoryAssemble), m_context(context), m_address(start), m_addressText(start.String(false))
 {
 }
 
@@ -27,14 +27,14 @@ DMemoryAssembleDialogModel::Outcome DMemoryAssembleDialogModel::Assemble()
     DParser parser(m_addressText.c_str());
     MappedAddress at;
     if (int rc = parser.GetMappedAddress(&at); rc < 0) {
-        m_frame.ErrorBox(rc, m_addressText.c_str());
+        m_context.ErrorBox(rc, m_addressText.c_str());
         m_focus = Focus::Address;
         return Outcome::Failed;
     }
     DAssembler* assembler = CurrentAssembler();
     const int length = assembler ? assembler->Assemble(m_instructionText.c_str(), at) : GrError::NotSupported;
     if (length < 0) {
-        m_frame.ErrorBox(length, m_instructionText.c_str());
+        m_context.ErrorBox(length, m_instructionText.c_str());
         m_focus = Focus::Instruction;
         return Outcome::Failed;
     }

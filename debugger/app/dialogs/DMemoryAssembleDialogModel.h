@@ -4,7 +4,7 @@
 #include "debugger/core/DialogModel.h"
 #include "debugger/core/MappedAddress.h"
 
-class CMainFrame;
+class DDialogContext;
 
 // The engine side of the "Assemble Into Memory" dialog: the address and instruction fields, the
 // history of assembled lines and what the Assemble and Close buttons do. The window only shows the
@@ -18,7 +18,7 @@ public:
         Closed,      // the dialog ends with OK
     };
 
-    DMemoryAssembleDialogModel(CMainFrame& frame, const MappedAddress& start);
+    DMemoryAssembleDialogModel(DDialogContext& context, const MappedAddress& start);
 
     std::string& AddressText() { return m_addressText; }
     std::string& InstructionText() { return m_instructionText; }
@@ -35,7 +35,7 @@ public:
     const MappedAddress& GetAddress() const { return m_address; }
 
 private:
-    CMainFrame& m_frame;
+    DDialogContext& m_context;
     MappedAddress m_address;
     std::string m_addressText;
     std::string m_instructionText;

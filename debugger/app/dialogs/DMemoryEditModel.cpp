@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "debugger/app/dialogs/DDialogMemory.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DDialogContext.h"
 #include "debugger/core/DParser.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
@@ -57,19 +57,19 @@ int DMemoryEditModel::WriteValues(DTypedBuffer& buffer, TypedValue& target, DTar
     return 0;
 }
 
-DMemoryEditModel::DMemoryEditModel(CMainFrame& frame)
+DMemoryEditModel::DMemoryEditModel(DDialogContext& context)
     : DialogModel(DialogId::MemoryEdit),
-      m_frame(frame),
-      m_target(frame.DialogMemory().MemoryEdit().target),
+      m_context(context),
+      m_target(context.DialogMemory().MemoryEdit().target),
       m_buffer(DModel::TypeTable()),
-      m_skipRead(frame.DialogMemory().MemoryEdit().skipRead),
-      m_nextAfterWrite(frame.DialogMemory().MemoryEdit().nextAfterWrite)
+      m_skipRead(context.DialogMemory().MemoryEdit().skipRead),
+      m_nextAfterWrite(context.DialogMemory().MemoryEdit().nextAfterWrite)
 {
 }
 
 std::vector<std::string> DMemoryEditModel::AddressHistory() const
 {
-    return m_frame.DialogMemory().Expressions().Items();
+    return m_context.DialogMemory().Expressions().Items();
 }
 
 bool DMemoryEditModel::CanTalk() const
@@ -79,7 +79,7 @@ bool DMemoryEditModel::CanTalk() const
 
 int DMemoryEditModel::Fail(int rc)
 {
-    m_frame.ErrorBox(rc, nullptr);
+    m_context.ErrorBox(rc, nullptr);
     return rc;
 }
 
@@ -94,7 +94,7 @@ void DMemoryEditModel::Open()
 
 void DMemoryEditModel::Close()
 {
-    MemoryEditMemory& remembered = m_frame.DialogMemory().MemoryEdit();
+    MemoryEditMemory& remembered = m_context.DialogMemory().MemoryEdit();
     remembered.skipRead = m_skipRead;
     remembered.nextAfterWrite = m_nextAfterWrite;
     remembered.target = m_target;
@@ -166,7 +166,7 @@ int DMemoryEditModel::TakeOverEdits(bool skipRead)
         m_target = value;
         m_addressEdited = false;
         // The address field shares the history of every expression field.
-        m_frame.DialogMemory().Expressions().Add(m_addressText);
+        m_context.DialogMemory().Expressions().Add(m_addressText);
     }
     if (m_typeEdited && !m_typeText.empty()) {
         DParser parser(m_typeText.c_str());

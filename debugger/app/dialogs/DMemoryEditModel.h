@@ -6,7 +6,7 @@
 #include "debugger/core/TypedValue.h"
 #include "debugger/symbols/DTypedBuffer.h"
 
-class CMainFrame;
+class DDialogContext;
 class DParser;
 class DTargetMemory;
 class DTypeTable;
@@ -27,7 +27,7 @@ public:
                            bool skipRead);
 
     // The session starts from the last target and the options.
-    explicit DMemoryEditModel(CMainFrame& frame);
+    explicit DMemoryEditModel(DDialogContext& context);
 
     // Opening: sets the buffer (no read when skipping or the target cannot be talked to) and shows
     // the position and the value.
@@ -72,7 +72,7 @@ private:
     void SetDefault(Button button);
     int Fail(int rc);
 
-    CMainFrame& m_frame;
+    DDialogContext& m_context;
     TypedValue m_target;
     DTypedBuffer m_buffer;
     std::string m_addressText;

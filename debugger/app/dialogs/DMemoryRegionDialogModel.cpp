@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "debugger/app/dialogs/DDialogMemory.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DDialogContext.h"
 #include "debugger/core/DParser.h"
 #include "debugger/core/FrameUi.h"
 #include "grlib/GrErrors.h"
@@ -42,11 +42,11 @@ int ParseExpression(const std::string& text, bool address)
 
 DDialogMemory& DMemoryRegionDialogModel::Memory() const
 {
-    return m_frame.DialogMemory();
+    return m_context.DialogMemory();
 }
 
-DMemoryRegionDialogModel::DMemoryRegionDialogModel(CMainFrame& frame, Kind kind)
-    : DialogModel(DialogId::MemoryRegion), m_frame(frame), m_kind(kind)
+DMemoryRegionDialogModel::DMemoryRegionDialogModel(DDialogContext& context, Kind kind)
+    : DialogModel(DialogId::MemoryRegion), m_context(context), m_kind(kind)
 {
     m_address = Memory().Expressions().MostRecent(true);
     m_size = Memory().SecondValues().MostRecent(true);
@@ -197,13 +197,13 @@ int DMemoryRegionDialogModel::Accept()
     Memory().SecondValues().Add(m_size);
     if (HasThirdField())
         ThirdHistoryStore().Add(m_third);
-    return m_frame.InterpretCommand(CommandId(), CommandArguments().c_str());
+    return m_context.InterpretCommand(CommandId(), CommandArguments().c_str());
 }
 
-int RunMemoryRegionDialog(CMainFrame& frame, DMemoryRegionDialogModel::Kind kind)
+int RunMemoryRegionDialog(DDialogContext& context, DMemoryRegionDialogModel::Kind kind)
 {
-    DMemoryRegionDialogModel model(frame, kind);
-    if (frame.Ui().RunDialog(model))
+    DMemoryRegionDialogModel model(context, kind);
+    if (context.Ui().RunDialog(model))
         model.Accept();
     return 0;
 }

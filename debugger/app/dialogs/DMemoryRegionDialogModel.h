@@ -4,7 +4,7 @@
 
 #include "debugger/core/DialogModel.h"
 
-class CMainFrame;
+class DDialogContext;
 class DDialogMemory;
 class GrStringHistory;
 
@@ -17,7 +17,7 @@ public:
     enum class Field { Address, Size, Third };
     enum class SaveFormat { Motorola = 0, Intel = 1, Binary = 2 };
 
-    DMemoryRegionDialogModel(CMainFrame& frame, Kind kind);
+    DMemoryRegionDialogModel(DDialogContext& context, Kind kind);
 
     Kind GetKind() const { return m_kind; }
     // The window caption and the command issued (string ids).
@@ -50,7 +50,7 @@ private:
     DDialogMemory& Memory() const;
     GrStringHistory& ThirdHistoryStore() const;
 
-    CMainFrame& m_frame;
+    DDialogContext& m_context;
     Kind m_kind;
     std::string m_address;
     std::string m_size;
@@ -60,4 +60,4 @@ private:
 
 // Opens the region dialog of `kind` (the command given without arguments, or the Memory menu's
 // Dump...); 0 whatever the user chose, as the commands do.
-int RunMemoryRegionDialog(CMainFrame& frame, DMemoryRegionDialogModel::Kind kind);
+int RunMemoryRegionDialog(DDialogContext& context, DMemoryRegionDialogModel::Kind kind);

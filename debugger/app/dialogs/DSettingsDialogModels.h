@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "debugger/app/frame/DAppOptions.h"
+#include "debugger/app/dialogs/DAppOptions.h"
 #include "debugger/core/DialogModel.h"
 #include "grlib/GrFontAndColor.h"
 

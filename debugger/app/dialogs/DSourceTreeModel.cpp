@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DDialogContext.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrStrings.h"
@@ -51,9 +51,9 @@ std::string DSourceTreeModel::FunctionCommand(int function)
     return command + record.name;
 }
 
-int DSourceTreeModel::ChooseFile(CMainFrame& frame, int file)
+int DSourceTreeModel::ChooseFile(DDialogContext& context, int file)
 {
-    const int rc = frame.SourceView().ShowFile(file);
-    frame.UpdateViews(ViewNotice::Source(false));
+    const int rc = context.SourceView().ShowFile(file);
+    context.UpdateViews(ViewNotice::Source(false));
     return rc;
 }

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-class CMainFrame;
+class DDialogContext;
 
 // The "Select Source File" window's content: the program's source files, each with its functions,
 // files and the functions of each file sorted without regard to case. Choosing a file shows it in
@@ -28,7 +28,7 @@ public:
     // name and "#" for a function defined with STATICFUNCTION.
     static std::string FunctionCommand(int function);
     // A file's choice: the source pane shows the file. 0 or the source store's error.
-    static int ChooseFile(CMainFrame& frame, int file);
+    static int ChooseFile(DDialogContext& context, int file);
 
 private:
     std::vector<File> m_files;

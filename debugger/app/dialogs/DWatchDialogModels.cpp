@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "debugger/app/dialogs/DDialogMemory.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DDialogContext.h"
 #include "debugger/app/panes/DWatchItem.h"
 #include "debugger/app/panes/DWatchView.h"
 #include "debugger/core/DParser.h"
@@ -56,26 +56,26 @@ std::vector<std::string> DataTypeNames()
     return DModel::TypeTable().TopLevelNames(false);
 }
 
-int OpenAddWatchDialog(CMainFrame& frame)
+int OpenAddWatchDialog(DDialogContext& context)
 {
-    DDefineWatchDialogModel model(frame);
-    if (!frame.Ui().RunDialog(model) || !model.IsOkEnabled())
+    DDefineWatchDialogModel model(context);
+    if (!context.Ui().RunDialog(model) || !model.IsOkEnabled())
         return 0;
-    return frame.UserCommand(model.CommandLine().c_str(), true);
+    return context.UserCommand(model.CommandLine().c_str(), true);
 }
 
-int OpenDefineSymbolDialog(CMainFrame& frame)
+int OpenDefineSymbolDialog(DDialogContext& context)
 {
-    DDefineSymbolDialogModel model(frame);
-    if (!frame.Ui().RunDialog(model))
+    DDefineSymbolDialogModel model(context);
+    if (!context.Ui().RunDialog(model))
         return 0;
-    return frame.UserCommand(model.CommandLine().c_str(), true);
+    return context.UserCommand(model.CommandLine().c_str(), true);
 }
 
-bool PickSymbol(CMainFrame& frame, std::string& qualifiedName)
+bool PickSymbol(DDialogContext& context, std::string& qualifiedName)
 {
-    DSymbolListModel model(frame, true);
-    if (!frame.Ui().RunDialog(model) || model.result.empty())
+    DSymbolListModel model(context, true);
+    if (!context.Ui().RunDialog(model) || model.result.empty())
         return false;
     qualifiedName = model.result;
     return true;
@@ -83,9 +83,9 @@ bool PickSymbol(CMainFrame& frame, std::string& qualifiedName)
 
 // --- Add Watch ---
 
-DDefineWatchDialogModel::DDefineWatchDialogModel(CMainFrame& frame) : DialogModel(DialogId::AddWatch), m_frame(frame)
+DDefineWatchDialogModel::DDefineWatchDialogModel(DDialogContext& context) : DialogModel(DialogId::AddWatch), m_context(context)
 {
-    m_frame.DialogMemory().Expressions().Exchange(false, expressionText);
+    m_context.DialogMemory().Expressions().Exchange(false, expressionText);
     dataTypeText = ExpressionTypeName(expressionText, false);
 }
 
@@ -102,7 +102,7 @@ int DDefineWatchDialogModel::Validate()
         m_errorText = MessageOf(rc);
         return rc;
     }
-    m_frame.DialogMemory().Expressions().Exchange(true, expressionText);
+    m_context.DialogMemory().Expressions().Exchange(true, expressionText);
     return 0;
 }
 
@@ -120,17 +120,17 @@ int DDefineWatchDialogModel::Accept()
         return rc;
     if (!CommOK())
         return 0;
-    return m_frame.UserCommand(CommandLine().c_str(), true);
+    return m_context.UserCommand(CommandLine().c_str(), true);
 }
 
 // --- Define Symbol ---
 
-DDefineSymbolDialogModel::DDefineSymbolDialogModel(CMainFrame& frame)
-    : DialogModel(DialogId::DefineSymbol), m_frame(frame)
+DDefineSymbolDialogModel::DDefineSymbolDialogModel(DDialogContext& context)
+    : DialogModel(DialogId::DefineSymbol), m_context(context)
 {
     if (DModel::GoodModel())
         m_scopeText = DModel::SourceManager().ScopeText();
-    m_frame.DialogMemory().Expressions().Exchange(false, valueText);
+    m_context.DialogMemory().Expressions().Exchange(false, valueText);
     dataTypeText = ExpressionTypeName(valueText, true);
 }
 
@@ -144,7 +144,7 @@ int DDefineSymbolDialogModel::Validate()
         m_errorText = MessageOf(rc);
         return rc;
     }
-    m_frame.DialogMemory().Expressions().Exchange(true, valueText);
+    m_context.DialogMemory().Expressions().Exchange(true, valueText);
     if (nameText.empty()) {
         m_errorField = Field::Name;
         m_errorText = MessageOf(GrError::SymbolNameMissing);
@@ -179,7 +179,7 @@ int DDefineSymbolDialogModel::Accept()
 {
     if (int rc = Validate(); rc != 0)
         return rc;
-    return m_frame.UserCommand(CommandLine().c_str(), true);
+    return m_context.UserCommand(CommandLine().c_str(), true);
 }
 
 // --- Modify Watched Value ---
@@ -213,8 +213,8 @@ int DModifyWatchDialogModel::Write()
 
 // --- Symbols and Select Symbol ---
 
-DSymbolListModel::DSymbolListModel(CMainFrame& frame, bool picking)
-    : DialogModel(picking ? DialogId::SelectSymbol : DialogId::Symbols), m_frame(frame)
+DSymbolListModel::DSymbolListModel(DDialogContext& context, bool picking)
+    : DialogModel(picking ? DialogId::SelectSymbol : DialogId::Symbols), m_context(context)
 {
     DListLayout& layout = Layout();
     layout.Load();
@@ -226,7 +226,7 @@ DSymbolListModel::DSymbolListModel(CMainFrame& frame, bool picking)
 
 DListLayout& DSymbolListModel::Layout() const
 {
-    return m_frame.DialogMemory().SymbolList();
+    return m_context.DialogMemory().SymbolList();
 }
 
 int DSymbolListModel::ColumnChars(int column) const
@@ -335,7 +335,7 @@ int DSymbolListModel::WatchRows(const std::vector<int>& selectedRows)
         return 0;
     std::vector<int> rows = selectedRows;
     std::sort(rows.begin(), rows.end());
-    DWatchView& pane = m_frame.Document().Watches();
+    DWatchView& pane = m_context.Watches();
     for (const int row : rows) {
         if (row < 0 || row >= static_cast<int>(m_rows.size()))
             continue;

@@ -6,7 +6,7 @@
 #include "debugger/core/MappedAddress.h"
 #include "debugger/core/TypedValue.h"
 
-class CMainFrame;
+class DDialogContext;
 class DWatchItem;
 class DWatchView;
 class DListLayout;
@@ -27,15 +27,15 @@ std::vector<std::string> DataTypeNames();
 
 // The dialogs as the menus and the expression fields open them. Add Watch and Define Symbol run
 // their command once the dialog closed with OK: its result, or 0 when cancelled.
-int OpenAddWatchDialog(CMainFrame& frame);
-int OpenDefineSymbolDialog(CMainFrame& frame);
+int OpenAddWatchDialog(DDialogContext& context);
+int OpenDefineSymbolDialog(DDialogContext& context);
 // Select Symbol: true with the chosen symbol's qualified name when the user picked one.
-bool PickSymbol(CMainFrame& frame, std::string& qualifiedName);
+bool PickSymbol(DDialogContext& context, std::string& qualifiedName);
 
 // "Add Watch": an expression and the type to watch it as.
 class DDefineWatchDialogModel : public DialogModel {
 public:
-    explicit DDefineWatchDialogModel(CMainFrame& frame);
+    explicit DDefineWatchDialogModel(DDialogContext& context);
 
     std::string expressionText;
     std::string dataTypeText;
@@ -52,7 +52,7 @@ public:
     const std::string& ErrorText() const { return m_errorText; }
 
 private:
-    CMainFrame& m_frame;
+    DDialogContext& m_context;
     std::string m_errorText;
 };
 
@@ -63,7 +63,7 @@ public:
     // The field an error belongs to, for the focus.
     enum class Field { None, Value, Name };
 
-    explicit DDefineSymbolDialogModel(CMainFrame& frame);
+    explicit DDefineSymbolDialogModel(DDialogContext& context);
 
     std::string nameText;
     std::string valueText;
@@ -82,7 +82,7 @@ public:
     int Accept();
 
 private:
-    CMainFrame& m_frame;
+    DDialogContext& m_context;
     std::string m_scopeText;
     Field m_errorField = Field::None;
     std::string m_errorText;
@@ -126,7 +126,7 @@ public:
     };
 
     // Symbols (picking false) or Select Symbol (picking true).
-    DSymbolListModel(CMainFrame& frame, bool picking);
+    DSymbolListModel(DDialogContext& context, bool picking);
 
     bool IsPicking() const { return Id() == DialogId::SelectSymbol; }
     // Shared by both list dialogs for the run (the dialogs' memory: profile section "Symbol List",
@@ -169,6 +169,6 @@ public:
 private:
     DListLayout& Layout() const;
 
-    CMainFrame& m_frame;
+    DDialogContext& m_context;
     std::vector<Row> m_rows;
 };

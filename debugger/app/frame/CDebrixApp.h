@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "debugger/app/dialogs/DDialogMemory.h"
-#include "debugger/app/frame/DAppOptions.h"
+#include "debugger/app/dialogs/DAppOptions.h"
 #include "debugger/app/dialogs/DebuggerFileDialogs.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DCommBinding.h"

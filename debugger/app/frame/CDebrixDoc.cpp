@@ -2,7 +2,7 @@
 
 #include "debugger/target/DModel.h"
 
-CDebrixDoc::CDebrixDoc(CMainFrame& frame, FrameUi& ui) : m_sourceView(frame, m_source), m_memoryView(ui), m_watches(frame, m_watchTree)
+CDebrixDoc::CDebrixDoc(DPaneContext& frame, FrameUi& ui) : m_sourceView(frame, m_source), m_memoryView(ui), m_watches(frame, m_watchTree)
 {
     m_data.SetLimits(kDataLines, kDataWidth);
     m_output.SetLimits(kOutputLines, kOutputWidth);

@@ -10,7 +10,7 @@
 #include "debugger/core/ViewNotice.h"
 #include "grlib/GrTextLines.h"
 
-class CMainFrame;
+class DPaneContext;
 class FrameUi;
 
 // What the panes show: the text behind the Data, Output, Source and View panes, and the models of
@@ -27,7 +27,7 @@ public:
 
     // `frame` owns the document (the watch model issues through it); `ui` is what the memory
     // window's model reports through. Neither is used before the frame is built.
-    CDebrixDoc(CMainFrame& frame, FrameUi& ui);
+    CDebrixDoc(DPaneContext& frame, FrameUi& ui);
     CDebrixDoc(const CDebrixDoc&) = delete;
     CDebrixDoc& operator=(const CDebrixDoc&) = delete;
 

@@ -6,6 +6,7 @@
 
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/commands/BuiltInCommands.h"
+#include "debugger/app/dialogs/DWatchDialogModels.h"
 #include "debugger/app/panes/DWatchView.h"
 #include "debugger/core/DParserLookup.h"
 #include "debugger/core/FrameUi.h"
@@ -362,6 +363,17 @@ bool CMainFrame::ExecuteUntilMain()
 DDialogMemory& CMainFrame::DialogMemory()
 {
     return m_app.DialogMemory();
+}
+
+bool CMainFrame::AutoWatchLocals()
+{
+    return m_app.AutoWatchLocals();
+}
+
+void CMainFrame::RunModifyWatchDialog(DWatchView& watches, DWatchItem& item)
+{
+    DModifyWatchDialogModel model(watches, item);
+    m_ui.RunDialog(model);
 }
 
 void CMainFrame::UpdateViews(const ViewNotice& notice)

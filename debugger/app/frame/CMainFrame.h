@@ -6,7 +6,7 @@
 
 #include "debugger/core/DParser.h"
 #include "debugger/app/frame/CDebrixDoc.h"
-#include "debugger/core/CommandContext.h"
+#include "debugger/app/dialogs/DDialogContext.h"
 #include "debugger/core/DialogModel.h"
 #include "debugger/core/MappedAddress.h"
 #include "grlib/GrCommand.h"
@@ -19,7 +19,7 @@ class FrameUi;
 
 // The dispatch side of the debugger's main frame: interprets command lines from every source,
 // shows errors, plays, records and captures. It uses windows only through FrameUi.
-class CMainFrame : public CommandContext {
+class CMainFrame : public DDialogContext {
 public:
     // Nesting limit of command files.
     static constexpr int kCommandFileDepth = 4;
@@ -30,13 +30,13 @@ public:
     CMainFrame& operator=(const CMainFrame&) = delete;
 
     // Interprets one line and returns its result; a failure has already been shown when this returns.
-    int InterpretCommand(const char* line);
+    int InterpretCommand(const char* line) override;
     // The line is the command's name (string `commandId`), then a blank and `arguments`.
-    int InterpretCommand(int commandId);
-    int InterpretCommand(int commandId, const char* arguments);
+    int InterpretCommand(int commandId) override;
+    int InterpretCommand(int commandId, const char* arguments) override;
     // A line the user gave (command bar, menu, Alt+F key, dropped file): recorded when `record`,
     // then interpreted. A play it asks for while files are playing waits until they have ended.
-    int UserCommand(const char* line, bool record);
+    int UserCommand(const char* line, bool record) override;
 
     void ErrorBox(int code, const char* command) override;
     // Plays the file named by the first (quoted) token; the rest are its parameters. 0 once the file
@@ -60,7 +60,7 @@ public:
     // Runs to "main" when the option is on and the symbol exists; true when GO was issued.
     bool ExecuteUntilMain() override;
 
-    DParser& CommandParser() { return m_commandParser; }
+    DParser& CommandParser() override { return m_commandParser; }
     std::string& MessageArgument() override { return m_messageArgument; }
     std::string& ErrorContext() override { return m_errorContext; }
     GrCommandTable& CommandTable() { return m_commandTable; }
@@ -71,10 +71,13 @@ public:
 
     GrTextLines& DataText() override { return m_document.DataText(); }
     GrTextLines& OutputText() override { return m_document.OutputText(); }
-    DSourceLines& SourceText() { return m_document.SourceText(); }
+    DSourceLines& SourceText() override { return m_document.SourceText(); }
     CDebrixDoc& Document() { return m_document; }
     // The source pane's position, scrolling and line actions.
-    DSourceViewModel& SourceView() { return m_document.SourceView(); }
+    DSourceViewModel& SourceView() override { return m_document.SourceView(); }
+    DWatchView& Watches() override { return m_document.Watches(); }
+    bool AutoWatchLocals() override;
+    void RunModifyWatchDialog(DWatchView& watches, DWatchItem& item) override;
     // The View pane's text: a file shown by VIEW.
     GrTextLines& FileText() { return m_document.FileText(); }
     void UpdateViews(const ViewNotice& notice) override;
@@ -92,7 +95,7 @@ public:
     // The application: its options, folders and file-dialog memories.
     CDebrixApp& App() { return m_app; }
     // What the dialogs remember for the run (the application's).
-    DDialogMemory& DialogMemory();
+    DDialogMemory& DialogMemory() override;
     platform::Clock& Clock() override { return m_clock; }
 
     // Where the next ASSEMBLE instruction goes.

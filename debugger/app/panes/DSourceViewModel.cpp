@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/panes/DPaneContext.h"
 #include "debugger/app/panes/DSourceLines.h"
 #include "debugger/core/TypedValue.h"
 #include "debugger/symbols/DSourceManager.h"
@@ -28,8 +28,8 @@ bool CommUsable(bool runRequest)
 
 }  // namespace
 
-DSourceViewModel::DSourceViewModel(CMainFrame& frame, DSourceLines& lines)
-    : GrScrollModel(&lines), m_frame(frame), m_lines(lines)
+DSourceViewModel::DSourceViewModel(DPaneContext& context, DSourceLines& lines)
+    : GrScrollModel(&lines), m_context(context), m_lines(lines)
 {
     // The pane stays where it is when the store grows.
     SetFollowEnd(false);
@@ -137,10 +137,10 @@ int DSourceViewModel::ToggleBreakpoint(const MappedAddress& target)
         address.Normalize();
         DBreakTable& table = DModel::BreakTable();
         const int index = table.Find(address);
-        rc = index >= 0 ? table.Remove(index, m_frame) : table.Insert(address, m_frame);
+        rc = index >= 0 ? table.Remove(index, m_context) : table.Insert(address, m_context);
     }
     if (rc != 0)
-        m_frame.ErrorBox(rc, nullptr);
+        m_context.ErrorBox(rc, nullptr);
     return rc;
 }
 
@@ -272,11 +272,11 @@ int DSourceViewModel::GoUntilContextLine()
     const ContextMenuState state = ContextMenu();
     if (!state.goUntilLine)
         return 0;
-    if (int rc = DModel::BreakTable().SetTemporary(state.address, m_frame); rc != 0) {
-        m_frame.ErrorBox(rc, nullptr);
+    if (int rc = DModel::BreakTable().SetTemporary(state.address, m_context); rc != 0) {
+        m_context.ErrorBox(rc, nullptr);
         return rc;
     }
-    return m_frame.InterpretCommand(StrId::Go);
+    return m_context.InterpretCommand(StrId::Go);
 }
 
 int DSourceViewModel::SetPcToContextLine()
@@ -286,8 +286,8 @@ int DSourceViewModel::SetPcToContextLine()
         return 0;
     const int rc = DModel::Registers().SetExeAddress(state.address);
     if (rc != 0)
-        m_frame.ErrorBox(rc, nullptr);
-    m_frame.UpdateViews(ViewNotice::Registers());
+        m_context.ErrorBox(rc, nullptr);
+    m_context.UpdateViews(ViewNotice::Registers());
     return rc;
 }
 
@@ -311,7 +311,7 @@ bool DSourceViewModel::CanAddWatch(const std::string& text) const
         manager->SetScopeFromAddress(address);
     DParser parser;
     parser.Set(text.c_str());
-    parser.SetRadix(m_frame.CommandParser().Radix());
+    parser.SetRadix(m_context.CommandParser().Radix());
     TypedValue value;
     const bool parsed = parser.GetTypedValue(&value, false) == 0 && parser.IsEmpty();
     if (manager) {
@@ -325,7 +325,7 @@ int DSourceViewModel::AddWatch(const std::string& text)
 {
     if (!CanAddWatch(text))
         return 0;
-    return m_frame.InterpretCommand(StrId::Watch, text.c_str());
+    return m_context.InterpretCommand(StrId::Watch, text.c_str());
 }
 
 bool DSourceViewModel::DoubleClickAddressColumn(const GrCell& cell)

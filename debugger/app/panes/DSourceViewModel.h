@@ -5,7 +5,7 @@
 #include "debugger/core/MappedAddress.h"
 #include "grlib/GrScrollModel.h"
 
-class CMainFrame;
+class DPaneContext;
 class DSourceLines;
 
 // What the source pane knows, without a window: which part of the source-line store it shows, how
@@ -23,7 +23,7 @@ public:
     static constexpr int kDefaultVisibleColumns = 80;
 
     // Shows `lines`, the document's source store.
-    DSourceViewModel(CMainFrame& frame, DSourceLines& lines);
+    DSourceViewModel(DPaneContext& context, DSourceLines& lines);
 
     DSourceLines& Lines() const;
     int GetPreferredMode() const;
@@ -100,7 +100,7 @@ public:
     std::string StatusText() const;
 
 private:
-    CMainFrame& m_frame;
+    DPaneContext& m_context;
     DSourceLines& m_lines;
     int m_thumbLines = 0;
     GrCell m_contextCell{0, 0};

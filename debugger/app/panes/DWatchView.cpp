@@ -2,9 +2,7 @@
 
 #include <memory>
 
-#include "debugger/app/frame/CDebrixApp.h"
-#include "debugger/app/frame/CMainFrame.h"
-#include "debugger/app/dialogs/DWatchDialogModels.h"
+#include "debugger/app/panes/DPaneContext.h"
 #include "debugger/app/panes/DWatchItem.h"
 #include "debugger/core/DParser.h"
 #include "debugger/core/FrameUi.h"
@@ -14,7 +12,7 @@
 #include "debugger/target/DModel.h"
 #include "grlib/GrStrings.h"
 
-DWatchView::DWatchView(CMainFrame& frame, DWatchTree& tree) : m_frame(frame), m_tree(tree) {}
+DWatchView::DWatchView(DPaneContext& context, DWatchTree& tree) : m_context(context), m_tree(tree) {}
 
 DWatchView::~DWatchView()
 {
@@ -34,7 +32,7 @@ void DWatchView::TreeChanged()
 void DWatchView::ShowSelf()
 {
     TreeChanged();
-    m_frame.UpdateViews(ViewNotice::Watches(true));
+    m_context.UpdateViews(ViewNotice::Watches(true));
     if (m_shown)
         m_shown();
 }
@@ -99,7 +97,7 @@ void DWatchView::DeleteSelected()
 
 void DWatchView::RefreshAll()
 {
-    const int function = m_frame.App().AutoWatchLocals() ? DModel::SourceManager().CurrentFunction() : -1;
+    const int function = m_context.AutoWatchLocals() ? DModel::SourceManager().CurrentFunction() : -1;
     const int count = RefreshWatchItems(m_tree, function == m_localsFunction ? -1 : function);
     m_localsFunction = function;
     // Automatic locals out of scope may have gone even when nothing is left to show.
@@ -126,10 +124,9 @@ bool DWatchView::Modify()
     DWatchItem* item = ModifiableSelection();
     if (!item)
         return false;
-    DModifyWatchDialogModel model(*this, *item);
     // Items must not be deleted under the dialog.
     m_timedRefreshAllowed = false;
-    m_frame.Ui().RunDialog(model);
+    m_context.RunModifyWatchDialog(*this, *item);
     m_timedRefreshAllowed = true;
     return true;
 }
@@ -138,7 +135,7 @@ void DWatchView::RefreshItem(DWatchItem& item)
 {
     item.Refresh(m_tree);
     TreeChanged();
-    m_frame.UpdateViews(ViewNotice::Watches(false));
+    m_context.UpdateViews(ViewNotice::Watches(false));
 }
 
 void DWatchView::Expand(WatchEntry entry)
@@ -149,13 +146,13 @@ void DWatchView::Expand(WatchEntry entry)
     TreeChanged();
 }
 
-int DWatchView::RecordCommands(CMainFrame& frame)
+int DWatchView::RecordCommands(DPaneContext& context)
 {
     for (WatchEntry entry = m_tree.FirstChild(nullptr); entry; entry = m_tree.NextSibling(entry)) {
         if (const DWatchItem* item = m_tree.EntryItem(entry))
-            item->RecordCommands(frame);
+            item->RecordCommands(context);
     }
-    frame.Record(GrLoadString(StrId::Watch));
+    context.Record(GrLoadString(StrId::Watch));
     return 0;
 }
 

@@ -5,7 +5,7 @@
 #include "debugger/app/panes/DWatchTree.h"
 #include "debugger/core/TypedValue.h"
 
-class CMainFrame;
+class DPaneContext;
 class DParser;
 class DWatchItem;
 
@@ -16,7 +16,7 @@ class DWatchItem;
 // draws that tree and forwards the user's acts here.
 class DWatchView {
 public:
-    DWatchView(CMainFrame& frame, DWatchTree& tree);
+    DWatchView(DPaneContext& context, DWatchTree& tree);
     ~DWatchView();
     DWatchView(const DWatchView&) = delete;
     DWatchView& operator=(const DWatchView&) = delete;
@@ -45,10 +45,10 @@ public:
     // Opens an entry: its children are created the first time; it becomes the selected entry.
     void Expand(WatchEntry entry);
     // Every watch's lines, then "WATCH" alone, through the frame's record file. 0.
-    int RecordCommands(CMainFrame& frame);
+    int RecordCommands(DPaneContext& context);
 
     DWatchTree& Tree() { return m_tree; }
-    CMainFrame& Frame() { return m_frame; }
+    DPaneContext& Context() { return m_context; }
     // The function whose locals were added last; -1 for none.
     int LocalsFunction() const { return m_localsFunction; }
     // Called whenever the pane shows something new (after the frame's update): the headless
@@ -69,7 +69,7 @@ private:
     void ShowSelf();
     void TreeChanged();
 
-    CMainFrame& m_frame;
+    DPaneContext& m_context;
     DWatchTree& m_tree;
     int m_localsFunction = -1;
     bool m_timedRefreshAllowed = true;

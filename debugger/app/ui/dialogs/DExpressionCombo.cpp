@@ -4,17 +4,18 @@
 
 #include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DWatchDialogModels.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/dialogs/DDialogContext.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/ui/dialogs/DSymbolButton.h"
 #include "grlib/ui/GrHistoryCombo.h"
 #include "grlib/ui/GrMessageBoxes.h"
 
-DExpressionCombo::DExpressionCombo(CMainFrame& frame, QWidget* parent)
+DExpressionCombo::DExpressionCombo(DDialogContext& frame, QWidget* parent)
     : DExpressionCombo(frame, frame.DialogMemory().Expressions(), parent)
 {
 }
 
-DExpressionCombo::DExpressionCombo(CMainFrame& frame, GrStringHistory& history, QWidget* parent)
+DExpressionCombo::DExpressionCombo(DDialogContext& frame, GrStringHistory& history, QWidget* parent)
     : QWidget(parent), m_combo(new GrHistoryCombo(history, this)), m_picker(new DSymbolButton(frame, this))
 {
     auto* layout = new QHBoxLayout(this);

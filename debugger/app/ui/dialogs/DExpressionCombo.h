@@ -2,7 +2,7 @@
 #include <QWidget>
 #include <string>
 
-class CMainFrame;
+class DDialogContext;
 class DSymbolButton;
 class GrHistoryCombo;
 class GrStringHistory;
@@ -14,8 +14,8 @@ class QToolButton;
 class DExpressionCombo : public QWidget {
     Q_OBJECT
 public:
-    DExpressionCombo(CMainFrame& frame, QWidget* parent);
-    DExpressionCombo(CMainFrame& frame, GrStringHistory& history, QWidget* parent);
+    DExpressionCombo(DDialogContext& frame, QWidget* parent);
+    DExpressionCombo(DDialogContext& frame, GrStringHistory& history, QWidget* parent);
 
     std::string Text() const;
     void SetText(const std::string& text);

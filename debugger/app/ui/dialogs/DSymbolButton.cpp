@@ -7,7 +7,7 @@
 #include "debugger/app/dialogs/DWatchDialogModels.h"
 #include "grlib/ui/GrMessageBoxes.h"
 
-DSymbolButton::DSymbolButton(CMainFrame& frame, QWidget* parent) : QToolButton(parent), m_frame(frame)
+DSymbolButton::DSymbolButton(DDialogContext& frame, QWidget* parent) : QToolButton(parent), m_frame(frame)
 {
     setObjectName(QStringLiteral("symbolPicker"));
     setIcon(Icon(font(), palette()));

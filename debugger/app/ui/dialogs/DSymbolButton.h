@@ -3,7 +3,7 @@
 
 #include <string>
 
-class CMainFrame;
+class DDialogContext;
 
 // The small button beside an address or expression field that picks a symbol from the symbol list
 // ("Select Symbol"). Every such field in the debugger has one, with the same picture: a list of
@@ -11,7 +11,7 @@ class CMainFrame;
 class DSymbolButton : public QToolButton {
     Q_OBJECT
 public:
-    DSymbolButton(CMainFrame& frame, QWidget* parent);
+    DSymbolButton(DDialogContext& frame, QWidget* parent);
 
     // Runs Select Symbol; true when a symbol was chosen (its qualified name in `name`), and then
     // `picked` is emitted too.
@@ -27,5 +27,5 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    CMainFrame& m_frame;
+    DDialogContext& m_frame;
 };

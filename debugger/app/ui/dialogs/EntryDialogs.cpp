@@ -127,7 +127,7 @@ QWidget* NumberDialog::FieldWidget(int)
 
 AddressDialog::AddressDialog(DAddressDialogModel& model, QWidget* parent) : EntryDialog(model, parent), m_model(model)
 {
-    m_field = new DExpressionCombo(model.Frame(), model.Memory().Expressions(), this);
+    m_field = new DExpressionCombo(model.Context(), model.Memory().Expressions(), this);
     // With no text the field keeps the history's most recent entry.
     if (!model.AddressText().empty())
         m_field->SetText(model.AddressText());

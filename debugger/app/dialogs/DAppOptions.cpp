@@ -1,4 +1,4 @@
-#include "debugger/app/frame/DAppOptions.h"
+#include "debugger/app/dialogs/DAppOptions.h"
 
 DExtensionProgram* DAppOptions::Program(int which)
 {
