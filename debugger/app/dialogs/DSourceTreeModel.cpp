@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "debugger/app/dialogs/DDialogContext.h"
+#include "debugger/app/panes/DSourceLines.h"
+#include "debugger/app/panes/DSourceViewModel.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrStrings.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "debugger/app/panes/DPaneContext.h"
+#include "debugger/core/DParser.h"
 #include "debugger/app/panes/DSourceLines.h"
 #include "debugger/core/TypedValue.h"
 #include "debugger/symbols/DSourceManager.h"
