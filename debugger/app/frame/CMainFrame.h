@@ -90,8 +90,6 @@ public:
     void ShowWatch() override;
 
     FrameUi& Ui() override { return m_ui; }
-    // Runs a dialog whose model has no fields of its own yet (FrameUi::RunDialog); true on OK.
-    bool RunPlainDialog(DialogId id);
     // The application: its options, folders and file-dialog memories.
     CDebrixApp& App() { return m_app; }
     // What the dialogs remember for the run (the application's).
