@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "debugger/app/dialogs/DScopeListModel.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/DParser.h"
 #include "debugger/core/FrameUi.h"
@@ -16,6 +17,13 @@
 #include "grlib/GrStrings.h"
 
 namespace {
+
+// FILE, FUNCTION and SCOPE without arguments: "Set File and Function Scope".
+void RunScopeDialog(CMainFrame& frame)
+{
+    DScopeListModel scope;
+    frame.Ui().RunDialog(scope);
+}
 
 // True when only white space (line ends included) is left.
 bool NothingLeft(const DParser& parser)
@@ -43,7 +51,7 @@ int BeginFunction(CMainFrame& frame, bool global)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
-        frame.RunPlainDialog(DialogId::Scope);
+        RunScopeDialog(frame);
         return 0;
     }
     std::string name;
@@ -79,7 +87,7 @@ int CmdFile(CMainFrame& frame)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
-        frame.RunPlainDialog(DialogId::Scope);
+        RunScopeDialog(frame);
         return 0;
     }
     const std::string path = parser.GetQuotedToken();
@@ -157,7 +165,7 @@ int CmdScope(CMainFrame& frame)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
-        frame.RunPlainDialog(DialogId::Scope);
+        RunScopeDialog(frame);
         return 0;
     }
     std::string filePart = parser.GetToken(" \t\r\n#");

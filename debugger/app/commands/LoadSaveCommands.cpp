@@ -63,7 +63,7 @@ int CmdLoad(CMainFrame& frame)
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
     if (parser.IsEmpty() && frame.Ui().CanRunDialog(DialogId::LoadFile)) {
-        DLoadFileDialogModel dialog(frame.App().FileDialogs().Spec("LoadSpec"), frame.LoadOffsetText());
+        DLoadFileDialogModel dialog(frame.App().FileDialogs().Spec("LoadSpec"), frame.DialogMemory().LoadOffsetText());
         if (frame.Ui().RunDialog(dialog)) {
             frame.Ui().RepaintNow();
             frame.InterpretCommand(StrId::Load, dialog.Arguments().c_str());

@@ -1,3 +1,4 @@
+#include "debugger/app/dialogs/DFindTextDialogModel.h"
 #include "debugger/app/commands/SourcePaneCommands.h"
 
 #include <cstdio>
@@ -185,7 +186,8 @@ int CmdFind(CMainFrame& frame)
     bool openDialog = false;
     const int rc = frame.DialogMemory().Search().Find(*pane, text, direction, openDialog);
     if (openDialog) {
-        frame.RunPlainDialog(DialogId::FindText);
+        DFindTextDialogModel find(frame.DialogMemory().Search(), frame.Ui().ActiveTextPane());
+        frame.Ui().RunDialog(find);
         return 0;
     }
     if (rc != 0)

@@ -4,6 +4,7 @@
 #include "debugger/app/commands/SymbolCommands.h"
 #include "debugger/core/FrameUi.h"
 
+#include "debugger/app/dialogs/DWatchDialogModels.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/symbols/DTypeTable.h"
@@ -12,6 +13,13 @@
 #include "grlib/GrStrings.h"
 
 namespace {
+
+// DEFINE and its kin without arguments: the Symbols list.
+void RunSymbolsDialog(CMainFrame& frame)
+{
+    DSymbolListModel symbols(frame, false);
+    frame.Ui().RunDialog(symbols);
+}
 
 bool NoMoreArguments(DParser& parser)
 {
@@ -46,7 +54,7 @@ int DefineSymbol(CMainFrame& frame, DefinitionScope scope)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NoMoreArguments(parser)) {
-        frame.RunPlainDialog(DialogId::Symbols);
+        RunSymbolsDialog(frame);
         return 0;
     }
 
@@ -149,7 +157,7 @@ int CmdSymbol(CMainFrame& frame)
         return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NoMoreArguments(parser)) {
-        frame.RunPlainDialog(DialogId::Symbols);
+        RunSymbolsDialog(frame);
         return 0;
     }
     const std::string expression = ExpressionText(parser);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "debugger/app/dialogs/DListLayout.h"
 #include "debugger/app/panes/DTextViewActions.h"
 #include "debugger/core/TypedValue.h"
@@ -52,6 +54,8 @@ public:
     MemoryEditMemory& MemoryEdit() { return m_memoryEdit; }
     // What FIND and the panes' Find dialog searched for last, its direction and case flag.
     DTextSearch& Search() { return m_search; }
+    // The offset text of the LOAD dialog's options page, empty at start.
+    std::string& LoadOffsetText() { return m_loadOffsetText; }
 
     // The layouts that were read this run go back to the profile.
     void StoreAtExit();
@@ -71,4 +75,5 @@ private:
     AnimateMemory m_animate;
     MemoryEditMemory m_memoryEdit;
     DTextSearch m_search;
+    std::string m_loadOffsetText;
 };

@@ -8,8 +8,8 @@ public:
     // The fourth filter of the LOAD dialog's list is "Binary files (*.BIN)".
     static constexpr int kBinaryFilterIndex = 4;
 
-    // The offset comes from the remembered text (the frame's LoadOffsetText, which an accepted offset
-    // updates), the S2 choice from the data conventions.
+    // The offset comes from the remembered text (the dialog memory's LoadOffsetText, which an
+    // accepted offset updates), the S2 choice from the data conventions.
     explicit DLoadOptionsDialogModel(std::string& rememberedOffset);
 
     // The binary box follows the chosen filter (1-based index).

@@ -20,7 +20,7 @@ std::string RangeText(const MappedAddress& low, const MappedAddress& high)
 
 }  // namespace
 
-DScopeListModel::DScopeListModel()
+DScopeListModel::DScopeListModel() : DialogModel(DialogId::Scope)
 {
     m_rows.push_back({0, {"", GrLoadString(StrId::GlobalMarker), "*", ""}, false});
     const DSourceManager* manager = CurrentSourceManager();

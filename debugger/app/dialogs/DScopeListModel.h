@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/core/DialogModel.h"
 #include "grlib/GrSortListState.h"
 
 class MappedAddress;
@@ -11,7 +12,7 @@ class MappedAddress;
 // The content and the choice of the "Set File and Function Scope" dialog: one row for global
 // scope, one per source file and one per function, with their address ranges. OK makes the
 // chosen file (and function) the current scope of the source manager.
-class DScopeListModel {
+class DScopeListModel : public DialogModel {
 public:
     enum Column { kFunction, kFile, kAddressRange, kPath, kColumnCount };
     // Item data of the rows: 0 global, file index + 1, function index + kFunctionBase.

@@ -407,12 +407,6 @@ bool CMainFrame::IsSourceMode()
     return m_document.SourceText().GetMode() == DSourceLines::kSourceOnly;
 }
 
-bool CMainFrame::RunPlainDialog(DialogId id)
-{
-    DialogModel request(id);
-    return m_ui.RunDialog(request);
-}
-
 void CMainFrame::MemoryAfterRun()
 {
     m_document.MemoryView().RefreshAfterRun(false);

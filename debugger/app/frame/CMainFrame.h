@@ -90,8 +90,6 @@ public:
     void ShowWatch() override;
 
     FrameUi& Ui() override { return m_ui; }
-    // Runs a dialog whose model has no fields of its own yet (FrameUi::RunDialog); true on OK.
-    bool RunPlainDialog(DialogId id);
     // The application: its options, folders and file-dialog memories.
     CDebrixApp& App() { return m_app; }
     // What the dialogs remember for the run (the application's).
@@ -105,8 +103,6 @@ public:
     // Where DUMP without arguments goes on, and how many bytes it shows.
     MappedAddress& DumpAddress() { return m_dumpAddress; }
     uint32_t& DumpLength() { return m_dumpLength; }
-    // The offset text of the LOAD dialog's options page, empty at start.
-    std::string& LoadOffsetText() { return m_loadOffsetText; }
 
     // Play requests that arrived from the user while files were playing, run when they end.
     size_t QueuedPlayCount() const { return m_queuedPlays.size(); }
@@ -136,7 +132,6 @@ private:
     uint64_t m_lastTimeTick = 0;
     MappedAddress m_dumpAddress;
     uint32_t m_dumpLength = 0x80;
-    std::string m_loadOffsetText;
 
     // Where the line being interpreted came from: a user's act, or a line of a command file.
     enum class Origin { User, CommandFile };

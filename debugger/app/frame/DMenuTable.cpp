@@ -12,20 +12,28 @@ Row Cmd(int id, const char* menu, const char* text, const char* keys, const char
         Enable enable = Enable::Always, Check check = Check::None, int value = 0, bool radio = false)
 {
     return Row{id, menu, text, keys, Action::Command, command, std::nullopt, 0, WindowAct::None,
-               value, enable, check, radio};
+               value, enable, check, radio, false};
 }
 
 Row Dlg(int id, const char* menu, const char* text, const char* keys, DialogId dialog, int titleId,
         const char* command, Enable enable = Enable::Always, int value = 0)
 {
     return Row{id, menu, text, keys, Action::Dialog, command, dialog, titleId, WindowAct::None,
-               value, enable, Check::None, false};
+               value, enable, Check::None, false, false};
 }
 
 Row Win(int id, const char* menu, const char* text, const char* keys, WindowAct act,
         Enable enable = Enable::Always, Check check = Check::None, int value = 0, bool radio = false)
 {
-    return Row{id, menu, text, keys, Action::Window, "", std::nullopt, 0, act, value, enable, check, radio};
+    return Row{id, menu, text, keys, Action::Window, "", std::nullopt, 0, act, value, enable, check, radio,
+               false};
+}
+
+// The row opens a group of its menu.
+Row Group(Row row)
+{
+    row.groupStart = true;
+    return row;
 }
 
 std::vector<Row> BuildRows()
@@ -40,48 +48,51 @@ std::vector<Row> BuildRows()
         Cmd(32805, "&File", "&Record...", "", "RECORD", Enable::Always, Check::Recording),
         Dlg(32806, "&File", "&Delay...", "", DialogId::Number, 0, "DELAY"),
     };
-    for (int n = 0; n <= kLastRecentFile - kFirstRecentFile; ++n)
-        rows.push_back(Win(kFirstRecentFile + n, "&File", "", "", WindowAct::RecentFile, Enable::RecentEntry,
-                           Check::None, n));
+    for (int n = 0; n <= kLastRecentFile - kFirstRecentFile; ++n) {
+        const Row row = Win(kFirstRecentFile + n, "&File", "", "", WindowAct::RecentFile, Enable::RecentEntry,
+                            Check::None, n);
+        rows.push_back(n == 0 ? Group(row) : row);
+    }
     const std::vector<Row> rest = {
-        Win(kExit, "&File", "E&xit", "", WindowAct::Exit),
+        Group(Win(kExit, "&File", "E&xit", "", WindowAct::Exit)),
         // Edit
         Win(57634, "&Edit", "&Copy", "Ctrl+C;Ctrl+Ins", WindowAct::Copy),
         Win(57637, "&Edit", "&Paste", "Ctrl+V;Shift+Ins", WindowAct::Paste),
         Win(57635, "&Edit", "Cu&t", "", WindowAct::Cut),
-        Win(57642, "&Edit", "Select &All", "Ctrl+A", WindowAct::SelectAll),
+        Group(Win(57642, "&Edit", "Select &All", "Ctrl+A", WindowAct::SelectAll)),
         Win(57636, "&Edit", "&Find...", "Ctrl+F", WindowAct::Find),
         Win(32820, "&Edit", "Find &Next", "F3", WindowAct::FindNext),
         Win(32821, "&Edit", "Find Pre&vious", "Shift+F3", WindowAct::FindPrevious),
         Win(57632, "&Edit", "C&lear Window", "Ctrl+W", WindowAct::ClearWindow),
-        Dlg(32822, "&Edit", "&Goto Line...", "Ctrl+G", DialogId::Number, 0, "LINE", Enable::Always, 1),
+        Group(Dlg(32822, "&Edit", "&Goto Line...", "Ctrl+G", DialogId::Number, 0, "LINE", Enable::Always, 1)),
         // View
         Win(32845, "&View", "&Mixed source/disassembly", "", WindowAct::ToggleMixed, Enable::LineInfo, Check::Mixed),
-        Dlg(32847, "&View", "&Source at...", "", DialogId::Address, 1510, "SOURCE", Enable::Comm),
+        Group(Dlg(32847, "&View", "&Source at...", "", DialogId::Address, 1510, "SOURCE", Enable::Comm)),
         Dlg(32848, "&View", "&Disassemble at...", "", DialogId::Address, 1505, "UNASM", Enable::Comm),
         Cmd(33034, "&View", "Source at &PC", "", "SOURCE", Enable::Comm),
-        Win(33068, "&View", "Select Source &File...", "", WindowAct::SelectSourceFile, Enable::SourceFiles),
+        Group(Win(33068, "&View", "Select Source &File...", "", WindowAct::SelectSourceFile, Enable::SourceFiles)),
         Cmd(32850, "&View", "&Clear Line Info", "", "CLEARLINEINFO"),
         // Memory
         Dlg(32860, "&Memory", "&Dump...", "", DialogId::MemoryRegion, 1502, "DUMP", Enable::Comm),
         Cmd(32861, "&Memory", "Dump &Next", "F2", "DUMP", Enable::Comm),
-        Cmd(32863, "&Memory", "&Edit...", "", "EDIT", Enable::Comm),
+        Group(Cmd(32863, "&Memory", "&Edit...", "", "EDIT", Enable::Comm)),
         Cmd(32864, "&Memory", "&Copy...", "", "COPY", Enable::Comm),
         Cmd(32865, "&Memory", "Chec&ksum...", "", "CHECKSUM", Enable::Comm),
         Cmd(32866, "&Memory", "&Fill...", "", "FILL", Enable::Comm),
         Cmd(32867, "&Memory", "&Assemble...", "", "ASSEMBLE", Enable::Comm),
-        Dlg(32868, "&Memory", "Add &Watch...", "", DialogId::AddWatch, 0, "WATCH", Enable::Comm),
+        Group(Dlg(32868, "&Memory", "Add &Watch...", "", DialogId::AddWatch, 0, "WATCH", Enable::Comm)),
         Win(32870, "&Memory", "&Refresh Watches", "", WindowAct::RefreshWatches, Enable::Comm),
         Win(kTimedRefresh, "&Memory", "", "", WindowAct::TimedRefresh, Enable::Always, Check::TimedRefresh),
         Win(33067, "&Memory", "Watch all &Locals", "", WindowAct::AutoWatch, Enable::Always, Check::AutoWatch),
         // Symbols
         Dlg(32880, "&Symbols", "&Define...", "", DialogId::DefineSymbol, 0, "DEFINE"),
         Cmd(32881, "&Symbols", "&List/Delete...", "", "DEFINE"),
-        Dlg(32882, "&Symbols", "&Symbol for...", "", DialogId::Address, 1511, "SYMBOL"),
+        Group(Dlg(32882, "&Symbols", "&Symbol for...", "", DialogId::Address, 1511, "SYMBOL")),
         Dlg(32883, "&Symbols", "&Value of...", "", DialogId::Address, 1512, "VALUE"),
         Cmd(32885, "&Symbols", "Set S&cope...", "", "FILE"),
-        Win(32884, "&Symbols", "&Auto Generate", "", WindowAct::AutoGenerate, Enable::Always, Check::AutoGenerate),
-        Cmd(32886, "&Symbols", "&Ignore Case", "", "CASE 0", Enable::Always, Check::CaseMode, 0, true),
+        Group(Win(32884, "&Symbols", "&Auto Generate", "", WindowAct::AutoGenerate, Enable::Always,
+                  Check::AutoGenerate)),
+        Group(Cmd(32886, "&Symbols", "&Ignore Case", "", "CASE 0", Enable::Always, Check::CaseMode, 0, true)),
         Cmd(32887, "&Symbols", "Case Se&nsitive", "", "CASE 1", Enable::Always, Check::CaseMode, 1, true),
         Cmd(32888, "&Symbols", "C-st&yle", "", "CASE 2", Enable::Always, Check::CaseMode, 2, true),
         // Breakpoint
@@ -90,12 +101,12 @@ std::vector<Row> BuildRows()
         // Run
         Dlg(32921, "&Run", "Go &From...", "", DialogId::Address, 1506, "GO", Enable::Run),
         Cmd(32920, "&Run", "&Go", "F5", "GO", Enable::Run),
-        Cmd(33032, "&Run", "&Halt", "Ctrl+F5;Shift+F5", "HALT", Enable::Running),
+        Group(Cmd(33032, "&Run", "&Halt", "Ctrl+F5;Shift+F5", "HALT", Enable::Running)),
         Dlg(33061, "&Run", "&Call...", "", DialogId::Address, 1516, "CALL", Enable::Run),
         Cmd(32922, "&Run", "Step &Into", "F7;F11", "STEP", Enable::Run),
         Cmd(32923, "&Run", "Step &Over", "F8;F10", "NEXT", Enable::Run),
         Cmd(32924, "&Run", "Step I&nstruction", "F9", "ISTEP", Enable::Run),
-        Dlg(33058, "&Run", "&Animate...", "", DialogId::Animate, 0, "", Enable::Run),
+        Group(Dlg(33058, "&Run", "&Animate...", "", DialogId::Animate, 0, "", Enable::Run)),
         Win(33065, "&Run", "Go until \"main\" after load", "", WindowAct::RunUntilMain, Enable::Always,
             Check::RunUntilMain),
         Cmd(kGoHalt, "", "Go/Halt", "", "GO", Enable::GoHalt, Check::Running),
@@ -103,22 +114,22 @@ std::vector<Row> BuildRows()
         Dlg(32940, "&Processor", "Change &Register...", "", DialogId::ChangeRegister, 0, "REGISTER", Enable::Run),
         Cmd(32941, "&Processor", "&In...", "", "IN", Enable::Comm),
         Cmd(32942, "&Processor", "&Out...", "", "OUT", Enable::Comm),
-        Cmd(33059, "&Processor", "R&eset", "", "RESET", Enable::HasReset),
+        Group(Cmd(33059, "&Processor", "R&eset", "", "RESET", Enable::HasReset)),
         // Options
         Win(33039, "&Options", "&Manual Focus", "", WindowAct::ManualFocus, Enable::Always, Check::ManualFocus),
-        Win(33049, "&Options", "Command Box Captures Focus: &Never", "", WindowAct::GrabFocus, Enable::AutoFocus,
-            Check::GrabFocus, 0, true),
+        Group(Win(33049, "&Options", "Command Box Captures Focus: &Never", "", WindowAct::GrabFocus,
+                  Enable::AutoFocus, Check::GrabFocus, 0, true)),
         Win(33050, "&Options", "Command Box Captures Focus: &On Click or Tab Key", "", WindowAct::GrabFocus,
             Enable::AutoFocus, Check::GrabFocus, 1, true),
         Win(33051, "&Options", "Command Box Captures Focus: Al&ways", "", WindowAct::GrabFocus, Enable::AutoFocus,
             Check::GrabFocus, 2, true),
-        Win(32960, "&Options", "&Toolbar", "", WindowAct::ToolbarShown, Enable::Always, Check::ToolbarShown),
+        Group(Win(32960, "&Options", "&Toolbar", "", WindowAct::ToolbarShown, Enable::Always, Check::ToolbarShown)),
         Win(32961, "&Options", "&Status Bar", "", WindowAct::StatusBarShown, Enable::Always, Check::StatusBarShown),
-        Cmd(32965, "&Options", "&Decimal Radix", "", "RADIX 10", Enable::Always, Check::Radix, 10, true),
+        Group(Cmd(32965, "&Options", "&Decimal Radix", "", "RADIX 10", Enable::Always, Check::Radix, 10, true)),
         Cmd(32966, "&Options", "&Hexadecimal Radix", "", "RADIX 16", Enable::Always, Check::Radix, 16, true),
         Win(33030, "&Options", "&Leading Digit Required", "", WindowAct::LeadingDigit, Enable::Always,
             Check::LeadingDigit),
-        Win(33031, "&Options", "&Fonts and Colors...", "", WindowAct::FontAndColor),
+        Group(Win(33031, "&Options", "&Fonts and Colors...", "", WindowAct::FontAndColor)),
         Win(33066, "&Options", "Ta&b Size...", "", WindowAct::TabSize),
         Win(33062, "&Options", "E&xtensions...", "", WindowAct::Extensions),
         Cmd(33063, "&Options", "Run EX&1", "", "EX1", Enable::Ex1Set),

@@ -72,6 +72,7 @@ struct Row {
     Enable enable;
     Check check;
     bool radio;         // the check is a radio mark: on when the state's value equals `value`
+    bool groupStart;    // the item opens a group of its menu: a separator stands before it
 };
 
 // Everything the rules read, gathered from the program before the menus show.

@@ -184,9 +184,9 @@ bool BreakpointDialog::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-bool RunBreakpoints(DialogModel& model, DebuggerWindow& window)
+bool RunBreakpoints(DBreakpointDialogModel& model, DebuggerWindow& window)
 {
-    BreakpointDialog dialog(static_cast<DBreakpointDialogModel&>(model), window, window.Widget());
+    BreakpointDialog dialog(model, window, window.Widget());
     dialog.exec();
     return true;
 }

@@ -15,9 +15,9 @@
 
 namespace {
 
-bool RunCallAddress(DialogModel& model, DebuggerWindow& window)
+bool RunCallAddress(DCallAddressDialogModel& model, DebuggerWindow& window)
 {
-    DCallAddressDialog dialog(static_cast<DCallAddressDialogModel&>(model), window, window.Widget());
+    DCallAddressDialog dialog(model, window, window.Widget());
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,3 +1,4 @@
+#include "debugger/app/dialogs/DFindTextDialogModel.h"
 #include "debugger/app/ui/dialogs/DFindDialog.h"
 
 #include <QCheckBox>
@@ -110,9 +111,9 @@ namespace {
 
 // FIND with nothing to search for: the dialog over the pane FIND searches, the active text pane or
 // else the source pane. It stays open beside the window, so FIND returns at once.
-bool RunFindText(DialogModel&, DebuggerWindow& window)
+bool RunFindText(DFindTextDialogModel& model, DebuggerWindow& window)
 {
-    GrScrollModel* active = window.Frame().Ui().ActiveTextPane();
+    GrScrollModel* active = model.Pane();
     GrScrollView* target = nullptr;
     for (GrScrollView* view : window.Widget()->findChildren<GrScrollView*>()) {
         if (active && &view->Model() == active) {
@@ -123,7 +124,7 @@ bool RunFindText(DialogModel&, DebuggerWindow& window)
             target = view;
     }
     if (target)
-        DFindDialog::Open(*target, window.Frame().DialogMemory().Search());
+        DFindDialog::Open(*target, model.Search());
     return false;
 }
 

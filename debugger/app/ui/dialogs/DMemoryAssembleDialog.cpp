@@ -21,9 +21,9 @@ namespace {
 
 constexpr int kHelpContext = 134;
 
-bool RunMemoryAssemble(DialogModel& model, DebuggerWindow& window)
+bool RunMemoryAssemble(DMemoryAssembleDialogModel& model, DebuggerWindow& window)
 {
-    DMemoryAssembleDialog dialog(static_cast<DMemoryAssembleDialogModel&>(model), window, window.Widget());
+    DMemoryAssembleDialog dialog(model, window, window.Widget());
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <memory>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,7 +15,6 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DScopeListModel.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
-#include "debugger/core/DialogModel.h"
 #include "grlib/GrStrings.h"
 #include "grlib/ui/GrSortListCtrl.h"
 
@@ -22,8 +22,13 @@ namespace {
 
 class DScopeDialog : public QDialog {
 public:
-    DScopeDialog(DListLayout& stored, QWidget* parent)
-        : QDialog(parent), m_stored(stored), m_list(new GrSortListCtrl(this))
+    // Over `model`; without one the dialog makes its own.
+    DScopeDialog(DScopeListModel* model, DListLayout& stored, QWidget* parent)
+        : QDialog(parent),
+          m_owned(model ? nullptr : std::make_unique<DScopeListModel>()),
+          m_model(model ? *model : *m_owned),
+          m_stored(stored),
+          m_list(new GrSortListCtrl(this))
     {
         stored.Load();
         setWindowTitle(QObject::tr("Set File and Function Scope"));
@@ -80,14 +85,15 @@ public:
     GrSortListCtrl* List() const { return m_list; }
 
 private:
+    std::unique_ptr<DScopeListModel> m_owned;
+    DScopeListModel& m_model;
     DListLayout& m_stored;
-    DScopeListModel m_model;
     GrSortListCtrl* m_list;
 };
 
-bool RunScopeDialog(DialogModel&, DebuggerWindow& window)
+bool RunScopeDialog(DScopeListModel& model, DebuggerWindow& window)
 {
-    DScopeDialog dialog(window.Frame().DialogMemory().ScopeList(), window.Widget());
+    DScopeDialog dialog(&model, window.Frame().DialogMemory().ScopeList(), window.Widget());
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -97,5 +103,5 @@ const bool registered = (debugger_windows::RegisterDialog(DialogId::Scope, &RunS
 
 QDialog* CreateScopeDialog(DebuggerWindow& window)
 {
-    return new DScopeDialog(window.Frame().DialogMemory().ScopeList(), window.Widget());
+    return new DScopeDialog(nullptr, window.Frame().DialogMemory().ScopeList(), window.Widget());
 }

@@ -137,9 +137,9 @@ bool RunTargetCommDialog(DTargetCommDialogModel& model, QWidget* parent, const s
 
 namespace {
 
-bool RunRegistered(DialogModel& model, DebuggerWindow& window)
+bool RunRegistered(DTargetCommDialogModel& model, DebuggerWindow& window)
 {
-    return RunTargetCommDialog(static_cast<DTargetCommDialogModel&>(model), window.Widget());
+    return RunTargetCommDialog(model, window.Widget());
 }
 
 const bool registered = (debugger_windows::RegisterDialog(DialogId::TargetCommunications, &RunRegistered), true);

@@ -36,9 +36,8 @@ DViewFileDialog::DViewFileDialog(DViewFileDialogModel& model, QWidget* parent)
 
 namespace {
 
-bool RunViewFileDialog(DialogModel& model, DebuggerWindow& window)
+bool RunViewFileDialog(DViewFileDialogModel& view, DebuggerWindow& window)
 {
-    auto& view = static_cast<DViewFileDialogModel&>(model);
     DViewFileDialog dialog(view, window.Widget());
     const bool isOk = dialog.exec() == QDialog::Accepted;
     view.Spec().Finish(isOk, dialog.ChosenPath(), dialog.ChosenFilterIndex(), dialog.PatternInEffect());

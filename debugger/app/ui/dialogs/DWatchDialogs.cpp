@@ -1,3 +1,4 @@
+#include "debugger/app/dialogs/DScopeListModel.h"
 #include "debugger/app/ui/dialogs/DWatchDialogs.h"
 
 #include <QButtonGroup>
@@ -377,7 +378,8 @@ void DSymbolListDialog::AddSymbol()
 
 void DSymbolListDialog::SetScope()
 {
-    if (m_window.Frame().RunPlainDialog(DialogId::Scope))
+    DScopeListModel scope;
+    if (m_window.Frame().Ui().RunDialog(scope))
         Refill(0);
 }
 
@@ -406,36 +408,35 @@ bool DSymbolListDialog::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-bool RunAddWatch(DialogModel& model, DebuggerWindow& window)
+bool RunAddWatch(DDefineWatchDialogModel& model, DebuggerWindow& window)
 {
-    DAddWatchDialog dialog(static_cast<DDefineWatchDialogModel&>(model), window.Frame(), window.Widget());
+    DAddWatchDialog dialog(model, window.Frame(), window.Widget());
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool RunDefineSymbol(DialogModel& model, DebuggerWindow& window)
+bool RunDefineSymbol(DDefineSymbolDialogModel& model, DebuggerWindow& window)
 {
-    DDefineSymbolDialog dialog(static_cast<DDefineSymbolDialogModel&>(model), window.Frame(), window.Widget());
+    DDefineSymbolDialog dialog(model, window.Frame(), window.Widget());
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool RunModifyWatch(DialogModel& model, DebuggerWindow& window)
+bool RunModifyWatch(DModifyWatchDialogModel& model, DebuggerWindow& window)
 {
-    DModifyWatchDialog dialog(static_cast<DModifyWatchDialogModel&>(model), window.Widget());
+    DModifyWatchDialog dialog(model, window.Widget());
     return dialog.exec() == QDialog::Accepted;
 }
 
 // The Symbols request of DEFINE and its kin carries nothing: the list is built here.
-bool RunSymbols(DialogModel&, DebuggerWindow& window)
+bool RunSymbols(DSymbolListModel& list, DebuggerWindow& window)
 {
-    DSymbolListModel list(window.Frame(), false);
     DSymbolListDialog dialog(list, window, window.Widget());
     dialog.exec();
     return true;
 }
 
-bool RunSelectSymbol(DialogModel& model, DebuggerWindow& window)
+bool RunSelectSymbol(DSymbolListModel& model, DebuggerWindow& window)
 {
-    DSymbolListDialog dialog(static_cast<DSymbolListModel&>(model), window, window.Widget());
+    DSymbolListDialog dialog(model, window, window.Widget());
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -325,9 +325,8 @@ namespace {
 
 // Runs an entry dialog; OK lets the model issue its command once the dialog has closed.
 template <typename Dialog, typename Model, typename... Extra>
-bool RunEntry(DialogModel& model, DebuggerWindow& window, Extra&&... extra)
+bool RunEntry(Model& entry, DebuggerWindow& window, Extra&&... extra)
 {
-    auto& entry = static_cast<Model&>(model);
     bool accepted = false;
     {
         Dialog dialog(entry, std::forward<Extra>(extra)..., window.Widget());
@@ -338,27 +337,27 @@ bool RunEntry(DialogModel& model, DebuggerWindow& window, Extra&&... extra)
     return accepted;
 }
 
-bool RunNumber(DialogModel& model, DebuggerWindow& window)
+bool RunNumber(DNumberDialogModel& model, DebuggerWindow& window)
 {
     return RunEntry<NumberDialog, DNumberDialogModel>(model, window);
 }
 
-bool RunAddress(DialogModel& model, DebuggerWindow& window)
+bool RunAddress(DAddressDialogModel& model, DebuggerWindow& window)
 {
     return RunEntry<AddressDialog, DAddressDialogModel>(model, window);
 }
 
-bool RunOutputToPort(DialogModel& model, DebuggerWindow& window)
+bool RunOutputToPort(DOutputToPortDialogModel& model, DebuggerWindow& window)
 {
     return RunEntry<OutputToPortDialog, DOutputToPortDialogModel>(model, window);
 }
 
-bool RunRecordCommands(DialogModel& model, DebuggerWindow& window)
+bool RunRecordCommands(DRecordCommandsDialogModel& model, DebuggerWindow& window)
 {
     return RunEntry<RecordCommandsDialog, DRecordCommandsDialogModel>(model, window, window);
 }
 
-bool RunAnimate(DialogModel& model, DebuggerWindow& window)
+bool RunAnimate(DAnimateDialogModel& model, DebuggerWindow& window)
 {
     return RunEntry<AnimateDialog, DAnimateDialogModel>(model, window);
 }

@@ -89,9 +89,8 @@ void LoadFileDialog::done(int result)
 
 namespace {
 
-bool RunLoadFile(DialogModel& model, DebuggerWindow& window)
+bool RunLoadFile(DLoadFileDialogModel& load, DebuggerWindow& window)
 {
-    auto& load = static_cast<DLoadFileDialogModel&>(model);
     LoadFileDialog dialog(load, window.Widget());
     const bool isOk = dialog.exec() == QDialog::Accepted;
     load.spec.Finish(isOk, dialog.ChosenPath(), dialog.ChosenFilterIndex(), dialog.PatternInEffect());

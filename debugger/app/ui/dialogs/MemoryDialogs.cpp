@@ -88,22 +88,22 @@ QLayout* WithSymbolButton(QComboBox* box, CMainFrame& frame, QWidget* parent, QW
     return row;
 }
 
-bool RunChangeRegister(DialogModel& model, DebuggerWindow& window)
+bool RunChangeRegister(DChangeRegisterDialogModel& model, DebuggerWindow& window)
 {
-    DChangeRegisterDialog dialog(static_cast<DChangeRegisterDialogModel&>(model), window.Widget());
+    DChangeRegisterDialog dialog(model, window.Widget());
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool RunMemoryEdit(DialogModel& model, DebuggerWindow& window)
+bool RunMemoryEdit(DMemoryEditModel& model, DebuggerWindow& window)
 {
-    DMemoryEditDialog dialog(static_cast<DMemoryEditModel&>(model), window.Frame(), window.Widget());
+    DMemoryEditDialog dialog(model, window.Frame(), window.Widget());
     dialog.exec();
     return false;   // the session did its work; EDIT answers 0 either way
 }
 
-bool RunMemoryRegion(DialogModel& model, DebuggerWindow& window)
+bool RunMemoryRegion(DMemoryRegionDialogModel& model, DebuggerWindow& window)
 {
-    DMemoryRegionDialog dialog(static_cast<DMemoryRegionDialogModel&>(model), window.Frame(), window.Widget());
+    DMemoryRegionDialog dialog(model, window.Frame(), window.Widget());
     return dialog.exec() == QDialog::Accepted;
 }
 

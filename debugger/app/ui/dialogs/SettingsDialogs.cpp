@@ -215,15 +215,15 @@ void FontAndColorDialog::EditColor(int colour)
 
 namespace {
 
-bool RunExtensions(DialogModel& model, DebuggerWindow& window)
+bool RunExtensions(DExtensionsDialogModel& model, DebuggerWindow& window)
 {
-    ExtensionsDialog dialog(static_cast<DExtensionsDialogModel&>(model), window.Widget());
+    ExtensionsDialog dialog(model, window.Widget());
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool RunFontAndColor(DialogModel& model, DebuggerWindow& window)
+bool RunFontAndColor(DFontAndColorDialogModel& model, DebuggerWindow& window)
 {
-    FontAndColorDialog dialog(static_cast<DFontAndColorDialogModel&>(model), window.Widget());
+    FontAndColorDialog dialog(model, window.Widget());
     dialog.exec();
     return true;
 }

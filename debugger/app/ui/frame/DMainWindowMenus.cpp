@@ -16,7 +16,6 @@
 #include <QToolButton>
 
 #include <map>
-#include <set>
 #include <utility>
 
 #include "debugger/app/frame/CDebrixApp.h"
@@ -44,10 +43,6 @@ using debrix_menu::State;
 using debrix_menu::WindowAct;
 
 namespace {
-
-// Menu items that open a group: a separator stands before each.
-const std::set<int> kGroupStarts = {57616, 57665, 57642, 32822, 32847, 33068, 32863, 32868, 33077, 32882,
-                                    32884, 32886, 33032, 33058, 33059, 33049, 32960, 32965, 33031, 32967};
 
 // A toolbar button's short label (its accessible name, and its text where the style shows texts)
 // and its icon: the desktop theme's icon of that name where the theme has one, else the debugger's
@@ -166,7 +161,7 @@ void DMainWindow::CreateMenus()
         connect(action, &QAction::triggered, this, [this, id] { RunMenuCommand(id); });
         if (*row.menu) {
             QMenu* menu = m_menus.at(row.menu);
-            if (kGroupStarts.count(row.id))
+            if (row.groupStart)
                 menu->addSeparator();
             menu->addAction(action);
         } else {

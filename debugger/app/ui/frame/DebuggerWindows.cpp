@@ -30,7 +30,7 @@ std::vector<std::function<void(std::vector<TourStep>&)>>& TourAdders()
 
 void RegisterPane(PaneSlot slot, PaneFactory factory) { Panes()[slot] = std::move(factory); }
 
-void RegisterDialog(DialogId id, DialogRunner runner) { Dialogs()[id] = std::move(runner); }
+void AddDialogRunner(DialogId id, DialogRunner runner) { Dialogs()[id] = std::move(runner); }
 
 const PaneFactory* FindPane(PaneSlot slot)
 {

@@ -59,7 +59,18 @@ namespace debugger_windows {
 // Registration happens at load time from the file that builds the pane or dialog:
 //   static const bool registered = (debugger_windows::RegisterDialog(DialogId::X, &RunXDialog), true);
 void RegisterPane(PaneSlot slot, PaneFactory factory);
-void RegisterDialog(DialogId id, DialogRunner runner);
+// The list every dialog opens through: dialog `id` is the window `run` over a model of type
+// `Model`, registered together, so a window is handed its own model's type. A model of another
+// type under that id is answered as cancelled.
+void AddDialogRunner(DialogId id, DialogRunner runner);
+template <typename Model>
+void RegisterDialog(DialogId id, bool (*run)(Model& model, DebuggerWindow& window))
+{
+    AddDialogRunner(id, [run](DialogModel& model, DebuggerWindow& window) {
+        auto* typed = dynamic_cast<Model*>(&model);
+        return typed != nullptr && run(*typed, window);
+    });
+}
 
 // Null when no file registered the slot.
 const PaneFactory* FindPane(PaneSlot slot);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include "debugger/app/dialogs/DFindTextDialogModel.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/ui/dialogs/DFindDialog.h"
 #include "debugger/app/ui/dialogs/DScopeDialog.h"
@@ -46,7 +47,8 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
     // FIND with nothing remembered: the Find dialog over the source pane, through FIND's runner.
     steps.push_back({"debugger-source-find", "FIND with nothing to search for: the Find dialog over the source pane",
                      [](DebuggerWindow& window) -> QWidget* {
-                         DialogModel request(DialogId::FindText);
+                         DFindTextDialogModel request(window.Frame().DialogMemory().Search(),
+                                                      window.Frame().Ui().ActiveTextPane());
                          debugger_windows::RunDialog(request, window);
                          DFindDialog* dialog = DFindDialog::Current();
                          if (dialog)

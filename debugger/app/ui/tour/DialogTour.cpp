@@ -103,7 +103,7 @@ void AddSteps(std::vector<debugger_windows::TourStep>& steps)
     }, &tour_dialogs::Close});
     steps.push_back(Step{"dialog-load", "LOAD without arguments: the file dialog with its options page", [](DebuggerWindow& w) {
         CMainFrame& frame = w.Frame();
-        auto model = std::make_unique<DLoadFileDialogModel>(frame.App().FileDialogs().Spec("LoadSpec"), frame.LoadOffsetText());
+        auto model = std::make_unique<DLoadFileDialogModel>(frame.App().FileDialogs().Spec("LoadSpec"), frame.DialogMemory().LoadOffsetText());
         auto* dialog = new LoadFileDialog(*model, w.Widget());
         return tour_dialogs::Show(std::move(model), dialog);
     }, &tour_dialogs::Close});

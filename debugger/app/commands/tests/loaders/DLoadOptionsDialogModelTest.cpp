@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LoadSaveFixture.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DLoadOptionsDialogModel.h"
 #include "grlib/GrErrors.h"
 
@@ -11,7 +12,7 @@ class LoadOptionsTest : public LoadSaveFixture {};
 
 TEST_F(LoadOptionsTest, BinaryFollowsTheFilterAndTheOffsetFollowsBinary)
 {
-    DLoadOptionsDialogModel options(frame->LoadOffsetText());
+    DLoadOptionsDialogModel options(frame->DialogMemory().LoadOffsetText());
     options.FilterChanged(DLoadOptionsDialogModel::kBinaryFilterIndex);
     EXPECT_TRUE(options.binary);
     EXPECT_EQ(options.offsetText, "0");
@@ -39,8 +40,8 @@ TEST_F(LoadOptionsTest, OkChecksTheOffsetAndRemembersIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frame->LoadOffsetText() = "old";
-        DLoadOptionsDialogModel options(frame->LoadOffsetText());
+        frame->DialogMemory().LoadOffsetText() = "old";
+        DLoadOptionsDialogModel options(frame->DialogMemory().LoadOffsetText());
         EXPECT_EQ(options.offsetText, "old");
         options.offsetText = c.offset;
         options.binary = c.binary;
@@ -51,7 +52,7 @@ TEST_F(LoadOptionsTest, OkChecksTheOffsetAndRemembersIt)
         } else {
             EXPECT_EQ(rc, c.result);
         }
-        EXPECT_EQ(frame->LoadOffsetText(), rc == 0 ? c.offset : "old");
+        EXPECT_EQ(frame->DialogMemory().LoadOffsetText(), rc == 0 ? c.offset : "old");
         if (rc == 0) {
             EXPECT_EQ(options.CommandArguments("f.hex"), c.arguments);
         }
@@ -61,7 +62,7 @@ TEST_F(LoadOptionsTest, OkChecksTheOffsetAndRemembersIt)
 TEST_F(LoadOptionsTest, TheS2ChoiceGoesToTheDataConventions)
 {
     DModel::DataInfo().SetMotorolaS2Format(false);
-    DLoadOptionsDialogModel options(frame->LoadOffsetText());
+    DLoadOptionsDialogModel options(frame->DialogMemory().LoadOffsetText());
     EXPECT_FALSE(options.s2Linear);
     options.s2Linear = true;
     EXPECT_EQ(options.Accept(), 0);

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "DialogWindowFixture.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/ui/dialogs/LoadFileDialog.h"
 #include "debugger/target/DComm.h"
 
@@ -56,7 +57,7 @@ void LoadFileDialogQtTest::BinaryLoadNeedsAnOffsetAndLoadsThere()
     QCOMPARE(int(bytes[0]), 0x11);
     QCOMPARE(int(bytes[2]), 0x33);
     // The accepted offset is offered next time.
-    QCOMPARE(window.frame->LoadOffsetText(), std::string("100"));
+    QCOMPARE(window.frame->DialogMemory().LoadOffsetText(), std::string("100"));
     std::filesystem::remove_all(folder);
 }
 
