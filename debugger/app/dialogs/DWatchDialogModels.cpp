@@ -216,17 +216,19 @@ int DModifyWatchDialogModel::Write()
 DSymbolListModel::DSymbolListModel(DDialogContext& context, bool picking)
     : DialogModel(picking ? DialogId::SelectSymbol : DialogId::Symbols), m_context(context)
 {
-    DListLayout& layout = Layout();
+}
+
+DListLayout& DSymbolListModel::Layout() const
+{
+    // Read from the profile when a list first shows, not when a command without a window asks
+    // for one.
+    DListLayout& layout = m_context.DialogMemory().SymbolList();
     layout.Load();
     if (layout.sortColumn < 0 || layout.sortColumn >= kColumnCount)
         layout.sortColumn = 0;
     if (layout.sortDirection != -1)
         layout.sortDirection = 1;
-}
-
-DListLayout& DSymbolListModel::Layout() const
-{
-    return m_context.DialogMemory().SymbolList();
+    return layout;
 }
 
 int DSymbolListModel::ColumnChars(int column) const

@@ -15,7 +15,7 @@ public:
     DRegView(DebuggerWindow& window, QWidget* parent = nullptr);
 
     DRegisterPaneModel& Model() { return m_model; }
-    // A document update; hint 0 with no changed part also takes the pane's font and colours again.
+    // A document update; a Look notice also takes the pane's font and colours again.
     void UpdatePane(const ViewNotice& notice);
     // Change Register starting at register `index`; true when the command was issued.
     bool ChangeRegister(int index);

@@ -128,6 +128,7 @@ private slots:
     void TourStepsOpenEveryDialog();
     void EveryEntryDialogOpensWithTheKeysInItsFirstField();
     void TabWalksTheMemoryDialogsInReadingOrder();
+    void AModelOfAnotherTypeIsAnsweredAsCancelled();
 };
 
 void EntryDialogsQtTest::AddressDialogIssuesItsCommandAndRefusesBadText()
@@ -573,6 +574,21 @@ void EntryDialogsQtTest::TabWalksTheMemoryDialogsInReadingOrder()
             dialog.reject();
         },
         [&] { window.IssueCommand("EDIT", false); });
+}
+
+// Each window is registered with its model's type: a model of another type under a dialog's id
+// opens no window and is answered as cancelled.
+void EntryDialogsQtTest::AModelOfAnotherTypeIsAnsweredAsCancelled()
+{
+    DialogTestWindow window;
+    const DialogId ids[] = {DialogId::Breakpoints, DialogId::Number,   DialogId::ChangeRegister,
+                            DialogId::AddWatch,    DialogId::LoadFile, DialogId::MemoryRegion};
+    for (DialogId id : ids) {
+        QVERIFY(debugger_windows::HasDialog(id));
+        DialogModel other(id);
+        QVERIFY(!debugger_windows::RunDialog(other, window));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
 }
 
 QTEST_MAIN(EntryDialogsQtTest)
