@@ -1,4 +1,3 @@
-#include "debugger/app/dialogs/DFindTextDialogModel.h"
 #include "debugger/app/commands/SourcePaneCommands.h"
 
 #include <cstdio>
@@ -6,6 +5,7 @@
 
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/dialogs/DDialogMemory.h"
+#include "debugger/app/dialogs/DFindTextDialogModel.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DSourceLines.h"
 #include "debugger/app/dialogs/DViewFileDialogModel.h"

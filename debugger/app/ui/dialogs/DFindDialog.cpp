@@ -1,4 +1,3 @@
-#include "debugger/app/dialogs/DFindTextDialogModel.h"
 #include "debugger/app/ui/dialogs/DFindDialog.h"
 
 #include <QCheckBox>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "debugger/app/dialogs/DDialogMemory.h"
+#include "debugger/app/dialogs/DFindTextDialogModel.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DTextViewActions.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"

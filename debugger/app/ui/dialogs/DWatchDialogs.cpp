@@ -1,4 +1,3 @@
-#include "debugger/app/dialogs/DScopeListModel.h"
 #include "debugger/app/ui/dialogs/DWatchDialogs.h"
 
 #include <QButtonGroup>
@@ -16,7 +15,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "debugger/app/dialogs/DScopeListModel.h"
 #include "debugger/app/frame/CMainFrame.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/app/dialogs/DWatchDialogModels.h"
 #include "debugger/app/ui/dialogs/DExpressionCombo.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"

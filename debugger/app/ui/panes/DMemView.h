@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include "debugger/app/panes/DMemViewModel.h"
+#include "debugger/core/ViewNotice.h"
 
 class DebuggerWindow;
 class GrFontAndColor;

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "debugger/app/panes/DRegisterPaneModel.h"
+#include "debugger/core/ViewNotice.h"
 
 class DebuggerWindow;
 class GrFontAndColor;

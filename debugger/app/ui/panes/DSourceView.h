@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "debugger/core/ViewNotice.h"
 #include "grlib/ui/GrScrollView.h"
 
 class DebuggerWindow;

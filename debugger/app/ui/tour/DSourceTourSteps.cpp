@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DFindTextDialogModel.h"
 #include "debugger/app/frame/CMainFrame.h"
+#include "debugger/core/FrameUi.h"
 #include "debugger/app/ui/dialogs/DFindDialog.h"
 #include "debugger/app/ui/dialogs/DScopeDialog.h"
 #include "debugger/app/ui/dialogs/DSourceFileTree.h"
