@@ -39,7 +39,7 @@ int DTypeExpression::Parse(DParser& parser, int* type, int nesting)
 
     // Pointer marks: the size mark before the k-th '*' from the left sizes the k-th pointer counted
     // from the outside, as TypeName writes them; a memory mark ("^d": page d, "^?": the tag byte
-    // says) gives the memory it points into.
+    // says, "^p": the target's paged memory) gives the memory it points into.
     std::vector<int> pointerSizes;
     std::vector<int> pointerPages;
     int pendingSize = dataInfo.pointerSize;
@@ -58,6 +58,10 @@ int DTypeExpression::Parse(DParser& parser, int* type, int nesting)
             parser.Next();
             if (parser.GetChar('?')) {
                 pendingPage = TypeRecord::kTaggedPage;
+                continue;
+            }
+            if (parser.GetChar('p')) {
+                pendingPage = TypeRecord::kPagedPage;
                 continue;
             }
             int page = 0;

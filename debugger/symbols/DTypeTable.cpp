@@ -161,6 +161,8 @@ std::string DTypeTable::TypeName(int index) const
         std::string text;
         if (record->targetPage == TypeRecord::kTaggedPage)
             text = "^?";
+        else if (record->targetPage == TypeRecord::kPagedPage)
+            text = "^p";
         else if (record->targetPage != TypeRecord::kOwnPage)
             text = GrFormat("^%x", {record->targetPage});
         if (record->size < m_dataInfo.pointerSize)

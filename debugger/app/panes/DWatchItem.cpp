@@ -387,10 +387,21 @@ int DWatchPointer::ReadValue(const MappedAddress& base)
     m_targetAddress = base;
     const TypeRecord* record = DModel::TypeTable().GetResolvedType(m_value.typeIndex);
     const int targetPage = record ? record->targetPage : TypeRecord::kOwnPage;
+    const DDataInfo& info = DModel::DataInfo();
     if (targetPage == TypeRecord::kTaggedPage && size > 1) {
         const int addressBits = 8 * (size - 1);
         m_targetAddress.SetPage(static_cast<uint32_t>(TaggedPage(pointer >> addressBits)));
         pointer &= (1u << addressBits) - 1;
+    } else if (targetPage == TypeRecord::kPagedPage && info.pagedPage >= 0) {
+        // The high byte is the page byte as it is now, as the target's own access would take it.
+        uint8_t high = 0;
+        const MappedAddress pageByte(info.pageBytePage, info.pageByteAddress);
+        if (int rc = DModel::Model().ReadMemory(pageByte, &high, 1); rc != 0) {
+            m_valueText = GrLoadString(StrId::CannotReadMemory);
+            return rc;
+        }
+        m_targetAddress.SetPage(static_cast<uint32_t>(info.pagedPage));
+        pointer = (static_cast<uint32_t>(high) << 8) | (pointer & 0xFF);
     } else if (targetPage >= 0) {
         m_targetAddress.SetPage(static_cast<uint32_t>(targetPage));
     }
