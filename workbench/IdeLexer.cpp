@@ -25,7 +25,7 @@ bool EqualsLowered(std::string_view token, const std::string& lowerWord)
     if (token.size() != lowerWord.size())
         return false;
     for (std::size_t i = 0; i < token.size(); ++i)
-        if (AsciiLower(token[i]) != lowerWord[i])
+        if (GrAsciiLower(token[i]) != lowerWord[i])
             return false;
     return true;
 }
@@ -139,10 +139,10 @@ void AddKeyword(const std::string& word, const std::string& help, std::uint8_t c
 {
     if (word.empty())
         return;
-    KeywordEntry entry{word, AsciiLowerCopy(word), help, ColourFromNumber(colourNumber), bold};
+    KeywordEntry entry{word, GrAsciiLowerCopy(word), help, ColourFromNumber(colourNumber), bold};
     std::vector<KeywordEntry>& bucket = g_buckets[static_cast<std::size_t>(KeywordBucketOf(word))];
     auto place = bucket.begin();
-    while (place != bucket.end() && CompareNoCase(place->word, entry.lowerWord) > 0)
+    while (place != bucket.end() && GrCompareNoCase(place->word, entry.lowerWord) > 0)
         ++place;
     bucket.insert(place, std::move(entry));
 }
@@ -173,7 +173,7 @@ int FindKeywordHelp(std::string& word, std::string& help)
     const int bucket = KeywordBucketOf(word);
     if (bucket == 0)
         return 0;
-    const std::string lower = AsciiLowerCopy(word);
+    const std::string lower = GrAsciiLowerCopy(word);
     for (const KeywordEntry& entry : g_buckets[static_cast<std::size_t>(bucket)]) {
         if (entry.lowerWord == lower) {
             word = entry.word;

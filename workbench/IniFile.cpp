@@ -116,13 +116,13 @@ IniText::Line IniText::Classify(std::string text, std::string lineEnd)
 void IniText::AddLine(Line line)
 {
     if (line.kind == LineKind::Section) {
-        m_sections.try_emplace(AsciiLowerCopy(line.name), m_blocks.size());
+        m_sections.try_emplace(GrAsciiLowerCopy(line.name), m_blocks.size());
         m_blocks.emplace_back();
         m_blocks.back().afterLastKey = 1;
     }
     Block& block = m_blocks.back();
     if (line.kind == LineKind::Key) {
-        block.keys.try_emplace(AsciiLowerCopy(line.name), block.lines.size());
+        block.keys.try_emplace(GrAsciiLowerCopy(line.name), block.lines.size());
         block.afterLastKey = block.lines.size() + 1;
     }
     block.lines.push_back(std::move(line));
@@ -130,7 +130,7 @@ void IniText::AddLine(Line line)
 
 const IniText::Block* IniText::FindSection(std::string_view section) const
 {
-    const auto found = m_sections.find(AsciiLowerCopy(TrimBlanks(section)));
+    const auto found = m_sections.find(GrAsciiLowerCopy(TrimBlanks(section)));
     return found == m_sections.end() ? nullptr : &m_blocks[found->second];
 }
 
@@ -144,7 +144,7 @@ bool IniText::Read(std::string_view section, std::string_view key, std::string& 
     const Block* block = FindSection(section);
     if (block == nullptr)
         return false;
-    const auto found = block->keys.find(AsciiLowerCopy(TrimBlanks(key)));
+    const auto found = block->keys.find(GrAsciiLowerCopy(TrimBlanks(key)));
     if (found == block->keys.end())
         return false;
     const std::string_view text = block->lines[found->second].text;
@@ -163,7 +163,7 @@ std::size_t IniText::LastNumberedKey(std::string_view section, std::string_view 
     const Block* block = FindSection(section);
     if (block == nullptr)
         return 0;
-    const std::string lowerPrefix = AsciiLowerCopy(prefix);
+    const std::string lowerPrefix = GrAsciiLowerCopy(prefix);
     std::size_t last = 0;
     for (const auto& [name, line] : block->keys)
         if (name.starts_with(lowerPrefix))
@@ -217,7 +217,7 @@ bool IniText::Write(std::string_view section, std::string_view key, std::string_
         AddLine(Classify(std::move(keyLine), m_lineEnd));
         return true;
     }
-    const std::string lowerKey = AsciiLowerCopy(TrimBlanks(key));
+    const std::string lowerKey = GrAsciiLowerCopy(TrimBlanks(key));
     if (const auto found = block->keys.find(lowerKey); found != block->keys.end()) {
         Line& line = block->lines[found->second];
         // The key as the file spells it stays, and so does the line end; only the value changes.

@@ -155,7 +155,7 @@ bool CProjectInfo::AddFile(const std::string& file)
     if (file.empty())
         return false;
     for (const std::string& listed : m_files)
-        if (EqualsNoCase(listed, file))
+        if (GrEqualNoCase(listed, file))
             return true;
     m_files.push_back(file);
     return true;

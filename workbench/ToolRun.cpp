@@ -236,7 +236,7 @@ std::string ResolveToolMessageFile(const std::string& name, const std::vector<st
     const std::string bare = BareFileName(name);
     for (const std::string& listed : projectFiles) {
         const std::string file = TrimWhiteSpace(listed);
-        if (!file.empty() && EqualsNoCase(BareFileName(file), bare))
+        if (!file.empty() && GrEqualNoCase(BareFileName(file), bare))
             return FromProjectDir(file, projectDir);
     }
     return FromProjectDir(name, projectDir);

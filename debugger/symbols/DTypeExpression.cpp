@@ -7,6 +7,7 @@
 
 #include "debugger/core/DDataInfo.h"
 #include "debugger/core/DParser.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 
 namespace {
@@ -69,7 +70,7 @@ int DTypeExpression::Parse(DParser& parser, int* type, int nesting)
             for (char d = parser.PeekChar(); std::isxdigit(static_cast<unsigned char>(d)) && digits < 4;
                  d = parser.PeekChar(), ++digits) {
                 parser.Next();
-                page = page * 16 + (std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : std::tolower(d) - 'a' + 10);
+                page = page * 16 + (std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : GrAsciiLower(d) - 'a' + 10);
             }
             if (digits == 0)
                 return GrError::IllegalDigit;

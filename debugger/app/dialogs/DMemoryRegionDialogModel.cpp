@@ -1,11 +1,10 @@
 #include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
 
-#include <cctype>
-
 #include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/DParser.h"
 #include "debugger/core/FrameUi.h"
+#include "debugger/loaders/ProgramFiles.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStringHistory.h"
 #include "grlib/GrStrings.h"
@@ -16,12 +15,7 @@ bool EndsWithBin(std::string name)
 {
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
         name = name.substr(1, name.size() - 2);
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return tail == ".BIN";
+    return IsBinaryFileName(name);
 }
 
 enum class Operand { Address, Size, Value };

@@ -1,20 +1,7 @@
 #include "debugger/app/frame/DStartupCommandLine.h"
 
-#include <cctype>
-
+#include "grlib/GrAscii.h"
 #include "grlib/GrParser.h"
-
-namespace {
-
-std::string Folded(const std::string& text)
-{
-    std::string folded;
-    for (const char c : text)
-        folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return folded;
-}
-
-}  // namespace
 
 DStartupCommandLine DStartupCommandLine::Parse(const std::vector<std::string>& arguments)
 {
@@ -22,7 +9,7 @@ DStartupCommandLine DStartupCommandLine::Parse(const std::vector<std::string>& a
     for (const std::string& argument : arguments) {
         if (argument.size() > 1 && argument[0] == '-') {
             const std::string flag = argument.substr(argument.compare(0, 2, "--") == 0 ? 2 : 1);
-            const std::string folded = Folded(flag);
+            const std::string folded = GrAsciiLowerCopy(flag);
             if (folded == "show")
                 line.show = true;
             else if (flag.size() >= 10 && folded.compare(0, 9, "settings=") == 0)
