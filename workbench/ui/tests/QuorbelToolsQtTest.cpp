@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 
+#include <functional>
 #include <memory>
 
 #include "platform/ProcessGroup.h"
@@ -54,6 +55,19 @@ private:
         theProject.SetToolField(tool, kToolCommand, command);
         theProject.SetToolField(tool, kToolParams, params);
         m_window->UpdateCommands();
+    }
+
+    // Runs `act` once the Output window shows `text`, looking every 20 ms while a tool runs.
+    void WhenOutputShows(QTimer& poll, const QString& text, std::function<void()> act)
+    {
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [this, &poll, text, act] {
+            if (!Output().contains(text))
+                return;
+            poll.stop();
+            act();
+        });
+        poll.start();
     }
 
     QuorbelView* OpenInProject(const char* name)
@@ -267,15 +281,10 @@ private slots:
         SetTool(1, "printf", "'started\\n'; sleep 300; printf 'slept\\n'");
         bool enabledDuringRun = false;
         QTimer poll;
-        poll.setInterval(20);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (!Output().contains(QStringLiteral("started\n")))
-                return;
-            poll.stop();
+        WhenOutputShows(poll, QStringLiteral("started\n"), [&] {
             enabledDuringRun = stop->isEnabled() && button->isEnabled();
             QTest::mouseClick(button, Qt::LeftButton);
         });
-        poll.start();
         QElapsedTimer clock;
         clock.start();
         m_window->Action(Command::Tool2)->trigger();
@@ -304,17 +313,12 @@ private slots:
         m_bench->prompts.yesNoAnswer = endIt;
         bool stillOpen = false;
         QTimer poll;
-        poll.setInterval(20);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (!Output().contains(QStringLiteral("started\n")))
-                return;
-            poll.stop();
+        WhenOutputShows(poll, QStringLiteral("started\n"), [&] {
             m_window->close();
             stillOpen = m_window->isVisible();
             if (!endIt)
                 QFile(go).open(QIODevice::WriteOnly);
         });
-        poll.start();
         m_window->Action(Command::Tool2)->trigger();
         QCOMPARE(m_bench->prompts.questions, std::vector<std::string>{kEndRunningToolQuestion});
         QVERIFY(stillOpen);

@@ -101,6 +101,17 @@ protected:
         std::lock_guard lock(m_monitor.Lock());
         m_monitor.status = record;
     }
+    // The bytes of a read from 0x100 on hold 0x80 + their offset, and the read after it, of 0x125,
+    // gets its own byte: no reply of the earlier read answers it.
+    void ExpectOwnBytesAndThenAnOwnReply(const Bytes& dumped)
+    {
+        for (size_t i = 0; i < dumped.size(); ++i)
+            EXPECT_EQ(dumped[i], 0x80 + i) << "byte " << i;
+        m_monitor.SetReplyDelays(nullptr);
+        uint8_t value = 0;
+        ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
+        EXPECT_EQ(value, 0xA5);
+    }
     std::string RetryText(int attempt, int error)
     {
         return "Retry " + std::to_string(attempt) + ": " + GrErrorMessage(error, "");
@@ -409,15 +420,8 @@ TEST_F(SerialProtocolTest, RepliesAfterTheTimeoutAreNeverTakenForALaterRequest)
         const int rc = m_comm.ReadMemory(MappedAddress(0, 0x100), dumped.data(), 0x20);
         EXPECT_EQ(rc, c.recovers ? 0 : GrError::NoResponse);
         EXPECT_EQ(m_ui.StatusText(), RetryText(c.lastRetry, GrError::NoResponse));
-        if (rc == 0) {
-            for (int i = 0; i < 0x20; ++i)
-                EXPECT_EQ(dumped[static_cast<size_t>(i)], 0x80 + i) << "byte " << i;
-        }
         // The monitor answers promptly again: the next request gets its own reply, not a late one.
-        m_monitor.SetReplyDelays(nullptr);
-        uint8_t value = 0;
-        ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
-        EXPECT_EQ(value, 0xA5);
+        ExpectOwnBytesAndThenAnOwnReply(rc == 0 ? dumped : Bytes{});
     }
 }
 
@@ -746,12 +750,7 @@ TEST_F(SerialProtocolTest, ARetrysReplyLongAfterATakenLateReplyNeverAnswersTheNe
     });
     Bytes dumped(0x20, 0);
     ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x100), dumped.data(), 0x20), 0);
-    for (int i = 0; i < 0x20; ++i)
-        EXPECT_EQ(dumped[static_cast<size_t>(i)], 0x80 + i) << "byte " << i;
-    m_monitor.SetReplyDelays(nullptr);
-    uint8_t value = 0;
-    ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
-    EXPECT_EQ(value, 0xA5);
+    ExpectOwnBytesAndThenAnOwnReply(dumped);
 }
 
 // A line that carries a byte every 100 ms never goes quiet: while a reply is owed, the requests and
