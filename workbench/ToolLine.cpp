@@ -197,8 +197,10 @@ public:
         case Kind::Double:
             break;
         }
-        if (value.empty())
+        if (value.empty()) {
+            m_escaped = escaped;  // the line's "\" then takes what follows in the line
             return true;
+        }
         if (top.kind == Kind::Code || top.kind == Kind::Case) {
             top.inWord = true;
             top.word += kQuotedPart;
@@ -231,6 +233,14 @@ private:
     Frame& Top() { return m_frames.back(); }
 
     void Push(Frame frame) { m_frames.push_back(std::move(frame)); }
+
+    // Opens a frame of `kind` with nothing more to set.
+    void Open(Kind kind)
+    {
+        Frame frame;
+        frame.kind = kind;
+        Push(std::move(frame));
+    }
 
     Frame CodeFrame(Opener opener) const
     {
@@ -463,9 +473,7 @@ private:
         const bool unquoted = !InDoubleQuotes() && Top().kind != Kind::Arithmetic;
         QuotedPartOfWord();
         if (next == '(' && afterNext == '(') {
-            Frame frame;
-            frame.kind = Kind::Arithmetic;
-            Push(std::move(frame));
+            Open(Kind::Arithmetic);
             return 3;
         }
         if (next == '(') {
@@ -480,15 +488,11 @@ private:
             return 2;
         }
         if (next == '\'' && unquoted) {
-            Frame frame;
-            frame.kind = Kind::AnsiC;
-            Push(std::move(frame));
+            Open(Kind::AnsiC);
             return 2;
         }
         if (next == '"' && unquoted) {
-            Frame frame;
-            frame.kind = Kind::Double;
-            Push(std::move(frame));
+            Open(Kind::Double);
             return 2;
         }
         m_afterDollar = true;
@@ -514,20 +518,11 @@ private:
         case '\\':
             m_escaped = true;
             return 1;
-        case '\'': {
+        case '\'':
+        case '"':
             QuotedPartOfWord();
-            Frame frame;
-            frame.kind = Kind::Single;
-            Push(std::move(frame));
+            Open(c == '"' ? Kind::Double : Kind::Single);
             return 1;
-        }
-        case '"': {
-            QuotedPartOfWord();
-            Frame frame;
-            frame.kind = Kind::Double;
-            Push(std::move(frame));
-            return 1;
-        }
         case '`':
             return Backquote();
         case '$':
@@ -622,9 +617,9 @@ private:
                 Push(std::move(frame));
                 return taken;
             }
-            return 1;
+            return next == '&' || next == '>' ? 2 : 1;  // "<&", "<>": a redirection, no command follows
         default:  // '>'
-            return 1;
+            return next == '&' || next == '|' ? 2 : 1;  // ">&", ">|" likewise
         }
     }
 
@@ -671,9 +666,7 @@ private:
         if (f.commandStart && plain) {
             if (word == "case") {
                 f.commandStart = false;
-                Frame frame;
-                frame.kind = Kind::Case;
-                Push(std::move(frame));
+                Open(Kind::Case);
                 return;
             }
             if (KeepsCommandStart(word) || IsAssignment(word))
@@ -799,19 +792,13 @@ private:
             return Dollar(next, afterNext);
         case '`':
             return Backquote();
-        case '"': {
-            Frame frame;
-            frame.kind = Kind::Double;
-            Push(std::move(frame));
+        case '"':
+            Open(Kind::Double);
             return 1;
-        }
         case '\'':
             // In double quotes a "'" is a quote only in the pattern of "#" and "%".
-            if (!f.quoted || f.patternOperator) {
-                Frame frame;
-                frame.kind = Kind::Single;
-                Push(std::move(frame));
-            }
+            if (!f.quoted || f.patternOperator)
+                Open(Kind::Single);
             return 1;
         default:
             return 1;

@@ -254,6 +254,8 @@ TEST_F(ToolLine, OrdinaryValuesStandAsTheyAreAndEmptyOnesAddNothing)
         {"\"%Path\" '%Title'", "cc \"/prj/src/\" 'ok'"},
         {"no macro: $(left) as it is", "cc no macro: $(left) as it is"},
         {"; %Title", "cc ; 'ok'"},  // a command word is quoted: it could be a reserved word
+        {"2>&1 %Title", "cc 2>&1 ok"},
+        {"\\%Ext; %Title", "cc \\; ok"},  // an empty value leaves the "\" to what follows it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params);
