@@ -35,25 +35,14 @@ struct S51Sfrs {
 // s51 runs the program to `finish`, shows the SFRs, resets and shows them again.
 S51Sfrs RunInS51(const std::string& ihx, long finish)
 {
-    constexpr unsigned kMarker = 1000001;
     std::ostringstream script;
-    script << "break " << finish << "\nstep " << kInstructionLimit << "\nexpr " << kMarker << "\n";
+    script << "break " << finish << "\nstep " << kInstructionLimit << "\nexpr " << kS51Marker << "\n";
     for (unsigned address = 0x80; address <= 0xFF; ++address)
         script << "expr sfr[" << address << "]\n";
     script << "reset\n";
     for (unsigned address = 0x80; address <= 0xFF; ++address)
         script << "expr sfr[" << address << "]\n";
-    std::istringstream output(RunS51(script.str(), ihx));
-    std::vector<unsigned> values;
-    bool afterMarker = false;
-    for (std::string line; std::getline(output, line);) {
-        if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const unsigned value = static_cast<unsigned>(std::stoul(line));
-        if (afterMarker)
-            values.push_back(value);
-        afterMarker = afterMarker || value == kMarker;
-    }
+    const std::vector<unsigned> values = S51NumbersAfterMarker(RunS51(script.str(), ihx));
     S51Sfrs sfrs;
     if (values.size() != 256)
         return sfrs;
@@ -78,7 +67,7 @@ SfrBytes ReadSfrs()
 
 std::string Hex(unsigned value)
 {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02X", value);
     return text;
 }
