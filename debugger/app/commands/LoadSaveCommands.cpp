@@ -49,6 +49,7 @@ void ShowLoadedProgram(CMainFrame& frame)
     const int function = sources ? sources->CurrentFunction() : -1;
     frame.SourceText().Clear();
     frame.SourceView().ShowAddress(pc);
+    frame.SourceView().PlaceCaretAt(pc);
     if (sources) {
         sources->SetCurrentFile(file);
         sources->SetCurrentFunction(function);

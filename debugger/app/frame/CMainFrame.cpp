@@ -393,6 +393,7 @@ int CMainFrame::RefreshSourceView()
         sources->SetScopeFromAddress(address);
     if (int rc = m_sourceView.ShowAddress(address); rc < 0)
         return rc;
+    m_sourceView.PlaceCaretAt(address);
     UpdateViews(1, &SourceText());
     return 0;
 }
