@@ -257,7 +257,7 @@ private slots:
         DTextPane& view = ShowDemoFileInTheViewPane();
         view.setFocus();
         QTest::keyClick(&view, Qt::Key_Down);
-        QCOMPARE(m_main.window->StatusPane(1)->text(), QStringLiteral("Line 2  in demo.c"));
+        QCOMPARE(m_main.window->StatusPane(1)->text(), QStringLiteral("Line 2 in demo.c"));
         QTest::keyClick(&view, Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(m_main.window->Frame().Document().FileTextName(), std::string());
         QCOMPARE(m_main.window->StatusPane(1)->text(), QString());
@@ -277,7 +277,7 @@ private slots:
         QTest::keyClicks(edit, "LINE 40");
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(view.Model().FirstLine(), 39);
-        QCOMPARE(m_main.window->StatusPane(1)->text(), QStringLiteral("Line 40  in demo.c"));
+        QCOMPARE(m_main.window->StatusPane(1)->text(), QStringLiteral("Line 40 in demo.c"));
     }
 
     void TrafficWindowFollowsTheInterfacesTraffic()
