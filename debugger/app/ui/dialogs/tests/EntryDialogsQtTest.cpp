@@ -5,11 +5,13 @@
 #include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QtTest>
 #include <QTreeWidget>
@@ -34,6 +36,7 @@
 #include "debugger/target/DBreakTable.h"
 #include "grlib/GrStrings.h"
 #include "grlib/ui/GrHistoryCombo.h"
+#include "grlib/ui/GrPaneColors.h"
 #include "grlib/ui/GrPaneFont.h"
 
 namespace {
@@ -128,6 +131,8 @@ private slots:
     void TourStepsOpenEveryDialog();
     void EveryEntryDialogOpensWithTheKeysInItsFirstField();
     void TabWalksTheMemoryDialogsInReadingOrder();
+    void OneFieldDialogsHaveNoBandAboveTheirButtons();
+    void FontsAndColorsSamplesReadOnADarkPalette();
 };
 
 void EntryDialogsQtTest::AddressDialogIssuesItsCommandAndRefusesBadText()
@@ -577,3 +582,73 @@ void EntryDialogsQtTest::TabWalksTheMemoryDialogsInReadingOrder()
 
 QTEST_MAIN(EntryDialogsQtTest)
 #include "EntryDialogsQtTest.moc"
+
+// A dialog of one field is as high as its field and button row: no empty band between them.
+void EntryDialogsQtTest::OneFieldDialogsHaveNoBandAboveTheirButtons()
+{
+    DialogTestWindow window;
+    CMainFrame& frame = window.Frame();
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<DialogModel>()> make;
+    };
+    const Case cases[] = {
+        {"Go From", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::GoFromCaption, StrId::Go); }},
+        {"Value of",
+         [&] {
+             return std::make_unique<DAddressDialogModel>(frame, StrId::ValueOfCaption, StrId::Value,
+                                                          DAddressDialogModel::Template::Expression);
+         }},
+        {"CALL", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::Call, StrId::Call); }},
+        {"IN", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::In, StrId::In); }},
+        {"Goto Line",
+         [&] { return std::make_unique<DNumberDialogModel>(frame, DNumberDialogModel::Template::GotoLine, 1, StrId::Line); }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<DialogModel> model = c.make();
+        WithModalDialog<EntryDialog>(
+            [&](EntryDialog& dialog) {
+                QWidget* field = FirstField(&dialog);
+                QVERIFY2(field, c.name);
+                const int fieldBottom = field->mapTo(&dialog, QPoint(0, field->height())).y();
+                const int buttonsTop = dialog.Buttons()->mapTo(&dialog, QPoint(0, 0)).y();
+                const int spacing = dialog.layout()->spacing() >= 0
+                                        ? dialog.layout()->spacing()
+                                        : dialog.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+                QVERIFY2(buttonsTop - fieldBottom <= spacing + 2,
+                         qPrintable(QStringLiteral("%1: %2 pixels between field and buttons")
+                                        .arg(QLatin1String(c.name))
+                                        .arg(buttonsTop - fieldBottom)));
+                dialog.reject();
+            },
+            [&] { window.ui.RunDialog(*model); });
+    }
+}
+
+// The samples show the panes' colours as the panes draw them: on a dark desktop the default
+// colours follow its palette and read on its background.
+void EntryDialogsQtTest::FontsAndColorsSamplesReadOnADarkPalette()
+{
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(GrDarkPalette());
+    DialogTestWindow window;
+    WithModalDialog<FontAndColorDialog>(
+        [&](FontAndColorDialog& dialog) {
+            QListWidget* list = dialog.Categories();
+            for (int row = 0; row < list->count(); ++row) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+                for (int colour = 1; colour <= 3; ++colour) {
+                    const QLabel* sample = dialog.Sample(colour);
+                    if (!sample->isVisibleTo(&dialog))
+                        continue;
+                    const double ratio = GrContrastRatio(sample->palette().color(QPalette::WindowText),
+                                                         sample->palette().color(QPalette::Window));
+                    QVERIFY2(ratio >= kGrReadableContrast,
+                             qPrintable(QStringLiteral("%1 colour %2: %3:1").arg(list->item(row)->text()).arg(colour).arg(ratio)));
+                }
+            }
+            dialog.accept();
+        },
+        [&] { window.app->EditFontsAndColors(window.Frame()); });
+    QApplication::setPalette(light);
+}
