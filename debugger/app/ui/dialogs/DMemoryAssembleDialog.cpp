@@ -14,6 +14,7 @@
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/ui/dialogs/DExpressionCombo.h"
+#include "debugger/app/ui/dialogs/DialogLayout.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/app/ui/panes/PaneLook.h"
 #include "grlib/ui/GrHistoryCombo.h"
@@ -67,6 +68,7 @@ DMemoryAssembleDialog::DMemoryAssembleDialog(DMemoryAssembleDialogModel& model, 
     auto* buttons = new QDialogButtonBox(this);
     m_assemble = buttons->addButton(tr("&Assemble"), QDialogButtonBox::ActionRole);
     m_close = buttons->addButton(tr("&Close"), QDialogButtonBox::AcceptRole);
+    dialog_layout::LookAsClose(m_close);
     m_help = buttons->addButton(QDialogButtonBox::Help);
     m_help->setText(tr("&Help"));
     for (QPushButton* button : {m_assemble, m_close, m_help})

@@ -151,7 +151,7 @@ FontAndColorDialog::FontAndColorDialog(DFontAndColorDialogModel& model, QWidget*
     layout->setColumnStretch(1, 1);
 
     auto* box = new QDialogButtonBox(this);
-    box->addButton(tr("&Close"), QDialogButtonBox::AcceptRole);
+    dialog_layout::LookAsClose(box->addButton(tr("&Close"), QDialogButtonBox::AcceptRole));
     connect(box, &QDialogButtonBox::accepted, this, &FontAndColorDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &FontAndColorDialog::reject);
     layout->addWidget(box, 4, 0, 1, 2);

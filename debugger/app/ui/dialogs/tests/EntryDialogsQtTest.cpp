@@ -131,8 +131,8 @@ private slots:
     void TourStepsOpenEveryDialog();
     void EveryEntryDialogOpensWithTheKeysInItsFirstField();
     void TabWalksTheMemoryDialogsInReadingOrder();
-    void OneFieldDialogsHaveNoBandAboveTheirButtons();
     void FontsAndColorsSamplesReadOnADarkPalette();
+    void CloseButtonsLookTheSameInEveryDialog();
 };
 
 void EntryDialogsQtTest::AddressDialogIssuesItsCommandAndRefusesBadText()
@@ -462,36 +462,37 @@ void EntryDialogsQtTest::EveryEntryDialogOpensWithTheKeysInItsFirstField()
     struct Case {
         const char* name;
         std::function<std::unique_ptr<DialogModel>()> make;
+        bool oneField = false;
     };
     const Case cases[] = {
-        {"Go From", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::GoFromCaption, StrId::Go); }},
+        {"Go From", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::GoFromCaption, StrId::Go); }, true},
         {"Goto Line",
-         [&] { return std::make_unique<DNumberDialogModel>(frame, DNumberDialogModel::Template::GotoLine, 1, StrId::Line); }},
+         [&] { return std::make_unique<DNumberDialogModel>(frame, DNumberDialogModel::Template::GotoLine, 1, StrId::Line); }, true},
         {"Delay",
-         [&] { return std::make_unique<DNumberDialogModel>(frame, DNumberDialogModel::Template::Delay, 0, StrId::Delay); }},
+         [&] { return std::make_unique<DNumberDialogModel>(frame, DNumberDialogModel::Template::Delay, 0, StrId::Delay); }, true},
         {"Source at",
-         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::ShowSourceCaption, StrId::Source); }},
+         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::ShowSourceCaption, StrId::Source); }, true},
         {"Disassemble at",
-         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::DisassembleCaption, StrId::Unasm); }},
+         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::DisassembleCaption, StrId::Unasm); }, true},
         {"Insert Breakpoint",
-         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::InsertBreakpointCaption, StrId::Breakpoint); }},
+         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::InsertBreakpointCaption, StrId::Breakpoint); }, true},
         {"Symbol for",
          [&] {
              return std::make_unique<DAddressDialogModel>(frame, StrId::SymbolForCaption, StrId::Symbol,
                                                           DAddressDialogModel::Template::Expression);
-         }},
+         }, true},
         {"Value of",
          [&] {
              return std::make_unique<DAddressDialogModel>(frame, StrId::ValueOfCaption, StrId::Value,
                                                           DAddressDialogModel::Template::Expression);
-         }},
-        {"MEM", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::EditMemoryCaption, StrId::Mem); }},
-        {"IN", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::In, StrId::In); }},
+         }, true},
+        {"MEM", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::EditMemoryCaption, StrId::Mem); }, true},
+        {"IN", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::In, StrId::In); }, true},
         {"OUT",
          [&] {
              return std::make_unique<DOutputToPortDialogModel>(frame, StrId::Out, StrId::Out);
          }},
-        {"CALL", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::CallSubroutineCaption, StrId::Call); }},
+        {"CALL", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::CallSubroutineCaption, StrId::Call); }, true},
         {"Dump",
          [&] {
              return std::make_unique<DMemoryRegionDialogModel>(frame, DMemoryRegionDialogModel::Kind::Dump);
@@ -508,6 +509,19 @@ void EntryDialogsQtTest::EveryEntryDialogOpensWithTheKeysInItsFirstField()
                 QTRY_VERIFY2(QApplication::focusWidget() &&
                                  (QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget())),
                              c.name);
+                // A dialog of one field is as high as its field and button row: no empty band
+                // between them.
+                if (auto* entry = qobject_cast<EntryDialog*>(&dialog); entry && c.oneField) {
+                    const int fieldBottom = field->mapTo(&dialog, QPoint(0, field->height())).y();
+                    const int buttonsTop = entry->Buttons()->mapTo(&dialog, QPoint(0, 0)).y();
+                    const int spacing = dialog.layout()->spacing() >= 0
+                                            ? dialog.layout()->spacing()
+                                            : dialog.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+                    QVERIFY2(buttonsTop - fieldBottom <= spacing + 2,
+                             qPrintable(QStringLiteral("%1: %2 pixels between field and buttons")
+                                            .arg(QLatin1String(c.name))
+                                            .arg(buttonsTop - fieldBottom)));
+                }
                 // What the user types goes into the field, in place of the preset text.
                 QTest::keyClicks(QApplication::focusWidget(), "42");
                 QVERIFY2(FieldText(field) == QStringLiteral("42"), c.name);
@@ -583,48 +597,6 @@ void EntryDialogsQtTest::TabWalksTheMemoryDialogsInReadingOrder()
 QTEST_MAIN(EntryDialogsQtTest)
 #include "EntryDialogsQtTest.moc"
 
-// A dialog of one field is as high as its field and button row: no empty band between them.
-void EntryDialogsQtTest::OneFieldDialogsHaveNoBandAboveTheirButtons()
-{
-    DialogTestWindow window;
-    CMainFrame& frame = window.Frame();
-    struct Case {
-        const char* name;
-        std::function<std::unique_ptr<DialogModel>()> make;
-    };
-    const Case cases[] = {
-        {"Go From", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::GoFromCaption, StrId::Go); }},
-        {"Value of",
-         [&] {
-             return std::make_unique<DAddressDialogModel>(frame, StrId::ValueOfCaption, StrId::Value,
-                                                          DAddressDialogModel::Template::Expression);
-         }},
-        {"CALL", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::Call, StrId::Call); }},
-        {"IN", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::In, StrId::In); }},
-        {"Goto Line",
-         [&] { return std::make_unique<DNumberDialogModel>(frame, DNumberDialogModel::Template::GotoLine, 1, StrId::Line); }},
-    };
-    for (const Case& c : cases) {
-        std::unique_ptr<DialogModel> model = c.make();
-        WithModalDialog<EntryDialog>(
-            [&](EntryDialog& dialog) {
-                QWidget* field = FirstField(&dialog);
-                QVERIFY2(field, c.name);
-                const int fieldBottom = field->mapTo(&dialog, QPoint(0, field->height())).y();
-                const int buttonsTop = dialog.Buttons()->mapTo(&dialog, QPoint(0, 0)).y();
-                const int spacing = dialog.layout()->spacing() >= 0
-                                        ? dialog.layout()->spacing()
-                                        : dialog.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
-                QVERIFY2(buttonsTop - fieldBottom <= spacing + 2,
-                         qPrintable(QStringLiteral("%1: %2 pixels between field and buttons")
-                                        .arg(QLatin1String(c.name))
-                                        .arg(buttonsTop - fieldBottom)));
-                dialog.reject();
-            },
-            [&] { window.ui.RunDialog(*model); });
-    }
-}
-
 // The samples show the panes' colours as the panes draw them: on a dark desktop the default
 // colours follow its palette and read on its background.
 void EntryDialogsQtTest::FontsAndColorsSamplesReadOnADarkPalette()
@@ -651,4 +623,35 @@ void EntryDialogsQtTest::FontsAndColorsSamplesReadOnADarkPalette()
         },
         [&] { window.app->EditFontsAndColors(window.Frame()); });
     QApplication::setPalette(light);
+}
+
+// Every dialog's Close button has the same text and picture, whatever it does.
+void EntryDialogsQtTest::CloseButtonsLookTheSameInEveryDialog()
+{
+    DialogTestWindow window;
+    const QImage standard =
+        window.widget.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons)
+            ? window.widget.style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(16, 16).toImage()
+            : QImage();
+    int closes = 0;
+    for (const debugger_windows::TourStep& step : debugger_windows::TourSteps()) {
+        if (step.name.rfind("dialog-", 0) != 0)
+            continue;
+        QWidget* widget = step.open(window);
+        QVERIFY2(widget, step.name.c_str());
+        for (QPushButton* button : widget->findChildren<QPushButton*>()) {
+            QString plain = button->text();
+            plain.remove(QLatin1Char('&'));
+            if (plain != QStringLiteral("Close"))
+                continue;
+            ++closes;
+            const QString where = QString::fromStdString(step.name);
+            QVERIFY2(button->text() == QStringLiteral("&Close"), qPrintable(where + ": " + button->text()));
+            const QImage picture = button->icon().isNull() ? QImage() : button->icon().pixmap(16, 16).toImage();
+            QVERIFY2(picture == standard, qPrintable(where));
+        }
+        step.close();
+    }
+    // Fonts and Colors, Breakpoints, Assemble Into Memory.
+    QVERIFY2(closes >= 3, qPrintable(QString::number(closes)));
 }

@@ -19,6 +19,7 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DTextViewActions.h"
 #include "debugger/app/ui/dialogs/DFindDialog.h"
+#include "grlib/ui/testing/GrFindLayoutCheck.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/testing/MainWindowFixture.h"
@@ -100,6 +101,10 @@ private slots:
         DFindDialog* dialog = DFindDialog::Current();
         QVERIFY(dialog);
         QCOMPARE(dialog->parentWidget(), view);
+        // The suite's one find layout: the buttons in a column at the right, Match case in Options.
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QStringList deviations = GrFindLayoutDeviations(*dialog);
+        QVERIFY2(deviations.isEmpty(), qPrintable(deviations.join(QStringLiteral("; "))));
         QTest::keyClicks(dialog->TextEdit(), "int");
         QTest::mouseClick(dialog->FindNextButton(), Qt::LeftButton);
         QCOMPARE(view->Model().Anchor(), (GrCell{0, 0}));
