@@ -37,13 +37,16 @@ ToolRunCheck PrepareToolRun(const CProjectInfo& project, int tool, const std::st
     if (tool < 0 || tool >= kToolCount)
         return ToolRunCheck::NoTool;
     const ToolEntry& entry = project.Tool(tool);
-    const std::string params =
-        ExpandMacroText(entry.params, project.MacroValues(docPath, entry.mainFile), MacroQuoting::ForShell);
     if (entry.command.empty()) {
         ShowWorkbenchMessage(kNoCommandText);
         return ToolRunCheck::NoCommand;
     }
-    launch.commandLine = entry.command + " " + params;
+    std::string refusal;
+    if (!ExpandToolLineForShell(entry.command, entry.params, project.MacroValues(docPath, entry.mainFile),
+                                launch.commandLine, refusal)) {
+        ShowWorkbenchMessage(kToolLineRefusedText + refusal + ".");
+        return ToolRunCheck::Refused;
+    }
     launch.workingDirectory = project.GetProjDir();
     launch.updateDocs = entry.updateDocs == 1;
     return ToolRunCheck::Ready;

@@ -17,6 +17,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <memory>
 
 #include "workbench/ui/DocumentArea.h"
@@ -123,6 +125,29 @@ private slots:
         QVERIFY(document->Save(copy));
         QCOMPARE(ReadBytes(copy), "z" + typedLineEnd + bytes);
         QVERIFY(!document->IsModified());
+    }
+
+    // A document saved through a hard link or a link to a file not made yet stays linked: the
+    // other name sees the text, and the link names the new file.
+    void aSaveKeepsHardLinksAndDanglingLinks()
+    {
+        QuorbelView* view = Open(QByteArray("\tnop\n"));
+        QVERIFY(view);
+        QuorbelDocument* document = view->Document();
+        const QString file = m_bench->Folder() + QStringLiteral("linked.a51");
+        const QString other = m_bench->Folder() + QStringLiteral("other.a51");
+        QVERIFY(document->Save(file));
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()) == 0);
+        view->setCursorPosition(0, 0);
+        QTest::keyClicks(view, QStringLiteral("z"));
+        QVERIFY(document->Save(file));
+        QCOMPARE(ReadBytes(other), QByteArray("z\tnop\n"));
+
+        const QString dangling = m_bench->Folder() + QStringLiteral("dangling.a51");
+        QVERIFY(QFile::link(QStringLiteral("made.a51"), dangling));
+        QVERIFY(document->Save(dangling));
+        QVERIFY(QFileInfo(dangling).isSymLink());
+        QCOMPARE(ReadBytes(m_bench->Folder() + QStringLiteral("made.a51")), QByteArray("z\tnop\n"));
     }
 
     void windows1252ShowsAsLatin1()
