@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "workbench/ui/DocumentArea.h"
+#include "grlib/ui/testing/GrFindLayoutCheck.h"
 #include "workbench/ui/FindReplaceDialogs.h"
 #include "workbench/ui/QuorbelDocument.h"
 #include "workbench/ui/QuorbelLexer.h"
@@ -239,6 +240,9 @@ private slots:
         QVERIFY(view);
         m_bench->prompts.dialogHandler = [](QDialog& dialog) {
             auto& find = static_cast<FindDialog&>(dialog);
+            // The suite's one find layout: the buttons in a column at the right, Match case in Options.
+            const QStringList deviations = GrFindLayoutDeviations(find);
+            QVERIFY2(deviations.isEmpty(), qPrintable(deviations.join(QStringLiteral("; "))));
             find.TextBox()->setEditText(QStringLiteral("beta"));
             QTest::mouseClick(find.FindNextButton(), Qt::LeftButton);
         };
@@ -267,6 +271,18 @@ private slots:
         QTest::keyClick(view, Qt::Key_F3);
         QCOMPARE(m_bench->prompts.messages,
                  (std::vector<std::string>{"Cannot find string  zeta", "Cannot find string  zeta"}));
+    }
+
+    // Replace has Find's layout: the buttons in a column at the right, the check boxes in Options.
+    void replaceHasTheFindLayout()
+    {
+        QuorbelView* view = Open("alpha beta\n");
+        QVERIFY(view);
+        ReplaceDialog replace(*view, m_window.get());
+        replace.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&replace));
+        const QStringList deviations = GrFindLayoutDeviations(replace);
+        QVERIFY2(deviations.isEmpty(), qPrintable(deviations.join(QStringLiteral("; "))));
     }
 
     // Keys go where the user's keys go, to the widget with the focus: Enter after Enter in the
