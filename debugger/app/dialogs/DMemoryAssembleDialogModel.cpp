@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "debugger/app/dialogs/DDialogContext.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/core/DParser.h"
 #include "debugger/target/DAssembler.h"
 #include "debugger/target/DComm.h"
@@ -39,6 +40,8 @@ DMemoryAssembleDialogModel::Outcome DMemoryAssembleDialogModel::Assemble()
         return Outcome::Failed;
     }
 
+    // The address field shares the history of every address field.
+    m_context.DialogMemory().Expressions().Add(m_addressText);
     m_history += m_addressText;
     m_history += "  ";
     char hex[4];

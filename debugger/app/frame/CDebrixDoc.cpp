@@ -10,6 +10,7 @@ CDebrixDoc::CDebrixDoc(DPaneContext& frame, FrameUi& ui) : m_sourceView(frame, m
     m_source.SetOwner(this, 0, kSourceWidth);
     // Its view measured the store before the store had its width.
     m_sourceView.Resize(DSourceViewModel::kDefaultVisibleColumns, DSourceViewModel::kDefaultVisibleLines);
+    m_memoryView.SetWritten([this] { m_watches.RefreshValues(); });
 }
 
 void CDebrixDoc::ViewsChanged(const ViewNotice& notice)

@@ -16,6 +16,7 @@
 #include "debugger/target/DModel.h"
 #include "debugger/target/DTargetRegs.h"
 #include "grlib/CLongOperation.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrHelpers.h"
 #include "grlib/GrParser.h"
@@ -27,18 +28,6 @@ bool IsAbsolutePath(const std::string& name)
 {
     return (!name.empty() && (name[0] == '/' || name[0] == '\\')) || name.find(":\\") != std::string::npos ||
            name.find(":/") != std::string::npos;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -176,10 +165,13 @@ int CMainFrame::Play(const char* text, bool quiet)
 
 int CMainFrame::PlayFile(const std::string& name, const std::vector<std::string>& parameters, bool quiet)
 {
-    // The command-file search: as given, then the start-up folder, then the program folder.
+    // The command-file search: as given, then beside the file that plays this one, then the start-up
+    // folder, then the program folder.
     std::string resolved = name;
     if (!GrFileExists("", NativePath(name))) {
-        if (!IsAbsolutePath(name) && GrFileExists(m_app.StartupFolder(), NativePath(name)))
+        if (std::string beside = BesidePlayingFile(name); !beside.empty())
+            resolved = beside;
+        else if (!IsAbsolutePath(name) && GrFileExists(m_app.StartupFolder(), NativePath(name)))
             resolved = m_app.StartupFolder() + name;
         else if (!IsAbsolutePath(name) && GrFileExists(m_app.ProgramFolder(), NativePath(name)))
             resolved = m_app.ProgramFolder() + name;
@@ -216,6 +208,15 @@ int CMainFrame::PlayFile(const std::string& name, const std::vector<std::string>
     if (isOutermost)
         RunQueuedPlays();
     return 0;
+}
+
+std::string CMainFrame::BesidePlayingFile(const std::string& name)
+{
+    const GrCommandFileEntry* playing = m_commandFiles.Current();
+    if (!playing || playing->Folder().empty() || name.empty() || IsAbsolutePath(name))
+        return {};
+    const std::string path = (std::filesystem::path(playing->Folder()) / NativePath(name)).string();
+    return GrFileExists("", path) ? path : std::string();
 }
 
 bool CMainFrame::MustQueuePlay() const
@@ -321,7 +322,7 @@ int CMainFrame::CheckLoadedFile(const std::string& fullPath, int64_t time)
     std::string lastPath;
     int64_t lastTime = 0;
     m_app.LastFileLoaded(lastPath, lastTime);
-    if (EqualNoCase(fullPath, lastPath) && time == lastTime)
+    if (GrEqualNoCase(fullPath, lastPath) && time == lastTime)
         return 0;
     m_app.SetLastFileLoaded(fullPath, time);
     // A different program: what belonged to the old one goes. All four are issued.
@@ -393,6 +394,7 @@ int CMainFrame::RefreshSourceView()
         sources->SetScopeFromAddress(address);
     if (int rc = SourceView().ShowAddress(address); rc < 0)
         return rc;
+    SourceView().PlaceCaretAt(address);
     UpdateViews(ViewNotice::Source(false));
     return 0;
 }

@@ -23,6 +23,8 @@ public:
     // The document's source store and the source pane's model over it.
     virtual DSourceLines& SourceText() = 0;
     virtual DSourceViewModel& SourceView() = 0;
+    // The document's watches.
+    virtual DWatchView& Watches() = 0;
     // True when the watch pane shows the current function's locals by itself.
     virtual bool AutoWatchLocals() = 0;
     // "Modify Watched Value" over `item` of `watches`, modally.

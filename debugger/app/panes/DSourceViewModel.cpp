@@ -100,7 +100,7 @@ int DSourceViewModel::GotoLine(int lineNumber)
     return 0;
 }
 
-int DSourceViewModel::ShowAddress(const MappedAddress& target)
+int DSourceViewModel::LineOfAddress(const MappedAddress& target) const
 {
     MappedAddress address = target;
     address.Normalize();
@@ -114,6 +114,28 @@ int DSourceViewModel::ShowAddress(const MappedAddress& target)
             lines.ShownFile() >= 0)
             line = lines.FindLineNumber(record.lineNumber);
     }
+    return line;
+}
+
+void DSourceViewModel::PlaceCaretAt(const MappedAddress& address)
+{
+    const int line = LineOfAddress(address);
+    if (line >= 0)
+        SetSelection({0, line}, {0, line});
+}
+
+int DSourceViewModel::CurrentLine() const
+{
+    const int caret = End().line;
+    return caret >= 0 && caret < Lines().GetLineCount() ? caret : FirstLine();
+}
+
+int DSourceViewModel::ShowAddress(const MappedAddress& target)
+{
+    MappedAddress address = target;
+    address.Normalize();
+    DSourceLines& lines = Lines();
+    int line = LineOfAddress(address);
     if (line >= 0 && line >= FirstLine() && line < FirstLine() + VisibleLines() - 1) {
         ReadExtent();
         return 0;  // in the window already: only repainted
@@ -302,6 +324,12 @@ int DSourceViewModel::ToggleContextLineBreakpoint()
 
 bool DSourceViewModel::CanAddWatch(const std::string& text) const
 {
+    TypedValue value;
+    return ParseInContextScope(text, value);
+}
+
+bool DSourceViewModel::ParseInContextScope(const std::string& text, TypedValue& value) const
+{
     if (text.empty() || !CommUsable(false))
         return false;
     DSourceManager* manager = CurrentSourceManager();
@@ -313,7 +341,6 @@ bool DSourceViewModel::CanAddWatch(const std::string& text) const
     DParser parser;
     parser.Set(text.c_str());
     parser.SetRadix(m_context.CommandParser().Radix());
-    TypedValue value;
     const bool parsed = parser.GetTypedValue(&value, false) == 0 && parser.IsEmpty();
     if (manager) {
         manager->SetCurrentFile(savedFile);
@@ -324,9 +351,15 @@ bool DSourceViewModel::CanAddWatch(const std::string& text) const
 
 int DSourceViewModel::AddWatch(const std::string& text)
 {
-    if (!CanAddWatch(text))
+    // The value as the line's function sees it: WATCH would read the text in the current scope,
+    // where a local of another function is no name at all.
+    TypedValue value;
+    if (!ParseInContextScope(text, value))
         return 0;
-    return m_context.InterpretCommand(StrId::Watch, text.c_str());
+    const int rc = m_context.Watches().AddWatch(text, value);
+    if (rc != 0)
+        m_context.ErrorBox(rc, nullptr);
+    return rc;
 }
 
 bool DSourceViewModel::DoubleClickAddressColumn(const GrCell& cell)
@@ -341,5 +374,5 @@ bool DSourceViewModel::DoubleClickAddressColumn(const GrCell& cell)
 
 std::string DSourceViewModel::StatusText() const
 {
-    return Lines().StatusText(FirstLine());
+    return Lines().StatusText(CurrentLine());
 }

@@ -107,6 +107,12 @@ void DWatchView::RefreshAll()
         TreeChanged();
 }
 
+void DWatchView::RefreshValues()
+{
+    RefreshWatchItems(m_tree, -1);
+    TreeChanged();
+}
+
 void DWatchView::TimedRefresh(bool isVisible)
 {
     if (isVisible && m_timedRefreshAllowed)
@@ -160,7 +166,7 @@ std::string DWatchView::FullExpression(WatchEntry entry) const
 {
     std::string text;
     for (WatchEntry at = entry; at; at = m_tree.Parent(at)) {
-        if (const DWatchItem* item = m_tree.EntryItem(at))
+        if (const DWatchItem* item = m_tree.EntryItem(at); item && item->ExtendsExpression())
             text = item->Expression() + text;
     }
     return text;
