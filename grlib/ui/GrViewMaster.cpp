@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "grlib/ui/GrFloatingFrame.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "grlib/ui/GrScrollView.h"
@@ -256,10 +258,12 @@ void GrViewMaster::FloatView(int index)
         AttachBar(tabIndex);
         return;
     }
-    // The window's frame (its border, as the desktop draws it) stays off the strip too.
-    const int overlap = frame->frameGeometry().bottom() - (stripTop.y() - 1);
-    if (overlap > 0 && frame->geometry() == defaultRect)
-        frame->move(frame->x(), frame->y() - overlap);
+    // The window's frame (its border, as the desktop draws it) stays off the strip too. The desktop
+    // may tell the new window's border only later: the main window's border tells it meanwhile.
+    const int border = std::max(frame->frameGeometry().bottom() - frame->geometry().bottom(),
+                                window()->frameGeometry().bottom() - window()->geometry().bottom());
+    if (border > 0 && frame->geometry() == defaultRect)
+        frame->move(frame->x(), frame->y() - border);
     tab.floating = frame;
     const bool wasCurrent = m_model.Current() == tabIndex;
     m_model.SetFloating(tabIndex);
