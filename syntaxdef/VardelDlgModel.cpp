@@ -1,6 +1,7 @@
 #include "syntaxdef/VardelDlgModel.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "syntaxdef/LexFile.h"
 #include "syntaxdef/LexSettings.h"
@@ -163,11 +164,54 @@ bool VardelDlgModel::LoadFile(const std::string& path)
     return true;
 }
 
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    return std::filesystem::path(path).lexically_normal().parent_path().string();
+}
+
+// True when `path` lies in a folder of the files shipped with the program, and that folder is
+// not the user's own "ini" folder.
+bool IsShippedFile(const std::string& path)
+{
+    const std::string own = FolderOf(AppDir() + "ini/x");
+    const std::string folder = FolderOf(path);
+    if (folder == own)
+        return false;
+    for (const std::string& shipped : ShippedIniFolders())
+        if (FolderOf(shipped + "x") == folder)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+FileDialogRequest VardelDlgModel::SaveRequest() const
+{
+    // The file loaded, when it is the user's own; a file shipped with the program is proposed
+    // under its name in the user's own "ini" folder (which the dialog offers to create), so that
+    // the shipped file is overwritten only when the user goes there. A new definition starts in
+    // the user's folder too.
+    const bool hasFile = m_caption != kVardelCaption && FileExists(m_caption);
+    const std::string own = AppDir() + "ini/";
+    const bool ownExists = std::filesystem::is_directory(own);
+    std::string initial = ownExists ? own : AppDir();
+    if (hasFile && !IsShippedFile(m_caption))
+        initial = m_caption;
+    FileDialogRequest request =
+        MakeFileDialogRequest(FileDialogRequest::Kind::Save, kSaveLexTitle, initial, kLexFileFilter);
+    if (hasFile && IsShippedFile(m_caption)) {
+        const std::string name = std::filesystem::path(m_caption).filename().string();
+        request.proposedName = ownExists ? name : "ini/" + name;
+    }
+    return request;
+}
+
 bool VardelDlgModel::Save()
 {
-    const bool hasFile = m_caption != kVardelCaption && FileExists(m_caption);
-    const std::string path = RunFileDialog(FileDialogRequest::Kind::Save, kSaveLexTitle,
-                                           hasFile ? m_caption : IniFolder(), kLexFileFilter);
+    WorkbenchUi* ui = CurrentWorkbenchUi();
+    const std::string path = ui ? ui->AskFileName(SaveRequest()) : std::string();
     if (path.empty())
         return false;
     return SaveFile(path);

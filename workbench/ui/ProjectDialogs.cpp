@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "workbench/ui/DriveTree.h"
 #include "workbench/ui/QuorbelPrompts.h"
 #include "workbench/ui/QuorbelText.h"
@@ -152,6 +154,10 @@ void ProjectDialog::FillToolList()
         QStringList cells;
         for (const std::string& cell : ToolRowTexts(m_project, tool))
             cells << TextToQt(cell);
+        // A tool that is not set shows an empty row, not its update flag's "0" alone.
+        const bool unset = std::all_of(cells.begin(), cells.end() - 1, [](const QString& cell) { return cell.isEmpty(); });
+        if (unset)
+            cells.back().clear();
         auto* row = new QTreeWidgetItem(cells);
         for (int column = 0; column < cells.size(); ++column)
             row->setToolTip(column, cells[column]);

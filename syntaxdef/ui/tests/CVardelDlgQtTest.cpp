@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <deque>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -50,6 +52,8 @@ public:
     std::string AskFileName(const FileDialogRequest& request) override
     {
         dialogs.push_back(request);
+        if (fileDialog)
+            return fileDialog(request);
         if (fileAnswers.empty())
             return "";
         std::string answer = fileAnswers.front();
@@ -59,7 +63,26 @@ public:
     std::vector<Message> messages;
     std::vector<FileDialogRequest> dialogs;
     std::deque<std::string> fileAnswers;
+    // When set, answers the file dialogs instead of fileAnswers.
+    std::function<std::string(const FileDialogRequest&)> fileDialog;
 };
+
+// Answers the question box once it is up, recording its text; the box runs its own event loop
+// inside the key press that asks it.
+void AnswerQuestion(QStringList& questions, QMessageBox::StandardButton button)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [&questions, button, poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            QTimer::singleShot(20, *poll);
+            return;
+        }
+        questions << box->text();
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    };
+    QTimer::singleShot(20, *poll);
+}
 
 std::string ReadFile(const QString& path)
 {
@@ -104,6 +127,7 @@ private slots:
     void AboutShowsTheProgramsText();
     void TheProgramsBoxesAndFileDialog();
     void TheSaveDialogAsksBeforeItCreatesAFile();
+    void AShippedFileIsSavedIntoTheUsersOwnFolder();
     void TheTitleMarksUnsavedChanges();
 
 private:
@@ -156,6 +180,7 @@ void CVardelDlgQtTest::cleanup()
     ResetLexSettings();
     ResetIdeLexer();
     ResetStartDirectory();
+    SetProgramFolder("");
     m_folder.reset();
 }
 
@@ -580,6 +605,45 @@ void CVardelDlgQtTest::TheTitleMarksUnsavedChanges()
     QCOMPARE(m_dialog->windowTitle(), Path("t.ini"));
     AddSectionNamed(QStringLiteral("regs"));
     QCOMPARE(m_dialog->windowTitle(), Path("t.ini") + QStringLiteral(" *"));
+}
+
+
+// Vardel started where the user has no "ini" folder, a shipped lexer loaded: Save proposes it in
+// the user's own "ini" folder, which the dialog creates once the user agrees; the shipped file
+// stays as it was.
+void CVardelDlgQtTest::AShippedFileIsSavedIntoTheUsersOwnFolder()
+{
+    const QString bin = m_folder->filePath(QStringLiteral("prefix/bin/"));
+    QVERIFY(QDir().mkpath(bin + QStringLiteral("ini")));
+    const QString shipped = bin + QStringLiteral("ini/sdcc.ini");
+    QVERIFY(QFile::copy(QStringLiteral(DEBRIX_SOURCE_DIR "/workbench/ini/sdcc.ini"), shipped));
+    const std::string shippedBytes = ReadFile(shipped);
+    SetProgramFolder(bin.toStdString());
+    QVERIFY(QDir(m_folder->filePath(QStringLiteral("ini"))).removeRecursively());
+    QVERIFY(m_dialog->LoadFile(shipped.toStdString()));
+
+    QStringList questions;
+    QString proposed;
+    m_workbench.fileDialog = [&](const FileDialogRequest& request) {
+        std::unique_ptr<WorkbenchFileDialog> files(MakeVardelFileDialog(m_dialog.get(), request));
+        files->open();
+        if (!QTest::qWaitForWindowExposed(files.get()))
+            return std::string();
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        proposed = name->text();
+        AnswerQuestion(questions, QMessageBox::Yes);
+        QTest::keyClick(name, Qt::Key_Return);
+        if (!QTest::qWaitFor([&files] { return !files->isVisible(); }))
+            return std::string();
+        return files->ChosenPath();
+    };
+    Click("saveLexFile");
+    QCOMPARE(proposed, QStringLiteral("ini/sdcc.ini"));
+    QCOMPARE(questions, QStringList{CreateFolderQuestion(Path("sdcc.ini"), m_folder->filePath(QStringLiteral("ini")))});
+    QVERIFY(m_workbench.messages.empty());
+    QCOMPARE(m_dialog->windowTitle(), Path("sdcc.ini"));
+    QCOMPARE(ReadFile(Path("sdcc.ini")).empty(), false);
+    QCOMPARE(ReadFile(shipped), shippedBytes);
 }
 
 QTEST_MAIN(CVardelDlgQtTest)
