@@ -190,9 +190,8 @@ bool IsShippedFile(const std::string& path)
 FileDialogRequest VardelDlgModel::SaveRequest() const
 {
     // The file loaded, when it is the user's own; a file shipped with the program is proposed
-    // under its name in the user's own "ini" folder (which the dialog offers to create), so that
-    // the shipped file is overwritten only when the user goes there. A new definition starts in
-    // the user's folder too.
+    // under its name in the user's own "ini" folder, so that the shipped file is overwritten only
+    // when the user goes there. A new definition starts in the user's folder too.
     const bool hasFile = m_caption != kVardelCaption && FileExists(m_caption);
     const std::string own = AppDir() + "ini/";
     const bool ownExists = std::filesystem::is_directory(own);
@@ -201,20 +200,31 @@ FileDialogRequest VardelDlgModel::SaveRequest() const
         initial = m_caption;
     FileDialogRequest request =
         MakeFileDialogRequest(FileDialogRequest::Kind::Save, kSaveLexTitle, initial, kLexFileFilter);
-    if (hasFile && IsShippedFile(m_caption)) {
-        const std::string name = std::filesystem::path(m_caption).filename().string();
-        request.proposedName = ownExists ? name : "ini/" + name;
-    }
+    if (hasFile && IsShippedFile(m_caption))
+        request.proposedName = std::filesystem::path(m_caption).filename().string();
     return request;
 }
 
 bool VardelDlgModel::Save()
 {
+    // A shipped file goes to the user's own "ini" folder: made first when the user agrees.
+    const std::string own = AppDir() + "ini/";
+    const bool hasFile = m_caption != kVardelCaption && FileExists(m_caption);
+    std::error_code error;
+    if (hasFile && IsShippedFile(m_caption) && !std::filesystem::is_directory(own) &&
+        m_ui.AskYesNo(OwnIniFolderQuestion(own)) && !std::filesystem::create_directories(own, error))
+        ShowWorkbenchMessage("can't create " + own);
     WorkbenchUi* ui = CurrentWorkbenchUi();
     const std::string path = ui ? ui->AskFileName(SaveRequest()) : std::string();
     if (path.empty())
         return false;
     return SaveFile(path);
+}
+
+std::string OwnIniFolderQuestion(const std::string& folder)
+{
+    return "The lexer files of your own are kept in\n" + folder +
+           "\nwhich does not exist yet. Do you want to create it?";
 }
 
 bool VardelDlgModel::SaveFile(const std::string& path)

@@ -414,23 +414,22 @@ TEST_F(VardelDlg, AShippedFileIsProposedInTheUsersOwnFolder)
     VardelDlgModel& model = Fresh();
     ASSERT_TRUE(model.LoadFile(bin + "ini/sdcc.ini"));
 
-    struct Case {
-        const char* name;
-        bool ownFolder;
-        std::string startFolder;
-        std::string proposedName;
-    };
-    for (const Case& c : {Case{"no ini folder of the user's yet", false, Folder(), "ini/sdcc.ini"},
-                          Case{"the user's ini folder", true, Folder() + "ini/", "sdcc.ini"}}) {
-        SCOPED_TRACE(c.name);
-        if (c.ownFolder)
-            std::filesystem::create_directories(Folder() + "ini");
-        ui.dialogs.clear();
-        EXPECT_FALSE(model.Save());
-        ASSERT_EQ(ui.dialogs.size(), 1u);
-        EXPECT_EQ(ui.dialogs[0].startFolder, c.startFolder);
-        EXPECT_EQ(ui.dialogs[0].proposedName, c.proposedName);
-    }
+    // The user's folder is offered first: not wanted, the dialog starts in the start directory.
+    questions.yesNoAnswers = {false};
+    EXPECT_FALSE(model.Save());
+    EXPECT_EQ(questions.questions, std::vector<std::string>{OwnIniFolderQuestion(Folder() + "ini/")});
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "ini"));
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].startFolder, Folder());
+    EXPECT_EQ(ui.dialogs[0].proposedName, "sdcc.ini");
+    // Wanted: made, and the dialog starts there.
+    questions.yesNoAnswers = {true};
+    EXPECT_FALSE(model.Save());
+    EXPECT_TRUE(std::filesystem::is_directory(Folder() + "ini"));
+    ASSERT_EQ(ui.dialogs.size(), 2u);
+    EXPECT_EQ(ui.dialogs[1].startFolder, Folder() + "ini/");
+    EXPECT_EQ(ui.dialogs[1].proposedName, "sdcc.ini");
+    EXPECT_EQ(questions.questions.size(), 2u);
 
     ui.dialogAnswers = {IniPath("sdcc.ini")};
     ASSERT_TRUE(model.Save());

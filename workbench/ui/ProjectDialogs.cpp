@@ -250,18 +250,19 @@ ToolsDialog::ToolsDialog(CProjectInfo& project, QWidget* parent) : QDialog(paren
         for (QLineEdit* edit : {f.name, f.command, f.params, f.mainFile})
             edit->setCursorPosition(0);
 
+        // Every field ends on the browse buttons' right edge; the update flag below them.
         auto* grid = new QGridLayout(box);
         grid->addWidget(Buddy(QStringLiteral("Name:"), f.name, box), 0, 0);
         grid->addWidget(f.name, 0, 1, 1, 2);
-        grid->addWidget(f.updateDocs, 0, 3);
         grid->addWidget(Buddy(QStringLiteral("Command:"), f.command, box), 1, 0);
         grid->addWidget(f.command, 1, 1);
         grid->addWidget(f.browseCommand, 1, 2);
         grid->addWidget(Buddy(QStringLiteral("Params:"), f.params, box), 2, 0);
-        grid->addWidget(f.params, 2, 1, 1, 3);
+        grid->addWidget(f.params, 2, 1, 1, 2);
         grid->addWidget(Buddy(QStringLiteral("MainFile:"), f.mainFile, box), 3, 0);
         grid->addWidget(f.mainFile, 3, 1);
         grid->addWidget(f.browseMainFile, 3, 2);
+        grid->addWidget(f.updateDocs, 4, 1, 1, 2);
         grid->setColumnStretch(1, 1);
         toolsLayout->addWidget(box);
 

@@ -221,6 +221,24 @@ private slots:
         QVERIFY(m_bench->prompts.messages.empty());
     }
 
+    // In each tool's group of Edit Tools the fields end on one right edge, the browse buttons'.
+    void editToolsFieldsEndOnOneEdge()
+    {
+        CProjectInfo project;
+        ToolsDialog dialog(project);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (int tool = 0; tool < 3; ++tool) {
+            const ToolsDialog::ToolFields& f = dialog.Tool(tool);
+            auto right = [&dialog](QWidget* widget) { return widget->mapTo(&dialog, QPoint(widget->width(), 0)).x(); };
+            const int edge = right(f.browseCommand);
+            QCOMPARE(right(f.browseMainFile), edge);
+            QCOMPARE(right(f.name), edge);
+            QCOMPARE(right(f.params), edge);
+            QVERIFY(right(f.updateDocs) <= edge);
+        }
+    }
+
     // A new project's tool table shows its three empty tools as empty rows.
     void aNewProjectsToolTableHasNoBareZeros()
     {
