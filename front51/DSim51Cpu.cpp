@@ -562,11 +562,9 @@ DSimBatchEnd DSim51Cpu::ExecuteBatch(int maxCount)
 
 int DSim51Cpu::ResetCpu()
 {
-    Psw() = 0;
-    SetDptr(0);
-    m_sfr[IE - 0x80] = 0;
-    m_sfr[ACC - 0x80] = 0;
-    m_sfr[B - 0x80] = 0;
+    // Every SFR takes the chip's reset value, as s51 gives it: 0 but for SP and the port latches. One
+    // left as the previous program set it (TMOD, TCON, TH1) would make a reset that the chip never does.
+    m_sfr.fill(0);
     std::fill(m_iram, m_iram + 8, std::uint8_t{0});
     SpByte() = 0x07;
     m_pc = 0;

@@ -27,6 +27,8 @@ bool DSimUart::Attach()
 
 void DSimUart::Reset()
 {
+    m_rxStatusWritten = 0;
+    m_txStatusWritten = 0;
     m_rxStatus = 0;
     m_rxByte = 0;
     m_txStatus = m_txReadyMask;
@@ -40,10 +42,9 @@ int DSimUart::ReadHook(unsigned page, unsigned address)
     if (address == m_txStatusAddress) {
         // The first status read after a transmission shows Tx not ready, the next one ready: a program
         // that polls the ready bit loops once per byte.
-        const unsigned rxBits = m_rxStatusAddress == m_txStatusAddress ? m_rxStatus : 0;
-        const unsigned value = rxBits | m_txStatus;
+        const unsigned value = StatusValue(address);
         m_txStatus |= m_txReadyMask;
-        return static_cast<int>(value & 0xFF);
+        return static_cast<int>(value);
     }
     if (address == m_rxDataAddress) {
         const unsigned value = m_rxByte;
@@ -54,7 +55,7 @@ int DSimUart::ReadHook(unsigned page, unsigned address)
     if (address == m_txDataAddress)
         return static_cast<int>(m_lastTxByte & 0xFF);
     if (address == m_rxStatusAddress)
-        return static_cast<int>(m_rxStatus & 0xFF);
+        return static_cast<int>(StatusValue(address));
     return 0;
 }
 
@@ -62,23 +63,37 @@ int DSimUart::PeekHook(unsigned page, unsigned address)
 {
     if (page != m_page)
         return 0;
-    if (address == m_txStatusAddress) {
-        const unsigned rxBits = m_rxStatusAddress == m_txStatusAddress ? m_rxStatus : 0;
-        return static_cast<int>((rxBits | m_txStatus) & 0xFF);
-    }
+    if (address == m_txStatusAddress || address == m_rxStatusAddress)
+        return static_cast<int>(StatusValue(address));
     if (address == m_rxDataAddress)
         return static_cast<int>(m_rxByte & 0xFF);
     if (address == m_txDataAddress)
         return static_cast<int>(m_lastTxByte & 0xFF);
-    if (address == m_rxStatusAddress)
-        return static_cast<int>(m_rxStatus & 0xFF);
     return 0;
+}
+
+unsigned DSimUart::StatusValue(unsigned address) const
+{
+    unsigned value = 0;
+    if (address == m_txStatusAddress)
+        value |= m_txStatusWritten | (m_txStatus & m_txReadyMask);
+    if (address == m_rxStatusAddress)
+        value |= m_rxStatusWritten | (m_rxStatus & m_rxReadyMask);
+    return value & 0xFF;
 }
 
 void DSimUart::WriteHook(unsigned page, unsigned address, int value)
 {
-    // Writes of the status registers are ignored on purpose: the program cannot set or clear ready bits.
-    if (page != m_page || address != m_txDataAddress)
+    if (page != m_page)
+        return;
+    // A status register keeps what the program wrote, but the ready bits stay the UART's: a program
+    // that clears TI after each byte, or sets it at start-up, still sees it follow the transmitter.
+    const unsigned readyBits = SharesStatusRegister() ? (m_rxReadyMask | m_txReadyMask) : 0;
+    if (address == m_txStatusAddress)
+        m_txStatusWritten = static_cast<unsigned>(value) & ~(m_txReadyMask | readyBits) & 0xFF;
+    if (address == m_rxStatusAddress)
+        m_rxStatusWritten = static_cast<unsigned>(value) & ~(m_rxReadyMask | readyBits) & 0xFF;
+    if (address != m_txDataAddress)
         return;
     m_lastTxByte = static_cast<unsigned>(value) & 0xFF;
     Host().SendTTYByte(static_cast<char>(m_lastTxByte));

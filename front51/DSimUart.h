@@ -4,6 +4,8 @@
 // The simulated serial port: a transmit data register whose bytes go to the Output pane, a receive data
 // register fed by keys typed there, and status registers with ready bits. Status and data registers are
 // given as addresses of one page (for the 8051: SFR addresses of page 0, SCON 0x98 and SBUF 0x99).
+// A status register keeps the bits the program writes (SCON's mode and receive-enable bits) and shows
+// them beside the ready bits, which only the UART sets and clears.
 class DSimUart final : public DSimPeripheral {
 public:
     DSimUart(DSimPeripheralHost& host, unsigned page, unsigned rxStatusAddress, unsigned rxReadyMask,
@@ -32,8 +34,16 @@ private:
     const unsigned m_txReadyMask;
     const unsigned m_txDataAddress;
 
+    // The bits of each status register that the program wrote, its ready bits left out; one value
+    // serves both when they share a register.
+    unsigned m_rxStatusWritten = 0;
+    unsigned m_txStatusWritten = 0;
     unsigned m_rxStatus = 0;
     unsigned m_rxByte = 0;
     unsigned m_txStatus = 0;
     unsigned m_lastTxByte = 0;
+
+    bool SharesStatusRegister() const { return m_rxStatusAddress == m_txStatusAddress; }
+    // What a read of the status register at `address` gives, without side effects.
+    unsigned StatusValue(unsigned address) const;
 };

@@ -6,6 +6,7 @@
 #include "grlib/GrStrings.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 
 std::vector<std::string> GrSplitParameters(const char* text)
@@ -34,6 +35,11 @@ bool GrCommandFileEntry::Open(const char* name, const std::vector<std::string>& 
     m_file.open(m_fileName, std::ios::in | std::ios::binary);
     if (!m_file.is_open())
         return false;
+    // Taken now: a command of the file may change the current folder, which a relative name follows.
+    std::error_code error;
+    m_folder = std::filesystem::absolute(m_fileName, error).parent_path().string();
+    if (error)
+        m_folder.clear();
     m_file.seekg(0, std::ios::end);
     std::streamoff length = m_file.tellg();
     m_file.seekg(0, std::ios::beg);

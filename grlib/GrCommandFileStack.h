@@ -15,6 +15,8 @@ std::vector<std::string> GrSplitParameters(const char* text);
 class GrCommandFileEntry {
 public:
     const char* FileName() const { return m_fileName.c_str(); }
+    // The absolute folder of the file as it was when the file was opened; "" when unknown.
+    const std::string& Folder() const { return m_folder; }
     // Lines read so far; 1 after the first line.
     int LineNumber() const { return m_lineNumber; }
     // Parameter 1..9; empty when missing.
@@ -32,6 +34,7 @@ private:
     friend class GrCommandFileStack;
     unsigned m_serial = 0;  // tells this entry from a later one at the same address
     std::string m_fileName;
+    std::string m_folder;
     std::ifstream m_file;
     unsigned m_progressDivisor = 1;  // (file length + 99) / 100, at least 1
     // Bytes taken from the file so far: the progress figure without asking the file for its position.

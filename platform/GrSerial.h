@@ -61,8 +61,9 @@ public:
 
     // Ends a Receive that is waiting, with no bytes; received bytes stay queued for the next Receive.
     void SynchronizeRead();
-    // Ends a waiting Receive and Send and discards the bytes queued in both directions.
-    void Flush();
+    // Ends a waiting Receive and Send and discards the bytes queued in both directions. Virtual so that
+    // a test's port can account for the bytes it discards.
+    virtual void Flush();
 
     // Raise (true) or lower the line. A device without modem lines (a pseudo-terminal) ignores them.
     void SetDTR(bool raise);

@@ -52,4 +52,8 @@ public:
     virtual int LastFileLoaded(const char* path) = 0;
     // Runs to "main" when the option is on and the symbol exists; true when GO was issued.
     virtual bool ExecuteUntilMain() = 0;
+
+    // While a command file plays: the path of the relative name `name` in that file's folder, when a
+    // file is there; "" otherwise.
+    virtual std::string BesidePlayingFile(const std::string& name) { (void)name; return {}; }
 };

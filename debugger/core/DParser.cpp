@@ -448,5 +448,17 @@ int DParser::OpenFile(FileHandle& file, const char* mode, std::string& name, std
 
 int DParser::OpenFile(FileHandle& file, const char* mode, std::string& name, CommandContext& frame)
 {
-    return OpenFile(file, mode, name, frame.MessageArgument());
+    const int rc = OpenFile(file, mode, name, frame.MessageArgument());
+    if (rc != GrError::CannotOpenFile || mode[0] == 'w')
+        return rc;
+    // A file named in a played command file may lie beside that file rather than in the current
+    // folder: the command file works however it was reached.
+    const std::string beside = frame.BesidePlayingFile(name);
+    if (beside.empty())
+        return rc;
+    file.reset(std::fopen(NativePath(beside).c_str(), std::strchr(mode, 'b') ? "rb" : "r"));
+    if (!file)
+        return rc;
+    name = beside;
+    return 0;
 }

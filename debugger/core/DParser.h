@@ -66,6 +66,8 @@ public:
     // -16 when no text is left; -10 when it cannot be opened, after storing the name as the
     // message argument of the error text.
     int OpenFile(FileHandle& file, const char* mode, std::string& name, std::string& messageArgument);
+    // The same; a file to read that is not found is looked for beside the playing command file
+    // (CommandContext::BesidePlayingFile), and `name` then becomes the path it was found at.
     int OpenFile(FileHandle& file, const char* mode, std::string& name, CommandContext& frame);
 
 protected:

@@ -29,14 +29,21 @@ struct Machine {
 TEST(DSim51Cpu, ResetState)
 {
     Machine m;
-    m.cpu.SetSfr(0x8C, 0x12);   // TH0: other SFRs keep their values
+    for (unsigned address = 0x80; address <= 0xFF; ++address)
+        m.cpu.SetSfr(address, 0x5A);   // what a previous program left, TMOD, TCON and TH1 among them
     m.cpu.ResetCpu();
     EXPECT_EQ(m.cpu.Sfr(Cpu::SP), 0x07);
     EXPECT_EQ(m.cpu.PC(), 0u);
     for (unsigned port : {Cpu::P0, Cpu::P1, Cpu::P2, Cpu::P3})
         EXPECT_EQ(m.cpu.Sfr(port), 0xFF);
     EXPECT_EQ(m.cpu.Sfr(Cpu::PSW), 0);
-    EXPECT_EQ(m.cpu.Sfr(0x8C), 0x12);
+    for (unsigned address = 0x80; address <= 0xFF; ++address) {
+        const bool keepsOwnValue = address == Cpu::SP || address == Cpu::P0 || address == Cpu::P1 ||
+                                   address == Cpu::P2 || address == Cpu::P3;
+        if (!keepsOwnValue) {
+            EXPECT_EQ(m.cpu.Sfr(address), 0) << std::hex << address;
+        }
+    }
     unsigned char block[19] = {};
     ASSERT_EQ(m.cpu.GetRegisterBlock(block, 19), 0);
     EXPECT_EQ(block[0], 1);    // state "Breakpoint"

@@ -48,12 +48,47 @@ TEST(DSimUart, TransmittedByteShowsTxNotReadyOnceThenReady)
     EXPECT_EQ(f.uart.ReadHook(0, kSbuf), 0x00);   // the receive register: nothing received
 }
 
-TEST(DSimUart, StatusWritesChangeNothing)
+TEST(DSimUart, StatusWritesLeaveTheReadyBitsToTheUart)
 {
     UartFixture f;
     f.uart.KeyHit('k');
     f.uart.WriteHook(0, kScon, 0x00);   // CLR RI, CLR TI as a program does it
     EXPECT_EQ(f.uart.ReadHook(0, kScon), 0x03);
+}
+
+// The status register shows the bits the program wrote (mode, receive enable) beside the ready bits,
+// whether the program reads it, the debugger peeks at it, or the register is the receiver's alone.
+TEST(DSimUart, StatusRegisterKeepsTheProgramsOtherBits)
+{
+    struct StatusCase {
+        const char* name;
+        unsigned rxStatus, txStatus;   // addresses
+        unsigned written;              // written to both
+        bool keyHit;
+        unsigned rxRead, txRead;       // then read from each
+    };
+    const StatusCase cases[] = {
+        {"SCON 0x90, transmitter idle", kScon, kScon, 0x90, false, 0x92, 0x92},
+        {"SCON 0x53 keeps its ready bits the UART's", kScon, kScon, 0x53, false, 0x52, 0x52},
+        {"SCON 0x50 with a byte received", kScon, kScon, 0x50, true, 0x53, 0x53},
+        {"separate registers", 0xC0, 0xC2, 0xF0, true, 0xF1, 0xF2},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost host;
+        DSimUart uart(host, 0, c.rxStatus, 0x01, kSbuf, c.txStatus, 0x02, kSbuf);
+        uart.Reset();
+        if (c.keyHit)
+            uart.KeyHit('k');
+        uart.WriteHook(0, c.rxStatus, static_cast<int>(c.written));
+        uart.WriteHook(0, c.txStatus, static_cast<int>(c.written));
+        EXPECT_EQ(uart.PeekHook(0, c.rxStatus), static_cast<int>(c.rxRead));
+        EXPECT_EQ(uart.PeekHook(0, c.txStatus), static_cast<int>(c.txRead));
+        EXPECT_EQ(uart.ReadHook(0, c.rxStatus), static_cast<int>(c.rxRead));
+        EXPECT_EQ(uart.ReadHook(0, c.txStatus), static_cast<int>(c.txRead));
+        uart.Reset();
+        EXPECT_EQ(uart.PeekHook(0, c.rxStatus) & ~0x03, 0) << "a reset forgets the written bits";
+    }
 }
 
 TEST(DSimUart, SecondKeyOverwritesAnUnreadOne)

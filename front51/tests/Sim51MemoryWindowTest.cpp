@@ -144,26 +144,14 @@ struct S51Stop {
 
 S51Stop RunS51To(const std::string& ihx, long finish)
 {
-    // The values asked for follow a marker number, so that nothing s51 prints before them is taken.
-    constexpr unsigned kMarker = 1000001;
     const std::vector<std::string> names = {"PC", "ACC", "B", "PSW", "SP", "DPL", "DPH", "IE"};
     std::ostringstream script;
-    script << "fill iram 0 0xff 0\nbreak " << finish << "\nstep " << kInstructionLimit << "\nexpr " << kMarker << "\n";
+    script << "fill iram 0 0xff 0\nbreak " << finish << "\nstep " << kInstructionLimit << "\nexpr " << kS51Marker << "\n";
     for (const std::string& name : names)
         script << "expr " << name << "\n";
     for (unsigned address = 0; address < 256; ++address)
         script << "expr iram[" << address << "]\n";
-    std::istringstream output(RunS51(script.str(), ihx));
-    std::vector<unsigned> values;
-    bool afterMarker = false;
-    for (std::string line; std::getline(output, line);) {
-        if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const unsigned value = static_cast<unsigned>(std::stoul(line));
-        if (afterMarker)
-            values.push_back(value);
-        afterMarker = afterMarker || value == kMarker;
-    }
+    const std::vector<unsigned> values = S51NumbersAfterMarker(RunS51(script.str(), ihx));
     S51Stop stop;
     if (values.size() != names.size() + 256)
         return stop;

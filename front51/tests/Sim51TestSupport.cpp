@@ -176,35 +176,39 @@ SdccProgram BuildSdccProgram(const std::string& name, const std::string& folderN
     return program;
 }
 
+std::vector<unsigned> S51NumbersAfterMarker(const std::string& output)
+{
+    std::istringstream lines(output);
+    std::vector<unsigned> values;
+    bool afterMarker = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const unsigned value = static_cast<unsigned>(std::stoul(line));
+        if (afterMarker)
+            values.push_back(value);
+        afterMarker = afterMarker || value == kS51Marker;
+    }
+    return values;
+}
+
 S51EndState RunS51ToFinish(const std::string& ihx, long finish, const S51Run& run)
 {
-    // The values asked for follow a marker number, so that nothing s51 prints before them is taken.
-    constexpr unsigned kMarker = 1000001;
     const std::vector<unsigned>& xdataAddresses = run.xdataAddresses;
     const std::string uartOut = MakeTempFolder("uart") + "/out.txt";
     std::ostringstream script;
     script << "fill iram 0 0xff 0\n" << (run.clearXram ? "fill xram 0 0xffff 0\n" : "") << "break " << finish << "\n";
     for (int i = 0; i < run.hit; ++i)
         script << "step " << run.instructionLimit << "\n";
-    script << "expr " << kMarker << "\n";
+    script << "expr " << kS51Marker << "\n";
     for (const char* name : {"PC", "ACC", "B", "PSW", "SP", "DPL", "DPH"})
         script << "expr " << name << "\n";
     for (unsigned address = 0; address < 256; ++address)
         script << "expr iram[" << address << "]\n";
     for (unsigned address : xdataAddresses)
         script << "expr xram[" << address << "]\n";
-    std::istringstream output(RunS51(script.str(), ihx, uartOut));
     S51EndState state;
-    std::string line;
-    bool afterMarker = false;
-    while (std::getline(output, line)) {
-        if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const unsigned value = static_cast<unsigned>(std::stoul(line));
-        if (afterMarker)
-            state.values.push_back(value);
-        afterMarker = afterMarker || value == kMarker;
-    }
+    state.values = S51NumbersAfterMarker(RunS51(script.str(), ihx, uartOut));
     if (state.values.size() != 7 + 256 + xdataAddresses.size()) {
         state.values.clear();
     } else {

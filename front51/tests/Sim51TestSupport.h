@@ -53,6 +53,10 @@ std::string MakeTempFolder(const std::string& name);
 // Runs s51 (8052 model) on a command script, with an optional program and UART output file; its stdout.
 std::string RunS51(const std::string& script, const std::string& program = "", const std::string& uartOut = "");
 std::string ReadFile(const std::string& path);
+// s51 prints a marker number before the values a script asks for (`expr` of each), so that nothing
+// it printed before them is taken: the numbers on lines of their own after the marker, in order.
+constexpr unsigned kS51Marker = 1000001;
+std::vector<unsigned> S51NumbersAfterMarker(const std::string& output);
 
 // A program built by sdcc (with `flags`) from tests/data/<name>.c into a fresh folder named after
 // `folderName`.

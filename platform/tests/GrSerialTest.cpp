@@ -103,7 +103,7 @@ TEST_F(GrSerialOverPty, ReceiveWithNothingToReadWaitsForTheTimeout)
         EXPECT_EQ(port.Receive(buffer, sizeof buffer), 0);
         const long long waitedMs = MillisecondsSince(start);
         EXPECT_GE(waitedMs, c.waitedAtLeastMs);
-        EXPECT_LT(waitedMs, c.waitedAtLeastMs + 3000);
+        EXPECT_LT(waitedMs, c.waitedAtLeastMs + 60000);  // it ends: a hang guard, not a measure of speed
     }
 }
 

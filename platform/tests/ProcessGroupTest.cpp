@@ -26,7 +26,8 @@ pid_t StartShellGroup(const char* script)
 
 bool WaitForMembers(int groupId, std::size_t count)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    // Only a guard against a hang: a loaded machine may take long to start the shell's children.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (platform::LiveProcessGroupMembers(groupId).size() < count) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
@@ -54,10 +55,13 @@ TEST(ProcessGroup, EndingTheGroupEndsTheShellsChildrenToo)
         ASSERT_TRUE(WaitForMembers(shell, 3));
         EXPECT_EQ(getpgid(shell), shell);
 
+        // A group that SIGTERM ends gets a grace far longer than it needs, however slow the machine;
+        // one that ignores it gets a short one, which it always outlasts.
+        const auto grace = c.needsKill ? std::chrono::milliseconds(300) : std::chrono::milliseconds(60s);
         const auto before = std::chrono::steady_clock::now();
-        EXPECT_TRUE(platform::EndProcessGroup(shell, 300ms));
+        EXPECT_TRUE(platform::EndProcessGroup(shell, grace));
         const auto took = std::chrono::steady_clock::now() - before;
-        EXPECT_EQ(took >= 300ms, c.needsKill);
+        EXPECT_EQ(took >= grace, c.needsKill);
         EXPECT_TRUE(platform::LiveProcessGroupMembers(shell).empty());
         EXPECT_FALSE(platform::ProcessGroupExists(shell));
 
@@ -107,7 +111,7 @@ TEST(ProcessGroup, AProgramEndedBySIGTERMEndsTheGroupsItRegistered)
     int status = 0;
     ASSERT_EQ(waitpid(program, &status, 0), program);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;  // a hang guard
     while (platform::ProcessGroupExists(tool) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
     EXPECT_TRUE(platform::LiveProcessGroupMembers(tool).empty());

@@ -9,7 +9,6 @@
 #include "debugger/core/MappedAddress.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
-#include "platform/Clock.h"
 #include "platform/SerialPortList.h"
 
 namespace {
@@ -32,25 +31,15 @@ constexpr uint8_t kFlagTalkWhileRunning = 0x40;
 constexpr uint8_t kFlagReset = 0x20;
 constexpr uint8_t kFlagSingleStep = 0x10;
 
-// How often a request's attempt ends the receive thread's read while it waits for a clean line, in ms.
-constexpr int kCleanPollMs = 5;
-
 // Bytes one breakpoint byte takes in a set-target-bytes request: page, address low, high, byte.
 constexpr int kBytesPerBreakByte = 4;
 
-uint64_t NowMs()
-{
-    return platform::TheSystemClock().TickMs();
-}
-
-bool IsStopCommand(uint8_t command)
-{
-    return command == SerialCommand::Run || command == SerialCommand::Step;
-}
-
 }  // namespace
 
-DSerialComm::DSerialComm(int processorType) : DComm(processorType)
+DSerialComm::DSerialComm(int processorType) : DSerialComm(processorType, platform::TheSystemClock(), nullptr) {}
+
+DSerialComm::DSerialComm(int processorType, platform::Clock& clock, std::unique_ptr<platform::GrSerial> port)
+    : DComm(processorType), m_clock(clock), m_port(port ? std::move(port) : std::make_unique<platform::GrSerial>())
 {
     m_targetSetsBreakBytes = true;
     m_hasPortIO = true;
@@ -67,19 +56,26 @@ int DSerialComm::Open(FrameUi& ui)
         Close();
     DComm::Open(ui);
     RegistryData(false);
-    if (int rc = m_port.Open(m_settings.port.c_str(), m_settings.baudRate, m_settings.timeoutMs, m_settings.dtr,
+    if (int rc = m_port->Open(m_settings.port.c_str(), m_settings.baudRate, m_settings.timeoutMs, m_settings.dtr,
                              m_settings.rts, m_settings.parity, m_settings.stopBits);
         rc != 0)
         return GrError::CannotInitComms;
     ResetAssembler();
     m_expectedEcho.store(-1);
     m_transactionStartMs.store(0);
-    m_replyOwed = false;
+    m_repliesOwed = 0;
     m_receiveTimeoutMs = m_settings.timeoutMs;
+    // Set before the thread starts: a request may count a new generation before the thread has run,
+    // and the thread must then see it as new.
+    m_assemblerGeneration = m_generation.load();
+    {
+        std::lock_guard lock(m_queueLock);
+        m_cleanGeneration = m_assemblerGeneration;
+    }
     m_threadRun.store(true);
     m_thread = std::thread([this] { ReceiveLoop(); });
     m_open = true;
-    platform::TheSystemClock().SleepMs(kOpenSettleMs);
+    m_clock.SleepMs(kOpenSettleMs);
     return 0;
 }
 
@@ -89,10 +85,10 @@ int DSerialComm::Close()
         return 0;
     if (m_thread.joinable()) {
         m_threadRun.store(false);
-        m_port.Flush();  // ends the thread's waiting read
+        m_port->Flush();  // ends the thread's waiting read
         m_thread.join();
     }
-    m_port.Close();
+    m_port->Close();
     DropQueued();
     m_open = false;
     return 0;
@@ -150,7 +146,7 @@ void DSerialComm::ProcessMessage(unsigned kind, long value)
 
 int DSerialComm::SetDTR(bool on)
 {
-    m_port.SetDTR(on);
+    m_port->SetDTR(on);
     return 0;
 }
 
@@ -158,13 +154,13 @@ int DSerialComm::SetRTS(bool on)
 {
     // In toggle mode the driver owns the line.
     if (m_settings.rts != platform::kRtsToggle)
-        m_port.SetRTS(on);
+        m_port->SetRTS(on);
     return 0;
 }
 
 int DSerialComm::SetBreak(bool on)
 {
-    m_port.SetBreak(on);
+    m_port->SetBreak(on);
     return 0;
 }
 
@@ -423,7 +419,9 @@ int DSerialComm::RunTarget(DCommCallback& callback)
         return rc;
     if (m_targetType != m_expectedType)
         return GrError::WrongTargetType;
-    AwaitQuietLine();
+    // A run's stop packet must not be a late reply's: the line settles first.
+    if (int rc = AwaitQuietLine(); rc != 0)
+        return rc;
     DComm::RunTarget(callback);
     StartRequest(SerialCommand::Run);
     if (int rc = Transact(kNoRetries, false); rc != 0) {
@@ -441,7 +439,9 @@ int DSerialComm::StepOneInstruction(DCommCallback& callback)
         return rc;
     if (m_targetType != m_expectedType)
         return GrError::WrongTargetType;
-    AwaitQuietLine();
+    // A run's stop packet must not be a late reply's: the line settles first.
+    if (int rc = AwaitQuietLine(); rc != 0)
+        return rc;
     DComm::RunTarget(callback);
     StartRequest(SerialCommand::Step);
     if (int rc = Transact(kNoRetries, false); rc != 0) {
@@ -455,7 +455,7 @@ int DSerialComm::SendKeyHit(char key)
 {
     if (!IsRunning() || !m_open)
         return 0;
-    return m_port.Send(&key, 1) == 0 ? 0 : GrError::CannotInitComms;
+    return m_port->Send(&key, 1) == 0 ? 0 : GrError::CannotInitComms;
 }
 
 int DSerialComm::FinishRunTarget(uint8_t* block, int size)
@@ -464,7 +464,7 @@ int DSerialComm::FinishRunTarget(uint8_t* block, int size)
         return GrError::CannotInitComms;
     m_transactionStartMs.store(0);
     int rc = GrError::BadResponse;
-    if (IsStopCommand(m_stop.Command()) && m_stop.DataLength() == size) {
+    if (SerialCommand::IsStop(m_stop.Command()) && m_stop.DataLength() == size) {
         std::memcpy(block, m_stop.Data(), static_cast<size_t>(size));
         rc = 0;
     }
@@ -492,11 +492,11 @@ int DSerialComm::ResetTarget(CommandContext&)
     StartRequest(SerialCommand::Reset);
     if (int rc = Transact(kStandardRetries, true); rc != 0)
         return rc;
-    platform::TheSystemClock().SleepMs(kResetSettleMs);
+    m_clock.SleepMs(kResetSettleMs);
     // A stop or reply from before the reset must not be taken for a new one.
     DropQueued();
     m_stopRemembered = false;
-    m_replyOwed = false;
+    m_repliesOwed = 0;
     return 0;
 }
 
@@ -515,431 +515,4 @@ int DSerialComm::SendCustom(uint8_t code, const uint8_t* output, int outputLengt
     replyLength = m_reply.DataLength();
     std::memcpy(reply, m_reply.Data(), static_cast<size_t>(replyLength));
     return 0;
-}
-
-// ---- transactions ----------------------------------------------------------------------------
-
-uint64_t DSerialComm::ReplyWaitLimitMs() const
-{
-    // The receive thread reports a silent line after about one timeout; this limit only ends a wait
-    // that a line full of noise would otherwise keep open.
-    return 3 * static_cast<uint64_t>(std::max(m_receiveTimeoutMs, platform::kMinReadTimeoutMs)) + 1000;
-}
-
-int DSerialComm::Transact(int retries, bool waitForReply)
-{
-    int result = 0;
-    bool waitCursor = false;
-    // Set once an attempt went out while a reply to an earlier attempt could still come: one that
-    // timed out, or one of an earlier request. Whichever reply is taken may then be a late one.
-    bool lateRepliesMayFollow = false;
-    for (int attempt = 0; attempt <= retries; ++attempt) {
-        if (attempt > 0) {
-            StatusBarMessage(GrFormat(GrLoadString(StrId::RetryStatus), {attempt, GrErrorMessage(result, "")}));
-            if (!waitCursor && m_pUi != nullptr)
-                m_pUi->SetWaitCursor(true);
-            waitCursor = true;
-        }
-        if (!IsRunning()) {
-            // Whatever came before this attempt (a late reply to an earlier one) is not its reply.
-            // While running the line carries console output, which stays.
-            if (m_replyOwed)
-                lateRepliesMayFollow = true;
-            AwaitQuietLine();
-            m_transactionStartMs.store(std::max<uint64_t>(NowMs(), 1));
-            StartCleanAttempt();
-        } else {
-            m_transactionStartMs.store(std::max<uint64_t>(NowMs(), 1));
-        }
-        m_showTraffic.store(ReadyToShow());
-        ShowDirection(true);
-        result = SendPacket();
-        if (result != 0)
-            break;
-        ShowDirection(false);
-        if (!waitForReply)
-            break;
-        if (!IsRunning())
-            m_replyOwed = true;
-        result = WaitForReply();
-        if (m_reply.Command() != 0) {
-            // A whole packet came: asking again gives the same. Unless a late reply could have
-            // been taken for it, the line is in step again; else every reply still on its way must
-            // come and match it.
-            if (IsRunning())
-                break;
-            if (!lateRepliesMayFollow)
-                m_replyOwed = false;
-            else if (int rc = AwaitQuietLine(&m_reply); rc != 0)
-                result = rc;
-            break;
-        }
-        if (result != GrError::NoResponse && result != GrError::BadResponse && result != GrError::CannotInitComms)
-            break;
-    }
-    if (waitCursor && m_pUi != nullptr)
-        m_pUi->SetWaitCursor(false);
-    EndShow();
-    if (!IsRunning())
-        m_transactionStartMs.store(0);
-    ReportRememberedStop();
-    return result;
-}
-
-int DSerialComm::SendPacket()
-{
-    if (!m_open)
-        return GrError::CannotInitComms;
-    uint8_t sum = 0;
-    for (int i = 0; i < m_requestLength; ++i)
-        sum = static_cast<uint8_t>(sum + m_request.bytes[static_cast<size_t>(i)]);
-    m_request.bytes[static_cast<size_t>(m_requestLength)] = static_cast<uint8_t>(-sum);
-    const int total = m_requestLength + 1;
-    if (!m_settings.waitForEcho) {
-        m_expectedEcho.store(-1);
-        if (ReadyToShow()) {
-            for (int i = 0; i < total; ++i)
-                ShowHex(m_request.bytes[static_cast<size_t>(i)]);
-        }
-        return m_port.Send(m_request.bytes.data(), total) == 0 ? 0 : GrError::CannotInitComms;
-    }
-    for (int i = 0; i < total; ++i) {
-        const uint8_t byte = m_request.bytes[static_cast<size_t>(i)];
-        ShowHex(byte);
-        m_expectedEcho.store(byte);
-        if (m_port.Send(&byte, 1) != 0) {
-            m_expectedEcho.store(-1);
-            return GrError::CannotInitComms;
-        }
-        if (int rc = WaitForEcho(byte); rc != 0) {
-            m_expectedEcho.store(-1);
-            return rc;
-        }
-    }
-    return 0;
-}
-
-void DSerialComm::StartCleanAttempt()
-{
-    const unsigned generation = m_generation.fetch_add(1) + 1;
-    // The receive thread empties the line's input and starts a new packet when it sees the new
-    // count; only then does the request go out. Its pending read is ended until it has seen it.
-    const uint64_t deadline = NowMs() + ReplyWaitLimitMs();
-    std::unique_lock lock(m_queueLock);
-    while (m_cleanGeneration != generation && NowMs() < deadline) {
-        lock.unlock();
-        m_port.SynchronizeRead();
-        lock.lock();
-        // The receive thread may have seen the new count while the lock was free: its notice is gone
-        // then, and waiting for it would cost every request the whole poll interval.
-        m_queueChanged.wait_for(lock, std::chrono::milliseconds(kCleanPollMs),
-                                [&] { return m_cleanGeneration == generation; });
-    }
-    m_queue.clear();
-}
-
-int DSerialComm::AwaitQuietLine(const DSerialPacket* taken)
-{
-    if (!m_replyOwed || IsRunning())
-        return 0;
-    // Quiet means no byte for one whole read timeout, counted from now: the attempt that timed out
-    // has only just given up on its reply.
-    const uint64_t quietMs = static_cast<uint64_t>(std::max(m_receiveTimeoutMs, platform::kMinReadTimeoutMs));
-    const uint64_t start = NowMs();
-    int result = 0;
-    Received message;
-    for (;;) {
-        const uint64_t quietUntil = std::max(start, m_lastByteMs.load()) + quietMs;
-        if (NowMs() >= quietUntil)
-            break;
-        if (!TakeReceived(message, quietUntil))
-            continue;
-        // Dropped, whatever it is: a late reply, a garbled packet, the receive thread's notice of
-        // silence; after a taken reply, a packet is first compared with it.
-        switch (message.kind) {
-        case CM_SHOW_HEX:
-            ShowDirection(false);
-            ShowHex(static_cast<uint8_t>(message.value));
-            break;
-        case CM_PACKET: {
-            // The same bytes again answer a retry of the same request; other bytes mean that the
-            // taken reply may have been a late one, and nothing tells which it was.
-            const DSerialPacket& packet = message.packet;
-            if (taken != nullptr && !std::equal(packet.bytes.begin(), packet.bytes.begin() + packet.TotalLength(),
-                                                taken->bytes.begin()))
-                result = GrError::BadResponse;
-            break;
-        }
-        case CM_ERROR:
-            if (taken != nullptr && message.value == GrError::BadResponse)
-                result = GrError::BadResponse;
-            break;
-        default:
-            break;
-        }
-    }
-    // After a reply that could not be told apart, the target may still be catching up.
-    m_replyOwed = result != 0;
-    return result;
-}
-
-bool DSerialComm::TakeReceived(Received& message, uint64_t deadlineMs)
-{
-    std::unique_lock lock(m_queueLock);
-    for (;;) {
-        const unsigned generation = m_generation.load();
-        while (!m_queue.empty()) {
-            message = m_queue.front();
-            m_queue.pop_front();
-            if (message.generation == generation)
-                return true;
-            // Made before this attempt began: stale.
-        }
-        const uint64_t now = NowMs();
-        if (now >= deadlineMs)
-            return false;
-        m_queueChanged.wait_for(lock, std::chrono::milliseconds(deadlineMs - now));
-    }
-}
-
-int DSerialComm::WaitForEcho(uint8_t sent)
-{
-    const uint64_t deadline = NowMs() + ReplyWaitLimitMs();
-    Received message;
-    while (TakeReceived(message, deadline)) {
-        switch (message.kind) {
-        case CM_ECHO:
-            Show("(%02X) ", {static_cast<unsigned>(message.value)});
-            // A different echo is shown, not an error.
-            (void)sent;
-            return 0;
-        case CM_ERROR:
-            return GrError::NoResponse;
-        case CM_PACKET:
-            if (message.value == 1 && IsRunning())
-                RememberStop(message.packet);
-            break;
-        case CM_SHOW_HEX:
-            ShowDirection(false);
-            ShowHex(static_cast<uint8_t>(message.value));
-            break;
-        default:
-            break;
-        }
-    }
-    return GrError::NoResponse;
-}
-
-int DSerialComm::WaitForReply()
-{
-    const uint64_t deadline = NowMs() + ReplyWaitLimitMs();
-    const uint8_t command = m_request.Command();
-    m_reply.bytes[0] = 0;
-    // The stop that a stop request asked for is its success, with or without a reply of its own.
-    const auto noReply = [this, command](int error) {
-        return command == SerialCommand::Stop && m_stopRemembered ? 0 : error;
-    };
-    Received message;
-    while (TakeReceived(message, deadline)) {
-        switch (message.kind) {
-        case CM_RUN_TIME:
-            ProcessMessage(CM_RUN_TIME, message.value);
-            return noReply(GrError::NoResponse);
-        case CM_SHOW_HEX:
-            ShowDirection(false);
-            ShowHex(static_cast<uint8_t>(message.value));
-            break;
-        case CM_ERROR:
-            m_reply.bytes[0] = 0;
-            // A garbled packet was this attempt's reply; after silence or a failing line it may come yet.
-            if (message.value == GrError::BadResponse)
-                m_replyOwed = false;
-            return noReply(static_cast<int>(message.value));
-        case CM_PACKET: {
-            const DSerialPacket& packet = message.packet;
-            if (message.value == 0) {
-                m_reply = packet;
-                if (packet.Command() == command)
-                    return 0;
-                return packet.Command() == SerialCommand::NotSupported ? GrError::NotSupported
-                                                                       : GrError::BadResponse;
-            }
-            if (packet.Command() == command) {
-                m_stop = packet;
-                if (m_pCallback)
-                    GetTTY_Bytes();  // the console output that came before the stop packet
-                if (m_pCallback)
-                    m_pCallback->TargetStopped(*this);
-                return 0;
-            }
-            if (IsRunning()) {
-                // The run ended while this request waited: reported once the request is done. A
-                // stop request still takes its own reply when one follows.
-                RememberStop(packet);
-                break;
-            }
-            m_reply = packet;
-            return GrError::BadResponse;
-        }
-        default:
-            break;
-        }
-    }
-    return noReply(GrError::NoResponse);
-}
-
-void DSerialComm::RememberStop(const DSerialPacket& packet)
-{
-    m_stop = packet;
-    m_stopRemembered = true;
-}
-
-void DSerialComm::ReportRememberedStop()
-{
-    if (!m_stopRemembered)
-        return;
-    m_stopRemembered = false;
-    Received message;
-    message.kind = CM_PACKET;
-    message.value = 1;
-    message.generation = m_generation.load();
-    message.packet = m_stop;
-    {
-        std::lock_guard lock(m_queueLock);
-        m_queue.push_back(message);
-    }
-    PostMessageA(CM_SERIAL_RECEIVED, 0);
-}
-
-void DSerialComm::DrainReceived()
-{
-    for (;;) {
-        Received message;
-        {
-            std::lock_guard lock(m_queueLock);
-            if (m_queue.empty())
-                return;
-            message = m_queue.front();
-            m_queue.pop_front();
-        }
-        if (message.kind == CM_PACKET && message.value == 1)
-            m_stop = message.packet;
-        ProcessMessage(message.kind, message.value);
-    }
-}
-
-void DSerialComm::DropQueued()
-{
-    std::lock_guard lock(m_queueLock);
-    m_queue.clear();
-}
-
-// ---- receive thread --------------------------------------------------------------------------
-
-void DSerialComm::Post(unsigned kind, long value, const DSerialPacket* packet)
-{
-    Received message;
-    message.kind = kind;
-    message.value = value;
-    message.generation = m_assemblerGeneration;
-    if (packet != nullptr)
-        message.packet = *packet;
-    {
-        std::lock_guard lock(m_queueLock);
-        m_queue.push_back(message);
-    }
-    m_queueChanged.notify_all();
-    PostMessageA(CM_SERIAL_RECEIVED, 0);
-}
-
-void DSerialComm::ResetAssembler()
-{
-    m_expectedLength = 3;
-    m_receivedCount = 0;
-    m_sum = 0;
-    m_isStopPacket = false;
-}
-
-void DSerialComm::ReceiveLoop()
-{
-    uint8_t buffer[256];
-    m_assemblerGeneration = m_generation.load();
-    while (m_threadRun.load()) {
-        const unsigned generation = m_generation.load();
-        if (generation != m_assemblerGeneration) {
-            // A request's attempt waits for this: whatever the line holds now came before it.
-            m_port.Flush();
-            ResetAssembler();
-            m_assemblerGeneration = generation;
-            {
-                std::lock_guard lock(m_queueLock);
-                m_cleanGeneration = generation;
-            }
-            m_queueChanged.notify_all();
-        }
-        const int received = m_port.Receive(buffer, sizeof buffer);
-        if (!m_threadRun.load())
-            break;
-        if (received > 0)
-            m_lastByteMs.store(NowMs());
-        if (m_generation.load() != m_assemblerGeneration)
-            continue;  // read before the request's attempt began: stale
-        if (received > 0) {
-            for (int i = 0; i < received; ++i)
-                ReceiveByte(buffer[i]);
-            continue;
-        }
-        int error = received;
-        const uint64_t start = m_transactionStartMs.load();
-        if (received == 0 && start != 0) {
-            const uint64_t elapsed = NowMs() - start;
-            if (IsRunning()) {
-                ResetAssembler();
-                Post(CM_RUN_TIME, static_cast<long>(elapsed));
-            } else if (elapsed * 10 > static_cast<uint64_t>(std::max(m_receiveTimeoutMs, 0)) * 9) {
-                error = GrError::NoResponse;
-            }
-        }
-        if (error < 0) {
-            ResetAssembler();
-            Post(CM_ERROR, error);
-            if (received < 0) {
-                // A failing line fails at once again: do not spin on it.
-                platform::TheSystemClock().SleepMs(
-                    static_cast<uint32_t>(std::clamp(m_receiveTimeoutMs, platform::kMinReadTimeoutMs, 200)));
-            }
-        }
-    }
-}
-
-void DSerialComm::ReceiveByte(uint8_t byte)
-{
-    if (m_expectedEcho.load() >= 0) {
-        m_expectedEcho.store(-1);
-        Post(CM_ECHO, byte);
-        return;
-    }
-    if (m_showTraffic.load())
-        Post(CM_SHOW_HEX, byte);
-    if (m_receivedCount == 1 && (byte == SerialCommand::ReadMemory || byte == SerialCommand::Status))
-        ResetAssembler();  // a new packet begins
-    if (m_receivedCount == 0 && byte < SerialCommand::First) {
-        // Console output of the running target; dropped while stopped.
-        if (IsRunning())
-            SaveTTY_Byte(static_cast<char>(byte));
-        return;
-    }
-    if (m_receivedCount == 0)
-        m_isStopPacket = IsStopCommand(byte);
-    else if (m_receivedCount == 1)
-        m_expectedLength = byte + 3;
-    m_assembling.bytes[static_cast<size_t>(m_receivedCount++)] = byte;
-    m_sum += byte;
-    if (m_receivedCount < m_expectedLength)
-        return;
-    if ((m_sum & 0xFF) == 0)
-        Post(CM_PACKET, m_isStopPacket ? 1 : 0, &m_assembling);
-    else
-        Post(CM_ERROR, GrError::BadResponse);
-    ResetAssembler();
 }

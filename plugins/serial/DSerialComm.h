@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "debugger/target/DComm.h"
+#include "platform/Clock.h"
 #include "platform/GrSerial.h"
 #include "plugins/serial/DSerialSettings.h"
 
@@ -42,6 +43,12 @@ inline constexpr uint8_t Step = 0xF5;  // also the stop packet that ends a step
 inline constexpr uint8_t Stop = 0xF4;
 inline constexpr uint8_t NotSupported = 0xF0;  // the reply to a request the target does not know
 inline constexpr uint8_t First = 0xF0;         // bytes below start no packet: console output
+
+// The commands of stop packets, which end a run or a step.
+inline bool IsStop(uint8_t command)
+{
+    return command == Run || command == Step;
+}
 }  // namespace SerialCommand
 
 // The receive thread's messages wait in the interface's own queue; this message hands them to
@@ -57,6 +64,14 @@ inline constexpr unsigned CM_SERIAL_RECEIVED = 15;
 // request waits for its reply on that queue alone, so no other posted work runs inside a request;
 // each queued message also posts CM_SERIAL_RECEIVED, which hands it to ProcessMessage when no
 // request took it first.
+//
+// Time: every wait is measured on one clock, and what a request decides about the line (a reply late,
+// the line quiet, a wait over) it decides from the times the receive thread stamped on its messages,
+// in the order it made them. With a clock that moves only when the line is idle and a request waits
+// (AwaitsTheLine), the exchange does not depend on how fast the machine runs it.
+//
+// The code is in three files by job: DSerialComm.cpp the requests, DSerialTransaction.cpp a request's
+// transaction with its retries and the quiet-line rule, DSerialReceiver.cpp the receive thread.
 class DSerialComm : public DComm {
 public:
     // Packet data never reaches these lengths: a monitor takes a length byte of 0xFE or 0xFF right
@@ -64,6 +79,8 @@ public:
     static constexpr int kMaxPacketData = 0xFD;
 
     explicit DSerialComm(int processorType);
+    // With the clock that times the line and the port to use (a null one: the system's serial port).
+    DSerialComm(int processorType, platform::Clock& clock, std::unique_ptr<platform::GrSerial> port);
     ~DSerialComm() override;
 
     int Open(FrameUi& ui) override;
@@ -98,6 +115,11 @@ public:
     // How long Open waits for the line to settle, in ms.
     static constexpr uint32_t kOpenSettleMs = 200;
 
+    // True while a request waits for the line and has taken every message the receive thread made:
+    // nothing received is left to act on. Called on the receive thread by a port whose clock is moved
+    // by hand, so that time passes only while a request waits.
+    bool AwaitsTheLine();
+
 protected:
     int SetTargetBytes(BreakPointTableEntry* entries, int count, bool insert) override;
 
@@ -108,8 +130,13 @@ private:
         unsigned kind = 0;
         long value = 0;
         unsigned generation = 0;
+        // When the receive thread made it, and when the line last carried a byte then, in clock ms.
+        uint64_t atMs = 0;
+        uint64_t lastByteMs = 0;
         DSerialPacket packet;
     };
+    // A message kind of this interface alone: the line was idle for one read (never handed on).
+    static constexpr unsigned kLineIdle = 0x10000;
 
     // Request framing and transactions (user-interface thread).
     void StartRequest(uint8_t command);
@@ -121,14 +148,19 @@ private:
     // Counts a new generation and waits until the receive thread has emptied the line's input for
     // it; drops the messages made before.
     void StartCleanAttempt();
-    // While stopped, when an attempt went out whose reply may still come: waits until the line has
-    // been quiet for a whole read timeout, dropping everything that arrives meanwhile, so that a late
+    // While stopped, when replies of attempts that went out are still owed: waits until the line has
+    // been quiet for a whole read timeout and every owed reply but `mayStayOwed` (the latest ones, of
+    // the request's own attempts) came, dropping everything that arrives meanwhile, so that a late
     // reply is never taken for a later request. With `taken`, the reply a request took while late
     // replies could still come: anything but the same packet again means the two cannot be told
-    // apart, -102; else 0.
-    int AwaitQuietLine(const DSerialPacket* taken = nullptr);
-    // Takes the next message of the current generation; false when none came before `deadlineMs`.
+    // apart, -102. The wait has a bound: a line that never goes quiet (noise) fails with -102; owed
+    // replies that did not come by then on a quiet line are given up. Else 0.
+    int AwaitQuietLine(const DSerialPacket* taken = nullptr, int mayStayOwed = 0);
+    // Takes the next message of the current generation; an idle message when none came for a while
+    // (stamped now); false once the clock passed `deadlineMs`.
     bool TakeReceived(Received& message, uint64_t deadlineMs);
+    // One reply of those owed came (a packet or a garbled one).
+    void ReplyArrived();
     // A stop packet that came while running, during a request for something else.
     void RememberStop(const DSerialPacket& packet);
     void ReportRememberedStop();
@@ -143,19 +175,23 @@ private:
     void ReceiveByte(uint8_t byte);
     void ResetAssembler();
     void Post(unsigned kind, long value, const DSerialPacket* packet = nullptr);
+    // Tells a waiting request that a read found the line idle.
+    void PostIdle();
+    uint64_t NowMs() const { return m_clock.TickMs(); }
 
+    platform::Clock& m_clock;
     DSerialSettings m_settings;
-    platform::GrSerial m_port;
+    std::unique_ptr<platform::GrSerial> m_port;
 
     DSerialPacket m_request;
     int m_requestLength = 0;  // bytes of m_request so far, without the checksum
     DSerialPacket m_reply;    // the last reply a request took
     DSerialPacket m_stop;     // the last stop packet, for FinishRunTarget
     bool m_stopRemembered = false;
-    // An attempt went out while stopped and its reply may still come: it timed out, the line failed,
-    // or the request needed a retry whose replies have not all come. The protocol has no sequence
-    // numbers: until the line has been quiet, a reply may be that one's.
-    bool m_replyOwed = false;
+    // Replies still owed to attempts that went out while stopped: each attempt owes one until a packet
+    // (or a garbled one) comes. The protocol has no sequence numbers: while one is owed, the next
+    // packet may be that one.
+    int m_repliesOwed = 0;
 
     // Written by the user-interface thread, read by the receive thread.
     std::atomic<bool> m_threadRun{false};
@@ -183,6 +219,8 @@ private:
     std::mutex m_queueLock;
     std::condition_variable m_queueChanged;
     std::deque<Received> m_queue;
+    // A request waits in TakeReceived.
+    bool m_requestWaits = false;
     // The generation for which the receive thread last emptied the line's input.
     unsigned m_cleanGeneration = 0;
 

@@ -2,6 +2,8 @@
 # install-deps.sh against stand-ins for dpkg-query, apt-get and sudo: it installs nothing when every
 # package is present, waits (saying so) while another process holds the package manager's lock, gives
 # up after its time, and fails at once on any other apt-get failure.
+# Its clock is a stand-in too (date and sleep): time passes only when the script sleeps, so the count
+# of tries within the wait does not depend on how fast the machine runs the stand-ins.
 set -uo pipefail
 script="$(cd "$(dirname "$0")/.." && pwd)/install-deps.sh"
 work=$(mktemp -d)
@@ -35,28 +37,37 @@ fi
 exit 0
 FAKE
 printf '#!/usr/bin/env bash\nexec "$@"\n' >"$work/bin/sudo"
+# The test's clock: milliseconds in FAKE_NOW_MS, moved on only by sleep.
+cat >"$work/bin/date" <<'FAKE'
+#!/usr/bin/env bash
+[ "$*" = "+%s%3N" ] || exec /bin/date "$@"
+cat "$FAKE_NOW_MS"
+FAKE
+cat >"$work/bin/sleep" <<'FAKE'
+#!/usr/bin/env bash
+now=$(cat "$FAKE_NOW_MS")
+awk -v now="$now" -v s="$1" 'BEGIN { printf "%d\n", now + s * 1000 }' >"$FAKE_NOW_MS"
+FAKE
 chmod +x "$work/bin/"*
 
 failures=0
-# Columns: name, missing packages, locked calls, other failure, expected status, apt-get calls ("many":
-# tried again until the wait ran out), whether the wait is announced.
+# Columns: name, missing packages, locked calls, other failure, expected status, apt-get calls, whether
+# the wait is announced. The wait is 1 s with a try every 0.2 s: a lock held longer is tried at 0, 0.2,
+# 0.4, 0.6, 0.8 and 1 s, and then given up.
 run_case() {
     local name=$1 missing=$2 locked=$3 other=$4 status=$5 calls=$6 announced=$7
     : >"$work/calls"
+    echo 1000000 >"$work/now"
     local actual=0
     PATH="$work/bin:$PATH" FAKE_MISSING="$missing" FAKE_LOCKED_CALLS="$locked" FAKE_OTHER_FAILURE="$other" \
-        FAKE_CALLS="$work/calls" DEBRIX_APT_LOCK_WAIT_S=1 DEBRIX_APT_LOCK_RETRY_S=0.2 \
+        FAKE_CALLS="$work/calls" FAKE_NOW_MS="$work/now" DEBRIX_APT_LOCK_WAIT_S=1 DEBRIX_APT_LOCK_RETRY_S=0.2 \
         bash "$script" >"$work/out" 2>&1 || actual=$?
     local made
     made=$(wc -l <"$work/calls")
     local said=no
     grep -q "holds the package manager's lock" "$work/out" && said=yes
     local callsAsExpected=yes
-    if [ "$calls" = many ]; then
-        [ "$made" -ge 3 ] || callsAsExpected=no
-    else
-        [ "$made" -eq "$calls" ] || callsAsExpected=no
-    fi
+    [ "$made" -eq "$calls" ] || callsAsExpected=no
     if { [ "$status" = fail ] && [ "$actual" -eq 0 ]; } || { [ "$status" = ok ] && [ "$actual" -ne 0 ]; } ||
         [ "$callsAsExpected" = no ] || [ "$said" != "$announced" ]; then
         echo "FAILED: $name: status $actual, $made apt-get calls, wait announced: $said" >&2
@@ -72,7 +83,7 @@ run_case() {
 run_case "everything present"            ""   0  ""                         ok   0 no
 run_case "one package missing"           sdcc 0  ""                         ok   2 no
 run_case "locked for three tries"        sdcc 3  ""                         ok   5 yes
-run_case "locked longer than the wait"   sdcc 99 ""                         fail many yes
+run_case "locked longer than the wait"   sdcc 99 ""                         fail 6 yes
 run_case "another failure"               sdcc 0  "E: Unable to locate package sdcc" fail 1 no
 
 exit $((failures > 0))

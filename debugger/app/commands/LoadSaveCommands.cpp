@@ -49,11 +49,70 @@ void ShowLoadedProgram(CMainFrame& frame)
     const int function = sources ? sources->CurrentFunction() : -1;
     frame.SourceText().Clear();
     frame.SourceView().ShowAddress(pc);
+    frame.SourceView().PlaceCaretAt(pc);
     if (sources) {
         sources->SetCurrentFile(file);
         sources->SetCurrentFunction(function);
     }
     frame.UpdateViews(1, &frame.SourceText());
+}
+
+// A command file that defines a program's symbols and line information and then loads its image
+// leaves them beside whatever image the target held before when the load fails. That is said in the
+// Data pane, and the file is no longer taken as the program loaded last, so that playing it again
+// starts afresh.
+int ReportLoadFailedInPlay(CMainFrame& frame, const std::string& name, int rc)
+{
+    const GrCommandFileEntry* playing = frame.CommandFiles().Current();
+    if (rc == 0 || !playing)
+        return rc;
+    frame.App().SetLastFileLoaded("", 0);
+    GrTextLines& data = frame.DataText();
+    data.NewLine(-1);
+    data.Print((name + " did not load: the program in the target is not the one whose symbols and line "
+                "information " + playing->FileName() + " gave.").c_str());
+    frame.UpdateViews(0, &data);
+    return rc;
+}
+
+// LOAD with a file name: the name as the command gave it goes to `name`.
+int LoadNamedFile(CMainFrame& frame, std::string& name)
+{
+    DParser& parser = frame.CommandParser();
+    FileHandle file;
+    if (int rc = parser.OpenFile(file, "rb", name, frame); rc != 0)
+        return rc;
+    // Before the folder changes below, while a relative name still means what the user typed.
+    frame.App().FileDialogs().Spec("LoadSpec").SetPathName(name);
+    bool binary = IsBinaryFileName(name);
+    MappedAddress offset(MappedAddress::DumbPage(), 0);
+    parser.EatWhite();
+    if (!parser.IsEmpty() || binary) {
+        if (int rc = parser.GetRawMappedAddress(&offset); rc != 0)
+            return rc;
+        parser.EatWhite();
+        if (parser.GetChar('B'))
+            binary = true;
+        if (int rc = CheckNoMoreText(parser); rc != 0)
+            return rc;
+    }
+    if (!binary)
+        frame.Ui().AddRecentFile(name);
+    // Companion and source files are looked for beside the program file. A relative name with a
+    // folder part would point elsewhere once that folder is current, so the loaders get it whole.
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(NativePath(name), error);
+    const std::filesystem::path folder = whole.parent_path();
+    if (!error && !folder.empty())
+        std::filesystem::current_path(folder, error);
+    const bool hasFolderPart = NativePath(name).find('/') != std::string::npos;
+    const std::string loadedName =
+        !error && hasFolderPart && std::filesystem::path(NativePath(name)).is_relative() ? whole.string() : name;
+    DProgramFile programFile(file.get(), loadedName);
+    const int rc = LoadTargetFile(programFile, offset, binary, frame);
+    if (rc == 0)
+        ShowLoadedProgram(frame);
+    return rc;
 }
 
 }  // namespace
@@ -91,41 +150,9 @@ int CmdLoad(CMainFrame& frame)
         }
         return rc;
     }
-    FileHandle file;
     std::string name;
-    if (int rc = parser.OpenFile(file, "rb", name, frame); rc != 0)
-        return rc;
-    // Before the folder changes below, while a relative name still means what the user typed.
-    frame.App().FileDialogs().Spec("LoadSpec").SetPathName(name);
-    bool binary = IsBinaryFileName(name);
-    MappedAddress offset(MappedAddress::DumbPage(), 0);
-    parser.EatWhite();
-    if (!parser.IsEmpty() || binary) {
-        if (int rc = parser.GetRawMappedAddress(&offset); rc != 0)
-            return rc;
-        parser.EatWhite();
-        if (parser.GetChar('B'))
-            binary = true;
-        if (int rc = CheckNoMoreText(parser); rc != 0)
-            return rc;
-    }
-    if (!binary)
-        frame.Ui().AddRecentFile(name);
-    // Companion and source files are looked for beside the program file. A relative name with a
-    // folder part would point elsewhere once that folder is current, so the loaders get it whole.
-    std::error_code error;
-    const std::filesystem::path whole = std::filesystem::absolute(NativePath(name), error);
-    const std::filesystem::path folder = whole.parent_path();
-    if (!error && !folder.empty())
-        std::filesystem::current_path(folder, error);
-    const bool hasFolderPart = NativePath(name).find('/') != std::string::npos;
-    const std::string loadedName =
-        !error && hasFolderPart && std::filesystem::path(NativePath(name)).is_relative() ? whole.string() : name;
-    DProgramFile programFile(file.get(), loadedName);
-    const int rc = LoadTargetFile(programFile, offset, binary, frame);
-    if (rc == 0)
-        ShowLoadedProgram(frame);
-    return rc;
+    const int rc = LoadNamedFile(frame, name);
+    return ReportLoadFailedInPlay(frame, name.empty() ? arguments : name, rc);
 }
 
 int CmdSave(CMainFrame& frame)

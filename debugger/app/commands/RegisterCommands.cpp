@@ -38,7 +38,11 @@ int CmdRegister(CMainFrame& frame)
     unsigned value = 0;
     if (int rc = parser.GetExpr(&value, 16); rc < 0)
         return rc;
-    return registers.PutRegVal(index, value, true);
+    const int rc = registers.PutRegVal(index, value, true);
+    // Watches of register variables, and of memory behind a register such as an SFR, show it now.
+    if (rc == 0)
+        frame.Document().Watches().RefreshValues();
+    return rc;
 }
 
 int CmdDefReg(CMainFrame& frame)

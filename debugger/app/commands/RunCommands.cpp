@@ -250,6 +250,9 @@ int CmdReset(CMainFrame& frame)
     frame.CommandParser().Set("");
     if (int rc = CmdRegister(frame); rc != 0)
         return rc;
+    // The source pane goes to the reset address with its marker, as after a stop. A store that
+    // cannot show it leaves the pane where it was: the reset itself has succeeded.
+    frame.RefreshSourceView();
     frame.UpdateViews(1, nullptr);
     return 0;
 }

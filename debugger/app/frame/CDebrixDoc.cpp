@@ -8,6 +8,7 @@ CDebrixDoc::CDebrixDoc(CMainFrame& frame, FrameUi& ui) : m_memoryView(ui), m_wat
     m_output.SetLimits(kOutputLines, kOutputWidth);
     m_file.SetLimits(0, kSourceWidth);
     m_source.SetOwner(this, 0, kSourceWidth);
+    m_memoryView.SetWritten([this] { m_watches.RefreshValues(); });
 }
 
 void CDebrixDoc::ViewsChanged(int, const void* changed)

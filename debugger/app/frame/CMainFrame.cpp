@@ -175,10 +175,13 @@ int CMainFrame::Play(const char* text, bool quiet)
 
 int CMainFrame::PlayFile(const std::string& name, const std::vector<std::string>& parameters, bool quiet)
 {
-    // The command-file search: as given, then the start-up folder, then the program folder.
+    // The command-file search: as given, then beside the file that plays this one, then the start-up
+    // folder, then the program folder.
     std::string resolved = name;
     if (!GrFileExists("", NativePath(name))) {
-        if (!IsAbsolutePath(name) && GrFileExists(m_app.StartupFolder(), NativePath(name)))
+        if (std::string beside = BesidePlayingFile(name); !beside.empty())
+            resolved = beside;
+        else if (!IsAbsolutePath(name) && GrFileExists(m_app.StartupFolder(), NativePath(name)))
             resolved = m_app.StartupFolder() + name;
         else if (!IsAbsolutePath(name) && GrFileExists(m_app.ProgramFolder(), NativePath(name)))
             resolved = m_app.ProgramFolder() + name;
@@ -215,6 +218,15 @@ int CMainFrame::PlayFile(const std::string& name, const std::vector<std::string>
     if (isOutermost)
         RunQueuedPlays();
     return 0;
+}
+
+std::string CMainFrame::BesidePlayingFile(const std::string& name)
+{
+    const GrCommandFileEntry* playing = m_commandFiles.Current();
+    if (!playing || playing->Folder().empty() || name.empty() || IsAbsolutePath(name))
+        return {};
+    const std::string path = (std::filesystem::path(playing->Folder()) / NativePath(name)).string();
+    return GrFileExists("", path) ? path : std::string();
 }
 
 bool CMainFrame::MustQueuePlay() const
@@ -381,6 +393,7 @@ int CMainFrame::RefreshSourceView()
         sources->SetScopeFromAddress(address);
     if (int rc = m_sourceView.ShowAddress(address); rc < 0)
         return rc;
+    m_sourceView.PlaceCaretAt(address);
     UpdateViews(1, &SourceText());
     return 0;
 }

@@ -45,6 +45,7 @@ public:
     int Play(const char* text, bool quiet);
     // Plays file `name` (searched as PLAY searches) with `parameters` as %1%..%9%, each one whole.
     int PlayFile(const std::string& name, const std::vector<std::string>& parameters, bool quiet);
+    std::string BesidePlayingFile(const std::string& name) override;
 
     bool Record(const std::string& line) override;
     bool IsRecording() const { return m_recordFile != nullptr; }

@@ -369,8 +369,11 @@ DMemViewModel::Typed DMemViewModel::WriteByte(int index, uint8_t value)
     m_data[static_cast<size_t>(index)] = value;
     const MappedAddress at(m_start.Page(), m_start.MaskedSum(index));
     const int rc = DModel::HasCommInterface() ? DModel::TargetComm().WriteMemory(at, &value, 1) : GrError::CannotInitComms;
-    if (rc == 0)
+    if (rc == 0) {
+        if (m_written)
+            m_written();
         return Typed::Written;
+    }
     m_ui.ErrorMessage(GrErrorMessage(rc, ""));
     m_rereadNeeded = true;
     return Typed::Failed;

@@ -79,6 +79,8 @@ public:
     void SetAddress(const MappedAddress& address);
     // Called after SetAddress has notified the frame: the headless runner prints the rows there.
     void SetShown(std::function<void()> shown) { m_shown = std::move(shown); }
+    // Called after each byte the user typed was written to the target: the watches read it there.
+    void SetWritten(std::function<void()> written) { m_written = std::move(written); }
     const std::string& AddressText() const { return m_addressText; }
     void SetAddressText(const std::string& text) { m_addressText = text; }
     const std::vector<std::string>& History() const { return m_history; }
@@ -152,4 +154,5 @@ private:
     std::string m_addressText;
     std::vector<std::string> m_history;
     std::function<void()> m_shown;
+    std::function<void()> m_written;
 };

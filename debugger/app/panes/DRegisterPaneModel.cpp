@@ -75,9 +75,11 @@ void DRegisterPaneModel::Update()
         return;
     const bool fromTarget = DModel::HasCommInterface() && DModel::TargetComm().CommOK();
     for (Cell& cell : m_cells) {
-        std::string text;
-        m_registers->GetValueString(cell.registerIndex, text);
-        cell.changed = (m_readCount == 0 || m_valuesFromTarget) && text != cell.value;
+        std::string text = kUnknownValue;
+        // Without a target to ask, the set holds no target's values (a zeroed block): none is shown.
+        if (fromTarget)
+            m_registers->GetValueString(cell.registerIndex, text);
+        cell.changed = fromTarget && (m_readCount == 0 || m_valuesFromTarget) && text != cell.value;
         cell.value = std::move(text);
     }
     ++m_readCount;

@@ -10,10 +10,13 @@ class DTargetRegs;
 // pixels from text extents the widget measures; the model keeps no font.
 class DRegisterPaneModel {
 public:
+    // A cell's value before the first reading and while no target can be talked to.
+    static constexpr const char* kUnknownValue = "????";
+
     struct Cell {
         int registerIndex = 0;
         std::string name;
-        std::string value = "????";
+        std::string value = kUnknownValue;
         int x = 0;
         int y = 0;
         int width = 0;
@@ -43,9 +46,9 @@ public:
 
     // The values from the register set: a cell whose text differs from what the previous update
     // read is marked changed, the others cleared; the first reading marks every value it found.
-    // Values read while the target could not be talked to (the zeroed block before the interface
-    // opened) are no target's values: the next reading marks nothing against them, so the reading
-    // at start shows no register changed.
+    // While the target cannot be talked to, the set's values (the zeroed block before the interface
+    // opened) are no target's: every cell shows "????", not highlighted, and the next reading marks
+    // nothing against them, so the reading at start shows no register changed.
     void Update();
 
     // Positions and sizes for a client area `clientWidth` wide: left to right in register order,

@@ -98,7 +98,7 @@ int DSourceViewModel::GotoLine(int lineNumber)
     return 0;
 }
 
-int DSourceViewModel::ShowAddress(const MappedAddress& target)
+int DSourceViewModel::LineOfAddress(const MappedAddress& target) const
 {
     MappedAddress address = target;
     address.Normalize();
@@ -112,6 +112,28 @@ int DSourceViewModel::ShowAddress(const MappedAddress& target)
             lines.ShownFile() >= 0)
             line = lines.FindLineNumber(record.lineNumber);
     }
+    return line;
+}
+
+void DSourceViewModel::PlaceCaretAt(const MappedAddress& address)
+{
+    const int line = LineOfAddress(address);
+    if (line >= 0)
+        SetSelection({0, line}, {0, line});
+}
+
+int DSourceViewModel::CurrentLine() const
+{
+    const int caret = End().line;
+    return caret >= 0 && caret < Lines().GetLineCount() ? caret : FirstLine();
+}
+
+int DSourceViewModel::ShowAddress(const MappedAddress& target)
+{
+    MappedAddress address = target;
+    address.Normalize();
+    DSourceLines& lines = Lines();
+    int line = LineOfAddress(address);
     if (line >= 0 && line >= FirstLine() && line < FirstLine() + VisibleLines() - 1) {
         ReadExtent();
         return 0;  // in the window already: only repainted
@@ -300,6 +322,12 @@ int DSourceViewModel::ToggleContextLineBreakpoint()
 
 bool DSourceViewModel::CanAddWatch(const std::string& text) const
 {
+    TypedValue value;
+    return ParseInContextScope(text, value);
+}
+
+bool DSourceViewModel::ParseInContextScope(const std::string& text, TypedValue& value) const
+{
     if (text.empty() || !CommUsable(false))
         return false;
     DSourceManager* manager = CurrentSourceManager();
@@ -311,7 +339,6 @@ bool DSourceViewModel::CanAddWatch(const std::string& text) const
     DParser parser;
     parser.Set(text.c_str());
     parser.SetRadix(m_frame.CommandParser().Radix());
-    TypedValue value;
     const bool parsed = parser.GetTypedValue(&value, false) == 0 && parser.IsEmpty();
     if (manager) {
         manager->SetCurrentFile(savedFile);
@@ -322,9 +349,15 @@ bool DSourceViewModel::CanAddWatch(const std::string& text) const
 
 int DSourceViewModel::AddWatch(const std::string& text)
 {
-    if (!CanAddWatch(text))
+    // The value as the line's function sees it: WATCH would read the text in the current scope,
+    // where a local of another function is no name at all.
+    TypedValue value;
+    if (!ParseInContextScope(text, value))
         return 0;
-    return m_frame.InterpretCommand(StrId::Watch, text.c_str());
+    const int rc = m_frame.Document().Watches().AddWatch(text, value);
+    if (rc != 0)
+        m_frame.ErrorBox(rc, nullptr);
+    return rc;
 }
 
 bool DSourceViewModel::DoubleClickAddressColumn(const GrCell& cell)
@@ -339,5 +372,5 @@ bool DSourceViewModel::DoubleClickAddressColumn(const GrCell& cell)
 
 std::string DSourceViewModel::StatusText() const
 {
-    return Lines().StatusText(FirstLine());
+    return Lines().StatusText(CurrentLine());
 }

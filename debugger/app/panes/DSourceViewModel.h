@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "debugger/core/MappedAddress.h"
+#include "debugger/core/TypedValue.h"
 #include "grlib/GrScrollModel.h"
 
 class CMainFrame;
@@ -39,6 +40,14 @@ public:
     // Brings the code at the address into view: a line already in the window only repaints, else
     // the line goes to the top. 0 or the store's error (the position then stays).
     int ShowAddress(const MappedAddress& address);
+    // The store line that shows the address: its own line, or in source only the line record's
+    // line of the shown file; -1 when the store shows neither.
+    int LineOfAddress(const MappedAddress& address) const;
+    // The caret (an empty selection) goes to the start of the line that shows the address, when
+    // the store shows it: a stop puts it on the program counter's line.
+    void PlaceCaretAt(const MappedAddress& address);
+    // The caret's line (where the user clicked, or the stop's line), else the top line.
+    int CurrentLine() const;
     // Removes the breakpoint at the address, or sets one; a refusal (interface not usable, table
     // full, ...) is shown in an error box. The result code.
     int ToggleBreakpoint(const MappedAddress& address);
@@ -86,7 +95,8 @@ public:
     int SetPcToContextLine();
     int ToggleContextLineBreakpoint();
     // "Add Watch of <text>": the text parses as a typed value in the scope of the context line's
-    // function, whole. The action issues WATCH with the text.
+    // function, whole. The action adds a watch of that value, so a local of a function other than
+    // the one running is watched as the line's function has it.
     bool CanAddWatch(const std::string& text) const;
     int AddWatch(const std::string& text);
 
@@ -95,10 +105,14 @@ public:
     // true. Elsewhere false (the pane selects the word).
     bool DoubleClickAddressColumn(const GrCell& cell);
 
-    // "Line 7+ in main.c" for the top line.
+    // "Line 7+ in main.c" for the current line.
     std::string StatusText() const;
 
 private:
+    // The text read as a typed value, whole, with the scope of the context line's function; the
+    // current scope is left as it was.
+    bool ParseInContextScope(const std::string& text, TypedValue& value) const;
+
     CMainFrame& m_frame;
     int m_thumbLines = 0;
     GrCell m_contextCell{0, 0};

@@ -109,6 +109,12 @@ void DWatchView::RefreshAll()
         TreeChanged();
 }
 
+void DWatchView::RefreshValues()
+{
+    RefreshWatchItems(m_tree, -1);
+    TreeChanged();
+}
+
 void DWatchView::TimedRefresh(bool isVisible)
 {
     if (isVisible && m_timedRefreshAllowed)

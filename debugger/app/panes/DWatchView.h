@@ -31,6 +31,9 @@ public:
     // Re-reads every watch, deletes automatic locals out of scope and adds the locals of a
     // function newly entered (once per entry into it).
     void RefreshAll();
+    // Re-reads every watch after the user wrote the target (a byte, a register): the pane shows
+    // the new values but stays where it is, behind the pane the user typed in.
+    void RefreshValues();
     // The timer's refresh: only while the pane is visible and no dialog or menu of it is open.
     void TimedRefresh(bool isVisible);
     bool TimedRefreshAllowed() const { return m_timedRefreshAllowed; }

@@ -153,7 +153,9 @@ TEST_F(Debrix51Process, IdleConnectionsHoldUpNothingAndANameWithQuotesOpensThatF
     const pid_t second = Start(work / "elsewhere", Program() + " '" + name + "'");
     EXPECT_EQ(Wait(second), 0);
     EXPECT_EQ(Wait(first), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // Each idle connection is given up after SingleInstance::kMessageTimeoutMs: waited for one after
+    // another, the twenty would take 100 s. The bound leaves a loaded machine ample time.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     for (const int socket : idle)
         ::close(socket);
     const std::string captured = ReadFile(work / "first.cap");

@@ -4,7 +4,14 @@
 // slave side. A test may replace its answer to any request (to misbehave on purpose), write raw
 // bytes to the line (console output, stop packets, late replies), make every reply late, and pace
 // the line at a baud rate (a pseudo-terminal moves bytes at once).
+//
+// On a LineClock (UseClock), time is the line's own: the interface's port (SteppedPort) moves it on
+// by one step whenever a read of the interface finds the line idle while a request waits, the monitor
+// has taken every byte sent to it and the interface every byte sent to it. Late replies and noise
+// leave at their time on that clock. Nothing then depends on how fast the machine runs the exchange.
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,9 +27,23 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Clock.h"
+#include "platform/GrSerial.h"
 #include "platform/tests/PtyPair.h"
 
 namespace serial_test {
+
+// The time of a test line, as the interface under test reads it; it moves only when told.
+class LineClock : public platform::Clock {
+public:
+    uint64_t TickMs() override { return m_nowMs.load(); }
+    // The interface's settling pauses pass at once.
+    void SleepMs(uint32_t delayMs) override { m_nowMs += delayMs; }
+    void Advance(uint64_t ms) { m_nowMs += ms; }
+
+private:
+    std::atomic<uint64_t> m_nowMs{1000};
+};
 
 using Bytes = std::vector<uint8_t>;
 
@@ -77,15 +98,35 @@ public:
         return record;
     }
 
+    // Times the monitor on `clock`, moved on in steps of `stepMs` (before Start): its delays are
+    // then times on that clock, and its late replies leave when a step reaches them.
+    void UseClock(LineClock& clock, int stepMs)
+    {
+        m_clock = &clock;
+        m_stepMs = stepMs;
+    }
+    // On the line's clock: writes `byte` every `everyMs` ms, as a line full of noise would.
+    void SetNoise(uint8_t byte, int everyMs)
+    {
+        std::lock_guard stepLock(m_stepLock);
+        m_noiseByte = byte;
+        m_noiseEveryMs = everyMs;
+        m_nextNoiseMs = m_clock->TickMs() + static_cast<uint64_t>(everyMs);
+    }
+
     void Start()
     {
         m_run = true;
         m_thread = std::thread([this] { Loop(); });
-        m_writer = std::thread([this] { WriteLater(); });
+        if (m_clock == nullptr)
+            m_writer = std::thread([this] { WriteLater(); });
     }
     void Stop()
     {
-        m_run = false;
+        {
+            std::lock_guard stepLock(m_stepLock);
+            m_run = false;
+        }
         m_laterChanged.notify_all();
         if (m_thread.joinable())
             m_thread.join();
@@ -128,6 +169,37 @@ public:
     {
         std::lock_guard lock(m_writeLock);
         m_line.WriteAll(bytes);
+        m_written += bytes.size();
+    }
+    // Bytes written to the line so far.
+    uint64_t Written() const { return m_written.load(); }
+
+    // One step of the line's clock, asked for by the interface's port after a read that found the
+    // line idle: `received` and `sent` are the bytes that port has taken from the line and sent to it.
+    // Time moves on only when the monitor has taken every byte sent (or holds a reply back) and the
+    // port every byte written; the replies and noise due by then are written. Returns how many bytes
+    // it wrote, or -1 when time did not move.
+    long Step(uint64_t received, uint64_t sent)
+    {
+        std::lock_guard stepLock(m_stepLock);
+        if ((!m_holding && m_read < sent) || received < m_written.load() || !m_run)
+            return -1;
+        m_clock->Advance(static_cast<uint64_t>(m_stepMs));
+        const uint64_t now = m_clock->TickMs();
+        long written = 0;
+        while (!m_later.empty() && m_later.front().dueMs <= now) {
+            Write(m_later.front().bytes);
+            written += static_cast<long>(m_later.front().bytes.size());
+            m_later.pop_front();
+            ++m_laterWritten;
+        }
+        if (m_noiseEveryMs > 0 && now >= m_nextNoiseMs) {
+            Write({m_noiseByte});
+            ++written;
+            m_nextNoiseMs = now + static_cast<uint64_t>(m_noiseEveryMs);
+        }
+        m_laterChanged.notify_all();
+        return written;
     }
     // The stop packet of a run (0xFA) or a step (0xF5) with the register block.
     Bytes StopPacket(uint8_t command)
@@ -147,11 +219,11 @@ public:
         std::lock_guard lock(m_lock);
         return static_cast<int>(m_requests.size());
     }
-    // Waits until `count` requests came; false after 5 s.
+    // Waits until `count` requests came; false after 60 s (a hang guard).
     bool WaitForRequests(int count)
     {
         std::unique_lock lock(m_lock);
-        return m_changed.wait_for(lock, std::chrono::seconds(5),
+        return m_changed.wait_for(lock, std::chrono::seconds(60),
                                   [&] { return static_cast<int>(m_requests.size()) >= count; });
     }
     // Bytes received outside frames: keys typed to the target.
@@ -242,9 +314,12 @@ private:
             if (poll(&fd, 1, 20) <= 0)
                 continue;
             uint8_t buffer[512];
+            // What the monitor has read it handles before the line's clock moves on.
+            std::unique_lock stepLock(m_stepLock);
             const ssize_t n = read(m_line.Master(), buffer, sizeof buffer);
             if (n <= 0)
                 continue;
+            m_read += static_cast<uint64_t>(n);
             const Clock::time_point readAt = Clock::now();
             for (ssize_t i = 0; i < n; ++i) {
                 const uint8_t b = buffer[i];
@@ -264,14 +339,14 @@ private:
                     expected = static_cast<size_t>(b) + 3;
                 if (packet.size() < expected)
                     continue;
-                Reply(packet);
+                Reply(packet, stepLock);
                 packet.clear();
                 expected = 3;
             }
         }
     }
 
-    void Reply(const Bytes& request)
+    void Reply(const Bytes& request, std::unique_lock<std::mutex>& stepLock)
     {
         Bytes answer;
         int delayMs = 0;
@@ -285,6 +360,10 @@ private:
         m_changed.notify_all();
         if (answer.empty())
             return;
+        if (m_clock != nullptr) {
+            ReplyOnTheLineClock(answer, delayMs, stepLock);
+            return;
+        }
         if (m_oneAtATime) {
             std::unique_lock laterLock(m_laterLock);
             m_laterChanged.wait_for(laterLock, std::chrono::milliseconds(delayMs), [this] { return !m_run; });
@@ -310,6 +389,25 @@ private:
         m_later.push_back({due, answer});
         laterLock.unlock();
         m_laterChanged.notify_all();
+    }
+
+    // With the line's clock: at once when nothing waits before it, else when a step reaches its time.
+    // A monitor that handles one request at a time waits meanwhile, reading nothing.
+    void ReplyOnTheLineClock(const Bytes& answer, int delayMs, std::unique_lock<std::mutex>& stepLock)
+    {
+        if (delayMs <= 0 && m_later.empty()) {
+            Write(answer);
+            return;
+        }
+        const uint64_t due = std::max(m_clock->TickMs() + static_cast<uint64_t>(std::max(delayMs, 0)), m_lastDueMs);
+        m_lastDueMs = due;
+        m_later.push_back({{}, answer, due});
+        if (!m_oneAtATime)
+            return;
+        const uint64_t mine = m_laterWritten + m_later.size();
+        m_holding = true;
+        m_laterChanged.wait(stepLock, [&] { return m_laterWritten >= mine || !m_run; });
+        m_holding = false;
     }
 
     // Writes the replies that must wait, each when it is due, in order.
@@ -351,6 +449,7 @@ private:
     struct LaterReply {
         Clock::time_point due;
         Bytes bytes;
+        uint64_t dueMs = 0;  // on the line's clock
     };
     std::mutex m_laterLock;
     std::condition_variable m_laterChanged;
@@ -362,6 +461,81 @@ private:
     Bytes m_keys;
     Answer m_answer;
     Delay m_delay;
+    // The line's clock, when the monitor runs on it; guarded by m_stepLock with what follows.
+    LineClock* m_clock = nullptr;
+    int m_stepMs = 0;
+    std::mutex m_stepLock;
+    uint64_t m_read = 0;          // bytes read from the line
+    uint64_t m_laterWritten = 0;  // late replies written
+    uint64_t m_lastDueMs = 0;
+    bool m_holding = false;       // holds a reply back, reading nothing
+    uint8_t m_noiseByte = 0;
+    int m_noiseEveryMs = 0;
+    uint64_t m_nextNoiseMs = 0;
+    std::atomic<uint64_t> m_written{0};
+};
+
+// The interface's port on a test line timed by a LineClock: its reads wait a short real time, and a
+// read that found the line idle while the interface waits for it moves the line's clock on one step
+// (TestMonitor::Step). Bytes the monitor writes in that step have reached the port when it returns.
+class SteppedPort : public platform::GrSerial {
+public:
+    explicit SteppedPort(TestMonitor& monitor) : m_monitor(monitor) {}
+    ~SteppedPort() override
+    {
+        if (m_inspect >= 0)
+            close(m_inspect);
+    }
+
+    // Whether the interface waits for the line now (DSerialComm::AwaitsTheLine); set before Open.
+    std::function<bool()> awaited;
+
+    int Open(const char* port, int baud, int timeoutMs, int dtrControl, int rtsControl, int parity,
+             int stopBits) override
+    {
+        (void)timeoutMs;  // the interface's timeout passes on the line's clock
+        if (m_inspect < 0)
+            m_inspect = open(port, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        return GrSerial::Open(port, baud, platform::kMinReadTimeoutMs, dtrControl, rtsControl, parity, stopBits);
+    }
+    int Send(const void* data, int count) override
+    {
+        const int rc = GrSerial::Send(data, count);
+        if (rc == 0)
+            m_sent += static_cast<uint64_t>(count);
+        return rc;
+    }
+    int Receive(void* buffer, int count) override
+    {
+        const int got = GrSerial::Receive(buffer, count);
+        if (got > 0)
+            m_received += static_cast<uint64_t>(got);
+        if (got != 0 || !awaited || !awaited())
+            return got;
+        const long written = m_monitor.Step(m_received.load(), m_sent.load());
+        // The bytes written in the step are on the line before the interface looks at the time.
+        for (int i = 0; written > 0 && i < 10000 && Unread() < written; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    }
+    // What was discarded counts as taken.
+    void Flush() override
+    {
+        GrSerial::Flush();
+        m_received = std::max(m_received.load(), m_monitor.Written());
+    }
+
+private:
+    long Unread() const
+    {
+        int unread = 0;
+        return m_inspect >= 0 && ioctl(m_inspect, FIONREAD, &unread) == 0 ? unread : 0;
+    }
+
+    TestMonitor& m_monitor;
+    int m_inspect = -1;
+    std::atomic<uint64_t> m_received{0};
+    std::atomic<uint64_t> m_sent{0};
 };
 
 }  // namespace serial_test

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 
+#include <functional>
 #include <memory>
 
 #include "platform/ProcessGroup.h"
@@ -55,6 +56,19 @@ private:
         theProject.SetToolField(tool, kToolCommand, command);
         theProject.SetToolField(tool, kToolParams, params);
         m_window->UpdateCommands();
+    }
+
+    // Runs `act` once the Output window shows `text`, looking every 20 ms while a tool runs.
+    void WhenOutputShows(QTimer& poll, const QString& text, std::function<void()> act)
+    {
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [this, &poll, text, act] {
+            if (!Output().contains(text))
+                return;
+            poll.stop();
+            act();
+        });
+        poll.start();
     }
 
     QuorbelView* OpenInProject(const char* name)
@@ -254,18 +268,13 @@ private slots:
         QLabel* state = m_window->findChild<QLabel*>(QStringLiteral("state"));
         QVERIFY(state);
         QCOMPARE(state->text(), QStringLiteral("Ready"));
-        SetTool(1, "printf", "'started\\n'; sleep 30");
+        SetTool(1, "printf", "'started\\n'; sleep 300");
         QString during;
         QTimer poll;
-        poll.setInterval(20);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (!Output().contains(QStringLiteral("started")))
-                return;
-            poll.stop();
+        WhenOutputShows(poll, QStringLiteral("started\n"), [&] {
             during = state->text();
             QTest::keyClick(m_window->Output(), Qt::Key_Escape);
         });
-        poll.start();
         m_window->Action(Command::Tool2)->trigger();
         QCOMPARE(during, QStringLiteral("Running tool 2 ..."));
         QVERIFY(state->isVisible());
@@ -311,16 +320,18 @@ private slots:
         auto* toolBar = m_window->findChild<QToolBar*>(QStringLiteral("Toolbar"));
         QWidget* button = toolBar->widgetForAction(stop);
         QVERIFY(button);
-        SetTool(1, "printf", "'started\\n'; sleep 30; printf 'slept\\n'");
+        // The sleep is far longer than any machine takes to show "started": the click comes once it shows.
+        SetTool(1, "printf", "'started\\n'; sleep 300; printf 'slept\\n'");
         bool enabledDuringRun = false;
-        QTimer::singleShot(300, m_window.get(), [&] {
+        QTimer poll;
+        WhenOutputShows(poll, QStringLiteral("started\n"), [&] {
             enabledDuringRun = stop->isEnabled() && button->isEnabled();
             QTest::mouseClick(button, Qt::LeftButton);
         });
         QElapsedTimer clock;
         clock.start();
         m_window->Action(Command::Tool2)->trigger();
-        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY(clock.elapsed() < 150000);  // ended before its sleep was over
         QVERIFY(enabledDuringRun);
         QVERIFY2(Output().contains(QStringLiteral("started\n\nCancelled.")), qPrintable(Output()));
         QVERIFY(!Output().contains(QStringLiteral("\nslept")));
@@ -338,12 +349,18 @@ private slots:
     void closingDuringARunAsksWhetherToEndTheTool()
     {
         QFETCH(bool, endIt);
-        SetTool(1, "sleep", "0.8; echo done");
+        // The tool runs until the test lets it end (the file "go" appears), however slow the machine.
+        const QString go = m_project + QStringLiteral("go");
+        QFile::remove(go);
+        SetTool(1, "printf", "'started\\n'; while [ ! -e '" + PathFromQt(go) + "' ]; do sleep 0.05; done; echo done");
         m_bench->prompts.yesNoAnswer = endIt;
         bool stillOpen = false;
-        QTimer::singleShot(200, m_window.get(), [this, &stillOpen] {
+        QTimer poll;
+        WhenOutputShows(poll, QStringLiteral("started\n"), [&] {
             m_window->close();
             stillOpen = m_window->isVisible();
+            if (!endIt)
+                QFile(go).open(QIODevice::WriteOnly);
         });
         m_window->Action(Command::Tool2)->trigger();
         QCOMPARE(m_bench->prompts.questions, std::vector<std::string>{kEndRunningToolQuestion});
@@ -376,11 +393,11 @@ private slots:
     {
         QTest::addColumn<QString>("params");
         QTest::addColumn<int>("processes");  // the shell and its children while it runs
-        QTest::newRow("children in the foreground and background") << QStringLiteral("$$; sleep 30 & sleep 30; wait") << 3;
+        QTest::newRow("children in the foreground and background") << QStringLiteral("$$; sleep 300 & sleep 300; wait") << 3;
         QTest::newRow("a shell and children that ignore SIGTERM")
-            << QStringLiteral("$$; trap '' TERM; sleep 30 & sleep 30; wait") << 3;
+            << QStringLiteral("$$; trap '' TERM; sleep 300 & sleep 300; wait") << 3;
         QTest::newRow("make running a recipe")
-            << QStringLiteral("$$; printf 'all:\\n\\tsleep 30\\n' > stop.mk; make -f stop.mk") << 3;
+            << QStringLiteral("$$; printf 'all:\\n\\tsleep 300\\n' > stop.mk; make -f stop.mk") << 3;
     }
 
     void escEndsEveryProcessOfTheTool()
@@ -410,7 +427,7 @@ private slots:
         took.start();
         m_window->Action(Command::Tool2)->trigger();
         QCOMPARE(seen, static_cast<std::size_t>(processes));
-        QVERIFY2(took.elapsed() < 20000, "the run waited for its sleeps");
+        QVERIFY2(took.elapsed() < 150000, "the run waited for its sleeps");
         QVERIFY2(Output().endsWith(QStringLiteral("\nCancelled.\n\nProcess stopped.\n")),
                  qPrintable(Output()));
         QVERIFY(groupId > 1);

@@ -1,5 +1,6 @@
 #include "debugger/app/ui/dialogs/MemoryDialogs.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +22,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "debugger/app/dialogs/DChangeRegisterDialogModel.h"
 #include "debugger/app/dialogs/DebuggerFileDialogs.h"
@@ -227,6 +230,11 @@ DMemoryEditDialog::DMemoryEditDialog(DMemoryEditModel& model, CMainFrame& frame,
     connect(m_value, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_model.EditValue(text.toStdString());
         ShowModel();
+    });
+    // The default button follows the edits only while the keys are not on a button: a button that
+    // has the focus is the one Enter presses, and an action it runs leaves the default as it was.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        m_model.SetFocusOnButton(std::find(std::begin(m_buttons), std::end(m_buttons), now) != std::end(m_buttons));
     });
     connect(m_skipRead, &QCheckBox::toggled, this, [this](bool on) { m_model.SkipRead() = on; });
     connect(m_nextAfterWrite, &QCheckBox::toggled, this, [this](bool on) { m_model.NextAfterWrite() = on; });

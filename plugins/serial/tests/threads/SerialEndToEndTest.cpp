@@ -15,6 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using serial_test::Bytes;
+
+// The line's timeout in ms when the monitor answers at once (a guard against a hang only), and when a
+// test needs it to pass.
+constexpr int kPromptTimeoutMs = 20000;
+constexpr int kSilenceTimeoutMs = 2000;
 using serial_test::TestMonitor;
 
 struct RunResult {
@@ -46,8 +51,11 @@ protected:
         fs::remove_all(m_folder);
     }
 
-    // Plays `commands` with the 8051 front end and the serial plug-in on the test line.
-    RunResult Play(const std::string& commands, const std::string& interface = "DComSerial.so:0")
+    // Plays `commands` with the 8051 front end and the serial plug-in on the test line, whose timeout
+    // is `timeoutMs`. A monitor that answers at once gets one no machine is too slow for; a test that
+    // needs the timeout to pass gives a shorter one, still far above any prompt reply's time.
+    RunResult Play(const std::string& commands, const std::string& interface = "DComSerial.so:0",
+                   int timeoutMs = kPromptTimeoutMs)
     {
         const fs::path file = m_folder / "commands.dbr";
         std::ofstream(file, std::ios::binary) << commands;
@@ -55,7 +63,7 @@ protected:
         const fs::path err = m_folder / "stderr.txt";
         const std::string command = "\"" DEBRIX_BIN_DIR "/dbrplay\" --front 8051 --interface " + interface +
                                     " --setting 'Target\\DComSerial\\Port=" + m_line.SlaveName() +
-                                    "' --setting 'Target\\DComSerial\\Timeout msec=300' \"" + file.string() +
+                                    "' --setting 'Target\\DComSerial\\Timeout msec=" + std::to_string(timeoutMs) + "' \"" + file.string() +
                                     "\" >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
@@ -121,7 +129,7 @@ TEST_F(SerialEndToEndTest, ATargetThatStopsAnsweringFailsTheLineAndTheRunEndsCle
     m_monitor.SetAnswer([this](const Bytes& request, int number) {
         return number < 2 ? m_monitor.DefaultAnswer(request) : Bytes{};
     });
-    const RunResult run = Play("VERSION\nECHO never\n");
+    const RunResult run = Play("VERSION\nECHO never\n", "DComSerial.so:0", kSilenceTimeoutMs);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("No response from target\r\n\r\nLine 1  in ", 0), 0u) << run.err;
     EXPECT_EQ(run.out.find("never"), std::string::npos);
@@ -136,7 +144,7 @@ namespace {
 TEST_F(SerialEndToEndTest, ASilentTargetFailsTheStartAndTheProgramEndsCleanly)
 {
     m_monitor.SetAnswer([](const Bytes&, int) { return Bytes{}; });
-    const RunResult run = Play("ECHO never\n");
+    const RunResult run = Play("ECHO never\n", "DComSerial.so:0", kSilenceTimeoutMs);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "No response from target\n");
     EXPECT_EQ(run.out, "");
@@ -222,8 +230,10 @@ TEST_F(SerialEndToEndTest, DumpAgainstASlowMonitorNeverShiftsTheRows)
     // The status and register reads of the start are prompt. The first row's first reply comes
     // 1.5 timeouts late, the reply to its second attempt 1.2 timeouts late: it would arrive while the
     // second row waits for its own.
-    m_monitor.SetReplyDelays([](int number) { return number == 2 ? 450 : number == 3 ? 360 : 0; });
-    const RunResult run = Play("DUMP 100 20\n");
+    m_monitor.SetReplyDelays([](int number) {
+        return number == 2 ? kSilenceTimeoutMs * 3 / 2 : number == 3 ? kSilenceTimeoutMs * 6 / 5 : 0;
+    });
+    const RunResult run = Play("DUMP 100 20\n", "DComSerial.so:0", kSilenceTimeoutMs);
     const std::string firstRow = "0100  40 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F";
     const std::string secondRow = "0110  50 51 52 53 54 55 56 57 58 59 5A 5B 5C 5D 5E 5F";
     if (run.status == 0) {

@@ -194,7 +194,7 @@ PlayResult Play(const std::string& folder, const std::string& slave, const std::
     std::ofstream(file, std::ios::binary) << commands;
     const std::string command = "\"" DEBRIX_BIN_DIR "/dbrplay\" --front 8051 --interface DComSerial.so:0"
                                 " --setting 'Target\\DComSerial\\Port=" + slave +
-                                "' --setting 'Target\\DComSerial\\Timeout msec=2000' \"" + file + "\" >\"" +
+                                "' --setting 'Target\\DComSerial\\Timeout msec=20000' \"" + file + "\" >\"" +
                                 folder + "/out.txt\" 2>\"" + folder + "/err.txt\"";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(folder + "/out.txt"), ReadFile(folder + "/err.txt")};

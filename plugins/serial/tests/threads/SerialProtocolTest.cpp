@@ -26,7 +26,9 @@ using serial_test::Frame;
 using serial_test::Join;
 using serial_test::TestMonitor;
 
+// The interface's timeout, on the line's clock: it passes in steps of kStepMs while the line is idle.
 constexpr int kTimeoutMs = 150;
+constexpr int kStepMs = 25;
 constexpr int kRegisterBlockSize = TestMonitor::kRegisterBlockSize;
 
 // What a run hands the interface: records what arrives on the user-interface thread.
@@ -65,6 +67,8 @@ protected:
         GrProfileStore::SetCurrent(&m_profile);
         m_profile.WriteString("Target\\DComSerial", "Port", m_line.SlaveName());
         m_profile.WriteInteger("Target\\DComSerial", "Timeout msec", kTimeoutMs);
+        m_port->awaited = [this] { return m_comm.AwaitsTheLine(); };
+        m_monitor.UseClock(m_clock, kStepMs);
         m_monitor.Start();
     }
     void TearDown() override
@@ -80,11 +84,11 @@ protected:
         ASSERT_EQ(m_comm.Open(m_ui), 0);
         ASSERT_EQ(m_comm.GetTargetStatus(m_info), 0);
     }
-    // Runs the frame's posted messages until `done` holds; false after 5 s.
+    // Runs the frame's posted messages until `done` holds; false after 60 s (a hang guard).
     template <typename Predicate>
     bool PumpUntil(Predicate done)
     {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             m_ui.PumpPosted();
             if (done())
                 return true;
@@ -96,6 +100,17 @@ protected:
     {
         std::lock_guard lock(m_monitor.Lock());
         m_monitor.status = record;
+    }
+    // The bytes of a read from 0x100 on hold 0x80 + their offset, and the read after it, of 0x125,
+    // gets its own byte: no reply of the earlier read answers it.
+    void ExpectOwnBytesAndThenAnOwnReply(const Bytes& dumped)
+    {
+        for (size_t i = 0; i < dumped.size(); ++i)
+            EXPECT_EQ(dumped[i], 0x80 + i) << "byte " << i;
+        m_monitor.SetReplyDelays(nullptr);
+        uint8_t value = 0;
+        ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
+        EXPECT_EQ(value, 0xA5);
     }
     std::string RetryText(int attempt, int error)
     {
@@ -109,7 +124,9 @@ protected:
     HeadlessFrameUi m_ui{[](const std::string&) {}, [this](const std::string& text) { m_errorBoxes.push_back(text); }};
     CLibraryApp m_services;
     CMainFrame m_frame{m_ui, m_services, platform::TheSystemClock()};
-    DSerialComm m_comm{kProcessor8051};
+    serial_test::LineClock m_clock;
+    serial_test::SteppedPort* m_port = new serial_test::SteppedPort(m_monitor);  // owned by m_comm
+    DSerialComm m_comm{kProcessor8051, m_clock, std::unique_ptr<platform::GrSerial>(m_port)};
     DTargetInfo m_info;
 };
 
@@ -403,15 +420,8 @@ TEST_F(SerialProtocolTest, RepliesAfterTheTimeoutAreNeverTakenForALaterRequest)
         const int rc = m_comm.ReadMemory(MappedAddress(0, 0x100), dumped.data(), 0x20);
         EXPECT_EQ(rc, c.recovers ? 0 : GrError::NoResponse);
         EXPECT_EQ(m_ui.StatusText(), RetryText(c.lastRetry, GrError::NoResponse));
-        if (rc == 0) {
-            for (int i = 0; i < 0x20; ++i)
-                EXPECT_EQ(dumped[static_cast<size_t>(i)], 0x80 + i) << "byte " << i;
-        }
         // The monitor answers promptly again: the next request gets its own reply, not a late one.
-        m_monitor.SetReplyDelays(nullptr);
-        uint8_t value = 0;
-        ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
-        EXPECT_EQ(value, 0xA5);
+        ExpectOwnBytesAndThenAnOwnReply(rc == 0 ? dumped : Bytes{});
     }
 }
 
@@ -711,6 +721,62 @@ TEST_F(SerialProtocolTest, CustomRequestsCarryTheCallersBytesBothWays)
     EXPECT_EQ(Bytes(reply, reply + replyLength), (Bytes{3, 2, 1}));
     const Bytes tooLong(17, 0);
     EXPECT_EQ(m_comm.SendCustom(0xF2, tooLong.data(), 17, reply, replyLength), GrError::ValueTooLarge);
+}
+
+}  // namespace
+
+namespace {
+
+// A read of two pieces against a monitor whose first piece's replies both come late: the first
+// reply after the retry went out, so that it is taken, and the retry's own reply more than a
+// timeout after that, while the second piece waits for its reply. That reply answers the first
+// piece: the second piece gets its own bytes, never the first piece's.
+TEST_F(SerialProtocolTest, ARetrysReplyLongAfterATakenLateReplyNeverAnswersTheNextPiece)
+{
+    OpenAndReadStatus();
+    {
+        std::lock_guard lock(m_monitor.Lock());
+        for (int i = 0; i < 0x30; ++i)
+            m_monitor.memory[static_cast<size_t>(0x100 + i)] = static_cast<uint8_t>(0x80 + i);
+    }
+    const int first = m_monitor.RequestCount();
+    m_monitor.SetReplyDelays([first](int number) {
+        switch (number - first) {
+        case 0: return kTimeoutMs * 5 / 2;  // taken by the retry
+        case 1: return kTimeoutMs * 2;      // a whole timeout after that one
+        case 2: return kTimeoutMs * 2 / 3;  // the second piece's own, within its timeout
+        default: return 0;
+        }
+    });
+    Bytes dumped(0x20, 0);
+    ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x100), dumped.data(), 0x20), 0);
+    ExpectOwnBytesAndThenAnOwnReply(dumped);
+}
+
+// A line that carries a byte every 100 ms never goes quiet: while a reply is owed, the requests and
+// the run that must wait for a quiet line fail with an error after a bound instead of waiting for
+// ever, and send nothing. Once the noise ends, requests work again.
+TEST_F(SerialProtocolTest, NoiseOnTheLineEndsTheWaitForQuietWithAnError)
+{
+    OpenAndReadStatus();
+    m_monitor.SetAnswer([](const Bytes&, int) { return Bytes{}; });
+    uint8_t value = 0;
+    ASSERT_EQ(m_comm.ReadPort(0x10, &value), GrError::NoResponse);  // its reply is owed
+    m_monitor.SetAnswer(nullptr);
+    m_monitor.SetNoise('.', 100);
+    const int before = m_monitor.RequestCount();
+    EXPECT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), GrError::BadResponse);
+    RecordingCallback callback;
+    EXPECT_EQ(m_comm.RunTarget(callback), GrError::BadResponse);
+    EXPECT_FALSE(m_comm.IsRunning());
+    EXPECT_EQ(m_monitor.RequestCount(), before);
+    m_monitor.SetNoise(0, 0);
+    {
+        std::lock_guard lock(m_monitor.Lock());
+        m_monitor.memory[0x125] = 0xA5;
+    }
+    ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
+    EXPECT_EQ(value, 0xA5);
 }
 
 }  // namespace

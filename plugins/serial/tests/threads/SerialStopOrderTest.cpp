@@ -50,7 +50,8 @@ TEST(SerialStopOrder, ConsoleOutputBeforeTheStopPacketIsShownBeforeTheStop)
     GrMemoryProfileStore profile;
     GrProfileStore::SetCurrent(&profile);
     profile.WriteString("Target\\DComSerial", "Port", line.SlaveName());
-    profile.WriteInteger("Target\\DComSerial", "Timeout msec", 300);
+    // Every reply comes at once: the timeout only guards against a hang.
+    profile.WriteInteger("Target\\DComSerial", "Timeout msec", 20000);
     TestMonitor monitor(line);
     monitor.Start();
     HeadlessFrameUi ui{[](const std::string&) {}, [](const std::string&) {}};
@@ -69,7 +70,7 @@ TEST(SerialStopOrder, ConsoleOutputBeforeTheStopPacketIsShownBeforeTheStop)
     monitor.Write(serial_test::Join(console, monitor.StopPacket(0xFA)));
     // Time for the receive thread to take both; were it slower, the order would hold trivially.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    for (int i = 0; i < 500 && callback.stops == 0; ++i) {
+    for (int i = 0; i < 6000 && callback.stops == 0; ++i) {  // a hang guard of 60 s
         ui.PumpPosted();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

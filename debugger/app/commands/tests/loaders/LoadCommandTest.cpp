@@ -80,3 +80,76 @@ TEST_F(LoadCommandTest, RelativeNameWithAFolderPartFindsTheCompanionFile)
 }
 
 }  // namespace
+
+namespace {
+
+// A command file typed with its folder, from another folder: the names in it that are not in the
+// current folder are found beside it, as when File > Play had made its folder current.
+TEST_F(LoadCommandTest, NamesInAPlayedFileAreFoundBesideIt)
+{
+    std::filesystem::create_directories(Path("elsewhere"));
+    std::filesystem::create_directories(Path("program/parts"));
+    WriteFile("program/prog.hex", ":01006000118E\n");
+    WriteFile("program/prog.dbr", "LOAD prog.hex\n");
+    WriteFile("program/nested.dbr", "PLAY parts/inner.dbr\n");
+    WriteFile("program/parts/inner.dbr", "LOAD second.hex\n");
+    WriteFile("program/parts/second.hex", ":01006100227C\n");
+    WriteFile("program/local.dbr", "LOAD here.hex\n");
+    WriteFile("program/here.hex", ":01006200336A\n");
+    WriteFile("elsewhere/here.hex", ":010062004459\n");
+    struct Case {
+        const char* name;
+        std::string line;
+        uint32_t address;
+        uint8_t byte;
+    };
+    const Case cases[] = {
+        {"LOAD of a name beside the file", "PLAY \"" + Path("program/prog.dbr") + "\"", 0x60, 0x11},
+        {"nested PLAY and its LOAD beside the inner file", "PLAY \"" + Path("program/nested.dbr") + "\"", 0x61, 0x22},
+        {"the current folder's file comes first", "PLAY \"" + Path("program/local.dbr") + "\"", 0x62, 0x44},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::current_path(Path("elsewhere"));
+        ui.errorBoxes.clear();
+        EXPECT_EQ(Run(c.line), 0);
+        EXPECT_TRUE(ui.errorBoxes.empty()) << ui.errorBoxes.front();
+        EXPECT_EQ(Memory(c.address, 1), std::vector<uint8_t>{c.byte});
+    }
+}
+
+// A played file whose LOAD fails says in the Data pane that the target does not hold the program
+// whose symbols it gave, and is no longer the program loaded last: played again once the image is
+// there, it clears what the failed play left before it defines the program again.
+TEST_F(LoadCommandTest, APlayedFileWhoseLoadFailsSaysWhatIsLoaded)
+{
+    const std::string dbr = WriteFile("next.dbr", "LASTFILELOADED\nDEFINE counter 40\nLOAD next.hex\n");
+    std::filesystem::current_path(folder);
+    EXPECT_EQ(Run("PLAY next.dbr"), 0);
+    ASSERT_EQ(ui.errorBoxes.size(), 1u);
+    EXPECT_NE(ui.errorBoxes[0].find("next.hex"), std::string::npos) << ui.errorBoxes[0];
+    const GrTextLines& data = frame->DataText();
+    ASSERT_GT(data.GetLineCount(), 0);
+    EXPECT_EQ(data.GetLine(data.GetLineCount() - 1),
+              "next.hex did not load: the program in the target is not the one whose symbols and line "
+              "information next.dbr gave.");
+    std::string lastPath;
+    int64_t lastTime = 0;
+    services->LastFileLoaded(lastPath, lastTime);
+    EXPECT_EQ(lastPath, "");
+
+    // The image comes; the file plays through and is the program loaded last.
+    WriteFile("next.hex", ":01007000553A\n");
+    ui.errorBoxes.clear();
+    EXPECT_EQ(Run("PLAY next.dbr"), 0);
+    EXPECT_TRUE(ui.errorBoxes.empty()) << ui.errorBoxes.front();
+    EXPECT_EQ(Memory(0x70, 1), std::vector<uint8_t>{0x55});
+    services->LastFileLoaded(lastPath, lastTime);
+    EXPECT_EQ(lastPath, std::filesystem::absolute(dbr).string());
+    // A LOAD typed by the user that fails is reported by its box alone.
+    const int lines = data.GetLineCount();
+    EXPECT_EQ(Run("LOAD none.hex"), GrError::CannotOpenFile);
+    EXPECT_EQ(data.GetLineCount(), lines);
+}
+
+}  // namespace

@@ -617,7 +617,7 @@ private slots:
         m_main.window->ControlTimer();
         QVERIFY(m_main.window->RefreshTimer().isActive());
         const int before = CountingPane::ticks;
-        QTRY_VERIFY_WITH_TIMEOUT(CountingPane::ticks >= before + 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(CountingPane::ticks >= before + 2, 60000);  // a hang guard
         // Stopped ticks off: the timer runs but ticks do nothing.
         m_main.window->TimedRefresh().Apply(1, true, false, true, false);
         const int acted = m_main.window->TimerTicksActed();

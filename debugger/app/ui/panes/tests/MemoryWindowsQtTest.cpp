@@ -23,6 +23,7 @@
 #include "debugger/app/dialogs/DChangeRegisterDialogModel.h"
 #include "debugger/app/dialogs/DMemoryEditModel.h"
 #include "debugger/app/dialogs/DWatchDialogModels.h"
+#include "debugger/app/panes/DWatchItem.h"
 #include "debugger/app/ui/panes/DMemView.h"
 #include "debugger/app/ui/panes/DRegView.h"
 #include "debugger/app/ui/dialogs/DWatchDialogs.h"
@@ -115,6 +116,14 @@ class MemoryWindowsQtTest : public QObject {
         pane.UpdatePane(1, &DModel::Registers());
     }
 
+    // The register row as wide as the main window's, shown.
+    static bool ShowRegisterRow(DRegView& pane)
+    {
+        pane.resize(400, 60);
+        pane.show();
+        return QTest::qWaitForWindowExposed(&pane);
+    }
+
 private slots:
     void init();
     void cleanup();
@@ -128,6 +137,9 @@ private slots:
     void scrollBarArrowsAndPageAreasScrollAndItsThumbStays();
     void controlsFollowTheInterfaceState();
     void changeRegisterValuesComeBackFromTheHistory();
+    void typedByteAndChangedRegisterRefreshTheirWatches();
+    void registerRowShowsQuestionMarksWithoutATarget();
+    void editDialogKeepsTheDefaultWhileAButtonHasTheFocus();
 };
 
 void MemoryWindowsQtTest::init()
@@ -480,6 +492,107 @@ void MemoryWindowsQtTest::changeRegisterValuesComeBackFromTheHistory()
         NoticeRegisters(pane);
     }
     QCOMPARE(QString::fromStdString(m_frame->DialogMemory().RegisterValues().Entry(0)), QStringLiteral("56"));
+}
+
+// A byte typed in the memory window and a register changed from the register row reach the watches
+// that show them at once, with the Watch tab left behind the pane the user typed in.
+void MemoryWindowsQtTest::typedByteAndChangedRegisterRefreshTheirWatches()
+{
+    QCOMPARE(m_frame->InterpretCommand("DEFINE pbuf 305 %U08"), 0);
+    QCOMPARE(m_frame->InterpretCommand("WATCH pbuf"), 0);
+    QCOMPARE(m_frame->InterpretCommand("WATCH &A %X08"), 0);
+    DMemoryWatchTree& tree = m_frame->Document().WatchTree();
+    auto watched = [&](const char* expression) -> DWatchItem* {
+        for (WatchEntry entry = tree.FirstChild(nullptr); entry; entry = tree.NextSibling(entry))
+            if (tree.EntryItem(entry)->Expression() == expression)
+                return tree.EntryItem(entry);
+        return nullptr;
+    };
+    QVERIFY(watched("pbuf") && watched("&A"));
+    QCOMPARE(watched("pbuf")->ValueBytes()[0], uint8_t{0});
+
+    DMemView view(*m_window);
+    view.resize(900, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(m_frame->InterpretCommand("MEM 300"), 0);
+    QWidget* area = view.DataArea();
+    const QFontMetrics metrics(area->font());
+    const int w = metrics.horizontalAdvance(QLatin1Char('0'));
+    const int h = metrics.height();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(view.Model().HexColumn(5, 0) * w + w / 2, h + h / 2));
+    QTest::keyClicks(area, QStringLiteral("ab"));
+    QCOMPARE(watched("pbuf")->ValueBytes()[0], uint8_t{0xAB});
+
+    DRegView pane(*m_window);
+    QVERIFY(ShowRegisterRow(pane));
+    NoticeRegisters(pane);
+    const auto& cells = pane.Model().Cells();
+    OnNextDialog([&](QWidget* dialog) {
+        auto* change = qobject_cast<DChangeRegisterDialog*>(dialog);
+        QVERIFY(change);
+        change->ValueBox()->lineEdit()->selectAll();
+        QTest::keyClicks(change->ValueBox()->lineEdit(), QStringLiteral("5C"));
+        QTest::keyClick(change->ValueBox()->lineEdit(), Qt::Key_Return);
+    });
+    QTest::mouseClick(&pane, Qt::LeftButton, {}, QPoint(cells[0].x + cells[0].width / 2, cells[0].y + 3));
+    QCOMPARE(DModel::Registers().GetRegVal(0), 0x5Cu);
+    QCOMPARE(watched("&A")->ValueBytes()[0], uint8_t{0x5C});
+}
+
+// With no target to ask, the register row shows question marks, not highlighted zeros of a block
+// no target gave; once the target is there its values come, and nothing reads as changed.
+void MemoryWindowsQtTest::registerRowShowsQuestionMarksWithoutATarget()
+{
+    DRegView pane(*m_window);
+    QVERIFY(ShowRegisterRow(pane));
+    m_comm->Close();
+    NoticeRegisters(pane);
+    for (const auto& cell : pane.Model().Cells()) {
+        QCOMPARE(QString::fromStdString(cell.value), QStringLiteral("????"));
+        QVERIFY(!cell.changed);
+    }
+    Grab(&pane, QStringLiteral("register-pane-no-target"));
+    QCOMPARE(m_comm->Open(m_ui), 0);
+    QCOMPARE(m_frame->InterpretCommand("R PC 1234"), 0);
+    NoticeRegisters(pane);
+    QCOMPARE(QString::fromStdString(pane.Model().Cells()[1].value), QStringLiteral("1234"));
+    for (const auto& cell : pane.Model().Cells())
+        QVERIFY(!cell.changed);
+}
+
+// The default button follows the edits only while the keys are not on a button: a button the user
+// pressed keeps the focus, and its action leaves the default where the edit put it.
+void MemoryWindowsQtTest::editDialogKeepsTheDefaultWhileAButtonHasTheFocus()
+{
+    uint8_t bytes[] = {0x11, 0x22, 0x33};
+    QCOMPARE(m_comm->WriteMemory(MappedAddress(0, 0x701), bytes, 3), 0);
+    bool writeDefaultAfterTyping = false;
+    bool previousHadFocus = false;
+    bool writeDefaultAfterPrevious = false;
+    bool readDefaultAfterReturning = false;
+    OnNextDialog([&](QWidget* dialog) {
+        auto* edit = qobject_cast<DMemoryEditDialog*>(dialog);
+        QVERIFY(edit);
+        edit->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(edit));
+        edit->ValueEdit()->selectAll();
+        QTest::keyClicks(edit->ValueEdit(), QStringLiteral("5A"));
+        writeDefaultAfterTyping = edit->Button(1)->isDefault();
+        QTest::mouseClick(edit->Button(3), Qt::LeftButton);
+        previousHadFocus = edit->Button(3)->hasFocus();
+        writeDefaultAfterPrevious = edit->Button(1)->isDefault() && !edit->Button(2)->isDefault();
+        // Back in a field an edit moves the default again: a new address makes Read the default.
+        edit->AddressBox()->lineEdit()->setFocus();
+        QTest::keyClicks(edit->AddressBox()->lineEdit(), QStringLiteral("0"));
+        readDefaultAfterReturning = edit->Button(4)->isDefault();
+        QTest::keyClick(edit->ValueEdit(), Qt::Key_Escape);
+    });
+    QCOMPARE(m_frame->InterpretCommand("EDIT 702 %X08"), 0);
+    QVERIFY(writeDefaultAfterTyping);
+    QVERIFY(previousHadFocus);
+    QVERIFY(writeDefaultAfterPrevious);
+    QVERIFY(readDefaultAfterReturning);
 }
 
 QTEST_MAIN(MemoryWindowsQtTest)

@@ -15,6 +15,7 @@
 
 #include "RunControlFixture.h"
 #include "debugger/app/panes/DSourceViewModel.h"
+#include "debugger/app/panes/DWatchItem.h"
 #include "debugger/app/ui/dialogs/DScopeDialog.h"
 #include "debugger/app/ui/dialogs/DSourceFileTree.h"
 #include "debugger/app/ui/panes/DSourceView.h"
@@ -379,6 +380,98 @@ private slots:
                 action->trigger();
         QCOMPARE(DModel::BreakTable().Count(), 0);
         menu->close();
+    }
+
+    // RESET takes the pane to the reset address with the program counter's marker, as a stop does:
+    // not the line where the program last stopped.
+    void resetShowsThePcLineWithItsMarker()
+    {
+        std::copy_n(std::vector<uint8_t>{NOP, NOP, HALT}.begin(), 3, comm->memory.begin());
+        QCOMPARE(window->IssueCommand("STEP", false), 0);
+        Pump();
+        QCOMPARE(comm->pc, 0x103u);
+        QCOMPARE(window->IssueCommand("RESET", false), 0);
+        QCOMPARE(comm->pc, 0u);
+        pane->UpdatePane(1, nullptr);
+        DSourceLines& store = frame->SourceText();
+        const int pcLine = store.FindLineOfAddress(MappedAddress(0, 0), 0, store.GetLineCount());
+        QVERIFY(pcLine >= 0);
+        QVERIFY(pcLine >= View()->Model().FirstLine() && pcLine < View()->Model().FirstLine() + View()->Model().VisibleLines());
+        const QImage image = View()->grab().toImage();
+        QVERIFY(AnyPixel(image, View()->MarkerRect(pcLine, false).translated(View()->viewport()->pos()), IsPcYellow));
+    }
+
+    // The status text names the caret's line: a stop puts the caret on the program counter's line,
+    // a click puts it on the clicked line, whatever line is at the top.
+    void statusTextNamesTheStopsLineThenTheClickedOne()
+    {
+        DSourceLines& store = frame->SourceText();
+        const int line10 = store.FindLineNumber(10);
+        QCOMPARE(View()->Model().FirstLine(), 0);
+        QCOMPARE(window->IssueCommand("STEP", false), 0);
+        Pump();
+        QCOMPARE(comm->pc, 0x103u);
+        pane->UpdatePane(1, nullptr);
+        QCOMPARE(View()->Model().FirstLine(), 0);
+        QVERIFY2(frame->SourceView().StatusText().rfind("Line 11 ", 0) == 0, frame->SourceView().StatusText().c_str());
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(8, line10));
+        QVERIFY2(frame->SourceView().StatusText().rfind("Line 10 ", 0) == 0, frame->SourceView().StatusText().c_str());
+    }
+
+    // "Add Watch of" on a local of a function other than the one running: the right-clicked line's
+    // function gives the name its meaning, and the watch is of that function's local.
+    void addWatchOfALocalOfAnotherFunction()
+    {
+        const std::filesystem::path helper = std::filesystem::temp_directory_path() / "debrix_source_pane_qt_helper.c";
+        {
+            std::ofstream out(helper);
+            out << "static unsigned char work;\n"
+                << "void helper2(void) { unsigned char count = 2; work = count; }\n";
+        }
+        const std::string file = helper.string();
+        for (const std::string line : {"FILE \"" + file + "\"", std::string("FUNCTION helper2 300"), std::string("LINE 2 300"),
+                                       std::string("ENDFUNCTION 303"), std::string("ENDFILE"),
+                                       std::string("DEFSCOPED debrix_source_pane_qt_helper#helper2#count 40 %U08")})
+            QCOMPARE(frame->InterpretCommand(line.c_str()), 0);
+        comm->memory[0x40] = 0x2A;
+        QCOMPARE(frame->InterpretCommand("SOURCE 300"), 0);
+        pane->UpdatePane(1, &frame->SourceText());
+        DSourceLines& store = frame->SourceText();
+        const int line2 = store.FindLineNumber(2);
+        QVERIFY(line2 >= 0);
+        int column = 0;
+        while (column < 120 && !(store.CharAt(line2, column) == 'c' && store.CharAt(line2, column + 1) == 'o'))
+            ++column;
+        QVERIFY(column < 120);
+        // The program runs in main, where "count" names nothing.
+        QVERIFY(DModel::SourceManager().CurrentFunction() != DModel::SourceManager().FindFunction("helper2", -1));
+        QTest::mouseClick(View()->viewport(), Qt::RightButton, Qt::NoModifier, CellPoint(column + 1, line2));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, CellPoint(column + 1, line2), View()->viewport()->mapToGlobal(CellPoint(column + 1, line2)));
+        QApplication::sendEvent(View()->viewport(), &event);
+        auto* menu = View()->findChild<QMenu*>();
+        QVERIFY(menu);
+        QAction* add = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == "&Add Watch of count")
+                add = action;
+        QVERIFY(add);
+        QVERIFY(add->isEnabled());
+        add->trigger();
+        menu->close();
+        QVERIFY2(ui.errorBoxes.empty(), ui.errorBoxes.empty() ? "" : ui.errorBoxes.front().c_str());
+        DMemoryWatchTree& tree = frame->Document().WatchTree();
+        const WatchEntry entry = tree.FirstChild(nullptr);
+        QVERIFY(entry);
+        DWatchItem* item = tree.EntryItem(entry);
+        QCOMPARE(QString::fromStdString(item->Expression()), QStringLiteral("count"));
+        // Read once the program is in that function.
+        comm->pc = 0x300;
+        QCOMPARE(DModel::Registers().Read(true), 0);
+        QCOMPARE(frame->RefreshSourceView(), 0);
+        QCOMPARE(frame->InterpretCommand("WATCH"), 0);
+        QCOMPARE(item->EffectiveAddress().Address(), 0x40u);
+        QCOMPARE(item->ValueBytes()[0], uint8_t{0x2A});
+        std::filesystem::remove(helper);
     }
 
     void disassemblyModeAndScrollingKeys()
