@@ -90,7 +90,7 @@ bool AppendDeclarator(char kind, LineCursor& cursor, std::string& marks, std::st
         break;
     case 'P':
         // A paged pointer holds only the low byte; P2 gives the page at run time.
-        marks += "<*";
+        marks += "^p<*";
         break;
     case 'G':
         marks += "^?>*";

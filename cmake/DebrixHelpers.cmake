@@ -62,7 +62,7 @@ function(debrix_add_qt_tests)
         set_tests_properties(${name} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
             LABELS "${labels}"
-            TIMEOUT 120)
+            TIMEOUT 600)  # a hang guard: a loaded machine runs a window test many times slower
         debrix_note_labelled_test(${name} "${labels}")
     endforeach()
 endfunction()

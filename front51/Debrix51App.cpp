@@ -5,6 +5,7 @@
 #include "debugger/target/DModel.h"
 #include "front51/DAssembler51.h"
 #include "front51/DDisassembler51.h"
+#include "front51/DSim51Cpu.h"
 #include "front51/DSim51Comm.h"
 #include "front51/DTargetRegs51.h"
 #include "grlib/GrCommand.h"
@@ -27,6 +28,10 @@ int CDebrix51App::MakeTargetModel()
     auto dataInfo = std::make_unique<DDataInfo>(true, "SP", false);
     dataInfo->smallPointerSize = 1;
     dataInfo->stackPage = 0;  // the stack, and every address relative to SP or a frame pointer, is internal RAM
+    // MOVX @Ri reaches external RAM with P2 as the high address byte.
+    dataInfo->pagedPage = DSim51Cpu::kPageXdata;
+    dataInfo->pageBytePage = DSim51Cpu::kPageDirect;
+    dataInfo->pageByteAddress = DSim51Cpu::P2;
     auto registers = std::make_unique<DTargetRegs51>();
     registers->Initialize();
     m_assembler = std::make_unique<DAssembler51>();

@@ -3,22 +3,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-char Fold(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameName(const char* a, const char* b)
-{
-    for (; *a != '\0' && *b != '\0'; ++a, ++b)
-        if (Fold(*a) != Fold(*b))
-            return false;
-    return *a == *b;
-}
-
-}  // namespace
+#include "grlib/GrAscii.h"
 
 // Index: direct address - 0x80.
 const char* const SfrNames51[128] = {
@@ -73,7 +58,7 @@ const char* BitName51(unsigned address)
 int SfrAddress51(const char* name)
 {
     for (unsigned i = 0; i < 128; ++i)
-        if (SfrNames51[i] != nullptr && SameName(name, SfrNames51[i]))
+        if (SfrNames51[i] != nullptr && GrEqualNoCase(name, SfrNames51[i]))
             return static_cast<int>(0x80 + i);
     return -1;
 }
@@ -81,7 +66,7 @@ int SfrAddress51(const char* name)
 int BitAddress51(const char* name)
 {
     for (unsigned i = 0; i < 128; ++i)
-        if (BitNames51[i] != nullptr && SameName(name, BitNames51[i]))
+        if (BitNames51[i] != nullptr && GrEqualNoCase(name, BitNames51[i]))
             return static_cast<int>(0x80 + i);
     // "PSW.3": a bit of an SFR whose address is a multiple of 8 (those are the bit-addressable ones).
     const char* dot = std::strrchr(name, '.');

@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string value(first.substr(bar2 + 1));
     std::string read;
     text.Read(section, key, read);
-    text.LastNumberedKey(section, key);
+    // Numbered keys are never more than the keys of the section.
+    if (text.NumberedKeys(section, key, 0xFFFFFFFFu).size() > bytes.size())
+        FuzzFailure("more numbered keys than the text has bytes");
     if (!text.Write(section, key, value))
         return 0;
     IniText reparsed(text.Bytes());

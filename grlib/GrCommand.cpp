@@ -1,5 +1,6 @@
 #include "grlib/GrCommand.h"
 
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 
@@ -7,31 +8,13 @@
 
 namespace {
 
-char FoldAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
+// An empty name (a command without a short name) matches no word.
 bool EqualsIgnoringCase(const std::string& name, const char* word)
 {
-    size_t length = std::strlen(word);
-    if (name.empty() || name.size() != length)
-        return false;
-    for (size_t i = 0; i < length; ++i)
-        if (FoldAscii(name[i]) != FoldAscii(word[i]))
-            return false;
-    return true;
+    return !name.empty() && GrEqualNoCase(name, word);
 }
 
 constexpr size_t kGrowthStep = 50;
-
-std::string FoldedKey(const char* word, size_t length)
-{
-    std::string key(word, length);
-    for (char& c : key)
-        c = FoldAscii(c);
-    return key;
-}
 
 }  // namespace
 
@@ -77,7 +60,7 @@ void GrCommandTable::IndexFrom(size_t first)
     for (size_t i = first; i < m_commands.size(); ++i) {
         for (const std::string* name : {&m_commands[i].Name(), &m_commands[i].ShortName()}) {
             if (!name->empty())
-                m_index.emplace(FoldedKey(name->data(), name->size()), static_cast<int>(i));
+                m_index.emplace(GrAsciiUpperCopy(*name), static_cast<int>(i));
         }
     }
 }
@@ -109,10 +92,10 @@ int GrCommandTable::Find(const char* word) const
     std::string_view key;
     if (length <= sizeof buffer) {
         for (size_t i = 0; i < length; ++i)
-            buffer[i] = FoldAscii(word[i]);
+            buffer[i] = GrAsciiUpper(word[i]);
         key = std::string_view(buffer, length);
     } else {
-        longKey = FoldedKey(word, length);
+        longKey = GrAsciiUpperCopy(std::string_view(word, length));
         key = longKey;
     }
     const auto found = m_index.find(key);

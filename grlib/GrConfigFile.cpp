@@ -4,17 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-bool SameExtension(const std::string& a, const std::string& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        return fold(x) == fold(y);
-    });
-}
-
-}  // namespace
+#include "grlib/GrAscii.h"
 
 std::string GrConfigList::SelectedFile() const
 {
@@ -78,7 +68,7 @@ GrConfigList GrConfigFile::FillList(const std::string& baseFolder, const std::st
         if (!it->is_regular_file(error))
             continue;
         const std::filesystem::path& path = it->path();
-        if (SameExtension(path.extension().string(), wantedExtension))
+        if (GrEqualNoCase(path.extension().string(), wantedExtension))
             names.push_back(path.filename().string());
     }
     // Directory order is not defined everywhere; name order keeps lists stable.

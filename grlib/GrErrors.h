@@ -81,7 +81,6 @@ inline constexpr int IllegalRegisterVariable = -147;
 inline constexpr int UnknownProcessorVariant = -148;
 inline constexpr int FlashEraseFailed = -149;
 inline constexpr int FlashProgramFailed = -150;
-// -28 has no text of its own (WAIT gives it for a negative time): it shows through the fallback text.
 
 // The dispatcher's positive result for a word that is neither a command nor a command file.
 inline constexpr int UnknownCommandMessage = 3019;

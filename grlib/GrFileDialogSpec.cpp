@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "grlib/GrAscii.h"
 #include "grlib/GrHelpers.h"
 #include "grlib/GrParser.h"
 #include "grlib/GrRegistryManager.h"
@@ -28,19 +29,14 @@ constexpr FilterListRow kFilterLists[] = {
           "Binary files (*.BIN)|*.BIN|All files (*.*)|*.*||"},
 };
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Equal without regard to ASCII case; "\" and "/" count as the same separator.
 bool SamePathText(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        char ca = a[i] == '\\' ? '/' : FoldAscii(a[i]);
-        char cb = b[i] == '\\' ? '/' : FoldAscii(b[i]);
+        char ca = a[i] == '\\' ? '/' : GrAsciiLower(a[i]);
+        char cb = b[i] == '\\' ? '/' : GrAsciiLower(b[i]);
         if (ca != cb)
             return false;
     }

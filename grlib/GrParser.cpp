@@ -87,6 +87,27 @@ bool GrParser::GetChar(char c)
 
 int GrParser::GetUINT(unsigned* value, int radix, bool leadingDigitRequired)
 {
+    uint64_t number = 0;
+    bool beyond64Bits = false;
+    const int outcome = ReadUnsigned(&number, &beyond64Bits, radix, leadingDigitRequired);
+    // Overflow wraps: the low 32 bits of the number.
+    if (outcome > 0)
+        *value = static_cast<unsigned>(number);
+    return outcome;
+}
+
+int GrParser::GetUINT64(uint64_t* value, int radix, bool leadingDigitRequired)
+{
+    uint64_t number = 0;
+    bool beyond64Bits = false;
+    const int outcome = ReadUnsigned(&number, &beyond64Bits, radix, leadingDigitRequired);
+    if (outcome > 0)
+        *value = beyond64Bits ? UINT64_MAX : number;
+    return outcome;
+}
+
+int GrParser::ReadUnsigned(uint64_t* value, bool* beyond64Bits, int radix, bool leadingDigitRequired)
+{
     EatWhite();
     const char* restorePoint = m_pos;
     bool hexSeen = false;
@@ -111,7 +132,8 @@ int GrParser::GetUINT(unsigned* value, int radix, bool leadingDigitRequired)
 
     const char* firstDigit = m_pos;
     int count = 0;
-    unsigned result = 0;
+    uint64_t result = 0;
+    bool overflowed = false;
     for (;;) {
         char c = *m_pos;
         unsigned digit = 0;
@@ -134,6 +156,7 @@ int GrParser::GetUINT(unsigned* value, int radix, bool leadingDigitRequired)
             m_pos = firstDigit;
             count = 0;
             result = 0;
+            overflowed = false;
             continue;
         } else if ((c == 'h' || c == 'H') && count > 0) {
             if (radix == 16) {
@@ -144,11 +167,14 @@ int GrParser::GetUINT(unsigned* value, int radix, bool leadingDigitRequired)
             m_pos = firstDigit;
             count = 0;
             result = 0;
+            overflowed = false;
             continue;
         } else {
             break;
         }
         // Digits are not checked against the radix ("19" in radix 8 is 17); overflow wraps.
+        if (result > (UINT64_MAX - digit) / static_cast<unsigned>(radix))
+            overflowed = true;
         result = result * static_cast<unsigned>(radix) + digit;
         ++count;
         ++m_pos;
@@ -162,6 +188,7 @@ int GrParser::GetUINT(unsigned* value, int radix, bool leadingDigitRequired)
         return outcome;
     }
     *value = result;
+    *beyond64Bits = overflowed;
     return outcome;
 }
 

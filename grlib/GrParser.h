@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // The command-line tokenizer: walks over one NUL-terminated text that it does not own (the caller keeps
@@ -44,12 +45,18 @@ public:
     // or prefix stands in a number that its suffix or radix makes decimal. On 0 or -26 the position goes
     // back to the first character after the white space and *value is untouched.
     int GetUINT(unsigned* value, int radix, bool leadingDigitRequired);
+    // GetUINT's number without its 32-bit wrap: a count or size must not come out as a small number. A
+    // value beyond 64 bits reads as the largest one.
+    int GetUINT64(uint64_t* value, int radix, bool leadingDigitRequired);
 
     // An optional '-' (white space allowed before and after it), then GetUINT. Returns GetUINT's result,
     // plus one for a minus sign; on 0 or less the position goes back to before the minus sign.
     int GetInteger(int* value, int radix, bool leadingDigitRequired);
 
 private:
+    // GetUINT's reader; *value is the number modulo 2^64 and *beyond64Bits tells whether it was more.
+    int ReadUnsigned(uint64_t* value, bool* beyond64Bits, int radix, bool leadingDigitRequired);
+
     const char* m_pos = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "grlib/GrAscii.h"
 #include "grlib/GrHelpers.h"
 #include "grlib/GrTextLines.h"
 
@@ -31,11 +32,6 @@ constexpr KeyRow kKeyRows[] = {
     {K::Down, A::kLineForward, A::kLineForward, A::kEndScroll, A::kEndScroll},
 };
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool MatchesAt(const std::string& text, std::size_t at, const std::string& wanted, bool matchCase)
 {
     if (at + wanted.size() > text.size())
@@ -43,7 +39,7 @@ bool MatchesAt(const std::string& text, std::size_t at, const std::string& wante
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         const char a = text[at + i];
         const char b = wanted[i];
-        if (matchCase ? a != b : FoldAscii(a) != FoldAscii(b))
+        if (matchCase ? a != b : GrAsciiLower(a) != GrAsciiLower(b))
             return false;
     }
     return true;

@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
+#include "grlib/GrAscii.h"
 #include "platform/Clock.h"
 
 namespace {
-
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsWhite(char c)
 {
@@ -28,15 +24,8 @@ const std::string& TextOf(const GrSortListRow& row, int column)
 
 int GrCompareListText(const std::string& a, const std::string& b)
 {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char ca = static_cast<unsigned char>(FoldAscii(a[i]));
-        const unsigned char cb = static_cast<unsigned char>(FoldAscii(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
+    if (const int folded = GrCompareNoCase(a, b); folded != 0)
+        return folded;
     const int bytes = a.compare(b);
     return bytes < 0 ? -1 : (bytes > 0 ? 1 : 0);
 }
@@ -115,12 +104,7 @@ bool GrSortListState::MatchesPrefix(const std::string& text, const std::string& 
     std::size_t start = 0;
     while (start < text.size() && IsWhite(text[start]))
         ++start;
-    if (text.size() - start < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (FoldAscii(text[start + i]) != FoldAscii(prefix[i]))
-            return false;
-    return true;
+    return GrStartsWithNoCase(std::string_view(text).substr(start), prefix);
 }
 
 int GrSortListState::TypeAhead(char character, int current, int itemCount,

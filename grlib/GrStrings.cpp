@@ -252,6 +252,7 @@ constexpr GrStringEntry kStrings[] = {
     {3025, "The specified string is not a legal symbol name"},
     {3026, "Illegal digit: a character was encountered during numeric conversion which is not legal in the current radix."},
     {3027, "Illegal value"},
+    {3028, "The specified value is negative.  A size, count or time cannot be less than zero."},
     {3029, "The specified value is too large for the intended purpose.  For example, a value larger than 0xFF specified as an argument to an assembly instruction which expects a byte value."},
     {3030, "Not found searching forward"},
     {3031, "Not found searching backward"},

@@ -11,7 +11,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-    harnesses=(IniTextFuzz LexerFileFuzz ProjectFileFuzz)
+    harnesses=(IniTextFuzz LexerFileFuzz ProjectFileFuzz ToolLineFuzz)
 fi
 for harness in "${harnesses[@]}"; do
     corpus="build/fuzz/corpus/$harness"

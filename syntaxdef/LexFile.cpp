@@ -65,36 +65,24 @@ int LoadLexFile(const std::string& file, int showMessages, const std::string& ma
     const ProfileFile lexer(file);
     if (!ReadLexMainFrom(lexer, showMessages, mainSection))
         return 0;
-    const std::uint32_t sectionCount = lexer.GetUInt(kLexSectionsSection, "count", 0);
-    if (sectionCount == 0)
+    std::vector<LexSectionValues> sections;
+    switch (ReadLexSectionValues(lexer, sections)) {
+    case LexSectionsRead::NoSections:
         return 0;
-    // A count beyond the names present meets an empty name, which ends the reading.
-    std::vector<std::string> names;
-    for (std::uint32_t n = 1; n <= sectionCount; ++n) {
-        names.push_back(lexer.GetString(kLexSectionsSection, LexSectionNameKey(static_cast<int>(n)), ""));
-        if (names.back().empty()) {
-            ShowWorkbenchMessage("error in section-definition!");
-            return 0;
-        }
+    case LexSectionsRead::EmptyName:
+        ShowWorkbenchMessage("error in section-definition!");
+        return 0;
+    case LexSectionsRead::Ok:
+        break;
     }
     ClearSectionModel();
-    for (const std::string& name : names) {
-        const std::uint32_t wordCount = lexer.GetCount(name, "count", LexWordKeyPrefix(name));
-        if (wordCount == 0)
-            continue;
-        const auto colour = static_cast<std::uint8_t>(lexer.GetUInt(name, "color", 0));
-        const auto bold = static_cast<int>(lexer.GetUInt(name, "bold", 0));
-        const auto help = static_cast<int>(lexer.GetUInt(name, "help", 0));
+    for (const LexSectionValues& section : sections) {
         // A section the model refuses (a name it cannot hold, or one it has already) brings no
         // words: they would land in another section.
-        if (!AddSection(name, colour, bold, help, 1))
+        if (!AddSection(section.name, section.colour, section.bold, section.help, 1))
             continue;
-        for (std::uint32_t k = 1; k <= wordCount; ++k) {
-            const std::string word = lexer.GetString(name, LexWordKey(name, static_cast<int>(k)), "");
-            const std::string wordHelp =
-                help ? lexer.GetString(name, LexWordHelpKey(name, static_cast<int>(k)), "") : "";
-            LoadWord(name, word, wordHelp);
-        }
+        for (const auto& [word, help] : section.words)
+            LoadWord(section.name, word, help);
     }
     return 1;
 }
@@ -107,7 +95,7 @@ int SaveLexFile(const std::string& file, int showMessages, const std::string& ma
     ListSections(names);
     allSet &= lexer.PutUInt(kLexSectionsSection, "count", static_cast<std::uint32_t>(names.size()));
     for (std::size_t i = 0; i < names.size(); ++i)
-        allSet &= lexer.PutString(kLexSectionsSection, LexSectionNameKey(static_cast<int>(i + 1)), names[i]);
+        allSet &= lexer.PutString(kLexSectionsSection, LexSectionNameKey(static_cast<std::uint32_t>(i + 1)), names[i]);
     for (const std::string& name : names) {
         const std::vector<WordEntry> entries = ListSectionEntries(name);
         SectionStyle style;
@@ -123,7 +111,7 @@ int SaveLexFile(const std::string& file, int showMessages, const std::string& ma
         const std::uint32_t helpFlag = GetSectionHelpFlag(name) != 0 || anyHelp ? 1 : 0;
         allSet &= lexer.PutUInt(name, "help", helpFlag);
         for (std::size_t k = 0; k < entries.size(); ++k) {
-            const int number = static_cast<int>(k + 1);
+            const auto number = static_cast<std::uint32_t>(k + 1);
             allSet &= lexer.PutString(name, LexWordKey(name, number), entries[k].word);
             allSet &= lexer.PutString(name, LexWordHelpKey(name, number), entries[k].help);
         }

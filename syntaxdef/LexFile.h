@@ -16,8 +16,8 @@ int WriteLexMain(const std::string& file, int showMessages, const std::string& s
 // Reads a whole file (location rule applied): main settings, then the section list and the
 // sections with their words. The model is emptied only once the whole section list has been read;
 // a missing or zero section count, or an empty section name, leaves it as it was (the main
-// settings are applied by then). A word count larger than the word keys present is read as the
-// last word present.
+// settings are applied by then). The words are the word keys present up to a section's count
+// (ReadLexSectionValues), however large the count.
 int LoadLexFile(const std::string& file, int showMessages, const std::string& mainSection);
 // Writes a whole file (location rule applied): main settings, the section list, and each section
 // with its words in ListSectionWords order, each word with its own section's help text; a section

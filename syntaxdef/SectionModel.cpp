@@ -15,7 +15,7 @@ std::array<std::vector<WordEntry>, kKeywordBucketCount> g_buckets;
 std::vector<SectionEntry>::iterator FindSection(const std::string& name)
 {
     return std::find_if(g_sections.begin(), g_sections.end(),
-                        [&](const SectionEntry& entry) { return EqualsNoCase(entry.name, name); });
+                        [&](const SectionEntry& entry) { return GrEqualNoCase(entry.name, name); });
 }
 
 std::vector<WordEntry>& BucketOf(const std::string& word)
@@ -38,7 +38,7 @@ bool HasLineBreak(const std::string& text)
 void InsertInOrder(std::vector<WordEntry>& bucket, WordEntry entry)
 {
     const auto place = std::find_if(bucket.begin(), bucket.end(), [&](const WordEntry& stored) {
-        return CompareNoCase(stored.word, entry.word) > 0;
+        return GrCompareNoCase(stored.word, entry.word) > 0;
     });
     bucket.insert(place, std::move(entry));
 }
@@ -54,9 +54,9 @@ const char* NewSectionNameFault(const std::string& name)
         return kSectionNameBlanks;
     if (name.front() == ';')
         return kSectionNameSemicolon;
-    if (EqualsNoCase(name, kLexSectionsSection))
+    if (GrEqualNoCase(name, kLexSectionsSection))
         return kSectionNameReservedList;
-    if (EqualsNoCase(name, kLexMainSection))
+    if (GrEqualNoCase(name, kLexMainSection))
         return kSectionNameReservedMain;
     return nullptr;
 }
@@ -83,7 +83,7 @@ std::vector<WordEntry> ListSectionEntries(const std::string& section)
         return entries;
     for (const std::vector<WordEntry>& bucket : g_buckets)
         for (const WordEntry& entry : bucket)
-            if (EqualsNoCase(entry.section, section))
+            if (GrEqualNoCase(entry.section, section))
                 entries.push_back(entry);
     return entries;
 }
@@ -148,7 +148,7 @@ bool DeleteSection(const std::string& name)
 bool DeleteSectionWords(const std::string& name)
 {
     for (std::vector<WordEntry>& bucket : g_buckets)
-        std::erase_if(bucket, [&](const WordEntry& entry) { return EqualsNoCase(entry.section, name); });
+        std::erase_if(bucket, [&](const WordEntry& entry) { return GrEqualNoCase(entry.section, name); });
     return true;
 }
 
@@ -163,7 +163,7 @@ bool AddWord(const std::string& section, const std::string& word, const std::str
         return Refuse(kWordBlanks);
     std::vector<WordEntry>& bucket = BucketOf(word);
     const auto found = std::find_if(bucket.begin(), bucket.end(), [&](const WordEntry& entry) {
-        return EqualsNoCase(entry.word, word) && EqualsNoCase(entry.section, section);
+        return GrEqualNoCase(entry.word, word) && GrEqualNoCase(entry.section, section);
     });
     if (!update) {
         if (found != bucket.end())
@@ -186,9 +186,9 @@ bool LoadWord(const std::string& section, const std::string& quotedWord, const s
     if (word.empty())
         return false;
     std::vector<WordEntry>& bucket = BucketOf(word);
-    const std::string lower = AsciiLowerCopy(word);
+    const std::string lower = GrAsciiLowerCopy(word);
     const bool stored = std::any_of(bucket.begin(), bucket.end(), [&](const WordEntry& entry) {
-        return entry.word == lower && EqualsNoCase(entry.section, section);
+        return entry.word == lower && GrEqualNoCase(entry.section, section);
     });
     if (stored)
         return Refuse(kWordExists);
@@ -202,7 +202,7 @@ bool DeleteWord(const std::string& section, const std::string& word)
         return false;
     std::vector<WordEntry>& bucket = BucketOf(word);
     const auto found = std::find_if(bucket.begin(), bucket.end(), [&](const WordEntry& entry) {
-        return EqualsNoCase(entry.word, word) && EqualsNoCase(entry.section, section);
+        return GrEqualNoCase(entry.word, word) && GrEqualNoCase(entry.section, section);
     });
     if (found == bucket.end())
         return false;
@@ -216,7 +216,7 @@ int FindWord(std::string& word, std::string& help)
     if (bucket == 0)
         return 0;
     for (const WordEntry& entry : g_buckets[static_cast<std::size_t>(bucket)]) {
-        if (EqualsNoCase(entry.word, word)) {
+        if (GrEqualNoCase(entry.word, word)) {
             word = entry.word;
             help = entry.help;
             return 1;

@@ -15,12 +15,7 @@ namespace {
 
 bool LessNoCase(const std::string& a, const std::string& b)
 {
-    return CompareNoCase(a, b) < 0;
-}
-
-bool StartsWithNoCase(const std::string& text, const std::string& start)
-{
-    return text.size() >= start.size() && EqualsNoCase(std::string_view(text).substr(0, start.size()), start);
+    return GrCompareNoCase(a, b) < 0;
 }
 
 }  // namespace
@@ -57,11 +52,11 @@ std::string EffectiveFaceName(const std::string& face, const std::vector<FontFam
                               const std::string& desktopFixedFace)
 {
     const std::string defaultFace = IdeSettings().FontName;
-    if (!face.empty() && !EqualsNoCase(face, defaultFace))
+    if (!face.empty() && !GrEqualNoCase(face, defaultFace))
         return face;
     auto listed = [&](const std::string& name, bool mustBeFixed) {
         return std::any_of(families.begin(), families.end(), [&](const FontFamily& family) {
-            return EqualsNoCase(family.name, name) && (family.fixedPitch || !mustBeFixed);
+            return GrEqualNoCase(family.name, name) && (family.fixedPitch || !mustBeFixed);
         });
     };
     if (listed(defaultFace, false))
@@ -104,7 +99,7 @@ FaceList BuildFaceList(const std::vector<FontFamily>& families, bool filterOn, c
             list.names.push_back(family.name);
     SortStrings(list.names);
     for (std::size_t i = 0; i < list.names.size(); ++i) {
-        if (EqualsNoCase(list.names[i], currentFace)) {
+        if (GrEqualNoCase(list.names[i], currentFace)) {
             list.selected = static_cast<int>(i);
             return list;
         }
@@ -133,7 +128,7 @@ bool SourceFileList::Add(const std::string& file)
     if (file.empty())
         return false;
     for (const std::string& entry : m_entries)
-        if (StartsWithNoCase(entry, file))
+        if (GrStartsWithNoCase(entry, file))
             return false;
     m_entries.insert(std::upper_bound(m_entries.begin(), m_entries.end(), file, LessNoCase), file);
     return true;

@@ -33,7 +33,7 @@ std::string ChildPath(const std::string& folder, const std::string& name)
 void SortStrings(std::vector<std::string>& strings)
 {
     std::stable_sort(strings.begin(), strings.end(),
-                     [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+                     [](const std::string& a, const std::string& b) { return GrCompareNoCase(a, b) < 0; });
 }
 
 bool IsHiddenName(const std::string& name)
@@ -114,7 +114,7 @@ int FindChildByName(const std::vector<std::string>& names, const std::string& co
         if (names[i] == component)
             return static_cast<int>(i);
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (EqualsNoCase(names[i], component))
+        if (GrEqualNoCase(names[i], component))
             return static_cast<int>(i);
     return -1;
 }

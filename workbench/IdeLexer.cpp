@@ -25,7 +25,7 @@ bool EqualsLowered(std::string_view token, const std::string& lowerWord)
     if (token.size() != lowerWord.size())
         return false;
     for (std::size_t i = 0; i < token.size(); ++i)
-        if (AsciiLower(token[i]) != lowerWord[i])
+        if (GrAsciiLower(token[i]) != lowerWord[i])
             return false;
     return true;
 }
@@ -89,30 +89,12 @@ int ReadLexerSections(const std::string& file, int showMessages, const std::stri
     const ProfileFile lexer(file);
     if (!ReadLexerMainFrom(lexer, showMessages, mainSection))
         return 0;
-    const std::uint32_t sectionCount = lexer.GetUInt(kLexSectionsSection, "count", 0);
-    if (sectionCount == 0)
+    std::vector<LexSectionValues> sections;
+    if (ReadLexSectionValues(lexer, sections) != LexSectionsRead::Ok)
         return 0;
-    // A count beyond the names present meets an empty name, which ends the reading.
-    std::vector<std::string> names;
-    for (std::uint32_t n = 1; n <= sectionCount; ++n) {
-        names.push_back(lexer.GetString(kLexSectionsSection, LexSectionNameKey(static_cast<int>(n)), ""));
-        if (names.back().empty())
-            return 0;
-    }
-    for (const std::string& name : names) {
-        const std::uint32_t wordCount = lexer.GetCount(name, "count", LexWordKeyPrefix(name));
-        if (wordCount == 0)
-            continue;
-        const auto colour = static_cast<std::uint8_t>(lexer.GetUInt(name, "color", 0));
-        const auto bold = static_cast<int>(lexer.GetUInt(name, "bold", 0));
-        const bool hasHelp = lexer.GetUInt(name, "help", 0) != 0;
-        for (std::uint32_t k = 1; k <= wordCount; ++k) {
-            const std::string word = lexer.GetString(name, LexWordKey(name, static_cast<int>(k)), "");
-            const std::string help =
-                hasHelp ? lexer.GetString(name, LexWordHelpKey(name, static_cast<int>(k)), "") : "";
-            AddKeyword(word, help, colour, bold);
-        }
-    }
+    for (const LexSectionValues& section : sections)
+        for (const auto& [word, help] : section.words)
+            AddKeyword(word, help, section.colour, section.bold);
     return 1;
 }
 
@@ -139,10 +121,10 @@ void AddKeyword(const std::string& word, const std::string& help, std::uint8_t c
 {
     if (word.empty())
         return;
-    KeywordEntry entry{word, AsciiLowerCopy(word), help, ColourFromNumber(colourNumber), bold};
+    KeywordEntry entry{word, GrAsciiLowerCopy(word), help, ColourFromNumber(colourNumber), bold};
     std::vector<KeywordEntry>& bucket = g_buckets[static_cast<std::size_t>(KeywordBucketOf(word))];
     auto place = bucket.begin();
-    while (place != bucket.end() && CompareNoCase(place->word, entry.lowerWord) > 0)
+    while (place != bucket.end() && GrCompareNoCase(place->word, entry.lowerWord) > 0)
         ++place;
     bucket.insert(place, std::move(entry));
 }
@@ -173,7 +155,7 @@ int FindKeywordHelp(std::string& word, std::string& help)
     const int bucket = KeywordBucketOf(word);
     if (bucket == 0)
         return 0;
-    const std::string lower = AsciiLowerCopy(word);
+    const std::string lower = GrAsciiLowerCopy(word);
     for (const KeywordEntry& entry : g_buckets[static_cast<std::size_t>(bucket)]) {
         if (entry.lowerWord == lower) {
             word = entry.word;

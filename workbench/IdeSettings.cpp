@@ -84,7 +84,7 @@ void AddSearchWord(std::vector<std::string>& words, const std::string& word)
         return;
     const std::size_t checked = std::min(words.size(), kSearchWordLimit);
     for (std::size_t i = 0; i < checked; ++i)
-        if (EqualsNoCase(words[i], word))
+        if (GrEqualNoCase(words[i], word))
             return;
     while (words.size() > kSearchWordLimit - 1)
         words.erase(words.begin());

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -16,48 +15,24 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-IniCommitHook& CommitHook()
-{
-    static IniCommitHook hook;
-    return hook;
-}
-
 bool HasLineBreak(std::string_view text)
 {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-std::string TempNameBeside(const fs::path& target)
+// The number that `text` spells in decimal without leading zeros, when it is one from 1 to
+// 4294967295; 0 for anything else.
+std::uint32_t NumberOfKeySuffix(std::string_view text)
 {
-    static std::mt19937_64 generator{std::random_device{}()};
-    static const char kHex[] = "0123456789abcdef";
-    std::uint64_t value = generator();
-    std::string suffix = ".tmp";
-    for (int i = 0; i < 8; ++i, value >>= 4)
-        suffix += kHex[value & 0xF];
-    fs::path temp = target;
-    temp += suffix;
-    return temp.string();
-}
-
-bool HasWritePermission(fs::perms perms)
-{
-    return (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) != fs::perms::none;
-}
-
-// The number that `text` spells in decimal without leading zeros; 0 for anything else, and for
-// a number too long to be a count that a file could reach.
-std::size_t NumberOfKeySuffix(std::string_view text)
-{
-    if (text.empty() || text.size() > 9 || text.front() == '0')
+    if (text.empty() || text.size() > 10 || text.front() == '0')
         return 0;
-    std::size_t value = 0;
+    std::uint64_t value = 0;
     for (char c : text) {
         if (!IsAsciiDigit(c))
             return 0;
-        value = value * 10 + static_cast<std::size_t>(c - '0');
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    return value;
+    return value > 0xFFFFFFFFu ? 0 : static_cast<std::uint32_t>(value);
 }
 
 }  // namespace
@@ -116,13 +91,13 @@ IniText::Line IniText::Classify(std::string text, std::string lineEnd)
 void IniText::AddLine(Line line)
 {
     if (line.kind == LineKind::Section) {
-        m_sections.try_emplace(AsciiLowerCopy(line.name), m_blocks.size());
+        m_sections.try_emplace(GrAsciiLowerCopy(line.name), m_blocks.size());
         m_blocks.emplace_back();
         m_blocks.back().afterLastKey = 1;
     }
     Block& block = m_blocks.back();
     if (line.kind == LineKind::Key) {
-        block.keys.try_emplace(AsciiLowerCopy(line.name), block.lines.size());
+        block.keys.try_emplace(GrAsciiLowerCopy(line.name), block.lines.size());
         block.afterLastKey = block.lines.size() + 1;
     }
     block.lines.push_back(std::move(line));
@@ -130,7 +105,7 @@ void IniText::AddLine(Line line)
 
 const IniText::Block* IniText::FindSection(std::string_view section) const
 {
-    const auto found = m_sections.find(AsciiLowerCopy(TrimBlanks(section)));
+    const auto found = m_sections.find(GrAsciiLowerCopy(TrimBlanks(section)));
     return found == m_sections.end() ? nullptr : &m_blocks[found->second];
 }
 
@@ -144,7 +119,7 @@ bool IniText::Read(std::string_view section, std::string_view key, std::string& 
     const Block* block = FindSection(section);
     if (block == nullptr)
         return false;
-    const auto found = block->keys.find(AsciiLowerCopy(TrimBlanks(key)));
+    const auto found = block->keys.find(GrAsciiLowerCopy(TrimBlanks(key)));
     if (found == block->keys.end())
         return false;
     const std::string_view text = block->lines[found->second].text;
@@ -158,17 +133,23 @@ bool IniText::Read(std::string_view section, std::string_view key, std::string& 
     return true;
 }
 
-std::size_t IniText::LastNumberedKey(std::string_view section, std::string_view prefix) const
+std::vector<std::uint32_t> IniText::NumberedKeys(std::string_view section, std::string_view prefix,
+                                                 std::uint32_t last) const
 {
+    std::vector<std::uint32_t> numbers;
     const Block* block = FindSection(section);
     if (block == nullptr)
-        return 0;
-    const std::string lowerPrefix = AsciiLowerCopy(prefix);
-    std::size_t last = 0;
-    for (const auto& [name, line] : block->keys)
-        if (name.starts_with(lowerPrefix))
-            last = std::max(last, NumberOfKeySuffix(std::string_view(name).substr(lowerPrefix.size())));
-    return last;
+        return numbers;
+    const std::string lowerPrefix = GrAsciiLowerCopy(prefix);
+    for (const auto& [name, line] : block->keys) {
+        if (!name.starts_with(lowerPrefix))
+            continue;
+        const std::uint32_t number = NumberOfKeySuffix(std::string_view(name).substr(lowerPrefix.size()));
+        if (number != 0 && number <= last)
+            numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 bool IniText::IsWritableSection(std::string_view section)
@@ -217,7 +198,7 @@ bool IniText::Write(std::string_view section, std::string_view key, std::string_
         AddLine(Classify(std::move(keyLine), m_lineEnd));
         return true;
     }
-    const std::string lowerKey = AsciiLowerCopy(TrimBlanks(key));
+    const std::string lowerKey = GrAsciiLowerCopy(TrimBlanks(key));
     if (const auto found = block->keys.find(lowerKey); found != block->keys.end()) {
         Line& line = block->lines[found->second];
         // The key as the file spells it stays, and so does the line end; only the value changes.
@@ -273,62 +254,4 @@ bool ReadIniFileBytes(const std::string& path, std::string& bytes, bool& exists)
         return false;
     bytes = std::move(content).str();
     return true;
-}
-
-bool IsWritableIniFile(const std::string& path)
-{
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::is_regular_file(status) || !HasWritePermission(status.permissions()))
-        return false;
-    // Opening to append changes nothing, and asks the system whether this program may write.
-    std::ofstream probe(path, std::ios::binary | std::ios::app);
-    return static_cast<bool>(probe);
-}
-
-bool ReplaceIniFile(const std::string& path, const std::string& bytes)
-{
-    fs::path target = path;
-    std::error_code error;
-    // A link stays a link: the file it names is replaced.
-    if (fs::is_symlink(fs::symlink_status(target, error))) {
-        target = fs::weakly_canonical(target, error);
-        if (error)
-            return false;
-    }
-    const fs::file_status oldStatus = fs::status(target, error);
-    const bool exists = !error && fs::exists(oldStatus);
-    if (exists && !IsWritableIniFile(target.string()))
-        return false;
-    const std::string tempPath = TempNameBeside(target);
-    {
-        std::ofstream file(tempPath, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;  // no folder, or no right to write in it
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            fs::remove(tempPath, error);
-            return false;
-        }
-    }
-    if (exists)
-        fs::permissions(tempPath, oldStatus.permissions(), error);
-    const IniCommitHook& hook = CommitHook();
-    if (hook && !hook(tempPath, target.string())) {
-        fs::remove(tempPath, error);
-        return false;
-    }
-    fs::rename(tempPath, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(tempPath, ignored);
-        return false;
-    }
-    return true;
-}
-
-void SetIniCommitHook(IniCommitHook hook)
-{
-    CommitHook() = std::move(hook);
 }

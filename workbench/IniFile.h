@@ -1,6 +1,6 @@
 #pragma once
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,10 +17,10 @@
 //   section at the end; every other line stays byte for byte, and so does the file's line-end
 //   style (CR LF or LF, taken from its first line end; LF for a new file);
 // - a UTF-8 byte-order mark at the start of a file is no part of its first line and stays;
-// - a write creates the file but never its folder, and reaches the disk through a temporary file
-//   in the same folder and a rename, so a crash leaves the old file or the new one. A file that
-//   may not be written (no write permission) is never replaced; a link stays a link and the file
-//   it names is written, with its permissions kept.
+// - a write creates the file but never its folder, and is saved as platform::SaveFileContent saves:
+//   through a temporary file and a rename, so a crash leaves the old file or the new one; a link
+//   stays a link, and the file keeps its permissions, owner and hard links. A file that may not be
+//   written (no write permission) is never replaced.
 // Text is bytes: nothing is converted.
 
 // One parsed ini file in memory. Reads and writes find sections and keys through an index, so a
@@ -38,9 +38,12 @@ public:
     // a section with "]", or any of them with a line break.
     bool Write(std::string_view section, std::string_view key, std::string_view value);
 
-    // The largest n for which `section` holds the key `prefix` followed by n in decimal (no
-    // leading zeros, 1 or more); 0 when it holds none. Readers bound a count in the file by it.
-    std::size_t LastNumberedKey(std::string_view section, std::string_view prefix) const;
+    // The numbers n, from 1 to `last`, for which `section` holds the key `prefix` followed by n in
+    // decimal (no leading zeros), in ascending order. A reader of numbered entries reads these, not
+    // every number up to a count the file states: the work and the memory stay in proportion to
+    // the file, whatever count it holds.
+    std::vector<std::uint32_t> NumberedKeys(std::string_view section, std::string_view prefix,
+                                            std::uint32_t last) const;
 
     // The file's bytes.
     std::string Bytes() const;
@@ -84,17 +87,3 @@ private:
 // Reads the whole file at `path` (used as it stands). False when it does not exist or cannot be
 // read; `exists` tells the two apart, so a writer never replaces a file it could not read.
 bool ReadIniFileBytes(const std::string& path, std::string& bytes, bool& exists);
-
-// Replaces the file at `path` (used as it stands) by `bytes` as described above. False when the
-// file or its folder may not be written or the write fails; the file is then as it was.
-bool ReplaceIniFile(const std::string& path, const std::string& bytes);
-
-// True when the file at `path` exists and may be written: it has a write permission and opens for
-// writing. A program with every right (root) still leaves a file alone that nobody may write.
-bool IsWritableIniFile(const std::string& path);
-
-// Called between writing the temporary file and renaming it over `targetPath`; returning false
-// abandons the write there as a failed rename would. Tests use it to stop a write half-way and
-// look at both files. An empty hook (the default) lets every write go through.
-using IniCommitHook = std::function<bool(const std::string& tempPath, const std::string& targetPath)>;
-void SetIniCommitHook(IniCommitHook hook);

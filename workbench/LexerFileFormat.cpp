@@ -118,22 +118,56 @@ bool WriteLexMainValues(ProfileFile& file, const std::string& section, const Lex
     return true;
 }
 
+LexSectionsRead ReadLexSectionValues(const ProfileFile& file, std::vector<LexSectionValues>& sections)
+{
+    sections.clear();
+    const std::uint32_t sectionCount = file.GetUInt(kLexSectionsSection, "count", 0);
+    if (sectionCount == 0)
+        return LexSectionsRead::NoSections;
+    // Every name up to the count must be there: the first one missing ends the reading, so a
+    // count beyond the names costs no more than the names present.
+    std::vector<std::string> names;
+    for (std::uint32_t n = 1; n <= sectionCount; ++n) {
+        names.push_back(file.GetString(kLexSectionsSection, LexSectionNameKey(n), ""));
+        if (names.back().empty())
+            return LexSectionsRead::EmptyName;
+    }
+    for (std::string& name : names) {
+        if (file.GetUInt(name, "count", 0) == 0)
+            continue;
+        LexSectionValues section;
+        section.colour = static_cast<std::uint8_t>(file.GetUInt(name, "color", 0));
+        section.bold = static_cast<int>(file.GetUInt(name, "bold", 0));
+        section.help = static_cast<int>(file.GetUInt(name, "help", 0));
+        for (const std::uint32_t k : file.NumberedEntries(name, "count", LexWordKeyPrefix(name))) {
+            section.words.emplace_back(file.GetString(name, LexWordKey(name, k), ""),
+                                       section.help ? file.GetString(name, LexWordHelpKey(name, k), "") : "");
+        }
+        // A count with no word present reads as 0: the section is left out like one of count 0.
+        if (section.words.empty())
+            continue;
+        section.name = std::move(name);
+        sections.push_back(std::move(section));
+    }
+    return LexSectionsRead::Ok;
+}
+
 std::string LexWordKeyPrefix(const std::string& sectionName)
 {
     return sectionName + "_";
 }
 
-std::string LexWordKey(const std::string& sectionName, int k)
+std::string LexWordKey(const std::string& sectionName, std::uint32_t k)
 {
     return LexWordKeyPrefix(sectionName) + std::to_string(k);
 }
 
-std::string LexWordHelpKey(const std::string& sectionName, int k)
+std::string LexWordHelpKey(const std::string& sectionName, std::uint32_t k)
 {
     return sectionName + "Help_" + std::to_string(k);
 }
 
-std::string LexSectionNameKey(int n)
+std::string LexSectionNameKey(std::uint32_t n)
 {
     return "section_" + std::to_string(n);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class ProfileFile;
 
@@ -60,9 +61,32 @@ LexMainRead ReadLexMainValues(const ProfileFile& file, const std::string& sectio
 // value cannot be written (a text with a line break); `file` then refuses to save.
 bool WriteLexMainValues(ProfileFile& file, const std::string& section, const LexMainValues& values);
 
+// One keyword section as the file holds it.
+struct LexSectionValues {
+    std::string name;
+    std::uint8_t colour = 0;  // lexer colour number, kept in 8 bits
+    int bold = 0;
+    int help = 0;
+    // The words and their help texts (empty when `help` is 0), in the order of their numbers.
+    std::vector<std::pair<std::string, std::string>> words;
+};
+
+enum class LexSectionsRead {
+    Ok,
+    NoSections,  // [SECTIONS] "count" is missing or 0
+    EmptyName,   // a name from 1 to the count is missing or empty
+};
+
+// Reads the keyword sections of `file`, read already: the names "section_<n>" of [SECTIONS] from
+// 1 to its "count", then of each named section "color", "bold", "help" and the word keys
+// "<name>_<k>" present with k from 1 to the section's "count" (a number the file skips is no
+// word), each with "<name>Help_<k>" when "help" is set. A section without such a word is left out.
+// On anything but Ok, `sections` is empty.
+LexSectionsRead ReadLexSectionValues(const ProfileFile& file, std::vector<LexSectionValues>& sections);
+
 // The key names of a keyword section's k-th word and help text (k from 1); the word keys are the
 // prefix followed by k.
 std::string LexWordKeyPrefix(const std::string& sectionName);
-std::string LexWordKey(const std::string& sectionName, int k);
-std::string LexWordHelpKey(const std::string& sectionName, int k);
-std::string LexSectionNameKey(int n);
+std::string LexWordKey(const std::string& sectionName, std::uint32_t k);
+std::string LexWordHelpKey(const std::string& sectionName, std::uint32_t k);
+std::string LexSectionNameKey(std::uint32_t n);

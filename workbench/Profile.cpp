@@ -1,5 +1,6 @@
 #include "workbench/Profile.h"
 
+#include "platform/FileSave.h"
 #include "workbench/AsciiText.h"
 #include "workbench/WorkbenchPaths.h"
 
@@ -80,12 +81,10 @@ std::uint32_t ProfileFile::GetUInt(const std::string& section, const std::string
     return ProfileTextToUInt(GetString(section, key, std::to_string(defaultValue)));
 }
 
-std::uint32_t ProfileFile::GetCount(const std::string& section, const std::string& countKey,
-                                    const std::string& entryPrefix) const
+std::vector<std::uint32_t> ProfileFile::NumberedEntries(const std::string& section, const std::string& countKey,
+                                                        const std::string& entryPrefix) const
 {
-    const std::uint32_t count = GetUInt(section, countKey, 0);
-    const std::size_t present = m_text.LastNumberedKey(section, entryPrefix);
-    return present < count ? static_cast<std::uint32_t>(present) : count;
+    return m_text.NumberedKeys(section, entryPrefix, GetUInt(section, countKey, 0));
 }
 
 bool ProfileFile::PutString(const std::string& section, const std::string& key, const std::string& value)
@@ -107,8 +106,8 @@ bool ProfileFile::Save()
         return false;
     std::string bytes = m_text.Bytes();
     if (m_exists && bytes == m_bytes)
-        return IsWritableIniFile(m_path);
-    if (!ReplaceIniFile(m_path, bytes))
+        return platform::IsWritableFile(m_path);
+    if (!platform::SaveFileContent(m_path, bytes))
         return false;
     m_exists = true;
     m_bytes = std::move(bytes);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "workbench/IniFile.h"
 
@@ -52,20 +53,20 @@ public:
 
     std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
     std::uint32_t GetUInt(const std::string& section, const std::string& key, std::uint32_t defaultValue) const;
-    // The count that `countKey` of `section` holds, but no more than the entries that follow it in
-    // the file: the largest n of a key `entryPrefix`n present. A count is never trusted further,
-    // so a damaged file cannot make a reader loop or grow without end.
-    std::uint32_t GetCount(const std::string& section, const std::string& countKey,
-                           const std::string& entryPrefix) const;
+    // The numbers of the entries `entryPrefix`n of `section` that the file holds with n from 1 to
+    // the count that `countKey` states, in ascending order. A count is never trusted further: the
+    // entries present are read, so a damaged file cannot make a reader loop or grow without end.
+    std::vector<std::uint32_t> NumberedEntries(const std::string& section, const std::string& countKey,
+                                               const std::string& entryPrefix) const;
 
     // Sets the value in memory. False, changing nothing, for a name or value the file could not
     // hold (IniText::Write); Save then refuses to write anything.
     bool PutString(const std::string& section, const std::string& key, const std::string& value);
     bool PutUInt(const std::string& section, const std::string& key, std::uint32_t value);
 
-    // Writes the whole file once. False, the file left as it was, when a write was refused, when
-    // the file existed but could not be read, or when it cannot be written (ReplaceIniFile; one
-    // that may not be written fails even when nothing would change).
+    // Writes the whole file once (platform::SaveFileContent). False, the file left as it was, when
+    // a write was refused, when the file existed but could not be read, or when it cannot be
+    // written; one that may not be written fails even when nothing would change.
     bool Save();
 
 private:

@@ -70,9 +70,9 @@ int CProjectInfo::LoadProject(const std::string& file)
     m_lexFile = project.GetString(kProjSection, "LexFile", "");
     if (FileExists(project.Path()))
         ReadToolDefs(project, kToolsSection, this);
-    const std::uint32_t count = project.GetCount(kFilesSection, "count", kFileKeyPrefix);
-    // As listed: duplicates and empty entries stay (CopyFrom drops them).
-    for (std::uint32_t n = 1; n <= count; ++n)
+    // As listed: duplicates and empty entries stay (CopyFrom drops them). A number the file skips
+    // is no entry, so the list never grows beyond the lines of the file.
+    for (const std::uint32_t n : project.NumberedEntries(kFilesSection, "count", kFileKeyPrefix))
         m_files.push_back(project.GetString(kFilesSection, kFileKeyPrefix + std::to_string(n), ""));
     m_open = 1;
     // A project saved without a lexer file is coloured by the settings' default lexer.
@@ -155,7 +155,7 @@ bool CProjectInfo::AddFile(const std::string& file)
     if (file.empty())
         return false;
     for (const std::string& listed : m_files)
-        if (EqualsNoCase(listed, file))
+        if (GrEqualNoCase(listed, file))
             return true;
     m_files.push_back(file);
     return true;
@@ -228,7 +228,7 @@ ToolMacroValues CProjectInfo::MacroValues(const std::string& docPath, const std:
 void CProjectInfo::ExpandToolMacros(std::string& params, const std::string& docPath,
                                     const std::string& mainFile) const
 {
-    params = ExpandMacroText(params, MacroValues(docPath, mainFile), MacroQuoting::AsText);
+    params = ExpandMacroText(params, MacroValues(docPath, mainFile));
 }
 
 void ReadToolDefs(const std::string& file, const std::string& section, CProjectInfo* target, bool showError)

@@ -44,7 +44,8 @@ public:
     // keys read as empty (update flags as 0). The result is that of reading the project's lexer
     // file into the IDE lexer (ReadLexerSections with messages): a missing project file thus
     // gives an open, empty record and 0.
-    // A [FILES] count larger than the "file_<n>" keys present is read as the last n present.
+    // The files are the "file_<n>" keys present with n from 1 to the [FILES] count, in the order
+    // of n: a number the file skips is no entry.
     int LoadProject(const std::string& file);
     // Writes the record; 1 on success. When a value cannot be written or the file cannot be
     // replaced: "error: can't save <file>\n\nplease try again." and 0, the file as it was.

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "grlib/GrExecuteString.h"
+
 std::string UntitledNames::Next()
 {
     return "Quorbel" + std::to_string(++m_count);
@@ -54,29 +56,20 @@ std::vector<std::string> CommandLineFiles(const std::vector<std::string>& argume
 std::string HandOverMessage(const std::vector<ShellRequest>& requests)
 {
     std::string message;
-    for (const ShellRequest& request : requests) {
-        message += WordOf(request.verb);
-        message += '\t' + request.path + '\n';
-    }
+    for (const ShellRequest& request : requests)
+        message += GrExecuteString(std::string(WordOf(request.verb)), request.path);
     return message;
 }
 
 std::vector<ShellRequest> ParseHandOverMessage(const std::string& message)
 {
     std::vector<ShellRequest> requests;
-    std::size_t start = 0;
-    while (start < message.size()) {
-        std::size_t end = message.find('\n', start);
-        if (end == std::string::npos)
-            end = message.size();
-        const std::string_view line(message.data() + start, end - start);
-        start = end + 1;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || tab + 1 >= line.size())
+    for (const GrExecuteGroup& group : GrParseExecuteString(message)) {
+        if (!group.hasArgument || group.argument.empty())
             continue;
         for (const auto& [verb, word] : kVerbWords)
-            if (line.substr(0, tab) == word)
-                requests.push_back({verb, std::string(line.substr(tab + 1))});
+            if (group.command == word)
+                requests.push_back({verb, group.argument});
     }
     return requests;
 }

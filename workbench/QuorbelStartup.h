@@ -31,8 +31,9 @@ struct ShellRequest {
 // "-" are options and name no file.
 std::vector<ShellRequest> CommandLineRequests(const std::vector<std::string>& arguments, const std::string& currentFolder);
 
-// The message a second Quorbel sends the running one: a line "open<TAB><path>" or
-// "print<TAB><path>" per request.
+// The message a second Quorbel sends the running one: an execute string (GrExecuteString, as
+// Debrix51 hands over its file) with a group [open("<path>")] or [print("<path>")] per request,
+// so a name holding line ends, tabs, quotes or brackets stays one name.
 std::string HandOverMessage(const std::vector<ShellRequest>& requests);
-// The requests of a message; lines of any other form are ignored.
+// The requests of a message; groups of any other command, or without a name, are ignored.
 std::vector<ShellRequest> ParseHandOverMessage(const std::string& message);

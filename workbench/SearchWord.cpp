@@ -23,7 +23,7 @@ std::size_t LineEndAt(std::string_view text, std::size_t i)
 bool MatchesNoCaseAt(std::string_view text, std::string_view word, std::size_t at)
 {
     for (std::size_t k = 0; k < word.size(); ++k)
-        if (AsciiLower(text[at + k]) != AsciiLower(word[k]))
+        if (GrAsciiLower(text[at + k]) != GrAsciiLower(word[k]))
             return false;
     return true;
 }

@@ -31,7 +31,7 @@ SpecialSet g_specialSet;
 
 bool IsHexLetter(char c)
 {
-    const char lower = AsciiLower(c);
+    const char lower = GrAsciiLower(c);
     return lower >= 'a' && lower <= 'f';
 }
 

@@ -37,13 +37,16 @@ ToolRunCheck PrepareToolRun(const CProjectInfo& project, int tool, const std::st
     if (tool < 0 || tool >= kToolCount)
         return ToolRunCheck::NoTool;
     const ToolEntry& entry = project.Tool(tool);
-    const std::string params =
-        ExpandMacroText(entry.params, project.MacroValues(docPath, entry.mainFile), MacroQuoting::ForShell);
     if (entry.command.empty()) {
         ShowWorkbenchMessage(kNoCommandText);
         return ToolRunCheck::NoCommand;
     }
-    launch.commandLine = entry.command + " " + params;
+    std::string refusal;
+    if (!ExpandToolLineForShell(entry.command, entry.params, project.MacroValues(docPath, entry.mainFile),
+                                launch.commandLine, refusal)) {
+        ShowWorkbenchMessage(kToolLineRefusedText + refusal + ".");
+        return ToolRunCheck::Refused;
+    }
     launch.workingDirectory = project.GetProjDir();
     launch.updateDocs = entry.updateDocs == 1;
     return ToolRunCheck::Ready;
@@ -244,7 +247,7 @@ std::string ResolveToolMessageFile(const std::string& name, const std::vector<st
     const std::string bare = BareFileName(name);
     for (const std::string& listed : projectFiles) {
         const std::string file = TrimWhiteSpace(listed);
-        if (!file.empty() && EqualsNoCase(BareFileName(file), bare))
+        if (!file.empty() && GrEqualNoCase(BareFileName(file), bare))
             return FromProjectDir(file, projectDir);
     }
     return FromProjectDir(name, projectDir);

@@ -21,14 +21,18 @@ enum class ToolRunCheck {
     Ready,
     NoTool,     // the tool number is not 0..2
     NoCommand,  // "error: please check parameters" was shown
+    Refused,    // a value cannot be quoted safely where the params put it: kToolLineRefusedText was shown
 };
 
 // Builds the run of `tool` of `project` for the document at `docPath` ("" for none or a document
-// never saved): only the params are expanded, each value quoted for the shell (ExpandMacroText);
-// the command line is command + " " + params, the blank there even when the params are empty.
+// never saved): only the params are expanded, each value quoted for the shell
+// (ExpandToolLineForShell); the command line is command + " " + params, the blank there even when
+// the params are empty. A line in which a value cannot be quoted safely does not run: the
+// message says why.
 ToolRunCheck PrepareToolRun(const CProjectInfo& project, int tool, const std::string& docPath, ToolLaunch& launch);
 
 inline constexpr const char* kNoCommandText = "error: please check parameters";
+inline constexpr const char* kToolLineRefusedText = "error: the tool does not run: ";
 inline constexpr const char* kNoOutputWindowText = "error: can't get pointer to outputwindow";
 inline constexpr const char* kCreateProcessFailedText = "Error creating process";
 inline constexpr const char* kReadFailedText = "ReadFile fialed";

@@ -40,7 +40,7 @@ const SymbolCase kSymbolCases[] = {
     {"code pointer", "G$c$0$0({2}DC,SC:U),E,0,0", 'G', "", "c", 0, -1, 0, 2, "^c*U08", 'E', false, 0},
     {"data pointer", "G$d$0$0({1}DD,SC:U),E,0,0", 'G', "", "d", 0, -1, 0, 1, "^0<*U08", 'E', false, 0},
     {"idata pointer", "G$i$0$0({1}DI,SL:S),E,0,0", 'G', "", "i", 0, -1, 0, 1, "^0<*S32", 'E', false, 0},
-    {"pdata pointer", "G$p$0$0({1}DP,SF:S),E,0,0", 'G', "", "p", 0, -1, 0, 1, "<*float", 'E', false, 0},
+    {"pdata pointer", "G$p$0$0({1}DP,SF:S),E,0,0", 'G', "", "p", 0, -1, 0, 1, "^p<*float", 'E', false, 0},
     {"xdata pointer", "G$x$0$0({2}DX,SL:U),E,0,0", 'G', "", "x", 0, -1, 0, 2, "^d*U32", 'E', false, 0},
     {"function pointer", "G$fp$0_0$0({2}DC,DF,SI:S),E,0,0", 'G', "", "fp", 0, 0, 0, 2, "^c*S16", 'E', false, 0},
     {"void function", "G$main$0_0$0({2}DF,SV:S),C,0,0", 'G', "", "main", 0, 0, 0, 2, "X08", 'C', false, 0},

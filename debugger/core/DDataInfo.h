@@ -26,6 +26,12 @@ public:
     // and so do locals and parameters kept relative to one. -1: the page of the execution address,
     // for targets whose stack shares the code's address space.
     int stackPage = -1;
+    // Paged pointers: one byte, the low byte of an address in the memory of page `pagedPage`, whose
+    // high byte is the byte at `pageByte` when the pointer is used (an 8051's MOVX @Ri takes it from
+    // P2). pagedPage -1: the target has no paged memory, and a paged pointer points into its own.
+    int pagedPage = -1;
+    uint32_t pageBytePage = 0;
+    uint32_t pageByteAddress = 0;
 
     // 10 or 16. SetRadix refuses any other value with -27 and keeps the old one.
     int Radix() const { return m_radix; }

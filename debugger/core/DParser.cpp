@@ -116,28 +116,35 @@ int DParser::GetSize(unsigned* out, int radix)
 int DParser::GetSizeTerm(uint64_t& term)
 {
     EatWhite();
+    // A minus sign makes any term but 0 negative, which no size is; read as an address it would
+    // wrap round to a size near the whole address space.
+    const bool negative = GetChar('-');
     const char* start = String();
-    unsigned number = 0;
-    const int digits = GrParser::GetUINT(&number, m_radix, m_leadingDigitRequired);
+    uint64_t number = 0;
+    const int digits = GrParser::GetUINT64(&number, m_radix, m_leadingDigitRequired);
     if (digits < 0)
         return digits;
+    // GetUINT64's mark of a number beyond 64 bits.
+    if (number == UINT64_MAX)
+        return GrError::ValueTooLarge;
     if (digits > 0 && (IsEmpty() || std::strchr(kNumberEnd, PeekChar()) != nullptr)) {
         term = number;
-        return 0;
+    } else {
+        // A symbol, register or paged address: an address, cut to the address width as always.
+        Set(start);
+        TypedValue value;
+        if (int rc = GetTerm(&value, true); rc < 0)
+            return rc;
+        term = value.value.Address();
     }
-    // A symbol, register or paged address: an address, cut to the address width as always.
-    Set(start);
-    TypedValue value;
-    if (int rc = GetTerm(&value, true); rc < 0)
-        return rc;
-    term = value.value.Address();
+    if (negative && term != 0)
+        return GrError::NegativeValue;
     return 0;
 }
 
 int DParser::GetSizeExpression(uint64_t& size)
 {
-    // Far above any address space, and far below where a product of two terms could overflow.
-    constexpr uint64_t kBeyondAnySpace = uint64_t{1} << 40;
+    // Exact in 64 bits: a sum or product beyond them is too large for any size, never wrapped.
     if (int rc = GetSizeTerm(size); rc < 0)
         return rc;
     for (;;) {
@@ -151,9 +158,17 @@ int DParser::GetSizeExpression(uint64_t& size)
             return rc;
         switch (c) {
         case '&': size &= term; break;
-        case '*': size *= term; break;
-        case '+': size += term; break;
         case '|': size |= term; break;
+        case '*':
+            if (term != 0 && size > UINT64_MAX / term)
+                return GrError::ValueTooLarge;
+            size *= term;
+            break;
+        case '+':
+            if (size > UINT64_MAX - term)
+                return GrError::ValueTooLarge;
+            size += term;
+            break;
         case '-':
             if (term > size)
                 return GrError::NegativeValue;
@@ -165,7 +180,6 @@ int DParser::GetSizeExpression(uint64_t& size)
             size /= term;
             break;
         }
-        size = std::min(size, kBeyondAnySpace);
     }
     EatWhite();
     return 0;

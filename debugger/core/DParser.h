@@ -47,7 +47,8 @@ public:
     int GetExpr(unsigned* out, int radix);
     // A byte count: an expression as GetExpr reads it, except that its numbers and sums are not cut
     // to the address width, so the size of the whole address space (10000, or FFFF+1, on a 16-bit
-    // target) covers it; a size above that gives -29, one below zero -28.
+    // target) covers it; a size above that gives -29, one below zero (a minus sign before a term
+    // other than 0 included) -28. Nothing wraps: a number or result beyond 64 bits gives -29.
     int GetSize(unsigned* out, int radix);
     // An address expression in the parser's own radix; stores the address part.
     int GetTargetAddress(unsigned* out);

@@ -123,12 +123,7 @@ void HeadlessFrameUi::CommandFinished()
 
 void HeadlessFrameUi::FlushPanes()
 {
-    WriteCurrentLines();
-    if (m_openLine != nullptr) {
-        m_paneText("\n");
-        m_openLine = nullptr;
-        m_wroteSinceFlush = true;
-    }
+    WriteAndEndCurrentLines();
     if (m_wroteSinceFlush && m_flush)
         m_flush();
     m_wroteSinceFlush = false;
@@ -141,24 +136,35 @@ void HeadlessFrameUi::WritePending()
 
 void HeadlessFrameUi::WriteOwnLines(const std::string& text)
 {
-    WriteCurrentLines();
-    if (m_openLine != nullptr) {
-        m_paneText("\n");
-        m_openLine = nullptr;
-    }
+    WriteAndEndCurrentLines();
     m_paneText(text);
+    m_wroteSinceFlush = true;
+}
+
+void HeadlessFrameUi::WriteAndEndCurrentLines()
+{
+    WriteCurrentLines();
+    if (m_openLine == nullptr)
+        return;
+    // A line that goes on later does so after a line break of its own, as after another store's line.
+    m_paneText("\n");
+    m_openLine = nullptr;
     m_wroteSinceFlush = true;
 }
 
 void HeadlessFrameUi::ErrorMessage(const std::string& text)
 {
+    // Error and question text may share a terminal with the pane text: it starts on a line of its own.
+    WriteAndEndCurrentLines();
     m_errorText(text + "\n");
 }
 
 bool HeadlessFrameUi::AskYesNo(const std::string& question)
 {
-    if (m_questionText)
+    if (m_questionText) {
+        WriteAndEndCurrentLines();
         m_questionText(question + (m_answerYes ? " -- answered Yes\n" : " -- answered No\n"));
+    }
     return m_answerYes;
 }
 

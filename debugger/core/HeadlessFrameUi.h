@@ -77,6 +77,9 @@ private:
     // Text of `watched` goes out next: a line another store left open is ended first.
     void Write(WatchedStore& watched, const std::string& text);
     void WriteCurrentLines();
+    // Writes out the part of the current lines not written yet and ends a line left open, so that
+    // other text starts on a line of its own.
+    void WriteAndEndCurrentLines();
 
     Sink m_paneText;
     Sink m_errorText;

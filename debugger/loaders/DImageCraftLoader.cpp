@@ -13,6 +13,7 @@
 #include "debugger/loaders/ProgramInfo.h"
 #include "debugger/target/DModel.h"
 #include "grlib/CLongOperation.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 
@@ -21,19 +22,6 @@ namespace {
 // Built-in type indexes of the type table that the reader names.
 constexpr int kTypeU08 = 2;
 constexpr int kTypeCode = 16;
-
-bool EqualNoCase(const std::string& a, const char* b)
-{
-    if (a.size() != std::strlen(b))
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const char x = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] + 32) : a[i];
-        const char y = (b[i] >= 'A' && b[i] <= 'Z') ? static_cast<char>(b[i] + 32) : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 // The text after the keyword, without the white space before it.
 std::string RestOfLine(DParser& parser)
@@ -350,9 +338,9 @@ bool DImageCraftLoader::IsSkippedFile(const std::string& name) const
     if (extension == std::string::npos)
         return false;
     const std::string suffix = name.substr(extension + 1);
-    if (EqualNoCase(suffix, "h"))
+    if (GrEqualNoCase(suffix, "h"))
         return true;
-    if (EqualNoCase(suffix, "s"))
+    if (GrEqualNoCase(suffix, "s"))
         return CurrentSourceInfo().FindFile(name.substr(0, extension) + ".c") >= 0;
     return false;
 }

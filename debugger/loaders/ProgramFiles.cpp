@@ -9,6 +9,7 @@
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/CLongOperation.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 
@@ -30,10 +31,7 @@ bool IsImageCraftHeader(const std::string& line)
 
 bool IsBinaryFileName(const std::string& name)
 {
-    if (name.size() < 4)
-        return false;
-    const std::string tail = name.substr(name.size() - 4);
-    return tail[0] == '.' && (tail[1] | 0x20) == 'b' && (tail[2] | 0x20) == 'i' && (tail[3] | 0x20) == 'n';
+    return GrEndsWithNoCase(name, ".bin");
 }
 
 void SetLineErrorContext(CommandContext& frame, int lineNumber, const std::string& path)

@@ -7,6 +7,7 @@
 #include "debugger/core/CommandContext.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/core/NativePath.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrFileDialogSpec.h"
 #include "grlib/GrHelpers.h"
@@ -15,32 +16,12 @@
 
 namespace {
 
-char FoldAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Debug files from Windows write "\" where POSIX hosts write "/": both name the same folder.
-char FoldPathChar(char c)
+bool SameFolderNoCase(const std::string& a, const std::string& b)
 {
-    return c == '\\' ? '/' : FoldAscii(c);
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b, char (*fold)(char) = FoldAscii)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
-// Compared only when both sides have one.
-bool PartMatches(const std::string& a, const std::string& b, char (*fold)(char))
-{
-    return a.empty() || b.empty() || EqualNoCase(a, b, fold);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return (x == '\\' ? '/' : GrAsciiLower(x)) == (y == '\\' ? '/' : GrAsciiLower(y));
+    });
 }
 
 MappedAddress Normalized(const MappedAddress& address)
@@ -144,8 +125,10 @@ int DSourceManager::FindFile(const char* path) const
     const std::string name = GrSplitPath(path ? path : "", directory, extension);
     for (size_t i = 0; i < m_files.size(); ++i) {
         const SourceFileRecord& file = m_files[i];
-        if (EqualNoCase(file.name, name) && PartMatches(file.extension, extension, FoldAscii) &&
-            PartMatches(file.directory, directory, FoldPathChar))
+        // Extension and folder count only where both sides have one.
+        if (GrEqualNoCase(file.name, name) &&
+            (file.extension.empty() || extension.empty() || GrEqualNoCase(file.extension, extension)) &&
+            (file.directory.empty() || directory.empty() || SameFolderNoCase(file.directory, directory)))
             return static_cast<int>(i);
     }
     return -1;
@@ -256,7 +239,7 @@ int DSourceManager::FindFunction(const char* name, int file) const
     int lastGlobal = -1;
     for (size_t i = 0; i < m_functions.size(); ++i) {
         const SourceFunctionRecord& function = m_functions[i];
-        if (ignoreCase ? !EqualNoCase(function.name, wanted) : function.name != wanted)
+        if (ignoreCase ? !GrEqualNoCase(function.name, wanted) : function.name != wanted)
             continue;
         if (file >= 0) {
             if (function.file == file)

@@ -6,6 +6,7 @@
 #include "debugger/symbols/DTypeTable.h"
 #include "debugger/core/DDataInfo.h"
 #include "debugger/core/DRegisterValues.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrRegistryManager.h"
 #include "grlib/GrStrings.h"
@@ -14,18 +15,6 @@ namespace {
 
 const DSourceScopes s_noScopes;
 DSymbolTable* s_currentSymbolTable = nullptr;
-
-char UpperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperCase(std::string text)
-{
-    for (char& c : text)
-        c = UpperAscii(c);
-    return text;
-}
 
 std::vector<std::string> SplitAtHash(const std::string& name)
 {
@@ -139,7 +128,7 @@ bool DSymbolTable::NamesEqual(const std::string& a, const std::string& b) const
 {
     if (m_style != 0)
         return a == b;
-    return UpperCase(a) == UpperCase(b);
+    return GrEqualNoCase(a, b);
 }
 
 int DSymbolTable::Find(const std::string& fullName, TypedValue& request) const
@@ -293,7 +282,7 @@ int DSymbolTable::Define(const std::string& fullName, bool hasType, bool hasValu
     }
     std::string name = lastHash == std::string::npos ? fullName : fullName.substr(lastHash + 1);
     if (m_style == 0)
-        name = UpperCase(name);
+        name = GrAsciiUpperCopy(name);
     int position = 0;
     FindPosition(value, kInsertPosition, &position);
     m_symbols.insert(m_symbols.begin() + position, SymbolRecord(name, value));

@@ -7,6 +7,7 @@
 
 #include "debugger/core/DDataInfo.h"
 #include "debugger/core/DParser.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 
 namespace {
@@ -39,7 +40,7 @@ int DTypeExpression::Parse(DParser& parser, int* type, int nesting)
 
     // Pointer marks: the size mark before the k-th '*' from the left sizes the k-th pointer counted
     // from the outside, as TypeName writes them; a memory mark ("^d": page d, "^?": the tag byte
-    // says) gives the memory it points into.
+    // says, "^p": the target's paged memory) gives the memory it points into.
     std::vector<int> pointerSizes;
     std::vector<int> pointerPages;
     int pendingSize = dataInfo.pointerSize;
@@ -60,12 +61,16 @@ int DTypeExpression::Parse(DParser& parser, int* type, int nesting)
                 pendingPage = TypeRecord::kTaggedPage;
                 continue;
             }
+            if (parser.GetChar('p')) {
+                pendingPage = TypeRecord::kPagedPage;
+                continue;
+            }
             int page = 0;
             int digits = 0;
             for (char d = parser.PeekChar(); std::isxdigit(static_cast<unsigned char>(d)) && digits < 4;
                  d = parser.PeekChar(), ++digits) {
                 parser.Next();
-                page = page * 16 + (std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : std::tolower(d) - 'a' + 10);
+                page = page * 16 + (std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : GrAsciiLower(d) - 'a' + 10);
             }
             if (digits == 0)
                 return GrError::IllegalDigit;

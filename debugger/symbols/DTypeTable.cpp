@@ -10,6 +10,7 @@
 #include "debugger/core/DDataInfo.h"
 #include "debugger/symbols/DTypeExpression.h"
 #include "debugger/symbols/DTypeValues.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrHelpers.h"
 #include "grlib/GrStrings.h"
@@ -46,11 +47,6 @@ constexpr const char* kClassNames[] = {"Primitive", "named", "enum", "enum_val",
                                        "struct",    "ptr",   "sBits", "uBits"};
 
 DTypeTable* s_currentTypeTable = nullptr;
-
-char UpperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 }  // namespace
 
@@ -127,13 +123,7 @@ bool DTypeTable::NamesEqual(const std::string& a, const std::string& b) const
 {
     if (m_symbolStyle != 0)
         return a == b;
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (UpperAscii(a[i]) != UpperAscii(b[i]))
-            return false;
-    }
-    return true;
+    return GrEqualNoCase(a, b);
 }
 
 std::string DTypeTable::TypeName(int index) const
@@ -161,6 +151,8 @@ std::string DTypeTable::TypeName(int index) const
         std::string text;
         if (record->targetPage == TypeRecord::kTaggedPage)
             text = "^?";
+        else if (record->targetPage == TypeRecord::kPagedPage)
+            text = "^p";
         else if (record->targetPage != TypeRecord::kOwnPage)
             text = GrFormat("^%x", {record->targetPage});
         if (record->size < m_dataInfo.pointerSize)
@@ -288,8 +280,7 @@ void DTypeTable::Rename(const std::string& name, TypeRecord& record) const
 {
     record.name = name;
     if (m_symbolStyle == 0) {
-        for (char& c : record.name)
-            c = UpperAscii(c);
+        record.name = GrAsciiUpperCopy(record.name);
     }
 }
 

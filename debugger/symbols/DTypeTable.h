@@ -26,10 +26,12 @@ struct TypeRecord {
     int index = 0;
     // A pointer's: the page of the memory it points into, kOwnPage for the memory the pointer itself
     // is read from, kTaggedPage when its most significant byte is the memory tag of a generic
-    // pointer (sdcc's 3-byte pointers).
+    // pointer (sdcc's 3-byte pointers), kPagedPage when it holds the low byte of an address in the
+    // target's paged memory (DDataInfo::pagedPage).
     int targetPage = kOwnPage;
     static constexpr int kOwnPage = -1;
     static constexpr int kTaggedPage = -2;
+    static constexpr int kPagedPage = -3;
 
     // Equal as a definition: every field, the index only where it names another record.
     bool SameDefinition(const TypeRecord& other) const;

@@ -3,25 +3,12 @@
 #include "debugger/core/DParser.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 
 namespace {
 
 constexpr char kOperandDelimiters[] = ",()[] \t\r\n#";
-
-char Fold(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameTextIgnoringCase(const std::string& a, const char* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i)
-        if (Fold(a[i]) != Fold(b[i]))
-            return false;
-    return i == a.size() && b[i] == '\0';
-}
 
 DAssembler* g_currentAssembler = nullptr;
 
@@ -56,7 +43,7 @@ int DAssembler::Assemble(const char* line, const MappedAddress& address)
 
     if (const MnemonicAlias* alias = MnemonicAliases()) {
         for (; alias->alias != nullptr; ++alias) {
-            if (SameTextIgnoringCase(m_mnemonic, alias->alias)) {
+            if (GrEqualNoCase(m_mnemonic, alias->alias)) {
                 m_mnemonic = alias->mnemonic;
                 break;
             }
@@ -89,7 +76,7 @@ int DAssembler::Assemble()
             m_bytes.resize(lengthBefore);
             continue;
         }
-        if (!SameTextIgnoringCase(m_mnemonic, mnemonic))
+        if (!GrEqualNoCase(m_mnemonic, mnemonic))
             continue;
         result = MatchArguments(ArgumentFormat(opcode));
         if (result == 0) {
@@ -109,7 +96,7 @@ int DAssembler::MatchArguments(const char* format)
     int index = 0;
     for (const char* f = format ? format : ""; *f != '\0'; ++f) {
         if (*f != '%') {
-            if (parser.IsEmpty() || Fold(parser.PeekChar()) != Fold(*f))
+            if (parser.IsEmpty() || GrAsciiUpper(parser.PeekChar()) != GrAsciiUpper(*f))
                 return GrError::BadArgument;
             parser.Next();
             continue;

@@ -7,25 +7,11 @@
 #include "debugger/target/DComm.h"
 #include "debugger/core/DDataInfo.h"
 #include "debugger/target/DModel.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 
 namespace {
-
-char FoldCase(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualNoCase(const std::string& a, const char* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
 
 uint32_t MaskFor(int byteCount)
 {
@@ -252,7 +238,7 @@ const DTargetRegister* DTargetRegs::GetRegister(int index) const
 int DTargetRegs::GetRegIndex(const char* name) const
 {
     for (int i = 0; i < Count(); ++i) {
-        if (EqualNoCase(m_registers[static_cast<size_t>(i)]->Name(), name ? name : ""))
+        if (GrEqualNoCase(m_registers[static_cast<size_t>(i)]->Name(), name ? name : ""))
             return i;
     }
     return GrError::NoSuchRegister;

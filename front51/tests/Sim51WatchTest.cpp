@@ -67,13 +67,13 @@ struct ConvertedProgram {
     std::string ihx;
     std::string dbr;
 };
-ConvertedProgram BuildAndConvert(const std::string& name)
+ConvertedProgram BuildAndConvert(const std::string& name, const std::string& sdccFlags = "")
 {
     ConvertedProgram program;
     program.folder = MakeTempFolder("watch");
     for (const std::string& file : {name + ".c", std::string("console.h")})
         fs::copy_file(std::string(DEBRIX_TEST_DATA_DIR) + "/" + file, program.folder + "/" + file);
-    const std::string command = "cd '" + program.folder + "' && sdcc -mmcs51 --debug " + name +
+    const std::string command = "cd '" + program.folder + "' && sdcc -mmcs51 --debug " + sdccFlags + " " + name +
                                 ".c >sdcc.log 2>&1 && '" + DEBRIX_BIN_DIR + "/CDB2DBR' " + name +
                                 ".cdb >cdb2dbr.log 2>&1";
     if (std::system(command.c_str()) != 0)
@@ -107,6 +107,20 @@ public:
     DMemoryWatchTree& tree;
     DWatchView* pane;
 };
+
+// Plays the program's command file and runs it to a breakpoint at `address`: "", or the command that
+// failed with the errors shown.
+std::string PlayAndRunTo(Session& session, const std::string& dbr, unsigned address)
+{
+    char breakpoint[64];
+    std::snprintf(breakpoint, sizeof breakpoint, "BREAKPOINT c:%X", address);
+    for (const std::string& command : {"PLAY " + dbr, std::string(breakpoint), std::string("GO"),
+                                       std::string("WAITFORSTOP 60")}) {
+        if (session.Run(command) != 0)
+            return command + ": " + session.errors;
+    }
+    return "";
+}
 
 // Bytes of a scalar or pointer item: those its type reads.
 int ScalarSize(const DWatchItem& item)
@@ -369,12 +383,7 @@ TEST(Sim51Watch, PointeesAreReadInTheMemoryTheirPointerPointsInto)
 
     Session session(program.folder);
     ASSERT_TRUE(session.ok) << session.errors;
-    ASSERT_EQ(session.Run("PLAY pointers.dbr"), 0) << session.errors;
-    char line[64];
-    std::snprintf(line, sizeof line, "BREAKPOINT c:%X", map.at("_finish"));
-    ASSERT_EQ(session.Run(line), 0);
-    ASSERT_EQ(session.Run("GO"), 0);
-    ASSERT_EQ(session.Run("WAITFORSTOP 60"), 0) << session.errors;
+    ASSERT_EQ(PlayAndRunTo(session, "pointers.dbr", map.at("_finish")), "");
 
     struct Pointer {
         const char* expression;
@@ -406,6 +415,60 @@ TEST(Sim51Watch, PointeesAreReadInTheMemoryTheirPointerPointsInto)
             ++pointees;
         }
         EXPECT_EQ(pointees, p.pointees);
+    }
+    fs::remove_all(program.folder);
+}
+
+// Paged pointers of the medium model hold only the low byte of their target: the watch reads the
+// pointee in external RAM at the page P2 holds, where s51 has the same bytes at the same stop.
+TEST(Sim51Watch, PagedPointeesAreReadAtThePageP2Holds)
+{
+    if (!ToolExists("sdcc") || !ToolExists("s51"))
+        GTEST_SKIP() << "sdcc and s51 (packages sdcc, sdcc-ucsim) are needed";
+    const ConvertedProgram program = BuildAndConvert("pagedpointer", "--model-medium --xram-loc 0x0400");
+    ASSERT_FALSE(program.ihx.empty()) << "sdcc or CDB2DBR failed in " << program.folder;
+    const std::map<std::string, unsigned> map = MapAddresses(program.ihx);
+    for (const char* name : {"_finish", "_marks", "_words", "_mark", "_wordAt"})
+        ASSERT_TRUE(map.count(name)) << name;
+    const unsigned marks = map.at("_marks");
+    const unsigned words = map.at("_words");
+    ASSERT_EQ(marks >> 8, 4u) << "the paged segment lies in page 4";
+    const std::vector<unsigned> probed = {marks + 2, words + 2, words + 3};
+    const S51EndState s51 = RunS51ToFinish(program.ihx, map.at("_finish"), S51Run{kInstructionLimit, true, 1, probed});
+    ASSERT_EQ(s51.xdata.size(), probed.size());
+    ASSERT_EQ(s51.xdata[0], 0x77u) << "marks[2]";
+
+    Session session(program.folder);
+    ASSERT_TRUE(session.ok) << session.errors;
+    ASSERT_EQ(PlayAndRunTo(session, "pagedpointer.dbr", map.at("_finish")), "");
+
+    struct Pointer {
+        const char* expression;
+        unsigned ownPage;                // where the pointer itself is held
+        unsigned target;                 // the address of its pointee in external RAM
+        std::vector<unsigned> pointee;   // s51's bytes there
+    };
+    const Pointer pointers[] = {
+        {"mark", 0x0, marks + 2, {s51.xdata[0]}},
+        {"wordAt", 0xD, words + 2, {s51.xdata[1], s51.xdata[2]}},
+    };
+    for (const Pointer& p : pointers) {
+        SCOPED_TRACE(p.expression);
+        ASSERT_EQ(session.Run(std::string("WATCH ") + p.expression), 0) << session.errors;
+        DWatchItem* pointer = Find(session.tree, *session.pane, p.expression);
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_EQ(pointer->EffectiveAddress().Page(), p.ownPage);
+        ASSERT_EQ(ScalarSize(*pointer), 1);
+        ASSERT_EQ(pointer->ExpandChildren(session.tree), 0);
+        const WatchEntry child = session.tree.FirstChild(pointer->Entry());
+        ASSERT_NE(child, nullptr);
+        const DWatchItem* pointee = session.tree.EntryItem(child);
+        ASSERT_NE(pointee, nullptr);
+        EXPECT_EQ(pointee->EffectiveAddress().Page(), 0xDu);
+        EXPECT_EQ(pointee->EffectiveAddress().Address(), p.target);
+        ASSERT_EQ(ScalarSize(*pointee), static_cast<int>(p.pointee.size()));
+        for (size_t i = 0; i < p.pointee.size(); ++i)
+            EXPECT_EQ(pointee->ValueBytes()[i], p.pointee[i]) << "byte " << i;
     }
     fs::remove_all(program.folder);
 }

@@ -14,38 +14,9 @@
 #include "grlib/ui/GrScreenshotTour.h"
 #include "grlib/ui/GrViewMaster.h"
 
-namespace {
-
-// The dark run shows the panes only: the dialogs take their colours from the style as every
-// other program's do, and the run stays short.
-const QStringList& DarkRunSteps()
-{
-    static const QStringList kPaneSteps = {
-        QStringLiteral("main-window"),         QStringLiteral("output-tab"),
-        QStringLiteral("register-pane"),       QStringLiteral("memory-window-code"),
-        QStringLiteral("watch-pane"),          QStringLiteral("debugger-source-pane"),
-        QStringLiteral("debugger-source-pane-mixed"), QStringLiteral("view-pane"),
-    };
-    return kPaneSteps;
-}
-
-bool InDarkRun(const QString& step)
-{
-    return DarkRunSteps().contains(step);
-}
-
-}  // namespace
-
 void AddDebrix51Tour(GrScreenshotTour& tour, DMainWindow& window)
 {
-    const bool dark = GrScreenshotTour::DarkRequested();
-    auto shown = std::make_shared<QStringList>();
-    auto add = [&tour, dark, shown](GrScreenshotTour::Step step) {
-        if (dark && !InDarkRun(step.name))
-            return;
-        *shown << step.name;
-        tour.AddStep(std::move(step));
-    };
+    auto add = [&tour](GrScreenshotTour::Step step) { tour.AddStep(std::move(step)); };
     add({QStringLiteral("main-window"),
                   QStringLiteral("the main window after the start-up command file ran the demo to a breakpoint"),
                   [&window]() -> QWidget* {
@@ -80,18 +51,11 @@ void AddDebrix51Tour(GrScreenshotTour& tour, DMainWindow& window)
         add({QString::fromStdString(step.name), QString::fromStdString(step.description),
                       [open, &window]() -> QWidget* { return open ? open(window) : nullptr; }, step.close});
     }
-    if (dark) {
-        // A pane step renamed or gone must not leave the dark run short without a word.
-        tour.AddCheck(QStringLiteral("dark-steps"), [shown] {
-            QStringList missing;
-            for (const QString& step : DarkRunSteps()) {
-                if (!shown->contains(step))
-                    missing << QStringLiteral("no step ") + step;
-            }
-            return missing;
-        });
-    }
     // Every pane's text against its background, after the steps filled the panes.
     tour.AddCheck(QStringLiteral("pane-contrast"),
                   [&window] { return pane_contrast::Failures(window, window.Frame()); });
+    // Every dialog's texts against their backgrounds, on the light and the dark palette alike.
+    tour.AddWindowCheck(QStringLiteral("dialog-contrast"), [&window](QWidget& shown) {
+        return &shown == &window ? QStringList() : pane_contrast::WindowFailures(shown);
+    });
 }

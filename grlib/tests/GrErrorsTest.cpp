@@ -55,7 +55,9 @@ const MessageCase kMessageCases[] = {
     {"argument holding %s as the whole message", GrError::TextMessage, "100% %s %i", "100% %s %i"},
     {"positive code is a string id", GrError::UnknownCommandMessage, "x", "Unknown command"},
     {"positive id of another message keeps its %i", StrId::LineInFile, "a.dbr", "Line %i%c in a.dbr"},
-    {"code without a text", -28, "", "Unknown error with numerical value -28"},
+    {"negative value", GrError::NegativeValue, "",
+     "The specified value is negative.  A size, count or time cannot be less than zero."},
+    {"code without a text", -100, "", "Unknown error with numerical value -100"},
     {"-1 is no fallback text with a file name", -1, "x.dbr", "Unknown error with numerical value -1"},
     {"-2 is not the command separator", -2, "", "Unknown error with numerical value -2"},
     {"codes -3 to -6 have no text", -5, "file", "Unknown error with numerical value -5"},
@@ -77,7 +79,7 @@ TEST(GrErrorMessage, EveryErrorRangeHasItsTextsAndNoOthers)
 {
     for (int n = 1; n <= 200; ++n) {
         SCOPED_TRACE(n);
-        bool expected = (n >= 7 && n <= 31 && n != 28) || (n >= 101 && n <= 150);
+        const bool expected = (n >= 7 && n <= 31) || (n >= 101 && n <= 150);
         EXPECT_EQ(GrErrorHasText(-n), expected);
     }
     EXPECT_EQ(GrErrorStringId(-21), 3021);

@@ -143,6 +143,37 @@ TEST(GrParser, UnsignedNumbers)
     }
 }
 
+// A count or size beyond 32 bits keeps its value; GetUINT's number is its low 32 bits, as always.
+TEST(GrParser, WideNumbersKeepTheirValue)
+{
+    struct Case {
+        const char* text;
+        int radix;
+        uint64_t wide;
+        unsigned low;
+    };
+    const Case cases[] = {
+        {"100000001", 16, 0x100000001u, 1},
+        {"FFFFFFFF", 16, 0xFFFFFFFFu, 0xFFFFFFFFu},
+        {"4294967297.", 16, 4294967297u, 1},
+        {"FFFFFFFFFFFFFFFF", 16, UINT64_MAX, 0xFFFFFFFFu},
+        {"10000000000000001", 16, UINT64_MAX, 1},   // beyond 64 bits: the largest value
+        {"18446744073709551616", 10, UINT64_MAX, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GrParser wide(c.text);
+        uint64_t wideValue = 0;
+        EXPECT_GT(wide.GetUINT64(&wideValue, c.radix, false), 0);
+        EXPECT_EQ(wideValue, c.wide);
+        EXPECT_TRUE(wide.IsEmpty());
+        GrParser narrow(c.text);
+        unsigned value = 0;
+        EXPECT_GT(narrow.GetUINT(&value, c.radix, false), 0);
+        EXPECT_EQ(value, c.low);
+    }
+}
+
 struct IntegerCase {
     const char* name;
     const char* text;

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
 #include <QTreeView>
@@ -33,6 +34,25 @@ bool HasWildcard(const QString& text)
     return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
 }
 
+// Whether a file name matches one of a filter's patterns (";"-separated), as the list matches it:
+// without regard to case.
+bool NameMatches(const QString& name, const std::string& patternText)
+{
+    for (const QString& pattern : GrTextToQt(patternText).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(pattern.trimmed()),
+                                          QRegularExpression::CaseInsensitiveOption);
+        if (wildcard.match(name).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// A filter that lets every file through ("*.*", "*").
+bool TakesEveryFile(const std::string& patternText)
+{
+    return patternText == "*.*" || patternText == "*";
+}
+
 }  // namespace
 
 GrFileDialog::GrFileDialog(const GrFileDialogSetup& setup, GrMessageUi& messages, QWidget* parent)
@@ -53,8 +73,14 @@ GrFileDialog::GrFileDialog(const GrFileDialogSetup& setup, GrMessageUi& messages
     if (setup.filterIndex == 0)
         position = 0;
     SetFilterList(position);
-    if (!setup.fileName.empty())
+    if (!setup.fileName.empty()) {
+        // The file shown selected is one the chosen filter lists: where the remembered filter is
+        // not the file's, the first filter that names its type is chosen (a catch-all one last).
+        const QString name = QFileInfo(GrTextToQt(setup.fileName)).fileName();
+        if (!NameMatches(name, PatternsAt(position)))
+            SelectFilterFor(name);
         selectFile(GrTextToQt(setup.fileName));
+    }
     // The folder's entries arrive after the dialog opens, in batches: the columns fit them once
     // a batch has been laid out.
     m_fitColumns.setSingleShot(true);
@@ -125,6 +151,25 @@ void GrFileDialog::SetFilterList(int selectPosition)
     setNameFilters(list);
     if (selectPosition >= 0 && selectPosition < list.size())
         selectNameFilter(list.at(selectPosition));
+}
+
+void GrFileDialog::SelectFilterFor(const QString& name)
+{
+    const int count = static_cast<int>(m_filters.size()) + (m_customPattern.empty() ? 0 : 1);
+    int catchAll = -1;
+    for (int position = 0; position < count; ++position) {
+        const std::string patterns = PatternsAt(position);
+        if (!NameMatches(name, patterns))
+            continue;
+        if (!TakesEveryFile(patterns)) {
+            selectNameFilter(nameFilters().at(position));
+            return;
+        }
+        if (catchAll < 0)
+            catchAll = position;
+    }
+    if (catchAll >= 0)
+        selectNameFilter(nameFilters().at(catchAll));
 }
 
 QLineEdit* GrFileDialog::FileNameEdit() const

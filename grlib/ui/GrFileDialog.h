@@ -47,6 +47,8 @@ private:
     std::string PatternsAt(int position) const;
     int SelectedPosition() const;
     void SetFilterList(int selectPosition);
+    // Chooses the first filter that lists a file of this name, one that takes every file last.
+    void SelectFilterFor(const QString& name);
     void Refuse();
 
     GrMessageUi& m_messages;

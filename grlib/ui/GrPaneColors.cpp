@@ -50,6 +50,21 @@ QColor GrReadableOn(const QColor& background, const QColor& text, const QColor& 
     return text;
 }
 
+QColor GrCurrentTabMark(const QPalette& palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor button = palette.color(QPalette::Button);
+    const QColor highlight = palette.color(QPalette::Highlight);
+    const QColor away = IsDark(base) ? QColor(Qt::white) : QColor(Qt::black);
+    for (int step = 0; step <= 20; ++step) {
+        const QColor candidate = Mix(highlight, away, step / 20.0);
+        if (GrContrastRatio(candidate, base) >= kGrDistinctContrast &&
+            GrContrastRatio(candidate, button) >= kGrDistinctContrast)
+            return candidate;
+    }
+    return away;
+}
+
 QColor GrHighlightRed(const QPalette& palette)
 {
     const QColor base = palette.color(QPalette::Base);

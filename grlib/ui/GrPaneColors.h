@@ -16,6 +16,10 @@ double GrContrastRatio(const QColor& a, const QColor& b);
 // The least contrast normal-size text needs against its background to read (WCAG level AA).
 constexpr double kGrReadableContrast = 4.5;
 
+// The least contrast a mark needs to set a control apart from its neighbours (WCAG non-text
+// contrast): the current tab's mark against the tabs around it.
+constexpr double kGrDistinctContrast = 3.0;
+
 // `wanted` moved step by step toward `text` until it reads on `background` (at most `text`).
 QColor GrReadableOn(const QColor& background, const QColor& text, const QColor& wanted);
 // The red of changed values, the address column and breakpoint marks on the palette's Base.
@@ -27,6 +31,10 @@ struct GrSelectionColors {
     QColor background;
 };
 GrSelectionColors GrReadableSelection(const QPalette& palette);
+// The bar along the current tab of a tab strip: the palette's highlight, lightened on a dark
+// palette (darkened on a light one) until it stands out by kGrDistinctContrast from both the
+// current tab's Base and the other tabs' Button.
+QColor GrCurrentTabMark(const QPalette& palette);
 // Colour `index` (1 normal, 2 highlight, 3 mixed) of a pane's settings for text on the palette's Base.
 QColor GrPaneTextColor(const QPalette& palette, const GrFontAndColor& settings, int index);
 

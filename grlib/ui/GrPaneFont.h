@@ -11,6 +11,15 @@
 // pane always draws in character cells.
 QFont GrPaneFont(const GrFontAndColor& settings);
 QFont GrPaneFont(const std::string& faceName, int pointSize);
+// The same with the desktop's fixed font given (tests hand in what a desktop theme would).
+QFont GrPaneFont(const std::string& faceName, int pointSize, const QFont& desktopFixed);
+
+// `desktopFixed` at `pointSize` when it really is fixed-pitch; otherwise (a theme without a fixed
+// font gives its proportional UI font) the system's monospace family.
+QFont GrFixedPitchFont(const QFont& desktopFixed, int pointSize);
+// The desktop's fixed font, made sure to be fixed-pitch, at its own size unless one is given:
+// for dialog fields that show code or values.
+QFont GrDesktopFixedFont(int pointSize = 0);
 
 // 0x00BBGGRR, as the profile keeps colours.
 inline QColor GrToQColor(GrColorRef color)

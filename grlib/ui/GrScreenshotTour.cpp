@@ -35,6 +35,11 @@ void GrScreenshotTour::AddCheck(const QString& name, std::function<QStringList()
     m_checks.emplace_back(name, std::move(check));
 }
 
+void GrScreenshotTour::AddWindowCheck(const QString& name, std::function<QStringList(QWidget& window)> check)
+{
+    m_windowChecks.emplace_back(name, std::move(check));
+}
+
 void GrScreenshotTour::Start()
 {
     QDir().mkpath(m_folder);
@@ -66,6 +71,14 @@ void GrScreenshotTour::RunStep(std::size_t index)
         } else {
             ++m_failed;
             std::fprintf(stderr, "screenshot %s was not written\n", qPrintable(fileName));
+        }
+        for (const auto& [name, check] : m_windowChecks) {
+            const QStringList failures = widget ? check(*widget) : QStringList();
+            for (const QString& failure : failures)
+                std::fprintf(stderr, "%s check %s failed on %s: %s\n", qPrintable(m_program), qPrintable(name),
+                             qPrintable(current.name), qPrintable(failure));
+            if (!failures.isEmpty())
+                ++m_failed;
         }
         if (current.close)
             current.close();

@@ -42,6 +42,9 @@ public:
     // A check run after the last step: it returns what it found wrong, one line each (empty: all
     // well). Every line goes to standard error and the tour fails.
     void AddCheck(const QString& name, std::function<QStringList()> check);
+    // A check of every window a step opened, run on it after its grab (before the step closes
+    // it); it returns what it found wrong, one line each, reported and counted as a check above.
+    void AddWindowCheck(const QString& name, std::function<QStringList(QWidget& window)> check);
     // Runs the steps from the event loop; quits the application with exit code 0, or 1 when a
     // step failed.
     void Start();
@@ -58,6 +61,7 @@ private:
     QString m_folder;
     std::vector<Step> m_steps;
     std::vector<std::pair<QString, std::function<QStringList()>>> m_checks;
+    std::vector<std::pair<QString, std::function<QStringList(QWidget&)>>> m_windowChecks;
     int m_settleMs = 150;
     int m_failed = 0;
 };

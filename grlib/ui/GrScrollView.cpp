@@ -48,6 +48,9 @@ GrScrollView::GrScrollView(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The band of the left margin (outside the viewport) in the text's background.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
     BindStore();
     MeasureFont();
 }
@@ -112,6 +115,8 @@ void GrScrollView::MeasureFont()
     const QFontMetrics whole(m_font);
     m_lineHeight = std::max(1, whole.lineSpacing());
     m_ascent = whole.ascent();
+    // The first column keeps half a cell off the window's edge, as an editor's text does.
+    setViewportMargins(std::max(2, static_cast<int>(std::lround(m_cellWidth / 2))), 0, 0, 0);
 }
 
 void GrScrollView::Relayout()
@@ -280,20 +285,53 @@ void GrScrollView::PaintCells(QPainter& painter, const QRect& clip)
 
 void GrScrollView::DrawRun(QPainter& painter, const QPointF& baseline, const std::string& text)
 {
+    const QString cells = CellText(text);
     if (!m_rawFont.isValid()) {
-        painter.drawText(baseline, CellText(text));
+        painter.drawText(baseline, cells);
         return;
     }
-    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(CellText(text));
+    const QList<uint> characters = cells.toUcs4();
+    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(cells);
+    if (glyphs.size() != characters.size()) {
+        painter.drawText(baseline, cells);
+        return;
+    }
+    QList<quint32> found;
     QList<QPointF> positions;
+    found.reserve(glyphs.size());
     positions.reserve(glyphs.size());
-    for (qsizetype i = 0; i < glyphs.size(); ++i)
-        positions.append(QPointF(static_cast<double>(i) * m_cellWidth, 0));
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const double x = static_cast<double>(i) * m_cellWidth;
+        // Glyph 0 is the font's empty box: a character the pane font lacks (a CJK comment) comes
+        // from the fallback fonts instead.
+        if (glyphs[i] == 0 && characters[i] != ' ') {
+            const char32_t code = characters[i];
+            DrawFallback(painter, baseline + QPointF(x, 0), QString::fromUcs4(&code, 1));
+            continue;
+        }
+        found.append(glyphs[i]);
+        positions.append(QPointF(x, 0));
+    }
+    if (found.isEmpty())
+        return;
     QGlyphRun run;
     run.setRawFont(m_rawFont);
-    run.setGlyphIndexes(glyphs);
+    run.setGlyphIndexes(found);
     run.setPositions(positions);
     painter.drawGlyphRun(baseline, run);
+}
+
+void GrScrollView::DrawFallback(QPainter& painter, const QPointF& baseline, const QString& character)
+{
+    // The font merges in a font that has the character; a glyph wider than a cell (an ideograph
+    // is two) is narrowed to fit, so the characters after it keep their cells.
+    const double advance = QFontMetricsF(m_font).horizontalAdvance(character);
+    painter.save();
+    painter.translate(baseline);
+    if (advance > m_cellWidth)
+        painter.scale(m_cellWidth / advance, 1.0);
+    painter.drawText(QPointF(0, 0), character);
+    painter.restore();
 }
 
 void GrScrollView::paintEvent(QPaintEvent* event)

@@ -96,6 +96,7 @@ private:
     void Relayout();
     void BarMoved();
     void DrawRun(QPainter& painter, const QPointF& baseline, const std::string& text);
+    void DrawFallback(QPainter& painter, const QPointF& baseline, const QString& character);
 
     GrScrollModel m_ownModel;
     GrScrollModel* m_model = &m_ownModel;

@@ -11,8 +11,11 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "grlib/ui/GrFloatingFrame.h"
 #include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrPaneColors.h"
 #include "grlib/ui/GrScrollView.h"
 
 namespace {
@@ -20,7 +23,9 @@ namespace {
 // A docked tab: its top edge on the strip line is 20 pixels longer than its bottom edge, so that
 // neighbours overlap by 10 pixels at the top.
 // The height of the bar that marks the current tab.
-constexpr int kCurrentMarkPx = 2;
+constexpr int kCurrentMarkPx = 3;
+// Room between a tab's title and the strip's edges, the mark included.
+constexpr int kTitlePaddingPx = kCurrentMarkPx + 2;
 
 QPolygon TabShape(int x, int y, int width, int height)
 {
@@ -45,7 +50,15 @@ GrViewMaster::~GrViewMaster()
 
 int GrViewMaster::StripHeight() const
 {
-    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // As high as a scroll bar, and higher where the UI font needs it: the titles keep their
+    // descenders at any font size.
+    return std::max(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this),
+                    fontMetrics().height() + 2 * kTitlePaddingPx);
+}
+
+QColor GrViewMaster::CurrentTabMark() const
+{
+    return GrCurrentTabMark(palette());
 }
 
 int GrViewMaster::TitleWidth(const QString& title) const
@@ -330,8 +343,8 @@ void GrViewMaster::paintEvent(QPaintEvent*)
         if (isCurrent) {
             painter.drawPolyline(shape);  // open at the top: the tab joins the view above
             // Base against Button alone hardly tells the tabs apart on many themes: the current tab
-            // carries a bar in the highlight colour along its bottom edge.
-            painter.fillRect(QRect(x + 11, y + h - 3, width - 11, kCurrentMarkPx), colours.color(QPalette::Highlight));
+            // carries a bar along its bottom edge that stands out from both.
+            painter.fillRect(QRect(x + 11, y + h - 1 - kCurrentMarkPx, width - 11, kCurrentMarkPx), CurrentTabMark());
         } else {
             painter.setBrush(Qt::NoBrush);
             painter.drawPolygon(shape);

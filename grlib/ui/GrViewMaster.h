@@ -52,6 +52,8 @@ public:
     void RestoreDockFloatStates();
 
     int StripHeight() const;
+    // The colour of the bar that marks the current tab (GrCurrentTabMark of the palette).
+    QColor CurrentTabMark() const;
     // The strip's rectangle in the container and a tab's slot in it (for tests and painting).
     QRect StripRect() const;
     QRect TabRect(int index) const;

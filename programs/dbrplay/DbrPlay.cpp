@@ -5,9 +5,16 @@
 // Standard output is written through at the end of each command only on a terminal; to a file or a
 // pipe it is buffered, and written out before every wait (a delay, a wait for the target, a question,
 // an extension program) and at the end, so a reader that follows it sees everything up to the wait.
+// Ended from outside (Ctrl+C, SIGTERM, SIGHUP), it stops the play at its next line or progress step,
+// writes out what it holds and then ends as the signal asks; a second such signal ends it at once,
+// after writing out what the standard output buffers.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,11 +30,13 @@
 #include "debugger/core/DTargetInfo.h"
 #include "debugger/target/DTargetRegs.h"
 #include "front51/Debrix51App.h"
+#include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrProfileStore.h"
 #include "grlib/GrStrings.h"
 #include "grlib/GrUtf8.h"
 #include "platform/Clock.h"
+#include "platform/EndRequests.h"
 #include "platform/SystemInfo.h"
 
 namespace {
@@ -84,7 +93,8 @@ std::string QuotedIfNeeded(const std::string& text)
     return "\"" + text + "\"";
 }
 
-// The headless frame of the runner: the pane text goes out before it waits.
+// The headless frame of the runner: the pane text goes out before it waits, and a request to end
+// the program stops the play.
 class PlayerFrameUi : public HeadlessFrameUi {
 public:
     using HeadlessFrameUi::HeadlessFrameUi;
@@ -110,10 +120,48 @@ public:
         WriteOutBeforeWait();
         HeadlessFrameUi::BeginExternalWait(text);
     }
+    // The player and every long command pump here between two steps: once the end is requested each
+    // pump cancels, so the play and the command running stop there.
+    void PumpMessages() override
+    {
+        HeadlessFrameUi::PumpMessages();
+        if (EndSignal() != 0)
+            CLongOperation::RequestCancel();
+    }
+
+    // From any thread: the end of the program was requested by `signalNumber`. A wait for a message or
+    // a sleep ends at once.
+    void RequestEnd(int signalNumber)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_endLock);
+            m_endSignal = signalNumber;
+        }
+        m_endRequested.notify_all();
+        PostMessage([] {});
+    }
+    // The signal that asked the program to end; 0 while none did.
+    int EndSignal()
+    {
+        std::lock_guard<std::mutex> lock(m_endLock);
+        return m_endSignal;
+    }
+    // Sleeps `delayMs`, or less when the end is requested.
+    void SleepUnlessEnding(uint32_t delayMs)
+    {
+        std::unique_lock<std::mutex> lock(m_endLock);
+        m_endRequested.wait_for(lock, std::chrono::milliseconds(delayMs), [this] { return m_endSignal != 0; });
+    }
+
+private:
+    std::mutex m_endLock;
+    std::condition_variable m_endRequested;
+    // Guarded by m_endLock.
+    int m_endSignal = 0;
 };
 
 // The system clock, whose sleeps (DELAY between lines, WAIT, a step's delay) write the output out
-// first.
+// first, and end early when the program is asked to end.
 class FlushingClock : public platform::Clock {
 public:
     explicit FlushingClock(PlayerFrameUi& ui) : m_ui(ui) {}
@@ -121,7 +169,7 @@ public:
     void SleepMs(uint32_t delayMs) override
     {
         m_ui.WriteOutBeforeWait();
-        platform::TheSystemClock().SleepMs(delayMs);
+        m_ui.SleepUnlessEnding(delayMs);
     }
 
 private:
@@ -198,6 +246,17 @@ int main(int argc, char** argv)
             if (toTerminal)
                 std::fflush(stdout);
         });
+    // Before any thread starts: the interface's threads must leave the signals to the watcher.
+    std::atomic<bool> endRequested{false};
+    platform::EndRequestWatcher endWatcher([&ui, &endRequested](int signalNumber) {
+        if (endRequested.exchange(true)) {
+            // Asked again: the play did not come to a stop, so what is written out is what the
+            // stream holds.
+            std::fflush(stdout);
+            platform::EndAsSignalled(signalNumber);
+        }
+        ui.RequestEnd(signalNumber);
+    });
     ui.SetAnswerYes(answerYes);
     ui.SetQuestionSink([](const std::string& text) {
         std::fflush(stdout);
@@ -272,5 +331,7 @@ int main(int argc, char** argv)
         app.Shutdown();
     }
     GrProfileStore::SetCurrent(nullptr);
+    if (const int signalNumber = ui.EndSignal(); signalNumber != 0)
+        platform::EndAsSignalled(signalNumber);
     return status;
 }

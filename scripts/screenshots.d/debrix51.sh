@@ -27,8 +27,8 @@ CONF
 # A failed step or check ends the program with status 1: the piece fails with it.
 status=0
 (cd "$work" && XDG_CONFIG_HOME="$work/config" run_tour Debrix51) || status=1
-# Once more under a dark palette: the panes only, their pictures named Debrix51-dark-*. Both runs
-# end with the check that every pane's text reads on its background.
+# Once more under a dark palette: every window again, its pictures named Debrix51-dark-*. Both runs
+# end with the check that every pane's and dialog's text reads on its background.
 (cd "$work" && XDG_CONFIG_HOME="$work/config" DEBRIX_SCREENSHOTS_DARK=1 run_tour Debrix51) || status=1
 # A Debrix51 that ended before its tour (a start-up that failed or went to another instance) writes
 # no picture and says nothing: that is a failed piece.

@@ -322,6 +322,10 @@ TEST_F(LexFile, CountsBeyondTheEntriesPresentEndTheReadingThere)
          1, {"mov", "mul"}, {}},
         {"a gap among the words", "[SECTIONS]\ncount=1\nsection_1=k\n[k]\ncount=4000000000\nk_1=mov\nk_3=mul\n", 1,
          {"mov", "mul"}, {}},
+        {"one word far out", "[SECTIONS]\ncount=1\nsection_1=k\n[k]\ncount=4294967295\nk_999999999=mov\n", 1,
+         {"mov"}, {}},
+        {"a word beyond 31 bits", "[SECTIONS]\ncount=1\nsection_1=k\n[k]\ncount=4294967295\nk_3000000000=mov\n", 1,
+         {"mov"}, {}},
         {"a section count far beyond the names", "[SECTIONS]\ncount=4294967295\nsection_1=k\n[k]\ncount=1\nk_1=mov\n", 0,
          {}, {"error in section-definition!"}},
     };

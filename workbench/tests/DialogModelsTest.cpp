@@ -135,7 +135,7 @@ TEST_F(DialogModels, ProjectDialogOkStoresSortedFilesWithoutDuplicates)
     ApplyProjectDialog(fields, list, project);
     EXPECT_EQ(project.Files().size(), 2u);
     EXPECT_EQ(project.Files()[0], "/s/b.c");
-    EXPECT_TRUE(EqualsNoCase(project.Files()[1], "/s/main.a51"));
+    EXPECT_TRUE(GrEqualNoCase(project.Files()[1], "/s/main.a51"));
     EXPECT_EQ(project.GetVersion(), "2.0");
     EXPECT_EQ(project.GetProjDir(), "/s/");
 }

@@ -9,6 +9,7 @@
 #include "workbench/IdeStartup.h"
 #include "workbench/LexerColours.h"
 #include "workbench/LexerFileFormat.h"
+#include "workbench/Profile.h"
 #include "workbench/ProjectInfo.h"
 
 namespace {
@@ -280,6 +281,9 @@ TEST_F(IdeLexer, CountsBeyondTheEntriesPresentEndTheReadingThere)
          1, {"mul", "mov"}},
         {"a gap among the words", "[SECTIONS]\ncount=1\nsection_1=k\n[k]\ncount=4000000000\nk_1=mov\nk_3=mul\n", 1,
          {"mul", "mov"}},
+        {"one word far out", "[SECTIONS]\ncount=1\nsection_1=k\n[k]\ncount=4294967295\nk_999999999=mov\n", 1, {"mov"}},
+        {"a word beyond 31 bits", "[SECTIONS]\ncount=1\nsection_1=k\n[k]\ncount=4294967295\nhelp=1\nk_3000000000=mov\n"
+         "kHelp_3000000000=move\n", 1, {"mov"}},
         {"a section count far beyond the names", "[SECTIONS]\ncount=4294967295\nsection_1=k\n[k]\ncount=1\nk_1=mov\n", 0,
          {}},
     };
@@ -290,6 +294,51 @@ TEST_F(IdeLexer, CountsBeyondTheEntriesPresentEndTheReadingThere)
         EXPECT_EQ(ReadLexerSections("l.ini", 1, kLexMainSection), c.result);
         EXPECT_EQ(BucketWords(13), c.words);
         EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The one reader of the keyword sections that both programs use: it yields the entries the file
+// holds, never one per number up to a count.
+TEST_F(IdeLexer, TheSectionReaderYieldsTheEntriesPresent)
+{
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    WriteTextFile(IniPath("l.ini"), "[SECTIONS]\ncount=4\nsection_1=ops\nsection_2=none\nsection_3=regs\nsection_4=bare\n"
+                                    "[ops]\ncount=4294967295\ncolor=4\nbold=1\nhelp=1\nops_1=mov\nopsHelp_1=move\n"
+                                    "ops_999999999=mul\nopsHelp_5=stray\n"
+                                    "[none]\ncount=0\nnone_1=lost\n"
+                                    "[regs]\ncount=5\nregs_5=acc\nregsHelp_5=unread\nregs_2=\n"
+                                    "[bare]\ncount=7\nbare_8=far\n");
+    std::vector<LexSectionValues> sections;
+    ASSERT_EQ(ReadLexSectionValues(ProfileFile("l.ini"), sections), LexSectionsRead::Ok);
+    ASSERT_EQ(sections.size(), 2u) << "a section with count 0, or without a word up to its count, is left out";
+    EXPECT_EQ(sections[0].name, "ops");
+    EXPECT_EQ(sections[0].colour, 4);
+    EXPECT_EQ(sections[0].bold, 1);
+    EXPECT_EQ(sections[0].help, 1);
+    EXPECT_EQ(sections[0].words, (Pairs{{"mov", "move"}, {"mul", ""}}));
+    EXPECT_EQ(sections[1].name, "regs");
+    EXPECT_EQ(sections[1].words, (Pairs{{"", ""}, {"acc", ""}})) << "no help texts without \"help\"";
+
+    struct Case {
+        const char* name;
+        const char* text;
+        LexSectionsRead result;
+    };
+    const Case failures[] = {
+        {"no count", "[SECTIONS]\nsection_1=ops\n[ops]\ncount=1\nops_1=mov\n", LexSectionsRead::NoSections},
+        {"a name missing below the count", "[SECTIONS]\ncount=4294967295\nsection_1=ops\nsection_99=x\n[ops]\ncount=1\n",
+         LexSectionsRead::EmptyName},
+        {"an empty name", "[SECTIONS]\ncount=1\nsection_1=\n", LexSectionsRead::EmptyName},
+    };
+    for (const Case& c : failures) {
+        SCOPED_TRACE(c.name);
+        WriteTextFile(IniPath("l.ini"), c.text);
+        EXPECT_EQ(ReadLexSectionValues(ProfileFile("l.ini"), sections), c.result);
+        EXPECT_TRUE(sections.empty());
     }
 }
 

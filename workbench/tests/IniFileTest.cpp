@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "WorkbenchTestSupport.h"
+#include "platform/FileSave.h"
 #include "workbench/IniFile.h"
 #include "workbench/Profile.h"
 
@@ -158,7 +164,7 @@ TEST_F(IniFile, AWriteStoppedBeforeTheRenameLeavesTheWholeOldFile)
     WriteTextFile(IniPath("t.ini"), before);
     std::string seenTemp;
     std::string seenTarget;
-    SetIniCommitHook([&](const std::string& tempPath, const std::string& targetPath) {
+    platform::SetFileCommitHook([&](const std::string& tempPath, const std::string& targetPath) {
         // The moment a crash could strike: the new text is whole in the temporary file, the old
         // one whole under the file's name.
         seenTemp = ReadTextFile(tempPath);
@@ -174,7 +180,7 @@ TEST_F(IniFile, AWriteStoppedBeforeTheRenameLeavesTheWholeOldFile)
         ++files;
     EXPECT_EQ(files, 1u) << "the abandoned temporary file is removed";
 
-    SetIniCommitHook({});
+    platform::SetFileCommitHook({});
     EXPECT_EQ(ProfilePutString("t.ini", "A", "a", "changed"), 1);
     EXPECT_EQ(ReadTextFile(IniPath("t.ini")), "[A]\na=changed\nb=2\n");
 }
@@ -247,6 +253,34 @@ TEST_F(IniFile, AWriteThroughALinkWritesTheFileItNames)
     EXPECT_EQ(ReadTextFile(Folder() + "real/t.ini"), "[A]\na=2\n");
 }
 
+// Every file the programs keep (settings, lexer, tool and project files) is saved so: a hard
+// link, a link to a file not made yet and another user's owner stay as they were.
+TEST_F(IniFile, AWriteKeepsHardLinksDanglingLinksAndTheOwner)
+{
+    fs::create_directory(Folder() + "real");
+    WriteTextFile(IniPath("hard.ini"), "[A]\na=1\n");
+    fs::create_hard_link(IniPath("hard.ini"), Folder() + "real/other.ini");
+    ASSERT_EQ(ProfilePutString("hard.ini", "A", "a", "2"), 1);
+    EXPECT_EQ(ReadTextFile(Folder() + "real/other.ini"), "[A]\na=2\n");
+    EXPECT_EQ(fs::hard_link_count(IniPath("hard.ini")), 2u);
+
+    fs::create_symlink("../real/new.ini", IniPath("dangling.ini"));
+    ASSERT_EQ(ProfilePutString("dangling.ini", "A", "a", "1"), 1);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(IniPath("dangling.ini"))));
+    EXPECT_EQ(ReadTextFile(Folder() + "real/new.ini"), "[A]\na=1\n");
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only a program with every right can make a file of another user's here";
+    WriteTextFile(IniPath("owned.ini"), "[A]\na=1\n");
+    ASSERT_EQ(::chown(IniPath("owned.ini").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(ProfilePutString("owned.ini", "A", "a", "2"), 1);
+    struct stat status {};
+    ASSERT_EQ(::stat(IniPath("owned.ini").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(ReadTextFile(IniPath("owned.ini")), "[A]\na=2\n");
+}
+
 TEST_F(IniFile, AByteOrderMarkIsNoPartOfTheFirstSection)
 {
     WriteTextFile(IniPath("t.ini"), "\xEF\xBB\xBF[Main]\r\nkey=v\r\n");
@@ -283,30 +317,30 @@ TEST_F(IniFile, ManyReadsAndWritesOfOneFileMeetOneReadAndOneWrite)
     EXPECT_EQ(ProfileGetString("t.ini", "A", "a", ""), "1");
 }
 
-TEST_F(IniFile, ACountIsBoundedByTheEntriesPresent)
+TEST_F(IniFile, NumberedEntriesAreTheKeysPresentUpToTheCount)
 {
     struct Case {
         const char* name;
         const char* section;
-        std::uint32_t expected;
+        std::vector<std::uint32_t> expected;
     };
-    WriteTextFile(IniPath("t.ini"), "[Huge]\ncount=4294967295\nw_1=a\nw_2=b\n"
-                                    "[Gap]\ncount=9\nw_1=a\nw_4=d\nw_04=x\nw_x=y\nW_3=c\n"
+    WriteTextFile(IniPath("t.ini"), "[Huge]\ncount=4294967295\nw_999999999=z\nw_1=a\nw_2=b\n"
+                                    "[Gap]\ncount=9\nw_1=a\nw_4=d\nw_04=x\nw_x=y\nW_3=c\nw_10=j\n"
                                     "[Less]\ncount=1\nw_1=a\nw_2=b\n"
                                     "[None]\ncount=5\n"
-                                    "[Long]\ncount=99999999999\nw_1234567890=x\nw_2=b\n");
+                                    "[Long]\ncount=99999999999\nw_4294967295=x\nw_4294967296=y\nw_2=b\n");
     const Case cases[] = {
-        {"a count far beyond the entries", "Huge", 2},
-        {"a gap: the last entry present counts", "Gap", 4},
-        {"a count below the entries", "Less", 1},
-        {"no entries", "None", 0},
-        {"a number no file could reach", "Long", 2},
-        {"no section", "Missing", 0},
+        {"a count far beyond the entries, one entry far out", "Huge", {1, 2, 999999999}},
+        {"gaps, a leading zero, a key that is no number, another case", "Gap", {1, 3, 4}},
+        {"a count below the entries", "Less", {1}},
+        {"no entries", "None", {}},
+        {"the largest count, and a number beyond it", "Long", {2, 4294967295u}},
+        {"no section", "Missing", {}},
     };
     const ProfileFile file("t.ini");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(file.GetCount(c.section, "count", "w_"), c.expected);
+        EXPECT_EQ(file.NumberedEntries(c.section, "count", "w_"), c.expected);
     }
 }
 

@@ -379,7 +379,7 @@ TEST_F(ProjectFile, SavingOverAnExistingFileWritesTheseBytes)
 
 namespace {
 
-TEST_F(ProjectFile, AFileCountBeyondTheFilesPresentEndsTheListThere)
+TEST_F(ProjectFile, TheFilesAreTheEntriesPresentWhateverTheCount)
 {
     WriteLexer("p.ini");
     struct Case {
@@ -389,7 +389,10 @@ TEST_F(ProjectFile, AFileCountBeyondTheFilesPresentEndsTheListThere)
     };
     const Case cases[] = {
         {"a count far beyond the files", "count=4294967295\nfile_1=a.c\nfile_2=b.c\n", {"a.c", "b.c"}},
-        {"a gap: the last file present ends the list", "count=3000000000\nfile_1=a.c\nfile_3=c.c\n", {"a.c", "", "c.c"}},
+        {"a gap: a number the file skips is no entry", "count=3000000000\nfile_1=a.c\nfile_3=c.c\n", {"a.c", "c.c"}},
+        {"one entry far out", "count=4294967295\nfile_999999999=x\n", {"x"}},
+        {"the largest number, entries out of order", "count=4294967295\nfile_4294967295=z\nfile_2=b\nfile_1=\n",
+         {"", "b", "z"}},
         {"a count below the files", "count=1\nfile_1=a.c\nfile_2=b.c\n", {"a.c"}},
     };
     for (const Case& c : cases) {

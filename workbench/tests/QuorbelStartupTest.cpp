@@ -36,15 +36,37 @@ TEST(QuorbelStartup, CommandLineRequestsOpenOrPrint)
     EXPECT_EQ(CommandLineFiles({"a.c", "-p", "b.c"}, "/w"), std::vector<std::string>{"/w/a.c"});
 }
 
-// A second Quorbel hands its requests over; a path with blanks, tabs aside, and odd lines survive.
+// A second Quorbel hands its requests over; paths with blanks survive, and groups of other
+// commands or without a name are ignored.
 TEST(QuorbelStartup, HandOverMessageRoundTrip)
 {
     const std::vector<ShellRequest> requests = {{ShellVerb::Open, "/my work/main.a51"}, {ShellVerb::Print, "/x/b.c"}};
     const std::string message = HandOverMessage(requests);
-    EXPECT_EQ(message, "open\t/my work/main.a51\nprint\t/x/b.c\n");
+    EXPECT_EQ(message, "[open(\"/my work/main.a51\")][print(\"/x/b.c\")]");
     EXPECT_EQ(ParseHandOverMessage(message), requests);
-    EXPECT_EQ(ParseHandOverMessage("close\t/a\n\nopen\t\nopen /b\nprint\t/c"),
+    EXPECT_EQ(ParseHandOverMessage("[close(\"/a\")][open(\"\")][open][print(\"/c\")]"),
               (std::vector<ShellRequest>{{ShellVerb::Print, "/c"}}));
+}
+
+// Whatever a file's name holds, it is handed over as one name: a line end and a tab never start a
+// request of their own, and quotes or brackets never end the name early.
+TEST(QuorbelStartup, EveryNameIsHandedOverWhole)
+{
+    const char* names[] = {
+        "/w/x\nprint\tsecret.c",
+        "/w/x\topen\t/etc/passwd",
+        "/w/a\"b\")][print(\"c.c",
+        "/w/(1)] [x].a51",
+        "/w/\r\n\n\t.c",
+        "/w/\"\"",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        for (const ShellVerb verb : {ShellVerb::Open, ShellVerb::Print}) {
+            const std::vector<ShellRequest> requests = {{verb, name}, {ShellVerb::Open, "/w/next.c"}};
+            EXPECT_EQ(ParseHandOverMessage(HandOverMessage(requests)), requests);
+        }
+    }
 }
 
 }  // namespace

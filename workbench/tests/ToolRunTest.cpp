@@ -55,6 +55,20 @@ TEST_F(ToolRun, PreparesTheCommandLine)
     }
 }
 
+// A line in which a value cannot be quoted safely never runs, and the message says why.
+TEST_F(ToolRun, ALineThatCannotBeQuotedSafelyIsRefused)
+{
+    CProjectInfo project;
+    project.SetToolField(0, kToolCommand, "echo");
+    project.SetToolField(0, kToolParams, "$((%Title + 1))");
+    ToolLaunch launch;
+    EXPECT_EQ(PrepareToolRun(project, 0, "/prj/x$(>PWN).a51", launch), ToolRunCheck::Refused);
+    EXPECT_EQ(launch.commandLine, "");
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{std::string(kToolLineRefusedText) +
+                                                          "%Title stands in an arithmetic expansion $(( )), where no "
+                                                          "value can be quoted safely for the shell."});
+}
+
 TEST(ToolErrorText, AddsTheSystemMessageOrSaysThereIsNone)
 {
     EXPECT_EQ(ToolErrorText("Error creating process", "No such file or directory"),

@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/FileSave.h"
 #include "workbench/IdeStartup.h"
 #include "workbench/IniFile.h"
 #include "workbench/WorkbenchPaths.h"
@@ -49,7 +50,7 @@ void WorkbenchTest::SetUp()
 void WorkbenchTest::TearDown()
 {
     SetWorkbenchUi(nullptr);
-    SetIniCommitHook({});
+    platform::SetFileCommitHook({});
     ResetWorkbenchState();
     std::error_code ignored;
     fs::remove_all(m_folder, ignored);

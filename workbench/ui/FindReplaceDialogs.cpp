@@ -4,14 +4,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "grlib/ui/GrFindLayout.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/ui/QuorbelView.h"
 #include "workbench/SearchWord.h"
@@ -58,41 +57,30 @@ bool FindNextInView(QuorbelView& view)
 FindDialog::FindDialog(QuorbelView& view, QWidget* parent) : QDialog(parent), m_view(view)
 {
     setWindowTitle(QStringLiteral("Find"));
+    // The suite's one find layout: fields, then the options beside the direction, buttons at the right.
+    GrFindLayout layout = GrMakeFindLayout(*this);
     m_text = MakeTextBox(StartText(view), this);
-    auto* form = new QFormLayout;
     auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
     label->setBuddy(m_text);
-    form->addRow(label, m_text);
+    layout.fields->addRow(label, m_text);
 
     m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
     m_matchCase->setChecked(theSearchState.lastFind.matchCase);
     m_wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
     m_wholeWord->setChecked(theSearchState.lastFind.wholeWord);
-    auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
-    m_up = new QRadioButton(QStringLiteral("&Up"), direction);
-    auto* down = new QRadioButton(QStringLiteral("&Down"), direction);
+    layout.optionList->addWidget(m_matchCase);
+    layout.optionList->addWidget(m_wholeWord);
+    m_up = new QRadioButton(QStringLiteral("&Up"), this);
+    auto* down = new QRadioButton(QStringLiteral("&Down"), this);
     (theSearchState.lastFind.down ? down : m_up)->setChecked(true);
-    auto* directionLayout = new QHBoxLayout(direction);
-    directionLayout->addWidget(m_up);
-    directionLayout->addWidget(down);
-    auto* checks = new QVBoxLayout;
-    checks->addWidget(m_matchCase);
-    checks->addWidget(m_wholeWord);
-    auto* options = new QHBoxLayout;
-    options->addLayout(checks);
-    options->addWidget(direction);
+    GrAddFindDirection(layout, m_up, down);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_findNext = buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::AcceptRole);
+    QDialogButtonBox* buttons = layout.buttons;
+    m_findNext = buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::ActionRole);
     m_findNext->setDefault(true);
     buttons->addButton(QDialogButtonBox::Cancel);
     connect(m_findNext, &QPushButton::clicked, this, &FindDialog::FindNext);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(options);
-    layout->addWidget(buttons);
     setMinimumWidth(sizeHint().width());
 }
 
@@ -110,22 +98,26 @@ void FindDialog::FindNext()
 ReplaceDialog::ReplaceDialog(QuorbelView& view, QWidget* parent) : QDialog(parent), m_view(view)
 {
     setWindowTitle(QStringLiteral("Replace"));
+    // The suite's one find layout: fields, then the options, buttons at the right.
+    GrFindLayout layout = GrMakeFindLayout(*this);
     m_text = MakeTextBox(StartText(view), this);
     m_replacement = MakeTextBox(QString(), this);
-    auto* form = new QFormLayout;
     auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
     findLabel->setBuddy(m_text);
     auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
     replaceLabel->setBuddy(m_replacement);
-    form->addRow(findLabel, m_text);
-    form->addRow(replaceLabel, m_replacement);
+    layout.fields->addRow(findLabel, m_text);
+    layout.fields->addRow(replaceLabel, m_replacement);
     m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
     m_matchCase->setChecked(theSearchState.lastFind.matchCase);
     m_wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
     m_wholeWord->setChecked(theSearchState.lastFind.wholeWord);
+    layout.optionList->addWidget(m_matchCase);
+    layout.optionList->addWidget(m_wholeWord);
     m_status = new QLabel(this);
+    layout.column->addWidget(m_status);
 
-    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
+    QDialogButtonBox* buttons = layout.buttons;
     m_findNext = buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::ActionRole);
     m_replace = buttons->addButton(QStringLiteral("&Replace"), QDialogButtonBox::ActionRole);
     m_replaceAll = buttons->addButton(QStringLiteral("Replace &All"), QDialogButtonBox::ActionRole);
@@ -135,16 +127,6 @@ ReplaceDialog::ReplaceDialog(QuorbelView& view, QWidget* parent) : QDialog(paren
     connect(m_replace, &QPushButton::clicked, this, &ReplaceDialog::Replace);
     connect(m_replaceAll, &QPushButton::clicked, this, &ReplaceDialog::ReplaceAll);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* left = new QVBoxLayout;
-    left->addLayout(form);
-    left->addWidget(m_matchCase);
-    left->addWidget(m_wholeWord);
-    left->addStretch();
-    left->addWidget(m_status);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addWidget(buttons);
 }
 
 void ReplaceDialog::TakeOptions()

@@ -4,10 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
+#include "platform/FileSave.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/ui/QuorbelView.h"
 
@@ -76,11 +76,11 @@ bool QuorbelDocument::Load(const QString& path, QString* error)
 
 bool QuorbelDocument::Save(const QString& path, QString* error)
 {
-    QSaveFile file(path);
     const QByteArray bytes = Bytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    std::string failure;
+    if (!platform::SaveFileContent(PathFromQt(path), bytes.toStdString(), &failure)) {
         if (error)
-            *error = file.errorString();
+            *error = QString::fromLocal8Bit(failure.c_str());
         return false;
     }
     m_buffer->setModified(false);

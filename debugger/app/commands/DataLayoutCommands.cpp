@@ -5,6 +5,7 @@
 #include "debugger/core/DParserLookup.h"
 #include "debugger/symbols/DTypeTable.h"
 #include "debugger/target/DModel.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 
 namespace {
@@ -96,11 +97,7 @@ int CmdLongSize(CMainFrame& frame)
 
 int CmdS2Format(CMainFrame& frame)
 {
-    std::string word = frame.CommandParser().GetToken();
-    for (char& c : word) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string word = GrAsciiUpperCopy(frame.CommandParser().GetToken());
     if (word != "LINEAR" && word != "BANKED")
         return GrError::IllegalValue;
     DDataInfo* info = ModelDataInfo();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/DParser.h"
 #include "debugger/target/DBreakTable.h"
@@ -36,5 +37,7 @@ int DCallAddressDialogModel::Accept()
         return rc;
     }
     m_address = address;
+    // The address field shares the history of every address field.
+    m_frame.DialogMemory().Expressions().Add(m_addressText);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/DParser.h"
 #include "debugger/target/DAssembler.h"
@@ -39,6 +40,8 @@ DMemoryAssembleDialogModel::Outcome DMemoryAssembleDialogModel::Assemble()
         return Outcome::Failed;
     }
 
+    // The address field shares the history of every address field.
+    m_frame.DialogMemory().Expressions().Add(m_addressText);
     m_history += m_addressText;
     m_history += "  ";
     char hex[4];

@@ -1,11 +1,10 @@
 #include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
 
-#include <cctype>
-
 #include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/DParser.h"
 #include "debugger/core/FrameUi.h"
+#include "debugger/loaders/ProgramFiles.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStringHistory.h"
 #include "grlib/GrStrings.h"
@@ -16,25 +15,29 @@ bool EndsWithBin(std::string name)
 {
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
         name = name.substr(1, name.size() - 2);
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return tail == ".BIN";
+    return IsBinaryFileName(name);
 }
 
-int ParseExpression(const std::string& text, bool address)
+enum class Operand { Address, Size, Value };
+
+// The field as the command will read it, so the dialog refuses what the command would.
+int ParseOperand(const std::string& text, Operand operand)
 {
     DParser parser(text.c_str());
     parser.EatWhite();
     if (parser.IsEmpty())
         return GrError::OperandMissing;
-    if (address) {
-        MappedAddress value;
-        return parser.GetMappedAddress(&value);
-    }
     unsigned value = 0;
+    switch (operand) {
+    case Operand::Address: {
+        MappedAddress address;
+        return parser.GetMappedAddress(&address);
+    }
+    case Operand::Size:
+        return parser.GetSize(&value, 16);
+    case Operand::Value:
+        break;
+    }
     return parser.GetExpr(&value, 16);
 }
 
@@ -146,17 +149,17 @@ int DMemoryRegionDialogModel::Validate(std::string& message, Field& field) const
         field = which;
         return rc;
     };
-    if (int rc = ParseExpression(m_address, true); rc < 0)
+    if (int rc = ParseOperand(m_address, Operand::Address); rc < 0)
         return fail(rc, Field::Address);
-    if (int rc = ParseExpression(m_size, false); rc < 0)
+    if (int rc = ParseOperand(m_size, Operand::Size); rc < 0)
         return fail(rc, Field::Size);
     switch (m_kind) {
     case Kind::Copy:
-        if (int rc = ParseExpression(m_third, true); rc < 0)
+        if (int rc = ParseOperand(m_third, Operand::Address); rc < 0)
             return fail(rc, Field::Third);
         break;
     case Kind::Fill:
-        if (int rc = ParseExpression(m_third, false); rc < 0)
+        if (int rc = ParseOperand(m_third, Operand::Value); rc < 0)
             return fail(rc, Field::Third);
         break;
     case Kind::Save:

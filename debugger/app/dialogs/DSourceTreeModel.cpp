@@ -1,20 +1,18 @@
 #include "debugger/app/dialogs/DSourceTreeModel.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DModel.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrStrings.h"
 
 namespace {
 
 bool LessNoCase(const std::string& a, const std::string& b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+    return GrCompareNoCase(a, b) < 0;
 }
 
 }  // namespace

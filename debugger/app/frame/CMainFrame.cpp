@@ -15,6 +15,7 @@
 #include "debugger/target/DModel.h"
 #include "debugger/target/DTargetRegs.h"
 #include "grlib/CLongOperation.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrHelpers.h"
 #include "grlib/GrParser.h"
@@ -26,18 +27,6 @@ bool IsAbsolutePath(const std::string& name)
 {
     return (!name.empty() && (name[0] == '/' || name[0] == '\\')) || name.find(":\\") != std::string::npos ||
            name.find(":/") != std::string::npos;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -332,7 +321,7 @@ int CMainFrame::CheckLoadedFile(const std::string& fullPath, int64_t time)
     std::string lastPath;
     int64_t lastTime = 0;
     m_app.LastFileLoaded(lastPath, lastTime);
-    if (EqualNoCase(fullPath, lastPath) && time == lastTime)
+    if (GrEqualNoCase(fullPath, lastPath) && time == lastTime)
         return 0;
     m_app.SetLastFileLoaded(fullPath, time);
     // A different program: what belonged to the old one goes. All four are issued.

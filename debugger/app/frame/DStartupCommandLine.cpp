@@ -1,20 +1,8 @@
 #include "debugger/app/frame/DStartupCommandLine.h"
 
-#include <cctype>
-
+#include "grlib/GrAscii.h"
+#include "grlib/GrExecuteString.h"
 #include "grlib/GrParser.h"
-
-namespace {
-
-std::string Folded(const std::string& text)
-{
-    std::string folded;
-    for (const char c : text)
-        folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return folded;
-}
-
-}  // namespace
 
 DStartupCommandLine DStartupCommandLine::Parse(const std::vector<std::string>& arguments)
 {
@@ -22,7 +10,7 @@ DStartupCommandLine DStartupCommandLine::Parse(const std::vector<std::string>& a
     for (const std::string& argument : arguments) {
         if (argument.size() > 1 && argument[0] == '-') {
             const std::string flag = argument.substr(argument.compare(0, 2, "--") == 0 ? 2 : 1);
-            const std::string folded = Folded(flag);
+            const std::string folded = GrAsciiLowerCopy(flag);
             if (folded == "show")
                 line.show = true;
             else if (flag.size() >= 10 && folded.compare(0, 9, "settings=") == 0)
@@ -38,47 +26,14 @@ DStartupCommandLine DStartupCommandLine::Parse(const std::vector<std::string>& a
 std::vector<std::string> ParseExecuteString(const std::string& text)
 {
     std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t groupStart = at;
-        if (text[at] == '[')
-            ++at;
-        size_t end = text.find_first_of("(]", at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end;
-        if (at < text.size() && text[at] == '(') {
-            ++at;
-            std::string argument;
-            if (at < text.size() && text[at] == '"') {
-                // Up to the closing quote; a doubled quote is part of the name and stays doubled,
-                // as the command's own reading of the quoted name undoubles it.
-                size_t close = text.find('"', at + 1);
-                while (close != std::string::npos && close + 1 < text.size() && text[close + 1] == '"')
-                    close = text.find('"', close + 2);
-                const size_t stop = close == std::string::npos ? text.size() : close;
-                argument = "\"" + text.substr(at + 1, stop - at - 1) + "\"";
-                at = close == std::string::npos ? text.size() : close + 1;
-            } else {
-                size_t stop = text.find(')', at);
-                if (stop == std::string::npos)
-                    stop = text.size();
-                argument = text.substr(at, stop - at);
-                at = stop;
-            }
-            if (at < text.size() && text[at] == ')')
-                ++at;
-            line += " " + argument;
-        }
-        if (at < text.size() && text[at] == ']')
-            ++at;
-        if (!line.empty())
-            lines.push_back(line);
-        if (at == groupStart)
-            ++at;  // never stands still on a stray character
+    for (const GrExecuteGroup& group : GrParseExecuteString(text)) {
+        std::string line = group.command;
+        // A quoted argument stays quoted, as the command's own reading of the name undoes it.
+        if (group.hasArgument)
+            line += " " + (group.quoted ? GrQuoted(group.argument) : group.argument);
+        lines.push_back(std::move(line));
     }
     return lines;
 }
 
-std::string OpenExecuteString(const std::string& absolutePath) { return "[open(" + GrQuoted(absolutePath) + ")]"; }
+std::string OpenExecuteString(const std::string& absolutePath) { return GrExecuteString("open", absolutePath); }

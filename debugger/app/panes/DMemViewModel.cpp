@@ -8,6 +8,7 @@
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrHelpers.h"
 #include "grlib/GrProfileStore.h"
@@ -17,13 +18,6 @@ namespace {
 constexpr char kSection[] = "Memory Window";
 constexpr char kUpdateAfterRunKey[] = "Update After Run";
 constexpr char kHex[] = "0123456789ABCDEF";
-
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 MappedAddress Plus(MappedAddress address, int n)
 {
@@ -147,7 +141,7 @@ int DMemViewModel::GoToTypedAddress()
         return rc;
     }
     const std::string text = m_addressText;
-    auto same = std::find_if(m_history.begin(), m_history.end(), [&](const std::string& e) { return SameIgnoringCase(e, text); });
+    auto same = std::find_if(m_history.begin(), m_history.end(), [&](const std::string& e) { return GrEqualNoCase(e, text); });
     if (same != m_history.end())
         m_history.erase(same);
     else if (m_history.size() >= static_cast<size_t>(kHistorySize))

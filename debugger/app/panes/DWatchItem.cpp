@@ -1,5 +1,6 @@
 #include "debugger/app/panes/DWatchItem.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "debugger/core/CommandContext.h"
@@ -339,18 +340,53 @@ int DWatchArray::ExpandChildren(DWatchTree& tree)
         return 0;
     DeleteChildren(tree);
     m_isExpanded = true;
-    const DTypeTable& types = DModel::TypeTable();
-    const TypeRecord* record = types.GetResolvedType(m_value.typeIndex);
+    const TypeRecord* record = DModel::TypeTable().GetResolvedType(m_value.typeIndex);
     if (!record || record->count <= 0)
         return 0;
-    const int elementSize = record->size / record->count;
+    const int64_t elementSize = record->size / record->count;
+    const int64_t count = m_count < 0 ? record->count : m_count;
+    const int64_t end = m_first + count;
+    // The smallest power of kElementsPerLevel that leaves at most that many children.
+    int64_t stride = 1;
+    while ((count + stride - 1) / stride > kElementsPerLevel)
+        stride *= kElementsPerLevel;
+    if (stride > 1) {
+        for (int64_t first = m_first; first < end; first += stride) {
+            auto slice = std::make_unique<DWatchArraySlice>(m_value, m_offset, m_isAutomatic, static_cast<int>(first),
+                                                            static_cast<int>(std::min(stride, end - first)));
+            if (int rc = AddToTree(std::move(slice), tree, m_entry); rc != 0)
+                return rc;
+        }
+        return 0;
+    }
     TypedValue element = m_value;
     element.typeIndex = record->index;
-    for (int i = 0; i < record->count; ++i) {
-        if (int rc = AddChild(tree, "[" + std::to_string(i) + "]", element, i * elementSize + m_offset); rc != 0)
+    for (int64_t i = m_first; i < end; ++i) {
+        const auto offset = static_cast<int>(i * elementSize + m_offset);
+        if (int rc = AddChild(tree, "[" + std::to_string(i) + "]", element, offset); rc != 0)
             return rc;
     }
     return 0;
+}
+
+DWatchArraySlice::DWatchArraySlice(const TypedValue& arrayValue, int arrayOffset, bool isAutomatic, int first,
+                                   int count)
+    : DWatchArray("[" + std::to_string(first) + ".." + std::to_string(first + count - 1) + "]", arrayValue,
+                  arrayOffset, isAutomatic)
+{
+    m_first = first;
+    m_count = count;
+}
+
+int DWatchArraySlice::ReadValue(const MappedAddress& base)
+{
+    m_valueText.clear();
+    return ReadBytes(base, 0);
+}
+
+std::string DWatchArraySlice::EntryText() const
+{
+    return m_valueText.empty() ? m_expression : DWatchArray::EntryText();
 }
 
 int DWatchStruct::ExpandChildren(DWatchTree& tree)
@@ -387,10 +423,21 @@ int DWatchPointer::ReadValue(const MappedAddress& base)
     m_targetAddress = base;
     const TypeRecord* record = DModel::TypeTable().GetResolvedType(m_value.typeIndex);
     const int targetPage = record ? record->targetPage : TypeRecord::kOwnPage;
+    const DDataInfo& info = DModel::DataInfo();
     if (targetPage == TypeRecord::kTaggedPage && size > 1) {
         const int addressBits = 8 * (size - 1);
         m_targetAddress.SetPage(static_cast<uint32_t>(TaggedPage(pointer >> addressBits)));
         pointer &= (1u << addressBits) - 1;
+    } else if (targetPage == TypeRecord::kPagedPage && info.pagedPage >= 0) {
+        // The high byte is the page byte as it is now, as the target's own access would take it.
+        uint8_t high = 0;
+        const MappedAddress pageByte(info.pageBytePage, info.pageByteAddress);
+        if (int rc = DModel::Model().ReadMemory(pageByte, &high, 1); rc != 0) {
+            m_valueText = GrLoadString(StrId::CannotReadMemory);
+            return rc;
+        }
+        m_targetAddress.SetPage(static_cast<uint32_t>(info.pagedPage));
+        pointer = (static_cast<uint32_t>(high) << 8) | (pointer & 0xFF);
     } else if (targetPage >= 0) {
         m_targetAddress.SetPage(static_cast<uint32_t>(targetPage));
     }

@@ -57,7 +57,7 @@ public:
     const std::string& Expression() const { return m_expression; }
     const std::string& ValueText() const { return m_valueText; }
     // "expression = value", the entry's text.
-    std::string EntryText() const { return m_expression + " = " + m_valueText; }
+    virtual std::string EntryText() const { return m_expression + " = " + m_valueText; }
     int TypeIndex() const { return m_value.typeIndex; }
     const TypedValue& Value() const { return m_value; }
     int Offset() const { return m_offset; }
@@ -70,6 +70,8 @@ public:
     const uint8_t* ValueBytes() const { return m_bytes; }
     // True for the kinds that show a placeholder until opened.
     virtual bool HasChildren() const { return false; }
+    // False for an entry that only groups its children: their full expression leaves it out.
+    virtual bool ExtendsExpression() const { return true; }
 
 protected:
     DWatchItem(const std::string& expression, const TypedValue& value, int offset, bool isAutomatic);
@@ -110,12 +112,33 @@ public:
     int ReadValue(const MappedAddress& base) override;
 };
 
+// An array opens into one child per element. A large one opens into slices instead, each of at most
+// kElementsPerLevel elements or smaller slices, so that opening it, at any level, makes at most that
+// many entries and reads only the elements shown.
 class DWatchArray : public DWatchAggregate {
 public:
+    static constexpr int kElementsPerLevel = 100;
+
     using DWatchAggregate::DWatchAggregate;
     // Children first, then its own text: the type's name.
     void RefreshItem(DWatchTree& tree, const MappedAddress& base) override;
     int ExpandChildren(DWatchTree& tree) override;
+
+protected:
+    // The elements this item opens into: from m_first, m_count of them (-1: all of the array's).
+    int m_first = 0;
+    int m_count = -1;
+};
+
+// Elements first .. first + count - 1 of an opened array, shown as "[first..last]": a part of the
+// array's tree that adds nothing to its elements' expressions.
+class DWatchArraySlice : public DWatchArray {
+public:
+    DWatchArraySlice(const TypedValue& arrayValue, int arrayOffset, bool isAutomatic, int first, int count);
+    // Only what stops its elements from being read: out of scope.
+    int ReadValue(const MappedAddress& base) override;
+    std::string EntryText() const override;
+    bool ExtendsExpression() const override { return false; }
 };
 
 class DWatchStruct : public DWatchAggregate {

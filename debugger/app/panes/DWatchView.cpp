@@ -169,7 +169,7 @@ std::string DWatchView::FullExpression(WatchEntry entry) const
 {
     std::string text;
     for (WatchEntry at = entry; at; at = m_tree.Parent(at)) {
-        if (const DWatchItem* item = m_tree.EntryItem(at))
+        if (const DWatchItem* item = m_tree.EntryItem(at); item && item->ExtendsExpression())
             text = item->Expression() + text;
     }
     return text;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "grlib/GrAscii.h"
 #include "grlib/GrErrors.h"
 
 void RecordingFrameUi::PumpMessages()
@@ -30,13 +31,7 @@ int FakeParserLookup::FindSymbol(const std::string& name, TypedValue& out) const
 int FakeParserLookup::RegisterIndex(const std::string& name) const
 {
     for (size_t i = 0; i < registers.size(); ++i) {
-        const std::string& candidate = registers[i].name;
-        if (candidate.size() != name.size())
-            continue;
-        bool same = true;
-        for (size_t j = 0; j < name.size() && same; ++j)
-            same = std::toupper(static_cast<unsigned char>(candidate[j])) == std::toupper(static_cast<unsigned char>(name[j]));
-        if (same)
+        if (GrEqualNoCase(registers[i].name, name))
             return static_cast<int>(i);
     }
     return -1;

@@ -67,6 +67,7 @@ TEST_F(DTypeTableTest, TypeExpressionsGiveSizesAndPointerLevels)
         {"pointer into a named memory", "^d*U16", DTypeTable::Pointer, 2, {2}},
         {"memory and size marks", "^0<*^c*U08", DTypeTable::Pointer, 1, {1, 2}},
         {"pointer with a tag byte", "^?>*U16", DTypeTable::Pointer, 3, {3}},
+        {"paged pointer", "^p<*U08", DTypeTable::Pointer, 1, {1}},
         {"array of pointers", "*U16[4]", DTypeTable::Array, 8, {4}},
         {"pointer to an array", "*(U16[4])", DTypeTable::Pointer, 2, {2}},
         {"two arrays of three", "U16[2][3]", DTypeTable::Array, 12, {2, 3}},
@@ -108,6 +109,7 @@ TEST_F(DTypeTableTest, PointersIntoDifferentMemoriesAreDifferentTypes)
     };
     const Case cases[] = {
         {"*U16", TypeRecord::kOwnPage}, {"^d*U16", 0xD}, {"^c*U16", 0xC}, {"^0*U16", 0x0}, {"^?*U16", TypeRecord::kTaggedPage},
+        {"^p<*U16", TypeRecord::kPagedPage},
     };
     std::vector<int> types;
     for (const Case& c : cases) {

@@ -5,14 +5,19 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <vector>
 
+#include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DMemoryAssembleDialogModel.h"
+#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/ui/dialogs/DExpressionCombo.h"
 #include "debugger/app/ui/dialogs/DCallAddressDialog.h"
 #include "debugger/app/ui/dialogs/DMemoryAssembleDialog.h"
 #include "debugger/app/ui/testing/DialogWindowFixture.h"
+#include "grlib/ui/GrHistoryCombo.h"
 #include "debugger/target/DComm.h"
 #include "front51/Debrix51App.h"
 
@@ -51,10 +56,14 @@ private slots:
 void Debrix51CommandDialogsQtTest::AssembleIntoMemoryWritesLineAfterLine()
 {
     DialogTestWindow window(&Make51App);
+    window.Frame().DialogMemory().Expressions().Add("shapes");
     WithModalDialog<DMemoryAssembleDialog>(
         [&](DMemoryAssembleDialog& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Assemble Into Memory"));
             QCOMPARE(dialog.AddressEdit()->text(), QStringLiteral("C:1000"));
+            // The address field is every address field: the shared history and the symbol button.
+            QVERIFY(dialog.AddressField()->PickerButton()->isVisible());
+            QVERIFY(dialog.AddressField()->Combo()->findText(QStringLiteral("shapes")) >= 0);
             QTRY_VERIFY(dialog.InstructionEdit()->hasFocus());
             // Nothing to assemble: Close is the default, Assemble is off.
             QVERIFY(!dialog.AssembleButton()->isEnabled());
@@ -95,6 +104,10 @@ void Debrix51CommandDialogsQtTest::AssembleIntoMemoryWritesLineAfterLine()
         },
         [&] { QCOMPARE(window.IssueCommand("ASSEMBLE 1000", true), 0); });
     QCOMPARE(Code(0x1000, 7), (std::vector<uint8_t>{0x74, 0x12, 0x12, 0x20, 0x00, 0xD2, 0xAF}));
+    // The addresses assembled at went into the shared history, the last first.
+    const auto& shared = window.Frame().DialogMemory().Expressions().Items();
+    QCOMPARE(shared.at(0), std::string("1005"));
+    QCOMPARE(shared.at(1), std::string("C:1002"));
     // ASSEMBLE goes on after the last instruction.
     QCOMPARE(window.Frame().AssembleAddress().Address(), 0x1007u);
 }
@@ -102,6 +115,7 @@ void Debrix51CommandDialogsQtTest::AssembleIntoMemoryWritesLineAfterLine()
 void Debrix51CommandDialogsQtTest::CallAsksForTheBreakpointAddressUntilOneTakesIt()
 {
     DialogTestWindow window(&Make51App);
+    window.Frame().DialogMemory().Expressions().Add("shapes");
     // The routine: one RET.
     QCOMPARE(window.IssueCommand("ASM 1000 RET", true), 0);
     WithModalDialog<DCallAddressDialog>(
@@ -110,6 +124,8 @@ void Debrix51CommandDialogsQtTest::CallAsksForTheBreakpointAddressUntilOneTakesI
             // The text names the 8051's one-byte breakpoint instruction.
             QVERIFY(dialog.Text()->text().contains(QStringLiteral("(A5)")));
             QVERIFY(dialog.Text()->text().contains(QStringLiteral("1 byte(s)")));
+            QVERIFY(dialog.AddressField()->PickerButton()->isVisible());
+            QVERIFY(dialog.AddressField()->Combo()->findText(QStringLiteral("shapes")) >= 0);
             QTRY_VERIFY(dialog.AddressEdit()->hasFocus());
             Retype(dialog.AddressEdit(), QStringLiteral("nosuch"));
             QTest::keyClick(dialog.AddressEdit(), Qt::Key_Return);
@@ -124,6 +140,7 @@ void Debrix51CommandDialogsQtTest::CallAsksForTheBreakpointAddressUntilOneTakesI
         [&] { QCOMPARE(window.IssueCommand("CALL 1000", true), 0); });
     QCOMPARE(DModel::TargetInfo().CallAddress().Address(), 0x2000u);
     QCOMPARE(Code(0x2000, 1), std::vector<uint8_t>{0xA5});
+    QCOMPARE(window.Frame().DialogMemory().Expressions().Items().at(0), std::string("2000"));
     // The routine returns onto the breakpoint: the target stops.
     QCOMPARE(window.IssueCommand("WAITFORSTOP 5", true), 0);
     window.ui.PumpPosted();

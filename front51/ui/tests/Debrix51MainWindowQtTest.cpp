@@ -14,6 +14,7 @@
 
 #include "debugger/app/frame/CDebrixDoc.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
+#include "grlib/GrFontAndColor.h"
 #include "grlib/ui/GrViewMaster.h"
 #include "debugger/app/ui/testing/MainWindowFixture.h"
 #include "debugger/target/DTargetRegs.h"
@@ -90,6 +91,11 @@ private slots:
     void TheRegisterRowGrowsWhereItsCellsWrap()
     {
         DMainWindow& window = *m_main.window;
+        // Cells in a large register font, so that they wrap within the narrowest window (which
+        // the menu bar keeps wide enough for its menus).
+        GrFontAndColor& registers = m_main.app->FontsAndColors().at(0);
+        registers.SetFont(registers.FaceName(), 20);
+        m_main.Frame().UpdateViews(0, nullptr);
         QWidget* row = window.SlotWidget(PaneSlot::Registers);
         const DRegisterPaneModel& cells = m_main.Frame().Document().RegisterRow();
         const QSize least = window.minimumSize();

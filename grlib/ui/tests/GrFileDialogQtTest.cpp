@@ -41,6 +41,7 @@ private slots:
     void TypedPatternIsRememberedForNextTime();
     void ConfigFilesListByTitle();
     void ColumnsAndPlacesShowTheirWholeTexts();
+    void TheFilterListsTheFileShownSelected();
 
 private:
     // Types `name` into the dialog's file-name field and presses Enter.
@@ -223,6 +224,41 @@ void GrFileDialogQtTest::ColumnsAndPlacesShowTheirWholeTexts()
     QVERIFY(places);
     QTRY_VERIFY(places->viewport()->width() >= places->sizeHintForColumn(0));
     dialog.reject();
+}
+
+// The dialog opens on the remembered file; the filter shown is one that lists it, whatever filter
+// was chosen last (the program file of a LOAD is often a hex file while the debug-file filter was).
+void GrFileDialogQtTest::TheFilterListsTheFileShownSelected()
+{
+    struct Case {
+        const char* file;
+        int rememberedFilter;  // 1-based, as the dialog memory keeps it
+        int shownFilter;
+    };
+    const Case cases[] = {
+        {"records.ihx", 2, 1},  // a hex file under the ImageCraft DBG filter: Hex files
+        {"prog.DBG", 1, 2},     // a debug file under the Hex filter: ImageCraft DBG files
+        {"prog.s19", 1, 1},     // the remembered filter lists it already
+        {"notes.txt", 1, 5},    // no filter names its type: All files
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        Touch(folder, c.file);
+        GrFileDialogSpec spec;
+        spec.Load("LoadSpec", 129, 2);
+        GrFileDialogSetup setup = spec.Setup(true, 0);
+        setup.initialFolder = folder.path().toStdString();
+        setup.fileName = c.file;
+        setup.filterIndex = c.rememberedFilter;
+        RecordingMessageUi messages;
+        GrFileDialog dialog(setup, messages);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY2(dialog.ChosenFilterIndex() == c.shownFilter,
+                 qPrintable(QStringLiteral("%1: filter %2").arg(QLatin1String(c.file)).arg(dialog.ChosenFilterIndex())));
+        QCOMPARE(dialog.FilterBox()->currentIndex(), c.shownFilter - 1);
+        QCOMPARE(dialog.FileNameEdit()->text(), QString::fromLatin1(c.file));
+    }
 }
 
 QTEST_MAIN(GrFileDialogQtTest)

@@ -52,6 +52,7 @@ private slots:
     void HistoryComboShowsMostRecentFirst();
     void FontDialogOffersFixedPitchFacesOnly();
     void ColourDialogStoresBlueGreenRed();
+    void PaneFontIsFixedPitchWhenTheDesktopsFixedFontIsNot();
 
 private:
     GrMemoryProfileStore m_store;
@@ -193,6 +194,24 @@ void GrListsAndFontsQtTest::ColourDialogStoresBlueGreenRed()
     QVERIFY(m_store.ReadInteger("Watch Window", "Highlight Color", stored));
     QCOMPARE(stored, 0x563412);
     QCOMPARE(GrToQColor(pane.GetColor(2)), QColor(0x12, 0x34, 0x56));
+}
+
+// A desktop theme set up without a fixed font hands out its proportional UI font as the "fixed"
+// one: a pane whose face is missing, and the dialogs' code fields, still get a fixed-pitch font.
+void GrListsAndFontsQtTest::PaneFontIsFixedPitchWhenTheDesktopsFixedFontIsNot()
+{
+    const QFont proportional(QStringLiteral("DejaVu Sans"), 10);
+    QVERIFY(!QFontInfo(proportional).fixedPitch());
+    for (const std::string face : {"No Such Face", "DejaVu Sans"}) {
+        const QFont pane = GrPaneFont(face, 11, proportional);
+        QVERIFY2(QFontInfo(pane).fixedPitch(), face.c_str());
+        QCOMPARE(QFontInfo(pane).pointSize(), 11);
+    }
+    QVERIFY(QFontInfo(GrFixedPitchFont(proportional, 9)).fixedPitch());
+    // A desktop fixed font that is fixed-pitch is kept.
+    const QFont mono(QStringLiteral("DejaVu Sans Mono"), 10);
+    QCOMPARE(QFontInfo(GrPaneFont("No Such Face", 12, mono)).family(), QFontInfo(mono).family());
+    QVERIFY(QFontInfo(GrDesktopFixedFont()).fixedPitch());
 }
 
 QTEST_MAIN(GrListsAndFontsQtTest)

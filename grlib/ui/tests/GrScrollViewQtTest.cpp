@@ -3,7 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
+#include <QPainter>
+#include <QRawFont>
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -12,7 +16,9 @@
 #include "grlib/GrFontAndColor.h"
 #include "grlib/GrTextLines.h"
 #include "grlib/GrProfileStore.h"
+#include "grlib/ui/GrMessageBoxes.h"
 #include "grlib/ui/GrPaneColors.h"
+#include "grlib/ui/GrPaneFont.h"
 #include "grlib/ui/GrScrollView.h"
 
 namespace {
@@ -63,6 +69,8 @@ private slots:
     void CtrlHomeAndEndAndTheWheelScroll();
     void CopyWorksBesideAWindowShortcut();
     void UnusedKeysGoToTheParent();
+    void CharactersThePaneFontLacksComeFromAFallbackFont();
+    void TextKeepsAMarginFromTheLeftEdge();
 };
 
 void GrScrollViewQtTest::PaintsTheColoursOfTheSwitchBytes()
@@ -213,6 +221,86 @@ void GrScrollViewQtTest::UnusedKeysGoToTheParent()
     QTest::keyClick(view, Qt::Key_F5);
     QTest::keyClick(view, Qt::Key_Down);
     QCOMPARE(parent.keys, QList<int>{Qt::Key_F5});
+}
+
+
+// A character the pane's font has no glyph for (a comment in another script) is drawn from a font
+// that has it, not as the font's empty box, and stays within its cell.
+void GrScrollViewQtTest::CharactersThePaneFontLacksComeFromAFallbackFont()
+{
+    GrFontAndColor colours(3);
+    colours.SetFont("DejaVu Sans Mono", 12);
+    const QFont font = GrPaneFont(colours);
+    const QRawFont raw = QRawFont::fromFont(font);
+    QVERIFY(raw.isValid());
+    // A character the pane font lacks and the desktop's fonts have.
+    char32_t missing = 0;
+    for (const char32_t candidate : {U'\u4E2D', U'\u05D0', U'\u10A0', U'\u0915'}) {
+        if (!raw.supportsCharacter(candidate) && QFontMetrics(font).inFontUcs4(candidate)) {
+            missing = candidate;
+            break;
+        }
+    }
+    QVERIFY2(missing != 0, "no installed font has a character the pane font lacks");
+    GrTextLines store;
+    store.Append("a" + GrTextFromQt(QString::fromUcs4(&missing, 1)) + "  b");
+    GrScrollView view;
+    view.SetFontAndColor(&colours);
+    view.SetTextLines(&store);
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QImage shown(view.viewport()->size(), QImage::Format_RGB32);
+    view.viewport()->render(&shown);
+
+    // The same cell with the pane font's own glyph for the character: its empty box.
+    const QColor base = view.palette().color(QPalette::Base);
+    QImage box(shown.size(), QImage::Format_RGB32);
+    box.fill(base);
+    {
+        QPainter painter(&box);
+        painter.setPen(view.TextColor(1));
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes({raw.glyphIndexesForString(QString::fromUcs4(&missing, 1)).value(0)});
+        run.setPositions({QPointF(0, 0)});
+        painter.drawGlyphRun(QPointF(view.CellOrigin({1, 0})) + QPointF(0, QFontMetrics(font).ascent()), run);
+    }
+    const QPoint cell = view.CellOrigin({1, 0});
+    const QPoint next = view.CellOrigin({2, 0});
+    bool inked = false;
+    bool differs = false;
+    for (int y = cell.y(); y < cell.y() + view.LineHeight(); ++y) {
+        for (int x = cell.x(); x < next.x(); ++x) {
+            inked |= shown.pixelColor(x, y) != base;
+            differs |= shown.pixelColor(x, y) != box.pixelColor(x, y);
+        }
+    }
+    QVERIFY(inked);
+    QVERIFY2(differs, "drawn as the pane font's empty box");
+    // The blank cell after it stays blank: the glyph was fitted into its own cell.
+    const QPoint blank = view.CellOrigin({2, 0});
+    for (int y = blank.y(); y < blank.y() + view.LineHeight(); ++y)
+        for (int x = blank.x() + 1; x < view.CellOrigin({3, 0}).x(); ++x)
+            QVERIFY2(shown.pixelColor(x, y) == base, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+}
+
+// The first column does not touch the window's left edge.
+void GrScrollViewQtTest::TextKeepsAMarginFromTheLeftEdge()
+{
+    GrTextLines store;
+    store.Append("MOV A,#12");
+    GrScrollView view;
+    view.SetTextLines(&store);
+    view.resize(300, 100);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const int inside = view.viewport()->mapTo(&view, view.CellOrigin({0, 0})).x() - view.frameWidth();
+    QVERIFY2(inside >= 2, qPrintable(QString::number(inside)));
+    // The margin is the text's background.
+    const QImage image = view.grab().toImage();
+    QCOMPARE(image.pixelColor(QPoint(view.frameWidth(), view.height() / 2) * image.devicePixelRatio()),
+             view.palette().color(QPalette::Base));
 }
 
 QTEST_MAIN(GrScrollViewQtTest)

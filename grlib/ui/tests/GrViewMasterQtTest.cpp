@@ -15,6 +15,7 @@
 #include "grlib/GrProfileStore.h"
 #include "grlib/GrTextLines.h"
 #include "grlib/ui/GrFloatingFrame.h"
+#include "grlib/ui/GrPaneColors.h"
 #include "grlib/ui/GrScrollView.h"
 #include "grlib/ui/GrViewMaster.h"
 
@@ -71,6 +72,8 @@ private slots:
     void FloatingTabsComeBackAtTheNextStart();
     void StripBarScrollsATabThatIsNoScrollView();
     void CurrentTabCarriesTheHighlightBarOnLightAndDarkPalettes();
+    void CurrentTabStandsOutOnADarkThemesPalette();
+    void StripGrowsWithTheUiFont();
 
 private:
     GrMemoryProfileStore m_store;
@@ -249,6 +252,42 @@ void GrViewMasterQtTest::CurrentTabCarriesTheHighlightBarOnLightAndDarkPalettes(
         QVERIFY(barShown(3));
         QVERIFY(!barShown(0));
     }
+}
+
+// A dark theme whose highlight is close to its Base and Button (a common dark colour scheme): the
+// current tab's bar is lightened until it stands out from the current and the other tabs.
+void GrViewMasterQtTest::CurrentTabStandsOutOnADarkThemesPalette()
+{
+    Fixture f;
+    QPalette palette = f.master->palette();
+    palette.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
+    palette.setColor(QPalette::Base, QColor(0x3d, 0x3d, 0x3d));
+    palette.setColor(QPalette::Button, QColor(0x42, 0x42, 0x45));
+    palette.setColor(QPalette::Highlight, QColor(0x12, 0x60, 0x8a));
+    f.master->setPalette(palette);
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    const QImage image = f.master->grab().toImage();
+    const QRect current = f.master->TabRect(0);
+    const QColor mark = image.pixelColor(QPoint(current.center().x(), current.bottom() - 1) * image.devicePixelRatio());
+    QCOMPARE(mark, f.master->CurrentTabMark());
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button}) {
+        const double ratio = GrContrastRatio(mark, palette.color(role));
+        QVERIFY2(ratio >= kGrDistinctContrast, qPrintable(QStringLiteral("%1:1 against %2").arg(ratio).arg(palette.color(role).name())));
+    }
+}
+
+// At a 12-point UI font the strip is high enough for the titles' descenders and the current tab's
+// bar, and the tabs as wide as their titles.
+void GrViewMasterQtTest::StripGrowsWithTheUiFont()
+{
+    Fixture f;
+    QFont large = f.master->font();
+    large.setPointSize(12);
+    f.master->setFont(large);
+    const QFontMetrics metrics(large);
+    QVERIFY2(f.master->StripHeight() >= metrics.height() + 2 * 3,
+             qPrintable(QStringLiteral("strip %1, text %2").arg(f.master->StripHeight()).arg(metrics.height())));
+    QCOMPARE(f.master->StripRect().height(), f.master->StripHeight());
 }
 
 QTEST_MAIN(GrViewMasterQtTest)

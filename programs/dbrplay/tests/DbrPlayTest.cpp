@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -268,6 +274,146 @@ TEST(DbrPlay, AutowatchOfLocalsIsAnOptionOfTheProfile)
     const RunResult on = RunDbrplay("--setting 'Extensions\\Autowatch Local Variables=1' \"" + file + "\"");
     EXPECT_EQ(on.status, 0) << on.err;
     EXPECT_EQ(on.out, "glob = 0x0\nglob = 0x0\nLOC = 0x0\n");
+}
+
+TEST(DbrPlay, SizesThatWouldWrapEndThePlayWithTheirError)
+{
+    const std::string negative = "The specified value is negative.";
+    const std::string tooLarge = "The specified value is too large";
+    const std::string saved = WriteCommandFile("wrapped.bin", "");
+    fs::remove(saved);
+    const std::string cases[][2] = {
+        {"CHECKSUM 0 100000001", tooLarge}, {"CHECKSUM 0 -FFFF", negative},       {"CHECKSUM 0 -1", negative},
+        {"CHECKSUM 0 0-1", negative},       {"CHECKSUM 0 1-2+3", negative},       {"DUMP 0 -1", negative},
+        {"FILL 0 100000001 0", tooLarge},   {"SAVE \"" + saved + "\" 0 -1 B", negative},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        const std::string file = WriteCommandFile("wrap.dbr", c[0] + "\nECHO not reached\n");
+        const RunResult run = RunDbrplay("\"" + file + "\"");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind(c[1], 0), 0u) << run.err;
+        EXPECT_EQ(run.out.find("not reached"), std::string::npos) << run.out;
+    }
+    EXPECT_FALSE(fs::exists(saved));
+}
+
+// A program started with its standard output in a file or a pipe, its command file loading a FIFO the
+// test writes.
+class PlayerUnderSignal {
+public:
+    PlayerUnderSignal(const std::string& commandFile, bool outputToPipe, const std::string& outputFile)
+    {
+        int pipeEnds[2] = {-1, -1};
+        if (outputToPipe && ::pipe(pipeEnds) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            if (outputToPipe)
+                ::close(pipeEnds[0]);
+            const int out = outputToPipe ? pipeEnds[1] : ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open("/dev/null", O_WRONLY);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            ::execl(DEBRIX_BIN_DIR "/dbrplay", "dbrplay", commandFile.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (outputToPipe) {
+            ::close(pipeEnds[1]);
+            m_output = pipeEnds[0];
+        }
+    }
+    ~PlayerUnderSignal()
+    {
+        if (m_output >= 0)
+            ::close(m_output);
+    }
+    pid_t Pid() const { return m_pid; }
+    // True once the program has ended; its wait status in `status`.
+    bool Ended(int& status)
+    {
+        if (m_ended)
+            return status = m_status, true;
+        if (::waitpid(m_pid, &m_status, WNOHANG) != m_pid)
+            return false;
+        m_ended = true;
+        status = m_status;
+        return true;
+    }
+    // What it wrote into its pipe, to the end.
+    std::string PipeOutput()
+    {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(m_output, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(got));
+        return text;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_output = -1;
+    bool m_ended = false;
+    int m_status = 0;
+};
+
+// Ended from outside in a long stretch without a wait (a LOAD that reads on and on), the runner
+// writes out what it buffered and ends as the signal asks.
+TEST(DbrPlay, EndedFromOutsideItWritesOutWhatItHoldsAndEndsAsSignalled)
+{
+    struct Case {
+        const char* name;
+        int signalNumber;
+        bool outputToPipe;
+    };
+    const Case cases[] = {
+        {"Ctrl+C, output in a pipe", SIGINT, true},
+        {"SIGTERM, output in a file", SIGTERM, false},
+        {"hang-up, output in a file", SIGHUP, false},
+    };
+    // Only hang guards: each step goes on as soon as the program has done its part.
+    const auto deadline = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(60); };
+    ::signal(SIGPIPE, SIG_IGN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string image = WriteCommandFile("image.fifo", "");
+        fs::remove(image);
+        ASSERT_EQ(::mkfifo(image.c_str(), 0600), 0);
+        const std::string output = WriteCommandFile("signalled.out", "");
+        const std::string file = WriteCommandFile(
+            "signalled.dbr", "ECHO first\nECHO second\nLOAD \"" + image + "\" 0 B\nECHO not reached\n");
+        PlayerUnderSignal player(file, c.outputToPipe, output);
+        ASSERT_GT(player.Pid(), 0);
+        // The FIFO opens once the LOAD reads it: the lines before it have run.
+        int status = 0;
+        int fifo = -1;
+        for (const auto until = deadline(); fifo < 0 && std::chrono::steady_clock::now() < until;) {
+            fifo = ::open(image.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fifo < 0 && !player.Ended(status))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_GE(fifo, 0) << "the LOAD never opened its file";
+        ASSERT_EQ(::kill(player.Pid(), c.signalNumber), 0);
+        // More of the image until the program is gone: it reads on until it sees the request.
+        const std::vector<char> zeros(4096, 0);
+        bool ended = false;
+        for (const auto until = deadline(); !ended && std::chrono::steady_clock::now() < until;) {
+            if (::write(fifo, zeros.data(), zeros.size()) < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ended = player.Ended(status);
+        }
+        ::close(fifo);
+        if (!ended) {
+            ::kill(player.Pid(), SIGKILL);
+            ::waitpid(player.Pid(), &status, 0);
+            FAIL() << "the program did not end";
+        }
+        const std::string written = c.outputToPipe ? player.PipeOutput() : ReadFile(output);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, c.signalNumber);
+        EXPECT_EQ(written, "first\nsecond\n");
+        fs::remove(image);
+    }
 }
 
 }  // namespace

@@ -18,9 +18,12 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <memory>
 
 #include "workbench/ui/DocumentArea.h"
+#include "grlib/ui/testing/GrFindLayoutCheck.h"
 #include "workbench/ui/FindReplaceDialogs.h"
 #include "workbench/ui/QuorbelDocument.h"
 #include "workbench/ui/QuorbelLexer.h"
@@ -125,6 +128,29 @@ private slots:
         QVERIFY(!document->IsModified());
     }
 
+    // A document saved through a hard link or a link to a file not made yet stays linked: the
+    // other name sees the text, and the link names the new file.
+    void aSaveKeepsHardLinksAndDanglingLinks()
+    {
+        QuorbelView* view = Open(QByteArray("\tnop\n"));
+        QVERIFY(view);
+        QuorbelDocument* document = view->Document();
+        const QString file = m_bench->Folder() + QStringLiteral("linked.a51");
+        const QString other = m_bench->Folder() + QStringLiteral("other.a51");
+        QVERIFY(document->Save(file));
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()) == 0);
+        view->setCursorPosition(0, 0);
+        QTest::keyClicks(view, QStringLiteral("z"));
+        QVERIFY(document->Save(file));
+        QCOMPARE(ReadBytes(other), QByteArray("z\tnop\n"));
+
+        const QString dangling = m_bench->Folder() + QStringLiteral("dangling.a51");
+        QVERIFY(QFile::link(QStringLiteral("made.a51"), dangling));
+        QVERIFY(document->Save(dangling));
+        QVERIFY(QFileInfo(dangling).isSymLink());
+        QCOMPARE(ReadBytes(m_bench->Folder() + QStringLiteral("made.a51")), QByteArray("z\tnop\n"));
+    }
+
     void windows1252ShowsAsLatin1()
     {
         QuorbelView* view = Open(QByteArray("; caf\xE9\r\n"));
@@ -215,6 +241,9 @@ private slots:
         QVERIFY(view);
         m_bench->prompts.dialogHandler = [](QDialog& dialog) {
             auto& find = static_cast<FindDialog&>(dialog);
+            // The suite's one find layout: the buttons in a column at the right, Match case in Options.
+            const QStringList deviations = GrFindLayoutDeviations(find);
+            QVERIFY2(deviations.isEmpty(), qPrintable(deviations.join(QStringLiteral("; "))));
             find.TextBox()->setEditText(QStringLiteral("beta"));
             QTest::mouseClick(find.FindNextButton(), Qt::LeftButton);
         };
@@ -243,6 +272,18 @@ private slots:
         QTest::keyClick(view, Qt::Key_F3);
         QCOMPARE(m_bench->prompts.messages,
                  (std::vector<std::string>{"Cannot find string  zeta", "Cannot find string  zeta"}));
+    }
+
+    // Replace has Find's layout: the buttons in a column at the right, the check boxes in Options.
+    void replaceHasTheFindLayout()
+    {
+        QuorbelView* view = Open("alpha beta\n");
+        QVERIFY(view);
+        ReplaceDialog replace(*view, m_window.get());
+        replace.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&replace));
+        const QStringList deviations = GrFindLayoutDeviations(replace);
+        QVERIFY2(deviations.isEmpty(), qPrintable(deviations.join(QStringLiteral("; "))));
     }
 
     // Keys go where the user's keys go, to the widget with the focus: Enter after Enter in the

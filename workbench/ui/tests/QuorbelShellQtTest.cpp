@@ -248,6 +248,17 @@ private slots:
         QCOMPARE(second.Begin({{ShellVerb::Open, PathFromQt(file)}}), QuorbelInstance::Start::HandedOver);
         QTRY_COMPARE(WindowCount(), 1);
         QCOMPARE(m_window->ActiveView()->Document()->Path(), file);
+        // A line end and a tab in a name split nothing: that file opens, and no other is opened
+        // or printed.
+        const QString odd = m_bench->Folder() + QStringLiteral("x\nprint\tsecret.c");
+        WriteBytes(odd, "int odd;\n");
+        WriteBytes(m_bench->Folder() + QStringLiteral("x"), "int x;\n");
+        QuorbelInstance fourth;
+        QCOMPARE(fourth.Begin({{ShellVerb::Open, PathFromQt(odd)}}), QuorbelInstance::Start::HandedOver);
+        QTRY_COMPARE(WindowCount(), 2);
+        QCOMPARE(m_window->ActiveView()->Document()->Path(), odd);
+        QVERIFY(!QFile::exists(m_bench->Folder() + QStringLiteral("secret.pdf")));
+        QCOMPARE(m_bench->prompts.messages, std::vector<std::string>{});
         // A Quorbel started without files runs beside the first.
         QuorbelInstance third;
         QCOMPARE(third.Begin({}), QuorbelInstance::Start::Run);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 #include "debugger/app/commands/MemoryCommands.h"
 #include "grlib/CLongOperation.h"
@@ -144,6 +145,47 @@ TEST_F(MemoryCommandsTest, SizeBeyondTheWholeSpaceIsRefused)
     EXPECT_EQ(Run("FILL 0 10001 1"), GrError::ValueTooLarge);
     EXPECT_TRUE(comm->readSizes.empty());
     EXPECT_TRUE(comm->writeSizes.empty());
+}
+
+TEST_F(MemoryCommandsTest, SizeThatWouldWrapIsRefusedByEveryCommandThatTakesOne)
+{
+    struct Case {
+        const char* size;
+        int result;
+    };
+    const Case sizes[] = {
+        {"100000001", GrError::ValueTooLarge},             // 33 bits: not the 1 its low bits say
+        {"10000000000000001", GrError::ValueTooLarge},     // beyond 64 bits
+        {"8000000000000000*2", GrError::ValueTooLarge},    // a product beyond 64 bits
+        {"FFFFFFFFFFFFFFFF+1", GrError::ValueTooLarge},    // a sum beyond 64 bits
+        {"-FFFF", GrError::NegativeValue},
+        {"-1", GrError::NegativeValue},
+        {"0-1", GrError::NegativeValue},
+        {"1-2+3", GrError::NegativeValue},                 // below zero on the way
+        {"-0", 0},
+        {"100000000-FFFFFFFF", 0},                         // large terms, a size of 1
+    };
+    const std::string saved = (std::filesystem::temp_directory_path() /
+                               ("memory_commands_size_" + std::to_string(::getpid()) + ".bin")).string();
+    const std::string commands[] = {"CHECKSUM 0 %", "DUMP 0 %", "FILL 0 % 1", "COPY 0 % 100",
+                                    "SAVE \"" + saved + "\" 0 % B"};
+    for (const std::string& command : commands) {
+        for (const Case& c : sizes) {
+            std::string line = command;
+            line.replace(line.find('%'), 1, c.size);
+            SCOPED_TRACE(line);
+            std::filesystem::remove(saved);
+            comm->readSizes.clear();
+            comm->writeSizes.clear();
+            EXPECT_EQ(Run(line.c_str()), c.result);
+            if (c.result != 0) {
+                EXPECT_TRUE(comm->readSizes.empty());
+                EXPECT_TRUE(comm->writeSizes.empty());
+                EXPECT_FALSE(std::filesystem::exists(saved));
+            }
+        }
+    }
+    std::filesystem::remove(saved);
 }
 
 TEST_F(MemoryCommandsTest, PiecesAreSizedFromTheTargetsBuffer)

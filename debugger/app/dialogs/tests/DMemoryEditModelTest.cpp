@@ -178,6 +178,33 @@ TEST_F(MemoryEditTest, RegionDialogsIssueTheirCompletedCommands)
     EXPECT_TRUE(comm->writeSizes.empty());
 }
 
+TEST_F(MemoryEditTest, RegionDialogRefusesTheSizesItsCommandRefuses)
+{
+    struct Case {
+        const char* size;
+        int result;
+    };
+    const Case cases[] = {
+        {"10000", 0},
+        {"-1", GrError::NegativeValue},
+        {"0-1", GrError::NegativeValue},
+        {"100000001", GrError::ValueTooLarge},
+        {"10001", GrError::ValueTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        DMemoryRegionDialogModel checksum(*frame, DMemoryRegionDialogModel::Kind::Checksum);
+        checksum.AddressText() = "0";
+        checksum.SizeText() = c.size;
+        std::string message;
+        DMemoryRegionDialogModel::Field field = DMemoryRegionDialogModel::Field::Address;
+        EXPECT_EQ(checksum.Validate(message, field), c.result);
+        if (c.result != 0) {
+            EXPECT_EQ(field, DMemoryRegionDialogModel::Field::Size);
+        }
+    }
+}
+
 TEST_F(MemoryEditTest, RegionDialogRefusesAnEmptySizeAndAnEmptyFileName)
 {
     DMemoryRegionDialogModel dump(*frame, DMemoryRegionDialogModel::Kind::Dump);

@@ -174,7 +174,8 @@ TEST_F(DispatchTest, LinesRunTheirHandlerAndShowOneBoxPerFailure)
         {"negative delay", "DELAY -1", GrError::ValueTooLarge, nullptr},
         {"delay without a number", "DELAY", GrError::OperandMissing, nullptr},
         {"negative wait", "WAIT -1", GrError::NegativeValue,
-         "Unknown error with numerical value -28\r\n\r\nCommand was:\r\nWAIT -1"},
+         "The specified value is negative.  A size, count or time cannot be less than zero.\r\n\r\nCommand "
+         "was:\r\nWAIT -1"},
         {"pointer size 0", "POINTERSIZE 0", GrError::IllegalValue, nullptr},
         {"pointer size 10 is decimal", "POINTERSIZE 10", GrError::IllegalValue, nullptr},
         {"pointer size missing", "POINTERSIZE", GrError::OperandMissing, nullptr},

@@ -62,6 +62,68 @@ TEST_F(WatchItemTest, ArrayElementsTakeOffsetsFromOneBase)
     EXPECT_FALSE(Tree().EntryItem(Tree().NextSibling(Tree().FirstChild(a->Entry())))->IsChanged());
 }
 
+// A large array opens into slices of at most a hundred entries, and an element is read only once
+// its slice is opened: a watch of four million elements opens at once.
+TEST_F(WatchItemTest, LargeArraysOpenIntoSlicesWhoseElementsAreReadWhenOpened)
+{
+    const int array = Types().MakeArray(250, DTypeTable::U16);
+    for (uint32_t i = 0; i < 500; ++i)
+        Poke(0, 0x1000 + i, {static_cast<uint8_t>(i)});
+    ASSERT_EQ(Add("w", ValueAt(0, 0x1000, array)), 0);
+    DWatchItem* w = Top("w = ");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->ExpandChildren(Tree()), 0);
+    ASSERT_EQ(ChildTexts(w->Entry()), (std::vector<std::string>{"[0..99]", "[100..199]", "[200..249]"}));
+    const auto lastChild = [&](WatchEntry entry) {
+        WatchEntry last = nullptr;
+        for (WatchEntry child = Tree().FirstChild(entry); child; child = Tree().NextSibling(child))
+            last = child;
+        return last;
+    };
+    DWatchItem* slice = Tree().EntryItem(lastChild(w->Entry()));
+    ASSERT_NE(slice, nullptr);
+    EXPECT_EQ(ChildTexts(slice->Entry()), std::vector<std::string>{"dummy"});
+    comm->reads.clear();
+    ASSERT_EQ(slice->ExpandChildren(Tree()), 0);
+    const std::vector<std::string> elements = ChildTexts(slice->Entry());
+    ASSERT_EQ(elements.size(), 50u);
+    EXPECT_EQ(elements.front(), "[200] = " + Formatted({0x90, 0x91}, DTypeTable::U16));
+    EXPECT_EQ(comm->reads.size(), 50u);
+    const WatchEntry last = lastChild(slice->Entry());
+    EXPECT_EQ(Tree().EntryItem(last)->EffectiveAddress(), MappedAddress(0, 0x1000 + 2 * 249));
+    EXPECT_EQ(pane->FullExpression(last), "w[249]");
+    // A refresh re-reads the opened elements only.
+    comm->reads.clear();
+    w->Refresh(Tree());
+    EXPECT_EQ(comm->reads.size(), 50u);
+
+    // Four million elements: four slices of a million, then ten thousand, then a hundred, then the
+    // elements; no level has more than a hundred entries, and only the last hundred are read.
+    const int huge = Types().MakeArray(4000000, DTypeTable::U08);
+    ASSERT_EQ(Add("xs", ValueAt(0, 0x2000, huge)), 0);
+    DWatchItem* xs = Top("xs = ");
+    ASSERT_NE(xs, nullptr);
+    comm->reads.clear();
+    const std::vector<std::string> firstLevel = {"[0..999999]", "[1000000..1999999]", "[2000000..2999999]",
+                                                 "[3000000..3999999]"};
+    DWatchItem* opened = xs;
+    for (int depth = 0; depth < 4; ++depth) {
+        SCOPED_TRACE(depth);
+        ASSERT_EQ(opened->ExpandChildren(Tree()), 0);
+        const std::vector<std::string> texts = ChildTexts(opened->Entry());
+        EXPECT_LE(texts.size(), 100u);
+        if (depth == 0) {
+            EXPECT_EQ(texts, firstLevel);
+        }
+        opened = Tree().EntryItem(lastChild(opened->Entry()));
+        ASSERT_NE(opened, nullptr);
+    }
+    EXPECT_EQ(opened->Expression(), "[3999999]");
+    EXPECT_EQ(pane->FullExpression(opened->Entry()), "xs[3999999]");
+    EXPECT_EQ(comm->reads.size(), 100u);
+    EXPECT_LT(Tree().EntryCount(), 700);
+}
+
 TEST_F(WatchItemTest, ZeroCountArrayExpandsToNothing)
 {
     const int array = Types().MakeArray(0, DTypeTable::U08);

@@ -15,6 +15,7 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DBreakpointDialogModel.h"
 #include "debugger/app/dialogs/DDialogMemory.h"
+#include "debugger/app/ui/dialogs/DialogLayout.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "grlib/GrStrings.h"
 #include "grlib/ui/GrMessageBoxes.h"
@@ -74,7 +75,7 @@ BreakpointDialog::BreakpointDialog(DBreakpointDialogModel& model, DebuggerWindow
     m_reuse = new QCheckBox(tr("&Reuse Hardware Breakpoint"), this);
     layout->addWidget(m_reuse);
     auto* box = new QDialogButtonBox(this);
-    box->addButton(tr("&Close"), QDialogButtonBox::RejectRole);
+    dialog_layout::LookAsClose(box->addButton(tr("&Close"), QDialogButtonBox::RejectRole));
     QPushButton* help = box->addButton(QDialogButtonBox::Help);
     help->setText(tr("&Help"));
     layout->addWidget(box);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,6 +15,7 @@
 #include "debugger/target/DModel.h"
 #include "grlib/GrStrings.h"
 #include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrPaneFont.h"
 #include "platform/SystemInfo.h"
 
 namespace {
@@ -60,7 +60,7 @@ DAboutDialog::DAboutDialog(CDebrixApp& app, QWidget* parent) : QDialog(parent)
     icon->setAlignment(Qt::AlignTop);
     m_listing = MakeTextBox(BuildListing(app), this);
     m_listing->setObjectName(QStringLiteral("Listing"));
-    m_listing->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_listing->setFont(GrDesktopFixedFont());
     m_listing->setMinimumSize(560, 360);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -9,8 +9,10 @@
 
 #include "debugger/app/dialogs/DCallAddressDialogModel.h"
 #include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/ui/dialogs/DExpressionCombo.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/core/FrameUi.h"
+#include "grlib/ui/GrHistoryCombo.h"
 #include "grlib/ui/GrMessageBoxes.h"
 
 namespace {
@@ -37,12 +39,15 @@ DCallAddressDialog::DCallAddressDialog(DCallAddressDialogModel& model, DebuggerW
     m_text->setWordWrap(true);
     // A paragraph of reading width, not one long line.
     m_text->setMinimumWidth(m_text->fontMetrics().averageCharWidth() * 56);
-    m_address = new QLineEdit(GrTextToQt(model.AddressText()), this);
-    m_address->setObjectName(QStringLiteral("address"));
+    // The address field is every other address field: the shared history and the symbol button.
+    m_addressField = new DExpressionCombo(window.Frame(), this);
+    m_addressField->setObjectName(QStringLiteral("address"));
+    m_addressField->SetText(model.AddressText());
+    m_address = m_addressField->Combo()->lineEdit();
     auto* label = new QLabel(tr("&Address:"), this);
-    label->setBuddy(m_address);
+    label->setBuddy(m_addressField->Combo());
     auto* form = new QFormLayout;
-    form->addRow(label, m_address);
+    form->addRow(label, m_addressField);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
     auto* layout = new QVBoxLayout(this);
@@ -53,7 +58,7 @@ DCallAddressDialog::DCallAddressDialog(DCallAddressDialogModel& model, DebuggerW
     connect(m_buttons, &QDialogButtonBox::accepted, this, &DCallAddressDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     m_address->selectAll();
-    m_address->setFocus(Qt::OtherFocusReason);
+    m_addressField->setFocus(Qt::OtherFocusReason);
 }
 
 void DCallAddressDialog::accept()
@@ -64,6 +69,6 @@ void DCallAddressDialog::accept()
         return;
     }
     m_window.Frame().Ui().ErrorMessage(m_model.ErrorText());
-    m_address->setFocus(Qt::OtherFocusReason);
+    m_addressField->setFocus(Qt::OtherFocusReason);
     m_address->selectAll();
 }

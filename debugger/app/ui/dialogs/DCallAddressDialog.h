@@ -2,6 +2,7 @@
 #include <QDialog>
 
 class DCallAddressDialogModel;
+class DExpressionCombo;
 class DebuggerWindow;
 class QDialogButtonBox;
 class QLabel;
@@ -16,6 +17,8 @@ public:
     DCallAddressDialog(DCallAddressDialogModel& model, DebuggerWindow& window, QWidget* parent);
 
     QLabel* Text() const { return m_text; }
+    // The address field (with its history and symbol button) and its text line.
+    DExpressionCombo* AddressField() const { return m_addressField; }
     QLineEdit* AddressEdit() const { return m_address; }
     QDialogButtonBox* Buttons() const { return m_buttons; }
 
@@ -26,6 +29,7 @@ private:
     DCallAddressDialogModel& m_model;
     DebuggerWindow& m_window;
     QLabel* m_text = nullptr;
+    DExpressionCombo* m_addressField = nullptr;
     QLineEdit* m_address = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
 };

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <QApplication>
 #include <QKeyEvent>
@@ -28,6 +30,13 @@ public:
     {
         setText(GrTextToQt(field.Text()));
         setMaxLength(field.Digits());
+        // As wide as its digits (and the caret), not the whole row: a 2-digit register address
+        // reads as one.
+        QStyleOptionFrame frame;
+        initStyleOption(&frame);
+        const QSize text(fontMetrics().horizontalAdvance(QString(field.Digits() + 1, QLatin1Char('D'))),
+                         fontMetrics().height());
+        setFixedWidth(style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, this).width());
     }
 
 protected:

@@ -2,8 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "debugger/app/ui/panes/DSourceView.h"
 #include "debugger/core/DialogModel.h"
 #include "debugger/core/FrameUi.h"
+#include "grlib/ui/GrFindLayout.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "grlib/ui/GrScrollView.h"
 
@@ -50,38 +50,27 @@ DFindDialog::DFindDialog(GrScrollView& view, DTextSearch& search)
     search.LoadCaseFlag();
     search.SetDialogOpen(true);
 
-    auto* layout = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    auto* row = new QHBoxLayout;
+    // The suite's one find layout: fields, then the options beside the direction, buttons at the right.
+    GrFindLayout layout = GrMakeFindLayout(*this);
     auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
     m_text = new QLineEdit(GrTextToQt(search.Text()), this);
     m_text->setObjectName(QStringLiteral("FindWhat"));
     m_text->setMinimumWidth(m_text->fontMetrics().averageCharWidth() * 28);
     label->setBuddy(m_text);
-    row->addWidget(label);
-    row->addWidget(m_text, 1);
-    left->addLayout(row);
-    auto* options = new QHBoxLayout;
+    layout.fields->addRow(label, m_text);
     m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
     m_matchCase->setChecked(search.MatchCase());
-    options->addWidget(m_matchCase, 0, Qt::AlignBottom);
-    auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
-    auto* directions = new QHBoxLayout(direction);
-    m_up = new QRadioButton(QStringLiteral("&Up"), direction);
-    m_down = new QRadioButton(QStringLiteral("&Down"), direction);
+    layout.optionList->addWidget(m_matchCase);
+    m_up = new QRadioButton(QStringLiteral("&Up"), this);
+    m_down = new QRadioButton(QStringLiteral("&Down"), this);
     (search.Forward() ? m_down : m_up)->setChecked(true);
-    directions->addWidget(m_up);
-    directions->addWidget(m_down);
-    options->addWidget(direction);
-    left->addLayout(options);
-    layout->addLayout(left, 1);
+    GrAddFindDirection(layout, m_up, m_down);
 
-    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
+    QDialogButtonBox* buttons = layout.buttons;
     m_findNext = buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::ActionRole);
     m_findNext->setDefault(true);
     m_findNext->setEnabled(!m_text->text().isEmpty());
     buttons->addButton(QDialogButtonBox::Cancel);
-    layout->addWidget(buttons);
     connect(m_text, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_findNext->setEnabled(!text.isEmpty()); });
     connect(m_findNext, &QPushButton::clicked, this, &DFindDialog::FindNext);

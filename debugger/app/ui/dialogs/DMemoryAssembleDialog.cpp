@@ -13,8 +13,11 @@
 #include "debugger/app/dialogs/DMemoryAssembleDialogModel.h"
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/ui/dialogs/DExpressionCombo.h"
+#include "debugger/app/ui/dialogs/DialogLayout.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/app/ui/panes/PaneLook.h"
+#include "grlib/ui/GrHistoryCombo.h"
 #include "grlib/ui/GrMessageBoxes.h"
 
 namespace {
@@ -48,21 +51,24 @@ DMemoryAssembleDialog::DMemoryAssembleDialog(DMemoryAssembleDialogModel& model, 
     m_history->setMinimumSize(charWidth * 48, fixed.lineSpacing() * 8);
     m_history->setFocusPolicy(Qt::ClickFocus);
 
-    m_address = new QLineEdit(this);
-    m_address->setObjectName(QStringLiteral("address"));
+    // The address field is every other address field: the shared history and the symbol button.
+    m_addressField = new DExpressionCombo(window.Frame(), this);
+    m_addressField->setObjectName(QStringLiteral("address"));
+    m_address = m_addressField->Combo()->lineEdit();
     m_instruction = new QLineEdit(this);
     m_instruction->setObjectName(QStringLiteral("instruction"));
     auto* form = new QFormLayout;
     auto* addressLabel = new QLabel(tr("A&ddress:"), this);
-    addressLabel->setBuddy(m_address);
+    addressLabel->setBuddy(m_addressField->Combo());
     auto* instructionLabel = new QLabel(tr("&Instruction:"), this);
     instructionLabel->setBuddy(m_instruction);
-    form->addRow(addressLabel, m_address);
+    form->addRow(addressLabel, m_addressField);
     form->addRow(instructionLabel, m_instruction);
 
     auto* buttons = new QDialogButtonBox(this);
     m_assemble = buttons->addButton(tr("&Assemble"), QDialogButtonBox::ActionRole);
     m_close = buttons->addButton(tr("&Close"), QDialogButtonBox::AcceptRole);
+    dialog_layout::LookAsClose(m_close);
     m_help = buttons->addButton(QDialogButtonBox::Help);
     m_help->setText(tr("&Help"));
     for (QPushButton* button : {m_assemble, m_close, m_help})
@@ -82,7 +88,7 @@ DMemoryAssembleDialog::DMemoryAssembleDialog(DMemoryAssembleDialogModel& model, 
         m_model.InstructionText() = GrTextFromQt(text);
         UpdateButtons();
     });
-    connect(m_address, &QLineEdit::textChanged, this,
+    connect(m_addressField, &DExpressionCombo::textChanged, this,
             [this](const QString& text) { m_model.AddressText() = GrTextFromQt(text); });
 
     ShowModel();
@@ -102,7 +108,7 @@ void DMemoryAssembleDialog::ShowModel()
     }
     const QString address = GrTextToQt(m_model.AddressText());
     if (m_address->text() != address)
-        m_address->setText(address);
+        m_addressField->SetText(m_model.AddressText());
     const QString instruction = GrTextToQt(m_model.InstructionText());
     if (m_instruction->text() != instruction)
         m_instruction->setText(instruction);

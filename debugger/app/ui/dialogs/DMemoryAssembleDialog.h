@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class DExpressionCombo;
 class DMemoryAssembleDialogModel;
 class DebuggerWindow;
 class QLineEdit;
@@ -16,6 +17,8 @@ public:
     DMemoryAssembleDialog(DMemoryAssembleDialogModel& model, DebuggerWindow& window, QWidget* parent);
 
     QPlainTextEdit* History() const { return m_history; }
+    // The address field (with its history and symbol button) and its text line.
+    DExpressionCombo* AddressField() const { return m_addressField; }
     QLineEdit* AddressEdit() const { return m_address; }
     QLineEdit* InstructionEdit() const { return m_instruction; }
     QPushButton* AssembleButton() const { return m_assemble; }
@@ -35,6 +38,7 @@ private:
     DMemoryAssembleDialogModel& m_model;
     DebuggerWindow& m_window;
     QPlainTextEdit* m_history = nullptr;
+    DExpressionCombo* m_addressField = nullptr;
     QLineEdit* m_address = nullptr;
     QLineEdit* m_instruction = nullptr;
     QPushButton* m_assemble = nullptr;

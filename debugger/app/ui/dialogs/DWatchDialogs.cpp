@@ -18,6 +18,7 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DWatchDialogModels.h"
 #include "debugger/app/ui/dialogs/DExpressionCombo.h"
+#include "debugger/app/ui/dialogs/DialogLayout.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "grlib/ui/GrHistoryCombo.h"
 #include "grlib/ui/GrMessageBoxes.h"
@@ -272,6 +273,7 @@ DSymbolListDialog::DSymbolListDialog(DSymbolListModel& model, DebuggerWindow& wi
         QPushButton* remove = buttons->addButton(tr("&Delete"), QDialogButtonBox::ActionRole);
         QPushButton* add = buttons->addButton(tr("&Add..."), QDialogButtonBox::ActionRole);
         QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+        dialog_layout::LookAsClose(close);
         m_watch->setObjectName(QStringLiteral("watch"));
         m_viewSource->setObjectName(QStringLiteral("viewSource"));
         remove->setObjectName(QStringLiteral("delete"));

@@ -2,6 +2,8 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QPushButton>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -56,6 +58,14 @@ void AlignFieldColumns(const QList<QFormLayout*>& forms)
             }
         }
     }
+}
+
+void LookAsClose(QPushButton* button)
+{
+    button->setText(QStringLiteral("&Close"));
+    QStyle* style = button->style();
+    if (style->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, button))
+        button->setIcon(style->standardIcon(QStyle::SP_DialogCloseButton, nullptr, button));
 }
 
 }  // namespace dialog_layout

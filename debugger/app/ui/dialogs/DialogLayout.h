@@ -2,6 +2,7 @@
 #include <QList>
 
 class QFormLayout;
+class QPushButton;
 
 // Layout rules shared by the dialogs, so the same kind of dialog looks the same.
 namespace dialog_layout {
@@ -10,5 +11,9 @@ namespace dialog_layout {
 // the forms share, so that fields line up across group boxes and loose rows alike. Call it once
 // the forms hold their rows and sit in their group boxes.
 void AlignFieldColumns(const QList<QFormLayout*>& forms);
+
+// Every dialog's Close button looks the same, whatever its role: the text "&Close" and, where the
+// style puts pictures on dialog buttons, the style's Close picture.
+void LookAsClose(QPushButton* button);
 
 }  // namespace dialog_layout

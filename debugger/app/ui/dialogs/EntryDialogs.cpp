@@ -33,8 +33,9 @@ EntryDialog::EntryDialog(DEntryDialogModel& model, QWidget* parent) : QDialog(pa
     setWindowTitle(GrTextToQt(model.Caption()));
     auto* layout = new QVBoxLayout(this);
     m_form = new QFormLayout;
+    // No stretch: a window whose layout can grow in height opens at least 100 pixels high, which
+    // put an empty band between a single field and the buttons.
     layout->addLayout(m_form);
-    layout->addStretch(1);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(m_buttons);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &EntryDialog::accept);

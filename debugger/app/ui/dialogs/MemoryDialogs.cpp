@@ -35,6 +35,7 @@
 #include "debugger/app/dialogs/DMemoryEditModel.h"
 #include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
 #include "debugger/app/ui/dialogs/DSymbolButton.h"
+#include "debugger/app/ui/dialogs/DialogLayout.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "debugger/app/ui/panes/PaneLook.h"
 #include "debugger/symbols/DTypeTable.h"
@@ -190,6 +191,7 @@ DMemoryEditDialog::DMemoryEditDialog(DMemoryEditModel& model, CMainFrame& frame,
         m_buttons[i]->setAutoDefault(false);
         connect(m_buttons[i], &QPushButton::clicked, this, [this, i] { Act(i); });
     }
+    dialog_layout::LookAsClose(m_buttons[kClose]);
 
     auto* form = new QFormLayout;
     auto* addressRow = new QHBoxLayout;

@@ -25,6 +25,7 @@
 #include "grlib/ui/GrFileDialog.h"
 #include "grlib/ui/GrFontColorDialogs.h"
 #include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrPaneColors.h"
 #include "grlib/ui/GrPaneFont.h"
 
 // --- ExtensionsDialog ---
@@ -108,15 +109,6 @@ void ExtensionsDialog::accept()
 
 // --- FontAndColorDialog ---
 
-namespace {
-
-QColor ColorOf(GrColorRef colour)
-{
-    return QColor(GrRedOf(colour), GrGreenOf(colour), GrBlueOf(colour));
-}
-
-}  // namespace
-
 FontAndColorDialog::FontAndColorDialog(DFontAndColorDialogModel& model, QWidget* parent)
     : QDialog(parent), m_model(model)
 {
@@ -159,7 +151,7 @@ FontAndColorDialog::FontAndColorDialog(DFontAndColorDialogModel& model, QWidget*
     layout->setColumnStretch(1, 1);
 
     auto* box = new QDialogButtonBox(this);
-    box->addButton(tr("&Close"), QDialogButtonBox::AcceptRole);
+    dialog_layout::LookAsClose(box->addButton(tr("&Close"), QDialogButtonBox::AcceptRole));
     connect(box, &QDialogButtonBox::accepted, this, &FontAndColorDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &FontAndColorDialog::reject);
     layout->addWidget(box, 4, 0, 1, 2);
@@ -183,8 +175,9 @@ void FontAndColorDialog::ShowCategory()
     const bool visible[3] = {true, m_model.HighlightVisible(), m_model.MixedVisible()};
     for (int i = 0; i < 3; ++i) {
         m_samples[i]->setFont(font);
+        // As the panes draw it: a colour left at its default follows the desktop's theme.
         QPalette colours = m_samples[i]->palette();
-        colours.setColor(QPalette::WindowText, ColorOf(category.GetColor(i + 1)));
+        colours.setColor(QPalette::WindowText, GrPaneTextColor(palette(), category, i + 1));
         colours.setColor(QPalette::Window, palette().color(QPalette::Base));
         m_samples[i]->setPalette(colours);
         m_samples[i]->setVisible(visible[i]);

@@ -191,9 +191,12 @@ void DMainWindow::CreateClient()
         m_splitter->setStretchFactor(row, row == 0 ? 0 : 1);
     setCentralWidget(m_splitter);
     // Small enough for a narrow screen, large enough that the command box, a wrapped register row,
-    // a few source lines and a few lines of the tabs still show.
+    // a few source lines and a few lines of the tabs still show; never so narrow that a menu
+    // drops off the menu bar into its overflow button (the UI font decides how wide they are).
     const QFontMetrics metrics(font());
-    setMinimumSize(metrics.averageCharWidth() * kMinimumWidthChars, metrics.height() * kMinimumHeightLines);
+    const int menusWidth = menuBar()->sizeHint().width();
+    setMinimumSize(std::max(metrics.averageCharWidth() * kMinimumWidthChars, menusWidth),
+                   metrics.height() * kMinimumHeightLines);
 
     ShareOutRows();
 }

@@ -50,38 +50,38 @@ const std::set<int> kGroupStarts = {57616, 57665, 57642, 32822, 32847, 33068, 32
                                     32884, 32886, 33032, 33058, 33059, 33049, 32960, 32965, 33031, 32967};
 
 // A toolbar button's short label (its accessible name, and its text where the style shows texts)
-// and its icon: the desktop theme's icon of that name where the theme has one, else the debugger's
-// own drawing of the same size and style.
+// and its icon. The icons are the debugger's own set on every desktop: no icon theme has them all
+// (a theme's icon beside its own would mix two families on one bar), and Go stays the green button
+// that the Animate dialog names.
 struct ButtonLook {
     int id;
     const char* label;
-    const char* themeIcon;  // a name of the desktop's icon theme; "" where no theme name fits
-    const char* ownIcon;    // the file in the ":/icons" resource, without ".svg"
+    const char* icon;  // the file in the ":/icons" resource, without ".svg"
 };
 
 constexpr ButtonLook kButtonLooks[] = {
-    {33039, "Focus", "", "focus"},
-    {32804, "Play", "", "play-file"},
-    {32802, "View", "document-preview", "view-file"},
-    {33068, "Files", "folder-open", "source-files"},
-    {32800, "Load", "document-open", "load"},
-    {32845, "Mixed", "", "mixed"},
-    {debrix_menu::kGoHalt, "Go", "media-playback-start", "go"},
-    {32923, "Over", "debug-step-over", "step-over"},
-    {32922, "Into", "debug-step-into", "step-into"},
-    {32924, "Instr", "debug-step-instruction", "step-instruction"},
-    {33059, "Reset", "system-reboot", "reset"},
-    {32901, "Breaks", "", "breakpoints"},
-    {32861, "Dump", "", "dump"},
-    {32863, "Edit", "document-edit", "edit-memory"},
-    {32868, "Watch", "", "watch"},
-    {32881, "Symbols", "", "symbols"},
-    {57669, "?", "help-contextual", "context-help"},
-    {debrix_menu::kExecute, "Execute", "", "execute"},
-    {debrix_menu::kCancelLine, "Cancel", "edit-clear", "cancel"},
+    {33039, "Focus", "focus"},
+    {32804, "Play", "play-file"},
+    {32802, "View", "view-file"},
+    {33068, "Files", "source-files"},
+    {32800, "Load", "load"},
+    {32845, "Mixed", "mixed"},
+    {debrix_menu::kGoHalt, "Go", "go"},
+    {32923, "Over", "step-over"},
+    {32922, "Into", "step-into"},
+    {32924, "Instr", "step-instruction"},
+    {33059, "Reset", "reset"},
+    {32901, "Breaks", "breakpoints"},
+    {32861, "Dump", "dump"},
+    {32863, "Edit", "edit-memory"},
+    {32868, "Watch", "watch"},
+    {32881, "Symbols", "symbols"},
+    {57669, "?", "context-help"},
+    {debrix_menu::kExecute, "Execute", "execute"},
+    {debrix_menu::kCancelLine, "Cancel", "cancel"},
 };
 // Go/Halt while the target runs.
-constexpr ButtonLook kHaltLook = {debrix_menu::kGoHalt, "Halt", "media-playback-stop", "halt"};
+constexpr ButtonLook kHaltLook = {debrix_menu::kGoHalt, "Halt", "halt"};
 
 const ButtonLook* FindButtonLook(int id, bool running)
 {
@@ -105,8 +105,7 @@ QIcon ButtonIcon(int id, bool running)
     const ButtonLook* look = FindButtonLook(id, running);
     if (!look)
         return {};
-    const QIcon own(QStringLiteral(":/icons/%1.svg").arg(QString::fromUtf8(look->ownIcon)));
-    return *look->themeIcon ? QIcon::fromTheme(QString::fromUtf8(look->themeIcon), own) : own;
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromUtf8(look->icon)));
 }
 
 QString Prompt(int id) { return GrTextToQt(debrix_menu::StatusPrompt(id)); }

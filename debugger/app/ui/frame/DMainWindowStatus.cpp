@@ -21,6 +21,7 @@
 #include "debugger/app/panes/DSourceViewModel.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
+#include "debugger/app/ui/panes/PaneLook.h"
 #include "debugger/app/ui/panes/DTextPane.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "grlib/ui/GrScrollView.h"
@@ -82,7 +83,7 @@ void DMainWindow::UpdateStatusPanes()
 {
     // Pane 113: the View pane's line while it has the keys, else the source pane's current line.
     const std::string text = IsFilePaneActive() ? m_filePane->StatusText() : m_frame->SourceView().StatusText();
-    const QString line = GrTextToQt(text);
+    const QString line = pane_look::StatusLine(text);
     if (m_status[1]->text() != line)
         m_status[1]->setText(line);
     m_status[1]->setVisible(!line.isEmpty());

@@ -1,7 +1,6 @@
 #include "debugger/app/ui/frame/DShowCommWindow.h"
 
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrPaneFont.h"
 
 namespace {
 QPointer<DShowCommWindow> s_current;
@@ -31,7 +31,7 @@ DShowCommWindow::DShowCommWindow(DShowCommDialogModel& log, QWidget* parent) : Q
     m_text->setObjectName(QStringLiteral("TrafficText"));
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_text->setFont(GrDesktopFixedFont());
     layout->addWidget(m_text, 1);
     auto* buttons = new QDialogButtonBox(this);
     m_clear = buttons->addButton(QStringLiteral("&Clear"), QDialogButtonBox::ActionRole);

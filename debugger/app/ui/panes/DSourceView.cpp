@@ -17,6 +17,7 @@
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrStrings.h"
+#include "grlib/ui/GrMessageBoxes.h"
 #include "grlib/ui/GrPaneColors.h"
 
 namespace {
@@ -149,7 +150,7 @@ void DSourceView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (before != GrCell{m_model.FirstColumn(), m_model.FirstLine()})
-        m_window.Frame().Ui().SetStatusText(m_model.StatusText());
+        m_window.Frame().Ui().SetStatusText(GrTextFromQt(pane_look::StatusLine(m_model.StatusText())));
 }
 
 std::string DSourceView::ContextText() const

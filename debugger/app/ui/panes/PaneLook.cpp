@@ -1,10 +1,11 @@
 #include "debugger/app/ui/panes/PaneLook.h"
 
-#include <QFontDatabase>
+#include <QRegularExpression>
 
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "grlib/GrFontAndColor.h"
+#include "grlib/ui/GrMessageBoxes.h"
 #include "grlib/ui/GrPaneColors.h"
 #include "grlib/ui/GrPaneFont.h"
 
@@ -17,7 +18,7 @@ const GrFontAndColor& Settings(CMainFrame& frame, Category category)
 
 QFont FixedFont()
 {
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    return GrDesktopFixedFont();
 }
 
 QFont Font(const GrFontAndColor& settings)
@@ -33,6 +34,14 @@ QColor NormalColor(const QPalette& palette, const GrFontAndColor& settings)
 QColor HighlightColor(const QPalette& palette, const GrFontAndColor& settings)
 {
     return GrPaneTextColor(palette, settings, 2);
+}
+
+QString StatusLine(const std::string& text)
+{
+    static const QRegularExpression blankMarker(QStringLiteral("^(Line \\d+)  in "));
+    QString line = GrTextToQt(text);
+    line.replace(blankMarker, QStringLiteral("\\1 in "));
+    return line;
 }
 
 }  // namespace pane_look

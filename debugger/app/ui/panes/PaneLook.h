@@ -2,6 +2,9 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QString>
+
+#include <string>
 
 class CMainFrame;
 class GrFontAndColor;
@@ -24,6 +27,10 @@ QColor NormalColor(const QPalette& palette, const GrFontAndColor& settings);
 // Colour 2 (highlight, changed values), or a red that reads on the palette while it is the default
 // (GrPaneColors.h).
 QColor HighlightColor(const QPalette& palette, const GrFontAndColor& settings);
+
+// A line position as the status bar shows it: "Line 25  in f.c" (the store's blank marker and the
+// blank before "in") becomes "Line 25 in f.c"; "Line 25+ in f.c" and other texts stay as they are.
+QString StatusLine(const std::string& text);
 
 // A pane brings its look up to date: true after the Fonts and Colors dialog (a full update with
 // hint 0), when every pane takes its category's settings again.

@@ -1,5 +1,7 @@
 #include "debugger/app/ui/tour/DPaneContrast.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QWidget>
 
 #include "debugger/app/ui/panes/DMemView.h"
@@ -16,10 +18,11 @@ namespace {
 
 class Findings {
 public:
-    void Measure(const QString& pane, const char* role, const QColor& text, const QColor& background)
+    void Measure(const QString& pane, const char* role, const QColor& text, const QColor& background,
+                 double least = kGrReadableContrast)
     {
         const double ratio = GrContrastRatio(text, background);
-        if (ratio < kGrReadableContrast)
+        if (ratio < least)
             m_failures << QStringLiteral("%1 %2: %3:1 (%4 on %5)")
                               .arg(pane, QLatin1String(role))
                               .arg(ratio, 0, 'f', 2)
@@ -92,6 +95,35 @@ QStringList Failures(QWidget& mainWindow, CMainFrame& frame)
         const QPalette& palette = tabs->palette();
         findings.Measure(NameOf(*tabs), "current tab", palette.color(QPalette::Text), palette.color(QPalette::Base));
         findings.Measure(NameOf(*tabs), "other tab", palette.color(QPalette::ButtonText), palette.color(QPalette::Button));
+        findings.Measure(NameOf(*tabs), "current tab mark", tabs->CurrentTabMark(), palette.color(QPalette::Button),
+                         kGrDistinctContrast);
+        findings.Measure(NameOf(*tabs), "current tab mark", tabs->CurrentTabMark(), palette.color(QPalette::Base),
+                         kGrDistinctContrast);
+    }
+    return findings.Result();
+}
+
+QStringList WindowFailures(QWidget& window)
+{
+    Findings findings;
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets.prepend(&window);
+    for (QWidget* widget : widgets) {
+        // A disabled control's greyed text need not read (it offers nothing).
+        if (!widget->isVisible() || !widget->isEnabled())
+            continue;
+        const QPalette& palette = widget->palette();
+        const QString name = QString::fromLatin1(widget->metaObject()->className()) +
+                             (widget->objectName().isEmpty() ? QString() : QLatin1Char(' ') + widget->objectName());
+        const QString text = [widget] {
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                return label->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                return button->text();
+            return QString();
+        }();
+        findings.Measure(text.isEmpty() ? name : name + QStringLiteral(" \"") + text.trimmed() + QLatin1Char('"'),
+                         "text", palette.color(widget->foregroundRole()), palette.color(widget->backgroundRole()));
     }
     return findings.Result();
 }

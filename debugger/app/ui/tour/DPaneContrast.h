@@ -14,4 +14,8 @@ namespace pane_contrast {
 // One line per colour below the readable contrast: "<pane> <role>: <ratio>:1 (<text> on <background>)".
 QStringList Failures(QWidget& mainWindow, CMainFrame& frame);
 
+// The same for a dialog or any other window: every visible widget's text colour against its
+// background as its palette gives them (a sample drawn in a pane's colours included).
+QStringList WindowFailures(QWidget& window);
+
 }  // namespace pane_contrast

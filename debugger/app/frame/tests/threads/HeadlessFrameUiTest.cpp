@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -160,6 +161,43 @@ TEST_F(PaneOrder, EveryLineGoesOutThoughTheStoreKeepsOnlyItsLimit)
     data.Append(std::string("\x02new"));
     ui.FlushPanes();
     EXPECT_EQ(out, "gone\nnew\n");
+}
+
+TEST(HeadlessFrameUi, ErrorAndQuestionTextNeverContinueAnUnfinishedPaneLine)
+{
+    // One stream for all three, as a terminal shows them.
+    std::string shown;
+    HeadlessFrameUi ui([&](const std::string& text) { shown += "[pane]" + text; },
+                       [&](const std::string& text) { shown += "[error]" + text; });
+    ui.SetQuestionSink([&](const std::string& text) { shown += "[question]" + text; });
+    GrTextLines data;
+    ui.WatchStore(data);
+    struct Case {
+        const char* name;
+        bool lineWrittenBefore;  // the part was written out at the end of an earlier command
+        std::function<void()> other;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"error after a written part", true, [&] { ui.ErrorMessage("Bad"); },
+         "[pane]Hello [pane]\n[error]Bad\n[pane]world\n"},
+        {"error while the part is unwritten", false, [&] { ui.ErrorMessage("Bad"); },
+         "[pane]Hello [pane]\n[error]Bad\n[pane]world\n"},
+        {"question after a written part", true, [&] { ui.AskYesNo("Go on?"); },
+         "[pane]Hello [pane]\n[question]Go on? -- answered No\n[pane]world\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        data.Clear();
+        data.Print("Hello ");
+        if (c.lineWrittenBefore)
+            ui.CommandFinished();
+        c.other();
+        data.Print("world\n");
+        ui.FlushPanes();
+        EXPECT_EQ(shown, c.expected);
+    }
 }
 
 TEST(HeadlessFrameUi, QuestionsAreAnsweredAndReported)

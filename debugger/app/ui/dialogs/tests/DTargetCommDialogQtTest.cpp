@@ -96,6 +96,8 @@ private slots:
         GrProfileStore::SetCurrent(nullptr);
     }
 
+    void HexFieldsAreAsWideAsTheirDigits();
+
     void ListsTheInterfacesAndShowsTheChosenOnesPage()
     {
         auto model = MakeTargetCommDialog(*m_app, m_app->CurrentChoice());
@@ -293,6 +295,28 @@ private:
     std::unique_ptr<TrackingApp> m_app;
     std::unique_ptr<DMainWindow> m_window;
 };
+
+// A hexadecimal field is as wide as its digits, not as the row: two digits read as two.
+void DTargetCommDialogQtTest::HexFieldsAreAsWideAsTheirDigits()
+{
+    for (const int digits : {2, 4}) {
+        DCommSettingsPage page;
+        page.Add(DCommSettingsField::MakeText("&Name", "a long name of the interface's port"));
+        page.Add(DCommSettingsField::MakeHex("&Address", digits, 0x98));
+        DCommSettingsPageWidget widget(page);
+        widget.resize(500, 200);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        auto* hex = qobject_cast<QLineEdit*>(widget.FieldWidget(1));
+        QVERIFY(hex);
+        const QFontMetrics metrics(hex->font());
+        const int digitsWide = metrics.horizontalAdvance(QString(digits, QLatin1Char('D')));
+        QVERIFY2(hex->width() >= digitsWide, qPrintable(QString::number(hex->width())));
+        QVERIFY2(hex->width() <= digitsWide + metrics.horizontalAdvance(QStringLiteral("DDD")) + 16,
+                 qPrintable(QStringLiteral("%1 digits, %2 pixels").arg(digits).arg(hex->width())));
+        QVERIFY(hex->width() < widget.FieldWidget(0)->width());
+    }
+}
 
 QTEST_MAIN(DTargetCommDialogQtTest)
 #include "DTargetCommDialogQtTest.moc"

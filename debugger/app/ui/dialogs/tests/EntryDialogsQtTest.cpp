@@ -5,11 +5,13 @@
 #include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QtTest>
 #include <QTreeWidget>
@@ -34,6 +36,7 @@
 #include "debugger/target/DBreakTable.h"
 #include "grlib/GrStrings.h"
 #include "grlib/ui/GrHistoryCombo.h"
+#include "grlib/ui/GrPaneColors.h"
 #include "grlib/ui/GrPaneFont.h"
 
 namespace {
@@ -128,6 +131,8 @@ private slots:
     void TourStepsOpenEveryDialog();
     void EveryEntryDialogOpensWithTheKeysInItsFirstField();
     void TabWalksTheMemoryDialogsInReadingOrder();
+    void FontsAndColorsSamplesReadOnADarkPalette();
+    void CloseButtonsLookTheSameInEveryDialog();
 };
 
 void EntryDialogsQtTest::AddressDialogIssuesItsCommandAndRefusesBadText()
@@ -457,36 +462,37 @@ void EntryDialogsQtTest::EveryEntryDialogOpensWithTheKeysInItsFirstField()
     struct Case {
         const char* name;
         std::function<std::unique_ptr<DialogModel>()> make;
+        bool oneField = false;
     };
     const Case cases[] = {
-        {"Go From", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::GoFromCaption, StrId::Go); }},
+        {"Go From", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::GoFromCaption, StrId::Go); }, true},
         {"Goto Line",
-         [&] { return std::make_unique<DNumberDialogModel>(frame, DNumberDialogModel::Template::GotoLine, 1, StrId::Line); }},
+         [&] { return std::make_unique<DNumberDialogModel>(frame, DNumberDialogModel::Template::GotoLine, 1, StrId::Line); }, true},
         {"Delay",
-         [&] { return std::make_unique<DNumberDialogModel>(frame, DNumberDialogModel::Template::Delay, 0, StrId::Delay); }},
+         [&] { return std::make_unique<DNumberDialogModel>(frame, DNumberDialogModel::Template::Delay, 0, StrId::Delay); }, true},
         {"Source at",
-         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::ShowSourceCaption, StrId::Source); }},
+         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::ShowSourceCaption, StrId::Source); }, true},
         {"Disassemble at",
-         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::DisassembleCaption, StrId::Unasm); }},
+         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::DisassembleCaption, StrId::Unasm); }, true},
         {"Insert Breakpoint",
-         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::InsertBreakpointCaption, StrId::Breakpoint); }},
+         [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::InsertBreakpointCaption, StrId::Breakpoint); }, true},
         {"Symbol for",
          [&] {
              return std::make_unique<DAddressDialogModel>(frame, StrId::SymbolForCaption, StrId::Symbol,
                                                           DAddressDialogModel::Template::Expression);
-         }},
+         }, true},
         {"Value of",
          [&] {
              return std::make_unique<DAddressDialogModel>(frame, StrId::ValueOfCaption, StrId::Value,
                                                           DAddressDialogModel::Template::Expression);
-         }},
-        {"MEM", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::EditMemoryCaption, StrId::Mem); }},
-        {"IN", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::In, StrId::In); }},
+         }, true},
+        {"MEM", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::EditMemoryCaption, StrId::Mem); }, true},
+        {"IN", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::In, StrId::In); }, true},
         {"OUT",
          [&] {
              return std::make_unique<DOutputToPortDialogModel>(frame, StrId::Out, StrId::Out);
          }},
-        {"CALL", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::CallSubroutineCaption, StrId::Call); }},
+        {"CALL", [&] { return std::make_unique<DAddressDialogModel>(frame, StrId::CallSubroutineCaption, StrId::Call); }, true},
         {"Dump",
          [&] {
              return std::make_unique<DMemoryRegionDialogModel>(frame, DMemoryRegionDialogModel::Kind::Dump);
@@ -503,6 +509,19 @@ void EntryDialogsQtTest::EveryEntryDialogOpensWithTheKeysInItsFirstField()
                 QTRY_VERIFY2(QApplication::focusWidget() &&
                                  (QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget())),
                              c.name);
+                // A dialog of one field is as high as its field and button row: no empty band
+                // between them.
+                if (auto* entry = qobject_cast<EntryDialog*>(&dialog); entry && c.oneField) {
+                    const int fieldBottom = field->mapTo(&dialog, QPoint(0, field->height())).y();
+                    const int buttonsTop = entry->Buttons()->mapTo(&dialog, QPoint(0, 0)).y();
+                    const int spacing = dialog.layout()->spacing() >= 0
+                                            ? dialog.layout()->spacing()
+                                            : dialog.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+                    QVERIFY2(buttonsTop - fieldBottom <= spacing + 2,
+                             qPrintable(QStringLiteral("%1: %2 pixels between field and buttons")
+                                            .arg(QLatin1String(c.name))
+                                            .arg(buttonsTop - fieldBottom)));
+                }
                 // What the user types goes into the field, in place of the preset text.
                 QTest::keyClicks(QApplication::focusWidget(), "42");
                 QVERIFY2(FieldText(field) == QStringLiteral("42"), c.name);
@@ -577,3 +596,62 @@ void EntryDialogsQtTest::TabWalksTheMemoryDialogsInReadingOrder()
 
 QTEST_MAIN(EntryDialogsQtTest)
 #include "EntryDialogsQtTest.moc"
+
+// The samples show the panes' colours as the panes draw them: on a dark desktop the default
+// colours follow its palette and read on its background.
+void EntryDialogsQtTest::FontsAndColorsSamplesReadOnADarkPalette()
+{
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(GrDarkPalette());
+    DialogTestWindow window;
+    WithModalDialog<FontAndColorDialog>(
+        [&](FontAndColorDialog& dialog) {
+            QListWidget* list = dialog.Categories();
+            for (int row = 0; row < list->count(); ++row) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+                for (int colour = 1; colour <= 3; ++colour) {
+                    const QLabel* sample = dialog.Sample(colour);
+                    if (!sample->isVisibleTo(&dialog))
+                        continue;
+                    const double ratio = GrContrastRatio(sample->palette().color(QPalette::WindowText),
+                                                         sample->palette().color(QPalette::Window));
+                    QVERIFY2(ratio >= kGrReadableContrast,
+                             qPrintable(QStringLiteral("%1 colour %2: %3:1").arg(list->item(row)->text()).arg(colour).arg(ratio)));
+                }
+            }
+            dialog.accept();
+        },
+        [&] { window.app->EditFontsAndColors(window.Frame()); });
+    QApplication::setPalette(light);
+}
+
+// Every dialog's Close button has the same text and picture, whatever it does.
+void EntryDialogsQtTest::CloseButtonsLookTheSameInEveryDialog()
+{
+    DialogTestWindow window;
+    const QImage standard =
+        window.widget.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons)
+            ? window.widget.style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(16, 16).toImage()
+            : QImage();
+    int closes = 0;
+    for (const debugger_windows::TourStep& step : debugger_windows::TourSteps()) {
+        if (step.name.rfind("dialog-", 0) != 0)
+            continue;
+        QWidget* widget = step.open(window);
+        QVERIFY2(widget, step.name.c_str());
+        for (QPushButton* button : widget->findChildren<QPushButton*>()) {
+            QString plain = button->text();
+            plain.remove(QLatin1Char('&'));
+            if (plain != QStringLiteral("Close"))
+                continue;
+            ++closes;
+            const QString where = QString::fromStdString(step.name);
+            QVERIFY2(button->text() == QStringLiteral("&Close"), qPrintable(where + ": " + button->text()));
+            const QImage picture = button->icon().isNull() ? QImage() : button->icon().pixmap(16, 16).toImage();
+            QVERIFY2(picture == standard, qPrintable(where));
+        }
+        step.close();
+    }
+    // Fonts and Colors, Breakpoints, Assemble Into Memory.
+    QVERIFY2(closes >= 3, qPrintable(QString::number(closes)));
+}

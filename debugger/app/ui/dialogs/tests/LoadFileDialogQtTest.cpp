@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "DialogWindowFixture.h"
+#include "debugger/app/dialogs/DLoadOptionsDialogModel.h"
 #include "debugger/app/ui/dialogs/LoadFileDialog.h"
 #include "debugger/target/DComm.h"
 
@@ -31,13 +32,16 @@ void LoadFileDialogQtTest::BinaryLoadNeedsAnOffsetAndLoadsThere()
     window.app->FileDialogs().Spec("LoadSpec").SetPathName(image);
     WithModalDialog<LoadFileDialog>(
         [&](LoadFileDialog& dialog) {
+            // The file shown is a binary image: the binary filter is the one shown, and with it
+            // the binary box is checked, with 0 for the empty offset.
+            QCOMPARE(dialog.ChosenFilterIndex(), DLoadOptionsDialogModel::kBinaryFilterIndex);
+            QVERIFY(dialog.BinaryBox()->isChecked());
+            QCOMPARE(dialog.OffsetEdit()->text(), QStringLiteral("0"));
+            // Unchecking binary empties the offset; checking it with an empty offset puts 0 there.
+            QTest::mouseClick(dialog.BinaryBox(), Qt::LeftButton, {}, QPoint(6, dialog.BinaryBox()->height() / 2));
             QVERIFY(dialog.OffsetEdit()->text().isEmpty());
-            // Checking binary with an empty offset puts 0 there; unchecking empties it.
             QTest::mouseClick(dialog.BinaryBox(), Qt::LeftButton, {}, QPoint(6, dialog.BinaryBox()->height() / 2));
             QCOMPARE(dialog.OffsetEdit()->text(), QStringLiteral("0"));
-            QTest::mouseClick(dialog.BinaryBox(), Qt::LeftButton, {}, QPoint(6, dialog.BinaryBox()->height() / 2));
-            QVERIFY(dialog.OffsetEdit()->text().isEmpty());
-            QTest::mouseClick(dialog.BinaryBox(), Qt::LeftButton, {}, QPoint(6, dialog.BinaryBox()->height() / 2));
             dialog.OffsetEdit()->clear();
             dialog.FileNameEdit()->setText(QString::fromStdString(image));
             dialog.accept();

@@ -2,6 +2,12 @@
 // box at 800 pixels, icons and tool tips that say more than the menu text, a status-bar prompt on
 // every menu item shown while the pointer is over it, and the exclusive choices as radio groups.
 #include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -178,6 +184,92 @@ private slots:
         QTRY_COMPARE(DModel::DataInfo().Radix(), 10);
         QVERIFY(decimal->isChecked());
         QVERIFY(!m_window->MenuAction(32966)->isChecked());
+    }
+
+    // A desktop icon theme that has some of the buttons' names (drawn here as plain white squares)
+    // changes none of them: the bar keeps one family, and Go its green.
+    void ToolbarIconsAreOneFamilyWhateverTheIconTheme()
+    {
+        m_fixture.Stop();
+        QTemporaryDir themes;
+        QVERIFY(themes.isValid());
+        const QString folder = themes.filePath(QStringLiteral("plain/16x16/actions"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile index(themes.filePath(QStringLiteral("plain/index.theme")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=plain\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+        index.close();
+        const char* names[] = {"document-preview", "folder-open", "document-open", "media-playback-start",
+                               "media-playback-stop", "debug-step-over", "debug-step-into", "debug-step-instruction",
+                               "system-reboot", "document-edit", "help-contextual", "edit-clear"};
+        QImage white(16, 16, QImage::Format_ARGB32);
+        white.fill(Qt::white);
+        for (const char* name : names)
+            QVERIFY(white.save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
+        const QStringList paths = QIcon::themeSearchPaths();
+        const QString theme = QIcon::themeName();
+        QIcon::setThemeSearchPaths({themes.path()});
+        QIcon::setThemeName(QStringLiteral("plain"));
+        QVERIFY(QIcon::hasThemeIcon(QStringLiteral("media-playback-start")));
+        m_fixture.Start();
+        m_window = m_fixture.window.get();
+        m_window->RefreshMenuState();
+
+        auto isPlainWhite = [](const QImage& image) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y) != QColor(Qt::white))
+                        return false;
+            return true;
+        };
+        for (int id : debrix_menu::Toolbar()) {
+            if (id == 0 || id == debrix_menu::kExecute || id == debrix_menu::kCancelLine)
+                continue;
+            const QImage image = m_window->ToolbarAction(id)->icon().pixmap(16, 16).toImage();
+            QVERIFY2(!isPlainWhite(image), qPrintable(QString::number(id)));
+        }
+        for (QToolButton* button : {m_window->CommandBar().ExecuteButton(), m_window->CommandBar().CancelButton()})
+            QVERIFY(!isPlainWhite(button->icon().pixmap(16, 16).toImage()));
+        // Go is green: most of its painted pixels.
+        const QImage go = m_window->ToolbarAction(debrix_menu::kGoHalt)->icon().pixmap(16, 16).toImage();
+        int painted = 0;
+        int green = 0;
+        for (int y = 0; y < go.height(); ++y) {
+            for (int x = 0; x < go.width(); ++x) {
+                const QColor c = go.pixelColor(x, y);
+                if (c.alpha() < 128)
+                    continue;
+                ++painted;
+                green += c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+            }
+        }
+        QVERIFY(painted > 0);
+        QVERIFY2(green * 2 > painted, qPrintable(QStringLiteral("%1 of %2").arg(green).arg(painted)));
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(theme);
+    }
+
+    // With a 12-point UI font and the window at its minimum size, every menu still has its place on
+    // the menu bar: none went into the bar's overflow button.
+    void EveryMenuStaysOnTheBarAtTheMinimumSize()
+    {
+        m_fixture.Stop();
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPointSize(12);
+        QApplication::setFont(large);
+        m_fixture.Start();
+        m_window = m_fixture.window.get();
+        m_window->resize(m_window->minimumSize());
+        QTRY_COMPARE(m_window->size(), m_window->minimumSize());
+        QMenuBar* bar = m_window->menuBar();
+        auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY2(!overflow || !overflow->isVisible(), qPrintable(QString::number(m_window->width())));
+        for (QAction* menu : bar->actions()) {
+            const QRect place = bar->actionGeometry(menu);
+            QVERIFY2(!place.isEmpty() && place.right() < bar->width(), qPrintable(menu->text()));
+        }
+        QApplication::setFont(before);
     }
 
 private:

@@ -19,6 +19,7 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/panes/DTextViewActions.h"
 #include "debugger/app/ui/dialogs/DFindDialog.h"
+#include "grlib/ui/testing/GrFindLayoutCheck.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/testing/MainWindowFixture.h"
@@ -100,6 +101,10 @@ private slots:
         DFindDialog* dialog = DFindDialog::Current();
         QVERIFY(dialog);
         QCOMPARE(dialog->parentWidget(), view);
+        // The suite's one find layout: the buttons in a column at the right, Match case in Options.
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QStringList deviations = GrFindLayoutDeviations(*dialog);
+        QVERIFY2(deviations.isEmpty(), qPrintable(deviations.join(QStringLiteral("; "))));
         QTest::keyClicks(dialog->TextEdit(), "int");
         QTest::mouseClick(dialog->FindNextButton(), Qt::LeftButton);
         QCOMPARE(view->Model().Anchor(), (GrCell{0, 0}));
@@ -257,7 +262,7 @@ private slots:
         DTextPane& view = ShowDemoFileInTheViewPane();
         view.setFocus();
         QTest::keyClick(&view, Qt::Key_Down);
-        QCOMPARE(m_main.window->StatusPane(1)->text(), QStringLiteral("Line 2  in demo.c"));
+        QCOMPARE(m_main.window->StatusPane(1)->text(), QStringLiteral("Line 2 in demo.c"));
         QTest::keyClick(&view, Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(m_main.window->Frame().Document().FileTextName(), std::string());
         QCOMPARE(m_main.window->StatusPane(1)->text(), QString());
@@ -277,7 +282,7 @@ private slots:
         QTest::keyClicks(edit, "LINE 40");
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(view.Model().FirstLine(), 39);
-        QCOMPARE(m_main.window->StatusPane(1)->text(), QStringLiteral("Line 40  in demo.c"));
+        QCOMPARE(m_main.window->StatusPane(1)->text(), QStringLiteral("Line 40 in demo.c"));
     }
 
     void TrafficWindowFollowsTheInterfacesTraffic()

@@ -1,0 +1,30 @@
+// Tool lines for the shell: any command and parameters expand without a crash or a standstill,
+// whatever quotes, substitutions or here-documents they open and never close; a refused line
+// comes back empty with its reason, and a line that is not refused holds every value it names.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzFiles.h"
+#include "workbench/ToolLine.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The first line is the command, the rest the parameters.
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::size_t lineEnd = bytes.find('\n');
+    const std::string_view command = bytes.substr(0, lineEnd == std::string_view::npos ? bytes.size() : lineEnd);
+    const std::string_view params = lineEnd == std::string_view::npos ? std::string_view() : bytes.substr(lineEnd + 1);
+    const ToolMacroValues values = {"/app/", "/p'q/", "m\ntouch n", "/a b/$(touch p)/", "x`touch q`\"}", "EOF"};
+    std::string line;
+    std::string refusal;
+    if (!ExpandToolLineForShell(command, params, values, line, refusal)) {
+        if (!line.empty() || refusal.empty())
+            FuzzFailure("a refused line is not empty, or gives no reason");
+        return 0;
+    }
+    if (line.compare(0, command.size(), command) != 0)
+        FuzzFailure("the line does not start with the command as it stands");
+    return 0;
+}

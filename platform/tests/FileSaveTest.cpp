@@ -1,0 +1,199 @@
+// Saving a file keeps what the file is beyond its bytes: links, hard links, owner, permissions.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "platform/FileSave.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An owner this program is not; only a program with every right can give a file to it.
+constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherGroup = 65534;
+
+class FileSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("file-save-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "real");
+    }
+    void TearDown() override
+    {
+        platform::SetFileCommitHook({});
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder);
+    }
+
+public:
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static struct stat Status(const std::string& path)
+    {
+        struct stat status {};
+        ::stat(path.c_str(), &status);
+        return status;
+    }
+    // The names in the folder, so a test sees that no temporary file is left behind.
+    std::size_t EntryCount() const
+    {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(folder))
+            ++count;
+        return count;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(FileSave, LinksStayLinksAndTheFileTheyNameIsWritten)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FileSave&)> make;  // makes "f" (and what it names)
+        std::string written;                  // the file that must hold the new text
+    };
+    const Case cases[] = {
+        {"a link to a file", [](FileSave& t) {
+             Write(t.Path("real/a"), "old");
+             fs::create_symlink("real/a", t.Path("f"));
+         }, "real/a"},
+        {"a dangling link: the file it names is made", [](FileSave& t) { fs::create_symlink("real/new", t.Path("f")); },
+         "real/new"},
+        {"a chain of links, one of them absolute", [](FileSave& t) {
+             Write(t.Path("real/c"), "old");
+             fs::create_symlink(t.Path("real/c"), t.Path("real/l2"));
+             fs::create_symlink("real/l2", t.Path("f"));
+         }, "real/c"},
+        {"a dangling link through a link", [](FileSave& t) {
+             fs::create_symlink("gone", t.Path("real/l2"));
+             fs::create_symlink("real/l2", t.Path("f"));
+         }, "real/gone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder / "real");
+        c.make(*this);
+        const std::size_t entries = EntryCount();
+        std::string error;
+        ASSERT_TRUE(platform::SaveFileContent(Path("f"), "new", &error)) << error;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Path("f"))));
+        EXPECT_EQ(Read(Path(c.written)), "new");
+        EXPECT_EQ(Read(Path("f")), "new");
+        EXPECT_LE(EntryCount(), entries + 1) << "no temporary file is left";
+    }
+}
+
+TEST_F(FileSave, AHardLinkedFileStaysOneFile)
+{
+    Write(Path("f"), "old text");
+    fs::create_hard_link(Path("f"), Path("real/other"));
+    const ino_t inode = Status(Path("f")).st_ino;
+    ASSERT_TRUE(platform::SaveFileContent(Path("f"), "new"));
+    EXPECT_EQ(Status(Path("f")).st_ino, inode);
+    EXPECT_EQ(Read(Path("real/other")), "new") << "the other name sees the new text";
+    EXPECT_EQ(Read(Path("f")), "new");
+    EXPECT_EQ(fs::hard_link_count(Path("f")), 2u);
+}
+
+TEST_F(FileSave, AFileKeepsItsOwnerAndPermissions)
+{
+    Write(Path("f"), "old");
+    fs::permissions(Path("f"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(platform::SaveFileContent(Path("f"), "new"));
+    EXPECT_EQ(fs::status(Path("f")).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Read(Path("f")), "new");
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only a program with every right can make a file of another user's here";
+    ASSERT_EQ(::chown(Path("f").c_str(), kOtherUser, kOtherGroup), 0);
+    ASSERT_TRUE(platform::SaveFileContent(Path("f"), "newer"));
+    EXPECT_EQ(Status(Path("f")).st_uid, kOtherUser);
+    EXPECT_EQ(Status(Path("f")).st_gid, kOtherGroup);
+    EXPECT_EQ(fs::status(Path("f")).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Read(Path("f")), "newer");
+}
+
+// A file the program may write in a folder it may not write in: no temporary file can be made
+// beside it, so it is written where it stands.
+TEST_F(FileSave, AWritableFileInAFolderThatIsNotIsWrittenInPlace)
+{
+    Write(Path("real/f"), "old text");
+    fs::permissions(folder / "real", fs::perms::owner_read | fs::perms::owner_exec);
+    std::string error;
+    EXPECT_TRUE(platform::SaveFileContent(Path("real/f"), "new", &error)) << error;
+    EXPECT_EQ(Read(Path("real/f")), "new");
+    fs::permissions(folder / "real", fs::perms::owner_all);
+}
+
+TEST_F(FileSave, WhatCannotBeSavedIsLeftAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FileSave&)> make;  // makes "f"
+    };
+    const Case cases[] = {
+        {"a file nobody may write", [](FileSave& t) {
+             Write(t.Path("f"), "old");
+             fs::permissions(t.Path("f"), fs::perms::owner_read | fs::perms::group_read);
+         }},
+        {"a loop of links", [](FileSave& t) {
+             fs::create_symlink("g", t.Path("f"));
+             fs::create_symlink("f", t.Path("g"));
+         }},
+        {"a folder", [](FileSave& t) { fs::create_directory(t.Path("f")); }},
+        {"a link into a folder that does not exist", [](FileSave& t) { fs::create_symlink("none/x", t.Path("f")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder / "real");
+        c.make(*this);
+        std::error_code ignored;
+        const bool isFile = fs::is_regular_file(Path("f"), ignored);
+        const std::string before = isFile ? Read(Path("f")) : "";
+        const std::size_t entries = EntryCount();
+        std::string error;
+        EXPECT_FALSE(platform::SaveFileContent(Path("f"), "new", &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(EntryCount(), entries);
+        if (isFile) {
+            EXPECT_EQ(Read(Path("f")), before);
+        }
+    }
+}
+
+TEST_F(FileSave, ASaveStoppedBeforeTheRenameLeavesTheOldFile)
+{
+    Write(Path("f"), "old");
+    std::string seenTemp;
+    platform::SetFileCommitHook([&](const std::string& tempPath, const std::string& targetPath) {
+        seenTemp = Read(tempPath);
+        EXPECT_EQ(Read(targetPath), "old");
+        return false;
+    });
+    EXPECT_FALSE(platform::SaveFileContent(Path("f"), "new"));
+    EXPECT_EQ(seenTemp, "new");
+    EXPECT_EQ(Read(Path("f")), "old");
+    EXPECT_EQ(EntryCount(), 2u) << "the folder real/ and f: the temporary file is removed";
+}
+
+}  // namespace
