@@ -1,6 +1,7 @@
 #include "syntaxdef/VardelDlgModel.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "syntaxdef/LexFile.h"
 #include "syntaxdef/LexSettings.h"
@@ -163,14 +164,67 @@ bool VardelDlgModel::LoadFile(const std::string& path)
     return true;
 }
 
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    return std::filesystem::path(path).lexically_normal().parent_path().string();
+}
+
+// True when `path` lies in a folder of the files shipped with the program, and that folder is
+// not the user's own "ini" folder.
+bool IsShippedFile(const std::string& path)
+{
+    const std::string own = FolderOf(AppDir() + "ini/x");
+    const std::string folder = FolderOf(path);
+    if (folder == own)
+        return false;
+    for (const std::string& shipped : ShippedIniFolders())
+        if (FolderOf(shipped + "x") == folder)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+FileDialogRequest VardelDlgModel::SaveRequest() const
+{
+    // The file loaded, when it is the user's own; a file shipped with the program is proposed
+    // under its name in the user's own "ini" folder, so that the shipped file is overwritten only
+    // when the user goes there. A new definition starts in the user's folder too.
+    const bool hasFile = m_caption != kVardelCaption && FileExists(m_caption);
+    const std::string own = AppDir() + "ini/";
+    const bool ownExists = std::filesystem::is_directory(own);
+    std::string initial = ownExists ? own : AppDir();
+    if (hasFile && !IsShippedFile(m_caption))
+        initial = m_caption;
+    FileDialogRequest request =
+        MakeFileDialogRequest(FileDialogRequest::Kind::Save, kSaveLexTitle, initial, kLexFileFilter);
+    if (hasFile && IsShippedFile(m_caption))
+        request.proposedName = std::filesystem::path(m_caption).filename().string();
+    return request;
+}
+
 bool VardelDlgModel::Save()
 {
+    // A shipped file goes to the user's own "ini" folder: made first when the user agrees.
+    const std::string own = AppDir() + "ini/";
     const bool hasFile = m_caption != kVardelCaption && FileExists(m_caption);
-    const std::string path = RunFileDialog(FileDialogRequest::Kind::Save, kSaveLexTitle,
-                                           hasFile ? m_caption : IniFolder(), kLexFileFilter);
+    std::error_code error;
+    if (hasFile && IsShippedFile(m_caption) && !std::filesystem::is_directory(own) &&
+        m_ui.AskYesNo(OwnIniFolderQuestion(own)) && !std::filesystem::create_directories(own, error))
+        ShowWorkbenchMessage("can't create " + own);
+    WorkbenchUi* ui = CurrentWorkbenchUi();
+    const std::string path = ui ? ui->AskFileName(SaveRequest()) : std::string();
     if (path.empty())
         return false;
     return SaveFile(path);
+}
+
+std::string OwnIniFolderQuestion(const std::string& folder)
+{
+    return "The lexer files of your own are kept in\n" + folder +
+           "\nwhich does not exist yet. Do you want to create it?";
 }
 
 bool VardelDlgModel::SaveFile(const std::string& path)

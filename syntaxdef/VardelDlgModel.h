@@ -7,6 +7,7 @@
 #include "syntaxdef/SectionModel.h"
 #include "syntaxdef/VardelUi.h"
 #include "workbench/LexerFileFormat.h"
+#include "workbench/WorkbenchUi.h"
 
 // The lexer editor's main dialog without its widgets: the values bound to its controls, the
 // lists it shows, its current section and word, and one operation per button and list. The
@@ -85,6 +86,8 @@ inline constexpr const char* kOpenLexTitle = "open Lex";
 inline constexpr const char* kSaveLexTitle = "save Lex";
 inline constexpr const char* kSelectSectionColour = "please, select a section-color";
 inline constexpr const char* kDeleteSectionQuestion = "Delete complete section ?";
+// Asked before Save makes the user's own folder of lexer files.
+std::string OwnIniFolderQuestion(const std::string& folder);
 inline constexpr const char* kUnsavedChangesQuestion = "The lex-file has changes that are not saved. Save them?";
 inline constexpr std::uint8_t kNewSectionColour = 7;
 
@@ -120,9 +123,12 @@ public:
     bool Load();
     bool LoadFile(const std::string& path);
     // Save: the lexer settings take the controls' values, then the file is asked for and written.
-    // The dialog proposes the file last loaded or saved, else starts in the folder of the lexer
-    // files.
+    // The dialog proposes the file last loaded or saved, else starts in the user's own folder of
+    // the lexer files ("ini/" below the start directory); a file shipped with the program is
+    // proposed under its name in that folder (SaveRequest), which is made first when it does not
+    // exist and the user agrees (OwnIniFolderQuestion).
     bool Save();
+    FileDialogRequest SaveRequest() const;
     bool SaveFile(const std::string& path);
 
     // The sections list's selection changed (controls.sectionSelection).

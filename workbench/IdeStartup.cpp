@@ -4,6 +4,7 @@
 #include "workbench/IdeSettings.h"
 #include "workbench/LexerFileFormat.h"
 #include "workbench/ProjectInfo.h"
+#include "workbench/SearchWord.h"
 #include "workbench/WorkbenchPaths.h"
 #include "workbench/WorkbenchUi.h"
 
@@ -40,4 +41,5 @@ void ResetWorkbenchState()
     ResetIdeSettings();
     ResetIdeLexer();
     theProject = CProjectInfo();
+    theSearchState = SearchState();
 }

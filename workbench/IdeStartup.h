@@ -24,5 +24,5 @@ StartProject OpenStartProject();
 
 // Every process-wide state of the workbench engine back to how the program starts: no start
 // directory or settings file, default settings, no search words, empty lexer and keywords,
-// a default theProject.
+// a default theProject, no search done yet.
 void ResetWorkbenchState();

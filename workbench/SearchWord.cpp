@@ -6,7 +6,7 @@
 #include "workbench/AsciiText.h"
 #include "workbench/WorkbenchUi.h"
 
-SearchPosition theSearchPosition;
+SearchState theSearchState;
 
 namespace {
 
@@ -116,6 +116,20 @@ bool SearchWord(SearchPosition& position, std::string_view text, const std::stri
     matchStart = PointOfOffset(text, found);
     position.point = {matchStart.line, matchStart.column + static_cast<int>(word.size())};
     return true;
+}
+
+std::optional<TextRange> FindNextWrapping(const FindOptions& options, std::size_t selectionStart,
+                                          std::size_t selectionEnd, std::size_t length, const FindInRange& findIn)
+{
+    std::optional<TextRange> found;
+    if (!options.text.empty()) {
+        found = options.down ? findIn(selectionEnd, length) : findIn(selectionStart, 0);
+        if (!found)
+            found = options.down ? findIn(0, length) : findIn(length, 0);
+    }
+    if (!found)
+        ShowWorkbenchMessage(SearchNotFoundText(options.text));
+    return found;
 }
 
 namespace {

@@ -1,11 +1,15 @@
 #pragma once
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
-// The toolbar's search word: one search position and one last word for the whole run, shared by
-// every source view. Each search goes on from the end of the last match, without regard to ASCII
-// case, wrapping at the end of the text.
+// Quorbel's searches: the toolbar's search word and the Find and Replace dialogs' Find Next. Their
+// state is one for the whole run, shared by every source view, and lives here (theSearchState).
+//
+// The toolbar's search word: one search position and one last word. Each search goes on from the
+// end of the last match, without regard to ASCII case, wrapping at the end of the text.
 
 // A place in a text: line and column (bytes) from 0.
 struct TextPoint {
@@ -19,7 +23,20 @@ struct SearchPosition {
     std::string lastWord;  // case counts when a new word is compared with it
 };
 
-extern SearchPosition theSearchPosition;
+// What Find or Replace looked for last; Find Next (F3) goes on with it in any view.
+struct FindOptions {
+    std::string text;  // UTF-8, as typed
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool down = true;
+};
+
+// The search state of the run: the one owner of both.
+struct SearchState {
+    SearchPosition toolbar;  // the toolbar's search word
+    FindOptions lastFind;    // Find, Replace and Find Next
+};
+extern SearchState theSearchState;
 
 inline constexpr const char* kSearchNotFoundFormat = "Cannot find string  %s";
 std::string SearchNotFoundText(const std::string& word);
@@ -40,6 +57,22 @@ std::size_t FindNoCaseWrapping(std::string_view text, std::string_view word, std
 // the word's); false after "Cannot find string  <word>" was shown, the next search then starting
 // from the top.
 bool SearchWord(SearchPosition& position, std::string_view text, const std::string& word, TextPoint& matchStart);
+
+// Find Next over a text the editor holds. `findIn(from, to)` looks for the text of the options
+// between two offsets of it (downwards, or upwards when `from` > `to`), with the options' case and
+// whole-word rules, and gives the match's start and end.
+struct TextRange {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool operator==(const TextRange&) const = default;
+};
+using FindInRange = std::function<std::optional<TextRange>(std::size_t from, std::size_t to)>;
+
+// Downwards from the selection's end (upwards from its start) to the end (start) of the text of
+// `length`; when nothing is there, once more through the whole text from the other end, so the
+// search wraps. Not found, or an empty text to look for: "Cannot find string  <text>" is shown.
+std::optional<TextRange> FindNextWrapping(const FindOptions& options, std::size_t selectionStart,
+                                          std::size_t selectionEnd, std::size_t length, const FindInRange& findIn);
 
 // The bytes of `utf8` in Windows-1252, the code page of documents that are not UTF-8, so that a
 // word typed in the search box finds "Grüße" there too. False, `bytes` unchanged, when `utf8` is

@@ -52,6 +52,14 @@ ToolRunCheck PrepareToolRun(const CProjectInfo& project, int tool, const std::st
     return ToolRunCheck::Ready;
 }
 
+std::string ToolExitText(bool bySignal, int status)
+{
+    if (bySignal)
+        return "\r\nProcess ended by signal " + std::to_string(status) + ".\r\n";
+    return std::string(status == 0 ? "\r\nProcess ended" : "\r\nProcess failed") + " with exit status " +
+           std::to_string(status) + ".\r\n";
+}
+
 std::string ToolErrorText(const std::string& text, const std::string& systemMessage)
 {
     if (systemMessage.empty())

@@ -11,6 +11,7 @@ class CProjectInfo;
 // program's own current folder), its standard input the null device, its standard output and
 // standard error merged into the output window.
 struct ToolLaunch {
+    std::string name;              // what the status bar calls the run: the tool's name
     std::string commandLine;       // the command, a blank, the expanded params
     std::string workingDirectory;  // the project directory as stored
     bool updateDocs = false;       // offer the modified documents for saving first
@@ -35,8 +36,14 @@ inline constexpr const char* kToolLineRefusedText = "error: the tool does not ru
 inline constexpr const char* kNoOutputWindowText = "error: can't get pointer to outputwindow";
 inline constexpr const char* kCreateProcessFailedText = "Error creating process";
 inline constexpr const char* kReadFailedText = "ReadFile fialed";
-inline constexpr const char* kCancelledText = "\r\nCancelled.\r\n\r\nProcess terminated successfully.\r\n";
+// The end of the output after Stop: the tool was ended, which is no success.
+inline constexpr const char* kCancelledText = "\r\nCancelled.\r\n\r\nProcess stopped.\r\n";
 inline constexpr const char* kTerminateFailedText = "Error terminating process.";
+
+// The end of the output of a tool that ended by itself: its exit status ("Process ended with exit
+// status 0.", "Process failed with exit status 2."), or the signal that ended it (`bySignal`, its
+// number in `status`).
+std::string ToolExitText(bool bySignal, int status);
 
 // The text of a run failure: `text`, a line end and the system's message, or "No status because
 // FormatMessage failed." when there is none; it ends with a line end either way.

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "grlib/ui/GrTypingShield.h"
+
 QString GrTextToQt(const std::string& text)
 {
     const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
@@ -39,6 +41,8 @@ QMessageBox* GrMakeQuestionBox(QWidget* parent, const std::string& question)
 void GrMessageBoxes::ErrorMessage(const std::string& text)
 {
     std::unique_ptr<QMessageBox> box(GrMakeErrorBox(m_parent, text));
+    if (m_shieldClock)
+        GrShieldFromTyping(*box, *m_shieldClock, m_settleMs);
     box->exec();
 }
 

@@ -3,7 +3,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+
 #include "grlib/GrMessageUi.h"
+
+namespace platform {
+class Clock;
+}
 
 // Real message boxes over a parent window: the error box with its icon and OK, the question with
 // Yes and No. Titles are the program's name. Windows ask through GrMessageUi, so tests hand in a
@@ -12,12 +18,21 @@ class GrMessageBoxes : public GrMessageUi {
 public:
     explicit GrMessageBoxes(QWidget* parent = nullptr) : m_parent(parent) {}
     void SetParent(QWidget* parent) { m_parent = parent; }
+    // Error boxes keep typing that was under way out of them (GrShieldFromTyping): answered by Enter,
+    // Esc or a click only, and only after `settleMs` on screen by `clock`. Null: no shield.
+    void SetTypingShield(platform::Clock* clock, uint32_t settleMs)
+    {
+        m_shieldClock = clock;
+        m_settleMs = settleMs;
+    }
 
     void ErrorMessage(const std::string& text) override;
     bool AskYesNo(const std::string& question) override;
 
 private:
     QPointer<QWidget> m_parent;
+    platform::Clock* m_shieldClock = nullptr;
+    uint32_t m_settleMs = 0;
 };
 
 class QMessageBox;

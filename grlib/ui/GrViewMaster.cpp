@@ -39,13 +39,26 @@ GrViewMaster::GrViewMaster(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
     setMinimumHeight(StripHeight() * 3);
+    // The application closes every window as it quits, and a floating window that closes docks
+    // its tab: which tabs float is stored before that happens.
+    qApp->installEventFilter(this);
 }
 
 GrViewMaster::~GrViewMaster()
 {
     // Floating windows belong to the main window, which deletes them; they find this container
     // gone and dock nothing.
-    m_model.SaveDockFloatStates();
+    if (!m_statesStoredAtQuit)
+        m_model.SaveDockFloatStates();
+}
+
+bool GrViewMaster::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit && !m_statesStoredAtQuit) {
+        m_model.SaveDockFloatStates();
+        m_statesStoredAtQuit = true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int GrViewMaster::StripHeight() const
@@ -245,14 +258,23 @@ void GrViewMaster::FloatView(int index)
         return;
     DetachBar(tabIndex);
     auto* frame = new GrFloatingFrame(window());
-    // Where the container is, but never so flat that the pane shows only a few lines.
+    // Where the container's view is, but never so flat that the pane shows only a few lines; its
+    // lower edge on the strip, so the tabs stay in sight and at hand.
     const QSize minimum(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 60, fontMetrics().lineSpacing() * 16);
-    const QRect defaultRect(mapToGlobal(QPoint(0, 0)), size().expandedTo(minimum));
+    const QSize frameSize = QSize(width(), StripRect().top()).expandedTo(minimum);
+    const QPoint stripTop = mapToGlobal(StripRect().topLeft());
+    const QRect defaultRect(QPoint(stripTop.x(), stripTop.y() - frameSize.height()), frameSize);
     if (!frame->Create(this, tab.view, GrTextToQt(m_model.Title(tabIndex)), defaultRect)) {
         delete frame;
         AttachBar(tabIndex);
         return;
     }
+    // The window's frame (its border, as the desktop draws it) stays off the strip too. The desktop
+    // may tell the new window's border only later: the main window's border tells it meanwhile.
+    const int border = std::max(frame->frameGeometry().bottom() - frame->geometry().bottom(),
+                                window()->frameGeometry().bottom() - window()->geometry().bottom());
+    if (border > 0 && frame->geometry() == defaultRect)
+        frame->move(frame->x(), frame->y() - border);
     tab.floating = frame;
     const bool wasCurrent = m_model.Current() == tabIndex;
     m_model.SetFloating(tabIndex);

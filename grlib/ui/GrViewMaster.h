@@ -15,8 +15,9 @@ class QScrollBar;
 // painted tabs on the left and, to their right, the current tab's horizontal scroll bar (a
 // GrScrollView scrolls with it directly; any other scroll area is mirrored). A tab floats out into
 // its own GrFloatingFrame (double click on the tab) and docks back when that window closes; which
-// tabs float is saved when the container goes ("DockFloatStates") and restored by
-// RestoreDockFloatStates. Each tab has a Window-menu entry "&n title" with Alt+n.
+// tabs float is saved as the application quits (before it closes the floating windows), or else
+// when the container goes ("DockFloatStates"), and restored by RestoreDockFloatStates. Each tab
+// has a Window-menu entry "&n title" with Alt+n.
 class GrViewMaster : public QWidget {
     Q_OBJECT
 public:
@@ -68,6 +69,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Tab {
@@ -87,4 +89,7 @@ private:
     std::vector<Tab> m_tabs;
     QPointer<QMenu> m_menu;
     int m_firstCommandId = 0;
+    // The application stored the states as it began to quit; its closing windows dock their tabs
+    // afterwards, which is not stored.
+    bool m_statesStoredAtQuit = false;
 };

@@ -17,6 +17,7 @@
 #include "syntaxdef/VardelDlgModel.h"
 #include "workbench/Profile.h"
 #include "workbench/WordHelp.h"
+#include "workbench/WorkbenchPaths.h"
 
 namespace {
 
@@ -398,6 +399,55 @@ TEST_F(VardelDlg, LoadShowsTheFile)
     EXPECT_FALSE(model.Save());
     EXPECT_EQ(ui.dialogs.back().startFolder, Folder() + "ini/");
     EXPECT_EQ(ui.dialogs.back().proposedName, "l.ini") << "the loaded file is proposed";
+}
+
+// A lexer loaded from the files shipped with the program is saved into the user's own "ini"
+// folder: the dialog proposes it there (its folder still to be made when there is none), never
+// over the shipped file. A file of the user's own is proposed where it is.
+TEST_F(VardelDlg, AShippedFileIsProposedInTheUsersOwnFolder)
+{
+    const std::string bin = Folder() + "prefix/bin/";
+    std::filesystem::create_directories(bin + "ini");
+    WriteTextFile(bin + "ini/sdcc.ini", ReadTextFile(ShippedIniPath("sdcc.ini")));
+    SetProgramFolder(bin);
+    std::filesystem::remove(Folder() + "ini");
+    VardelDlgModel& model = Fresh();
+    ASSERT_TRUE(model.LoadFile(bin + "ini/sdcc.ini"));
+
+    // The user's folder is offered first: not wanted, the dialog starts in the start directory.
+    questions.yesNoAnswers = {false};
+    EXPECT_FALSE(model.Save());
+    EXPECT_EQ(questions.questions, std::vector<std::string>{OwnIniFolderQuestion(Folder() + "ini/")});
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "ini"));
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].startFolder, Folder());
+    EXPECT_EQ(ui.dialogs[0].proposedName, "sdcc.ini");
+    // Wanted: made, and the dialog starts there.
+    questions.yesNoAnswers = {true};
+    EXPECT_FALSE(model.Save());
+    EXPECT_TRUE(std::filesystem::is_directory(Folder() + "ini"));
+    ASSERT_EQ(ui.dialogs.size(), 2u);
+    EXPECT_EQ(ui.dialogs[1].startFolder, Folder() + "ini/");
+    EXPECT_EQ(ui.dialogs[1].proposedName, "sdcc.ini");
+    EXPECT_EQ(questions.questions.size(), 2u);
+
+    ui.dialogAnswers = {IniPath("sdcc.ini")};
+    ASSERT_TRUE(model.Save());
+    EXPECT_EQ(ReadTextFile(bin + "ini/sdcc.ini"), ReadTextFile(ShippedIniPath("sdcc.ini"))) << "the shipped file";
+    ui.dialogs.clear();
+    EXPECT_FALSE(model.Save());
+    EXPECT_EQ(ui.dialogs.at(0).startFolder, Folder() + "ini/");
+    EXPECT_EQ(ui.dialogs.at(0).proposedName, "sdcc.ini") << "now the user's own file";
+
+    // Without a file of the user's folder, a new definition starts there, not in the shipped one.
+    VardelDlgModel& fresh = Fresh();
+    ui.dialogs.clear();
+    EXPECT_FALSE(fresh.Save());
+    EXPECT_EQ(ui.dialogs.at(0).startFolder, Folder() + "ini/");
+    std::filesystem::remove_all(Folder() + "ini");
+    ui.dialogs.clear();
+    EXPECT_FALSE(fresh.Save());
+    EXPECT_EQ(ui.dialogs.at(0).startFolder, Folder());
 }
 
 TEST_F(VardelDlg, AFileWithoutSectionsLeavesTheDialogAsItWas)

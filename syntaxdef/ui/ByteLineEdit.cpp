@@ -49,3 +49,10 @@ std::string ByteLineEdit::Bytes() const
         return FromBytes(current.toLatin1());
     return FromBytes(current.toUtf8());
 }
+
+QSize ByteLineEdit::sizeHint() const
+{
+    QSize size = QLineEdit::sizeHint();
+    size.setWidth(std::max(size.width(), m_preferredWidth));
+    return size;
+}

@@ -17,7 +17,13 @@ public:
     void SetBytes(const std::string& bytes);
     std::string Bytes() const;
 
+    // The width the edit asks for when there is room; on a narrow screen it may get less, down
+    // to its minimum, and scrolls its text.
+    void SetPreferredWidth(int width) { m_preferredWidth = width; updateGeometry(); }
+    QSize sizeHint() const override;
+
 private:
+    int m_preferredWidth = 0;
     Kind m_kind;
     std::string m_bytes;
     QString m_shown;

@@ -125,6 +125,13 @@ QSize CColorCombo::sizeHint() const
 
 QSize CColorCombo::minimumSizeHint() const
 {
+    // A list that fills its items with the colour needs no room for the names: on a narrow
+    // screen a swatch and the arrow do.
+    if (m_mode == Mode::Fill) {
+        QSize size = sizeHint();
+        size.setWidth(std::min(size.width(), fontMetrics().height() * 5));
+        return size;
+    }
     return sizeHint();
 }
 

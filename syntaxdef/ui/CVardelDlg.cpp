@@ -28,8 +28,9 @@ constexpr const char* kMainRowLabels[] = {
 };
 static_assert(sizeof kMainRowLabels / sizeof kMainRowLabels[0] == kMainStyleCount);
 
-// Lists of names keep one width whatever they hold, so the dialog does not jump when they fill.
-constexpr int kListWidthChars = 18;
+// Lists of names keep one width whatever they hold, so the dialog does not jump when they fill;
+// they take the room their column has, at least this much also on a narrow screen.
+constexpr int kListWidthChars = 10;
 
 QString Text(const char* text)
 {
@@ -99,7 +100,7 @@ CVardelDlg::CVardelDlg(VardelUi& ui, QWidget* parent) : QDialog(parent), m_model
 
     auto* columns = new QHBoxLayout;
     columns->addWidget(BuildMainSettings());
-    columns->addSpacing(fontMetrics().averageCharWidth() * 3);
+    columns->addSpacing(fontMetrics().averageCharWidth() * 2);
     columns->addWidget(BuildSections(), 1);
 
     m_buttons = new QDialogButtonBox(this);
@@ -210,9 +211,11 @@ QWidget* CVardelDlg::BuildMainSettings()
                 m_texts[i]->setMaximumWidth(m_texts[i]->fontMetrics().averageCharWidth() * 6);
                 grid->addWidget(m_texts[i], line, 3, Qt::AlignLeft);
             } else {
-                // The 29 special characters of a new definition fit with room to spare.
-                m_texts[i]->setMinimumWidth(m_texts[i]->fontMetrics().horizontalAdvance(
-                                                QString::fromLatin1(kNewDefinitionSpecialChars)) * 5 / 4);
+                // The 29 special characters of a new definition fit with room to spare where the
+                // screen has the room; on a narrow one the edit scrolls them.
+                m_texts[i]->SetPreferredWidth(m_texts[i]->fontMetrics().horizontalAdvance(
+                                                  QString::fromLatin1(kNewDefinitionSpecialChars)) * 5 / 4);
+                m_texts[i]->setMinimumWidth(m_texts[i]->fontMetrics().averageCharWidth() * 10);
                 grid->addWidget(m_texts[i], line, 3);
             }
         }

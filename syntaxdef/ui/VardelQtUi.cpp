@@ -24,6 +24,22 @@ QMessageBox::Icon BoxIcon(WorkbenchUi::Icon icon)
 
 }  // namespace
 
+QString TabbedTextAsTable(const QString& text)
+{
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 0) {
+            html += QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>")
+                        .arg(line.isEmpty() ? QStringLiteral("&nbsp;") : line.toHtmlEscaped());
+            continue;
+        }
+        html += QStringLiteral("<tr><td style=\"white-space:pre; padding-right:1em\">%1</td><td>%2</td></tr>")
+                    .arg(line.left(tab).toHtmlEscaped(), line.mid(tab + 1).trimmed().toHtmlEscaped());
+    }
+    return html + QStringLiteral("</table>");
+}
+
 QMessageBox* MakeVardelMessageBox(QWidget* parent, const std::string& text, const std::string& title,
                                   WorkbenchUi::Icon icon)
 {
@@ -60,6 +76,11 @@ WorkbenchFileDialog* MakeVardelFileDialog(QWidget* parent, const FileDialogReque
 void VardelQtUi::ShowMessage(const std::string& text, const std::string& title, Icon icon)
 {
     std::unique_ptr<QMessageBox> box(MakeVardelMessageBox(m_parent, text, title, icon));
+    // The help test's text: the message box wraps a long line, which then would lose its indent.
+    if (box->text().contains(QLatin1Char('\t'))) {
+        box->setTextFormat(Qt::RichText);
+        box->setText(TabbedTextAsTable(box->text()));
+    }
     // A file that fails to load reports while the wait cursor is up: the box takes the arrow.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy)

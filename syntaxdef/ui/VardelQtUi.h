@@ -31,5 +31,9 @@ QMessageBox* MakeVardelMessageBox(QWidget* parent, const std::string& text, cons
                                   WorkbenchUi::Icon icon);
 QMessageBox* MakeUnsavedChangesBox(QWidget* parent, const std::string& question);
 WorkbenchFileDialog* MakeVardelFileDialog(QWidget* parent, const FileDialogRequest& request);
+// `text` with tabs (the help test's "MOV:\t move|...") as a table: each line's text before its
+// first tab in the first column, the rest in the second, so that a long line wraps inside its
+// column and keeps its indent. Lines without a tab span both columns.
+QString TabbedTextAsTable(const QString& text);
 // The answer a closed unsaved-changes box gave.
 VardelUi::UnsavedAnswer UnsavedAnswerOf(int result);

@@ -39,6 +39,18 @@ TEST(HelpPages, EveryLinkLeadsSomewhere)
     EXPECT_GE(pages, 4);
 }
 
+// The tools page says what the program does with the start project: New Project and Open
+// Project make the project the one the next start opens.
+TEST(HelpPages, TheToolsPageSaysWhichProjectOpensAtStart)
+{
+    const std::string text = ReadTextFile(kPages + "tools.htm");
+    const std::size_t at = text.find("id=\"start-project\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::string paragraph = text.substr(at, text.find("</p>", at) - at);
+    for (const char* said : {"created or opened last", "New Project", "Open Project", "next start"})
+        EXPECT_NE(paragraph.find(said), std::string::npos) << said;
+}
+
 class HelpPagePathTest : public WorkbenchTest {};
 
 TEST_F(HelpPagePathTest, TheBuildTreeFirstThenTheInstalledFolder)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WorkbenchTestSupport.h"
@@ -119,6 +121,75 @@ TEST(SearchWordEncoding, AnEncodedWordFindsItsBytesInAWindows1252Text)
     ASSERT_TRUE(EncodeWindows1252("gr\xC3\xBC\xC3\x9F" "e", word));
     EXPECT_EQ(FindNoCaseWrapping(text, word, 0), 2u);
     EXPECT_EQ(FindNoCaseWrapping(text, word, 3), 17u);
+}
+
+}  // namespace
+
+namespace {
+
+// Find Next over "ab AB ab" (offsets 0, 3, 6) with a matcher that records each stretch looked in.
+class FindNextWrappingTest : public WorkbenchTest {
+protected:
+    std::optional<TextRange> Find(const FindOptions& options, std::size_t selectionStart, std::size_t selectionEnd)
+    {
+        looked.clear();
+        return FindNextWrapping(options, selectionStart, selectionEnd, kText.size(),
+                                [this, &options](std::size_t from, std::size_t to) -> std::optional<TextRange> {
+                                    looked.push_back({from, to});
+                                    const bool down = from <= to;
+                                    for (std::size_t at : down ? kDown : kUp) {
+                                        const std::size_t end = at + options.text.size();
+                                        const bool inside = down ? at >= from && end <= to : at >= to && end <= from;
+                                        if (inside && kText.compare(at, options.text.size(), options.text) == 0)
+                                            return TextRange{at, end};
+                                    }
+                                    return std::nullopt;
+                                });
+    }
+
+    const std::string kText = "ab AB ab";
+    const std::vector<std::size_t> kDown{0, 3, 6};
+    const std::vector<std::size_t> kUp{6, 3, 0};
+    std::vector<std::pair<std::size_t, std::size_t>> looked;
+};
+
+TEST_F(FindNextWrappingTest, LooksOnFromTheSelectionThenWrapsOnce)
+{
+    using Looked = std::vector<std::pair<std::size_t, std::size_t>>;
+    struct Case {
+        const char* name;
+        bool down;
+        std::size_t selectionStart, selectionEnd;
+        std::optional<TextRange> found;
+        Looked looked;
+    };
+    const Case cases[] = {
+        {"down from the selection's end", true, 0, 2, TextRange{6, 8}, {{2, 8}}},
+        {"down past the last: from the top", true, 6, 8, TextRange{0, 2}, {{8, 8}, {0, 8}}},
+        {"up from the selection's start", false, 6, 8, TextRange{0, 2}, {{6, 0}}},
+        {"up past the first: from the end", false, 0, 2, TextRange{6, 8}, {{0, 0}, {8, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FindOptions options;
+        options.text = "ab";
+        options.down = c.down;
+        EXPECT_EQ(Find(options, c.selectionStart, c.selectionEnd), c.found);
+        EXPECT_EQ(looked, c.looked);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FindNextWrappingTest, NothingFoundIsSaid)
+{
+    FindOptions options;
+    options.text = "zz";
+    EXPECT_EQ(Find(options, 3, 3), std::nullopt);
+    EXPECT_EQ(looked.size(), 2u);
+    options.text.clear();
+    EXPECT_EQ(Find(options, 3, 3), std::nullopt);
+    EXPECT_TRUE(looked.empty()) << "an empty text is not looked for";
+    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{"Cannot find string  zz", "Cannot find string  "}));
 }
 
 }  // namespace

@@ -76,6 +76,16 @@ TEST(ToolErrorText, AddsTheSystemMessageOrSaysThereIsNone)
     EXPECT_EQ(ToolErrorText("ReadFile fialed", ""), "ReadFile fialed\r\nNo status because FormatMessage failed.\r\n");
 }
 
+// How a run ended, as the output's last line says it: a failure or a stop never reads as success.
+TEST(ToolExitText, SaysTheExitStatusOrTheSignal)
+{
+    EXPECT_EQ(ToolExitText(false, 0), "\r\nProcess ended with exit status 0.\r\n");
+    EXPECT_EQ(ToolExitText(false, 2), "\r\nProcess failed with exit status 2.\r\n");
+    EXPECT_EQ(ToolExitText(true, 9), "\r\nProcess ended by signal 9.\r\n");
+    for (const std::string text : {ToolExitText(false, 1), ToolExitText(true, 15), std::string(kCancelledText)})
+        EXPECT_EQ(text.find("success"), std::string::npos) << text;
+}
+
 TEST(ToolMessageLine, ReadsLineNumberAndFile)
 {
     struct Case {

@@ -86,7 +86,7 @@ DocumentArea::DocumentArea(QWidget* window) : m_area(new QMdiArea(window))
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setDocumentMode(true);
-    connect(m_area, &QMdiArea::subWindowActivated, this, &DocumentArea::StateChanged);
+    connect(m_area, &QMdiArea::subWindowActivated, this, &DocumentArea::OnSubWindowActivated);
     m_recent.Load();
 }
 
@@ -185,9 +185,21 @@ QuorbelView* DocumentArea::NewWindow()
     return document ? AddView(document) : nullptr;
 }
 
+void DocumentArea::OnSubWindowActivated(QMdiSubWindow* window)
+{
+    if (window)
+        m_lastActive = window;
+    emit StateChanged();
+}
+
 QuorbelView* DocumentArea::ActiveView() const
 {
     QMdiSubWindow* window = m_area->activeSubWindow();
+    // When the main window loses the focus to another program, the area deactivates its window
+    // (and says so before it counts itself inactive, so its current window is none yet either):
+    // the document stays the one the user works in. A closed window has left the list.
+    if (window == nullptr && m_lastActive && m_area->subWindowList().contains(m_lastActive.data()))
+        window = m_lastActive;
     if (window == nullptr && !m_area->subWindowList().isEmpty())
         window = m_area->currentSubWindow();
     return window ? qobject_cast<QuorbelView*>(window->widget()) : nullptr;
@@ -206,21 +218,34 @@ void DocumentArea::OnDocumentGone(QuorbelDocument* document)
     QTimer::singleShot(0, this, [this] { emit StateChanged(); });
 }
 
+QString DocumentArea::ViewTitle(const QuorbelView* view) const
+{
+    const QuorbelDocument* document = view ? view->Document() : nullptr;
+    if (document == nullptr)
+        return QString();
+    if (document->Views().size() < 2)
+        return document->Title();
+    int number = 0;
+    for (QMdiSubWindow* window : m_area->subWindowList()) {
+        auto* other = qobject_cast<QuorbelView*>(window->widget());
+        if (other == nullptr || other->Document() != document)
+            continue;
+        ++number;
+        if (other == view)
+            break;
+    }
+    return document->Title() + QStringLiteral(":%1").arg(number);
+}
+
 void DocumentArea::UpdateTitles(QuorbelDocument* document)
 {
-    const std::vector<QuorbelView*>& views = document->Views();
-    int number = 0;
     for (QMdiSubWindow* window : m_area->subWindowList()) {
         auto* view = qobject_cast<QuorbelView*>(window->widget());
         if (view == nullptr || view->Document() != document)
             continue;
-        ++number;
-        QString title = document->Title();
-        if (views.size() > 1)
-            title += QStringLiteral(":%1").arg(number);
         // A maximized window shows no title bar of its own, and a title would be repeated in the
         // main window's ("quorbel - main.c - [main.c]"): the main window names the document.
-        window->setWindowTitle(window->isMaximized() ? QString() : title + QStringLiteral("[*]"));
+        window->setWindowTitle(window->isMaximized() ? QString() : ViewTitle(view) + QStringLiteral("[*]"));
         window->setWindowModified(document->IsModified());
     }
     emit StateChanged();
@@ -322,6 +347,45 @@ void DocumentArea::ApplyLexerSettings()
     for (QuorbelDocument* document : m_documents)
         for (QuorbelView* view : document->Views())
             view->ApplyLexerSettings();
+}
+
+void DocumentArea::AddWindowListTo(QMenu* menu)
+{
+    m_windowMenu = menu;
+    m_windowListSeparator = menu->addSeparator();
+    m_windowListSeparator->setVisible(false);
+    connect(menu, &QMenu::aboutToShow, this, &DocumentArea::FillWindowList);
+}
+
+void DocumentArea::FillWindowList()
+{
+    for (QAction* action : m_windowActions)
+        delete action;
+    m_windowActions.clear();
+    const QuorbelView* active = ActiveView();
+    int number = 0;
+    for (QMdiSubWindow* window : m_area->subWindowList()) {
+        auto* view = qobject_cast<QuorbelView*>(window->widget());
+        if (view == nullptr || view->Document() == nullptr)
+            continue;
+        ++number;
+        // The first nine are reached by their digit, as in every window list.
+        const QString prefix = number < 10 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number);
+        QString title = ViewTitle(view);
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* action = new QAction(prefix + title, m_windowMenu);
+        action->setCheckable(true);
+        action->setChecked(view == active);
+        action->setStatusTip(view->Document()->Path().isEmpty() ? view->Document()->Title() : view->Document()->Path());
+        QPointer<QuorbelView> target(view);
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target)
+                Activate(target);
+        });
+        m_windowMenu->addAction(action);
+        m_windowActions.push_back(action);
+    }
+    m_windowListSeparator->setVisible(number > 0);
 }
 
 void DocumentArea::AddRecentFilesTo(QMenu* menu, QAction* before)

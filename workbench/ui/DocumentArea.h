@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -36,6 +37,8 @@ public:
     QuorbelView* OpenDocumentFile(const QString& path);
     // A further view of the active document.
     QuorbelView* NewWindow();
+    // The view the user works in: the area's active window, or, while another program's window
+    // has the focus (the area then has no active window), the one that was active last.
     QuorbelView* ActiveView() const;
     QuorbelDocument* ActiveDocument() const;
     // Brings the window of `view` to the front with the keyboard focus.
@@ -58,12 +61,19 @@ public:
     void ApplySettingsFont();
     void ApplyLexerSettings();
 
+    // The Window menu's list of the open windows, at the end of `menu`: one item per window,
+    // numbered, the active one checked; choosing an item activates its window. Filled each time
+    // the menu opens.
+    void AddWindowListTo(QMenu* menu);
+
     // The recent-file entries go into `menu` before `before`.
     void AddRecentFilesTo(QMenu* menu, QAction* before);
     const GrRecentFileList& RecentFiles() const { return m_recent; }
 
     // The titles of the document's windows: its title, with ":1", ":2" when it has several views.
     void UpdateTitles(QuorbelDocument* document);
+    // The title of the window of `view` as UpdateTitles gives it, whether or not it is shown.
+    QString ViewTitle(const QuorbelView* view) const;
     // False when closing the window must wait: the last view of a modified document whose save
     // offer was cancelled.
     bool CanCloseSubWindow(QMdiSubWindow* window);
@@ -81,15 +91,23 @@ private:
     void OnDocumentGone(QuorbelDocument* document);
     void AddRecentFile(const QString& path);
     void UpdateRecentFiles();
+    void FillWindowList();
     // Runs `close` with the save offer of the windows' close switched off.
     template <typename Close>
     void CloseWithoutOffer(Close close);
 
+    void OnSubWindowActivated(QMdiSubWindow* window);
+
     QMdiArea* m_area;
+    // The window active last: the area reports none while the main window is inactive.
+    QPointer<QMdiSubWindow> m_lastActive;
     std::vector<QuorbelDocument*> m_documents;
     UntitledNames m_untitled;
     GrRecentFileList m_recent{kRecentFileCount};
     std::vector<QAction*> m_recentActions;
     QAction* m_recentSeparator = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QAction* m_windowListSeparator = nullptr;
+    std::vector<QAction*> m_windowActions;
     bool m_closingWithoutOffer = false;
 };

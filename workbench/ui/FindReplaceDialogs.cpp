@@ -24,7 +24,7 @@ QString StartText(const QuorbelView& view)
     const QString selected = view.selectedText();
     if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')) && !selected.contains(QLatin1Char('\r')))
         return selected;
-    return LastFind().text;
+    return TextToQt(theSearchState.lastFind.text);
 }
 
 QComboBox* MakeTextBox(const QString& text, QWidget* parent)
@@ -40,32 +40,18 @@ QComboBox* MakeTextBox(const QString& text, QWidget* parent)
 
 }  // namespace
 
-FindOptions& LastFind()
-{
-    static FindOptions options;
-    return options;
-}
-
 bool FindNextInView(QuorbelView& view)
 {
-    const FindOptions& options = LastFind();
-    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
-    view.getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
-    int line = 0, index = 0;
-    if (lineFrom < 0) {
-        view.getCursorPosition(&line, &index);
-    } else if (options.down) {
-        line = lineTo;
-        index = indexTo;
-    } else {
-        line = lineFrom;
-        index = indexFrom;
-    }
-    if (!options.text.isEmpty() &&
-        view.findFirst(options.text, false, options.matchCase, options.wholeWord, true, options.down, line, index))
-        return true;
-    ShowWorkbenchMessage(SearchNotFoundText(TextFromQt(options.text)));
-    return false;
+    const FindOptions& options = theSearchState.lastFind;
+    const std::optional<TextRange> found = FindNextWrapping(
+        options, static_cast<std::size_t>(view.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)),
+        static_cast<std::size_t>(view.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)),
+        static_cast<std::size_t>(view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)),
+        [&view, &options](std::size_t from, std::size_t to) { return view.FindInRange(options, from, to); });
+    if (!found)
+        return false;
+    view.ShowMatch(found->start, found->end);
+    return true;
 }
 
 FindDialog::FindDialog(QuorbelView& view, QWidget* parent) : QDialog(parent), m_view(view)
@@ -79,14 +65,14 @@ FindDialog::FindDialog(QuorbelView& view, QWidget* parent) : QDialog(parent), m_
     layout.fields->addRow(label, m_text);
 
     m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
-    m_matchCase->setChecked(LastFind().matchCase);
+    m_matchCase->setChecked(theSearchState.lastFind.matchCase);
     m_wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
-    m_wholeWord->setChecked(LastFind().wholeWord);
+    m_wholeWord->setChecked(theSearchState.lastFind.wholeWord);
     layout.optionList->addWidget(m_matchCase);
     layout.optionList->addWidget(m_wholeWord);
     m_up = new QRadioButton(QStringLiteral("&Up"), this);
     auto* down = new QRadioButton(QStringLiteral("&Down"), this);
-    (LastFind().down ? down : m_up)->setChecked(true);
+    (theSearchState.lastFind.down ? down : m_up)->setChecked(true);
     GrAddFindDirection(layout, m_up, down);
 
     QDialogButtonBox* buttons = layout.buttons;
@@ -100,8 +86,8 @@ FindDialog::FindDialog(QuorbelView& view, QWidget* parent) : QDialog(parent), m_
 
 void FindDialog::FindNext()
 {
-    FindOptions& options = LastFind();
-    options.text = m_text->currentText();
+    FindOptions& options = theSearchState.lastFind;
+    options.text = TextFromQt(m_text->currentText());
     options.matchCase = m_matchCase->isChecked();
     options.wholeWord = m_wholeWord->isChecked();
     options.down = !m_up->isChecked();
@@ -123,9 +109,9 @@ ReplaceDialog::ReplaceDialog(QuorbelView& view, QWidget* parent) : QDialog(paren
     layout.fields->addRow(findLabel, m_text);
     layout.fields->addRow(replaceLabel, m_replacement);
     m_matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
-    m_matchCase->setChecked(LastFind().matchCase);
+    m_matchCase->setChecked(theSearchState.lastFind.matchCase);
     m_wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
-    m_wholeWord->setChecked(LastFind().wholeWord);
+    m_wholeWord->setChecked(theSearchState.lastFind.wholeWord);
     layout.optionList->addWidget(m_matchCase);
     layout.optionList->addWidget(m_wholeWord);
     m_status = new QLabel(this);
@@ -145,8 +131,8 @@ ReplaceDialog::ReplaceDialog(QuorbelView& view, QWidget* parent) : QDialog(paren
 
 void ReplaceDialog::TakeOptions()
 {
-    FindOptions& options = LastFind();
-    options.text = m_text->currentText();
+    FindOptions& options = theSearchState.lastFind;
+    options.text = TextFromQt(m_text->currentText());
     options.matchCase = m_matchCase->isChecked();
     options.wholeWord = m_wholeWord->isChecked();
     options.down = true;
@@ -156,9 +142,9 @@ void ReplaceDialog::TakeOptions()
 bool ReplaceDialog::SelectionIsMatch() const
 {
     const QString selected = m_view.selectedText();
-    const FindOptions& options = LastFind();
+    const FindOptions& options = theSearchState.lastFind;
     return !selected.isEmpty() &&
-           selected.compare(options.text, options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+           selected.compare(TextToQt(options.text), options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
 }
 
 void ReplaceDialog::FindNext()
@@ -178,13 +164,14 @@ void ReplaceDialog::Replace()
 void ReplaceDialog::ReplaceAll()
 {
     TakeOptions();
-    const FindOptions& options = LastFind();
-    if (options.text.isEmpty() || m_view.isReadOnly())
+    const FindOptions& options = theSearchState.lastFind;
+    if (options.text.empty() || m_view.isReadOnly())
         return;
     int count = 0;
     m_view.beginUndoAction();
     // From the top, without wrapping: each replacement is passed once.
-    bool found = m_view.findFirst(options.text, false, options.matchCase, options.wholeWord, false, true, 0, 0, false);
+    bool found = m_view.findFirst(TextToQt(options.text), false, options.matchCase, options.wholeWord, false, true, 0,
+                                  0, false);
     while (found) {
         m_view.replace(m_replacement->currentText());
         ++count;

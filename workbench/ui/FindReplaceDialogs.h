@@ -9,18 +9,10 @@ class QPushButton;
 class QRadioButton;
 class QuorbelView;
 
-// What the last Find or Replace looked for; Find Next (F3) goes on with it in any view.
-struct FindOptions {
-    QString text;
-    bool matchCase = false;
-    bool wholeWord = false;
-    bool down = true;
-};
-FindOptions& LastFind();
-
-// Looks for LastFind() from the caret (downwards from the selection's end, upwards from its
-// start), wrapping at the end of the text. Found: the match is selected. Not found: "Cannot find
-// string  <text>" and false.
+// Looks for what Find or Replace looked for last (theSearchState.lastFind) from the caret
+// (downwards from the selection's end, upwards from its start), wrapping at the end of the text
+// (FindNextWrapping). Found: the match is selected. Not found: "Cannot find string  <text>" and
+// false.
 bool FindNextInView(QuorbelView& view);
 
 // Find: the text (the selection, or the last text), match case, whole word and the direction.

@@ -66,7 +66,11 @@ FrameBars::FrameBars(QMainWindow& window, QToolBar* toolBar, QWidget* output, QW
     m_position->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("Ln 99999, Col 9999")));
     m_position->setAlignment(Qt::AlignCenter);
     window.statusBar()->addPermanentWidget(m_position);
-    window.statusBar()->showMessage(QStringLiteral("Ready"));
+    // A widget rather than a message: a menu item's prompt covers it for a moment and leaves it
+    // standing afterwards, as a message would not.
+    m_state = new QLabel(QStringLiteral("Ready"), &window);
+    m_state->setObjectName(QStringLiteral("state"));
+    window.statusBar()->addWidget(m_state, 1);
 
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
@@ -120,6 +124,11 @@ QDockWidget* FrameBars::MakeBar(const QString& title, QWidget* content, Qt::Dock
 void FrameBars::SetPosition(const QString& text)
 {
     m_position->setText(text);
+}
+
+void FrameBars::SetState(const QString& text)
+{
+    m_state->setText(text);
 }
 
 void FrameBars::RestorePlacement()

@@ -27,6 +27,9 @@ public:
     QDockWidget* TreeBar() const { return m_treeBar; }
     QLabel* PositionLabel() const { return m_position; }
     void SetPosition(const QString& text);
+    // The status bar's own text while no menu item's prompt covers it: "Ready", or the tool that runs.
+    QLabel* StateLabel() const { return m_state; }
+    void SetState(const QString& text);
 
     // The Caps, Num and Scroll lock panes of the status bar: only where the desktop lets the
     // program read the keys (X11), none elsewhere. A pane reads "CAP", "NUM" or "SCRL" while its
@@ -46,6 +49,7 @@ private:
     QDockWidget* m_outputBar;
     QDockWidget* m_treeBar;
     QLabel* m_position;
+    QLabel* m_state;
     std::unique_ptr<platform::LockKeyReader> m_lockKeys;
     std::array<QLabel*, 3> m_lockPanes{};  // caps, num, scroll; null without a reader
 };

@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "workbench/ui/DriveTree.h"
 #include "workbench/ui/QuorbelPrompts.h"
 #include "workbench/ui/QuorbelText.h"
@@ -152,6 +154,10 @@ void ProjectDialog::FillToolList()
         QStringList cells;
         for (const std::string& cell : ToolRowTexts(m_project, tool))
             cells << TextToQt(cell);
+        // A tool that is not set shows an empty row, not its update flag's "0" alone.
+        const bool unset = std::all_of(cells.begin(), cells.end() - 1, [](const QString& cell) { return cell.isEmpty(); });
+        if (unset)
+            cells.back().clear();
         auto* row = new QTreeWidgetItem(cells);
         for (int column = 0; column < cells.size(); ++column)
             row->setToolTip(column, cells[column]);
@@ -244,18 +250,19 @@ ToolsDialog::ToolsDialog(CProjectInfo& project, QWidget* parent) : QDialog(paren
         for (QLineEdit* edit : {f.name, f.command, f.params, f.mainFile})
             edit->setCursorPosition(0);
 
+        // Every field ends on the browse buttons' right edge; the update flag below them.
         auto* grid = new QGridLayout(box);
         grid->addWidget(Buddy(QStringLiteral("Name:"), f.name, box), 0, 0);
         grid->addWidget(f.name, 0, 1, 1, 2);
-        grid->addWidget(f.updateDocs, 0, 3);
         grid->addWidget(Buddy(QStringLiteral("Command:"), f.command, box), 1, 0);
         grid->addWidget(f.command, 1, 1);
         grid->addWidget(f.browseCommand, 1, 2);
         grid->addWidget(Buddy(QStringLiteral("Params:"), f.params, box), 2, 0);
-        grid->addWidget(f.params, 2, 1, 1, 3);
+        grid->addWidget(f.params, 2, 1, 1, 2);
         grid->addWidget(Buddy(QStringLiteral("MainFile:"), f.mainFile, box), 3, 0);
         grid->addWidget(f.mainFile, 3, 1);
         grid->addWidget(f.browseMainFile, 3, 2);
+        grid->addWidget(f.updateDocs, 4, 1, 1, 2);
         grid->setColumnStretch(1, 1);
         toolsLayout->addWidget(box);
 

@@ -60,6 +60,7 @@ QuorbelMainWindow::QuorbelMainWindow(QWidget* parent)
     connect(m_documents.get(), &DocumentArea::StateChanged, this, &QuorbelMainWindow::UpdateCommands);
     connect(m_documents.get(), &DocumentArea::PositionChanged, m_bars.get(), &FrameBars::SetPosition);
     connect(m_project.get(), &ProjectFrame::ProjectChanged, this, &QuorbelMainWindow::UpdateCommands);
+    connect(m_tools.get(), &ToolCommands::RunStateChanged, m_bars.get(), &FrameBars::SetState);
     connect(&ToolRunEvents::Instance(), &ToolRunEvents::AllRunsEnded, this, [this] {
         if (m_closeAfterRun)
             QTimer::singleShot(0, this, &QWidget::close);
@@ -134,7 +135,9 @@ void QuorbelMainWindow::UpdateCommands()
     m_windowMenu->menuAction()->setVisible(view != nullptr);
     if (view && view->Document()) {
         m_bars->SetPosition(view->PositionText());
-        setWindowTitle(QString::fromLatin1(kQuorbelTitle) + QStringLiteral(" - ") + view->Document()->Title());
+        // The maximized documents have no title bar: unsaved changes show here.
+        setWindowTitle(QString::fromLatin1(kQuorbelTitle) + QStringLiteral(" - ") + m_documents->ViewTitle(view) +
+                       (view->Document()->IsModified() ? QStringLiteral(" *") : QString()));
     } else {
         m_bars->SetPosition(QString());
         setWindowTitle(QString::fromLatin1(kQuorbelTitle));
@@ -275,6 +278,7 @@ void QuorbelMainWindow::CreateMenus()
         m_windowMenu->addAction(Action(command));
     m_windowMenu->addSeparator();
     m_windowMenu->addAction(Action(Command::WordHelp));
+    m_documents->AddWindowListTo(m_windowMenu);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(Action(Command::HelpTopics));

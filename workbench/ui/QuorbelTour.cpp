@@ -97,9 +97,12 @@ void AddQuorbelTour(GrScreenshotTour& tour, QuorbelMainWindow& window)
                       if (view == nullptr)
                           return static_cast<QWidget*>(nullptr);
                       window.RunTool(0, PathFromQt(view->Document()->Path()));
+                      // The first line that names a file and a line, as a double click takes it.
                       const QStringList lines = window.Output()->toPlainText().split(QLatin1Char('\n'));
                       for (const QString& line : lines) {
-                          if (line.startsWith(QStringLiteral("Line"))) {
+                          int lineNumber = 0;
+                          std::string name;
+                          if (ParseToolMessageLine(TextFromQt(line), lineNumber, name)) {
                               window.OpenFileAtLine(line);
                               break;
                           }

@@ -163,7 +163,7 @@ bool QuorbelView::SearchWord(const QString& typed, SearchFocus focus)
     const long length = SendScintilla(SCI_GETLENGTH);
     const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
     TextPoint start;
-    if (!::SearchWord(theSearchPosition, std::string_view(text, static_cast<std::size_t>(length)), word, start))
+    if (!::SearchWord(theSearchState.toolbar, std::string_view(text, static_cast<std::size_t>(length)), word, start))
         return false;
     const long from = PositionOf(start.line, start.column);
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(from), from + static_cast<long>(word.size()));
@@ -171,6 +171,31 @@ bool QuorbelView::SearchWord(const QString& typed, SearchFocus focus)
     if (focus == SearchFocus::View)
         setFocus();
     return true;
+}
+
+std::optional<TextRange> QuorbelView::FindInRange(const FindOptions& options, std::size_t from, std::size_t to)
+{
+    // As the editor takes a text it is given: UTF-8, or Latin-1 for a document that is not UTF-8.
+    const QString text = TextToQt(options.text);
+    const QByteArray bytes = isUtf8() ? text.toUtf8() : text.toLatin1();
+    const int flags = (options.matchCase ? SCFIND_MATCHCASE : 0) | (options.wholeWord ? SCFIND_WHOLEWORD : 0);
+    SendScintilla(SCI_SETSEARCHFLAGS, flags);
+    SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(from));
+    SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(to));
+    const long found = SendScintilla(SCI_SEARCHINTARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    if (found < 0)
+        return std::nullopt;
+    return TextRange{static_cast<std::size_t>(SendScintilla(SCI_GETTARGETSTART)),
+                     static_cast<std::size_t>(SendScintilla(SCI_GETTARGETEND))};
+}
+
+void QuorbelView::ShowMatch(std::size_t start, std::size_t end)
+{
+    const long first = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(start));
+    const long last = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
+    for (long line = first; line <= last; ++line)
+        SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(line));
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(end));
 }
 
 void QuorbelView::SelectLine(int lineNumber)

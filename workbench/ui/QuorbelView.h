@@ -4,7 +4,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstddef>
+#include <optional>
 #include <string>
+
+#include "workbench/SearchWord.h"
 
 class QuorbelDocument;
 class QuorbelLexer;
@@ -36,6 +40,12 @@ public:
     // match is selected and scrolled into view). The word is taken in the document's encoding:
     // UTF-8, or Windows-1252 for a document that is not UTF-8.
     bool SearchWord(const QString& word, SearchFocus focus = SearchFocus::View);
+    // Find Next's look into one stretch of the text (FindInRange of FindNextWrapping): the text of
+    // `options` in the document's encoding, downwards from `from` to `to`, or upwards when `from`
+    // > `to`, by the editor's own case and word rules.
+    std::optional<TextRange> FindInRange(const FindOptions& options, std::size_t from, std::size_t to);
+    // Selects the text from `start` to `end`, the caret at its end, its lines scrolled into view.
+    void ShowMatch(std::size_t start, std::size_t end);
     // Selects the whole line `lineNumber` (from 1; below 1 the first line, beyond the end the
     // last), the caret at its start, scrolled into view.
     void SelectLine(int lineNumber);

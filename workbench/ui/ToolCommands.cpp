@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QFileInfo>
 
-#include <algorithm>
+#include <string>
 
 #include "workbench/ui/DocumentArea.h"
 #include "workbench/ui/OutputWindow.h"
@@ -36,6 +36,18 @@ ToolCommands::ToolCommands(QWidget* window, DocumentArea& documents, const Quorb
     stop->setEnabled(false);
     // As Esc in the output window: the run whose output is shown ends.
     connect(stop, &QAction::triggered, this, [] { ToolRunner::CancelInnermost(); });
+    connect(&ToolRunEvents::Instance(), &ToolRunEvents::RunsChanged, this, [this] {
+        m_actions(QuorbelCommand::StopTool)->setEnabled(ToolRunner::IsAnyRunning());
+        emit RunStateChanged(RunStateText());
+    });
+}
+
+QString ToolCommands::RunStateText()
+{
+    const ToolLaunch* launch = ToolRunner::InnermostLaunch();
+    if (launch == nullptr)
+        return QStringLiteral("Ready");
+    return QStringLiteral("Running %1 ...").arg(TextToQt(launch->name));
 }
 
 ToolCommands::~ToolCommands() = default;
@@ -47,22 +59,15 @@ void ToolCommands::RunTool(int tool, const std::string& docPath)
         return;
     if (launch.updateDocs)
         m_documents.OfferToSaveModified();
+    const std::string& name = theProject.Tool(tool).name;
+    launch.name = name.empty() ? "Tool " + std::to_string(tool + 1) : name;
     ToolRunner runner(launch, m_output);
-    m_runs.push_back(&runner);
-    m_actions(QuorbelCommand::StopTool)->setEnabled(true);
-    emit RunningChanged(true);
     runner.Run();
-    m_runs.erase(std::remove(m_runs.begin(), m_runs.end(), &runner), m_runs.end());
-    m_actions(QuorbelCommand::StopTool)->setEnabled(IsRunning());
-    emit RunningChanged(IsRunning());
 }
 
 void ToolCommands::StopAll()
 {
-    // A copy: a run that ends while the others are cancelled leaves the list.
-    const std::vector<ToolRunner*> runs = m_runs;
-    for (ToolRunner* run : runs)
-        run->Cancel();
+    ToolRunner::CancelAll();
 }
 
 void ToolCommands::OpenFileAtLine(const QString& line)
@@ -101,5 +106,5 @@ void ToolCommands::UpdateToolActions(bool hasView)
         // command runs and reports a missing command.
         action->setEnabled(!hasView || theProject.HasToolCommand(tool));
     }
-    m_actions(QuorbelCommand::StopTool)->setEnabled(IsRunning());
+    m_actions(QuorbelCommand::StopTool)->setEnabled(ToolRunner::IsAnyRunning());
 }

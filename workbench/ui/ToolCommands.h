@@ -25,9 +25,8 @@ public:
     // Runs tool 0..2 of theProject for the document at `docPath` ("" for none); returns when the
     // tool has ended, the event loop running meanwhile.
     void RunTool(int tool, const std::string& docPath);
-    // Ends every tool this window runs.
+    // Ends every tool that runs.
     void StopAll();
-    bool IsRunning() const { return !m_runs.empty(); }
 
     // The double click on a line of the output window: opens the file a message line names with
     // that line selected.
@@ -37,16 +36,17 @@ public:
     // The tool buttons' tooltips (the tools' names) and enabled states from theProject; Stop is
     // enabled while a tool runs.
     void UpdateToolActions(bool hasView);
+    // What the status bar says of the runs: "Ready", or which tool runs.
+    static QString RunStateText();
 
 signals:
-    // A run started or ended.
-    void RunningChanged(bool running);
+    // A run started or ended: the status bar's text is RunStateText().
+    void RunStateChanged(const QString& text);
 
 private:
     DocumentArea& m_documents;
     const QuorbelActions& m_actions;
     OutputWindow* m_output;
-    std::vector<ToolRunner*> m_runs;  // the runs going on, the innermost last
 };
 
 // Asked when the main window closes while a tool runs: Yes ends the tool, then the window closes

@@ -63,6 +63,19 @@ bool ToolRunner::CancelInnermost()
     return true;
 }
 
+void ToolRunner::CancelAll()
+{
+    // A copy: a run that ends while the others are cancelled leaves the list.
+    const std::vector<ToolRunner*> runs = ActiveRuns();
+    for (ToolRunner* run : runs)
+        run->Cancel();
+}
+
+const ToolLaunch* ToolRunner::InnermostLaunch()
+{
+    return ActiveRuns().empty() ? nullptr : &ActiveRuns().back()->m_launch;
+}
+
 bool ToolRunner::IsInnermost() const
 {
     return !ActiveRuns().empty() && ActiveRuns().back() == this;
@@ -117,6 +130,7 @@ void ToolRunner::Run()
     platform::EndGroupWithProgram(static_cast<int>(m_groupId));
 
     ActiveRuns().push_back(this);
+    emit ToolRunEvents::Instance().RunsChanged();
     QEventLoop loop;
     connect(&m_process, &QProcess::readyRead, this, [this] {
         if (IsInnermost())
@@ -148,14 +162,16 @@ void ToolRunner::Run()
     EndToolGroup();
     ReadAvailable();
     Show(m_decoder.Flush());
-    if (m_cancel)
-        ShowText(kCancelledText);
-    m_exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    const bool bySignal = m_process.exitStatus() != QProcess::NormalExit;
+    // A tool that was stopped did not succeed, whatever status it ended with.
+    ShowText(m_cancel ? std::string(kCancelledText) : ToolExitText(bySignal, m_process.exitCode()));
+    m_exitCode = bySignal ? -1 : m_process.exitCode();
     m_process.disconnect(this);
     m_process.disconnect(&loop);
     disconnect(stop);
 
     ActiveRuns().erase(std::remove(ActiveRuns().begin(), ActiveRuns().end(), this), ActiveRuns().end());
+    emit ToolRunEvents::Instance().RunsChanged();
     if (!ActiveRuns().empty())
         ActiveRuns().back()->ReadAvailable();
     else

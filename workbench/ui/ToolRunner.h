@@ -31,14 +31,18 @@ public:
     // then the tool's output follows as it arrives.
     void Run();
     // Ends the tool, every process of it: SIGTERM to its group, SIGKILL after a short grace.
-    // "Cancelled. ... Process terminated successfully." follows its output. Nothing when it is not
-    // running.
+    // "Cancelled. ... Process stopped." follows its output. Nothing when it is not running.
     void Cancel();
 
+    // The runs going on are known here, and only here (a run inside a run is the innermost).
     // True while any run is going on.
     static bool IsAnyRunning();
     // Cancels the innermost run going on, the one whose output the window shows; false when none.
     static bool CancelInnermost();
+    // Cancels every run going on.
+    static void CancelAll();
+    // What the innermost run going on runs; null when none.
+    static const ToolLaunch* InnermostLaunch();
     // The tool's exit code after Run(); -1 when it did not end normally.
     int ExitCode() const { return m_exitCode; }
 
@@ -59,11 +63,13 @@ private:
     int m_exitCode = -1;
 };
 
-// Emits AllRunsEnded of every runner: the windows connect once, here.
+// Emits the signals of every runner: the windows connect once, here.
 class ToolRunEvents : public QObject {
     Q_OBJECT
 public:
     static ToolRunEvents& Instance();
 signals:
+    // A run started or ended.
+    void RunsChanged();
     void AllRunsEnded();
 };

@@ -16,6 +16,7 @@
 #include "workbench/ui/QuorbelDocument.h"
 #include "workbench/ui/QuorbelPrompts.h"
 #include "workbench/ui/QuorbelView.h"
+#include "workbench/SearchWord.h"
 
 using Command = QuorbelCommand;
 
@@ -105,7 +106,7 @@ void ViewCommands::OnFindNext()
     QuorbelView* view = m_documents.ActiveView();
     if (view == nullptr)
         return;
-    if (LastFind().text.isEmpty()) {
+    if (theSearchState.lastFind.text.empty()) {
         OnFind();
         return;
     }

@@ -33,9 +33,10 @@ TEST(EndRequestWatcher, EachRequestReachesTheWatcherOnItsThreadWithItsSignal)
         });
         for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
             SCOPED_TRACE(signalNumber);
+            // The watcher's thread writes the list under the lock, so it is read under it too.
+            std::unique_lock<std::mutex> guard(lock);
             const size_t before = signals.size();
             ASSERT_EQ(::kill(::getpid(), signalNumber), 0);
-            std::unique_lock<std::mutex> guard(lock);
             ASSERT_TRUE(arrived.wait_for(guard, kHangGuard, [&] { return signals.size() > before; }));
             EXPECT_EQ(signals.back(), signalNumber);
         }

@@ -411,7 +411,9 @@ TEST(DbrPlay, EndedFromOutsideItWritesOutWhatItHoldsAndEndsAsSignalled)
         const std::string written = c.outputToPipe ? player.PipeOutput() : ReadFile(output);
         EXPECT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, c.signalNumber);
-        EXPECT_EQ(written, "first\nsecond\n");
+        // The lines before the LOAD, then at most what the stopped LOAD says; never the line after it.
+        EXPECT_EQ(written.rfind("first\nsecond\n", 0), 0u) << written;
+        EXPECT_EQ(written.find("not reached"), std::string::npos) << written;
         fs::remove(image);
     }
 }

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QtTest>
 
 #include <deque>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -50,6 +53,8 @@ public:
     std::string AskFileName(const FileDialogRequest& request) override
     {
         dialogs.push_back(request);
+        if (fileDialog)
+            return fileDialog(request);
         if (fileAnswers.empty())
             return "";
         std::string answer = fileAnswers.front();
@@ -59,7 +64,26 @@ public:
     std::vector<Message> messages;
     std::vector<FileDialogRequest> dialogs;
     std::deque<std::string> fileAnswers;
+    // When set, answers the file dialogs instead of fileAnswers.
+    std::function<std::string(const FileDialogRequest&)> fileDialog;
 };
+
+// Answers the question box once it is up, recording its text; the box runs its own event loop
+// inside the key press that asks it.
+void AnswerQuestion(QStringList& questions, QMessageBox::StandardButton button)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [&questions, button, poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            QTimer::singleShot(20, *poll);
+            return;
+        }
+        questions << box->text();
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    };
+    QTimer::singleShot(20, *poll);
+}
 
 std::string ReadFile(const QString& path)
 {
@@ -104,6 +128,10 @@ private slots:
     void AboutShowsTheProgramsText();
     void TheProgramsBoxesAndFileDialog();
     void TheSaveDialogAsksBeforeItCreatesAFile();
+    void AShippedFileIsSavedIntoTheUsersOwnFolder();
+    void TheSaveDialogOffersToCreateAMissingFolder();
+    void TheDialogFitsA1024PixelScreen();
+    void AWrappedHelpLineKeepsItsIndent();
     void TheTitleMarksUnsavedChanges();
 
 private:
@@ -156,6 +184,7 @@ void CVardelDlgQtTest::cleanup()
     ResetLexSettings();
     ResetIdeLexer();
     ResetStartDirectory();
+    SetProgramFolder("");
     m_folder.reset();
 }
 
@@ -533,20 +562,7 @@ void CVardelDlgQtTest::TheSaveDialogAsksBeforeItCreatesAFile()
     auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(name);
     QStringList questions;
-    // Answers the question box once it is up; it runs its own event loop inside the key press.
-    const auto answerWith = [&questions](QMessageBox::StandardButton button) {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [&questions, button, poll] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible()) {
-                QTimer::singleShot(20, *poll);
-                return;
-            }
-            questions << box->text();
-            QTest::mouseClick(box->button(button), Qt::LeftButton);
-        };
-        QTimer::singleShot(20, *poll);
-    };
+    const auto answerWith = [&questions](QMessageBox::StandardButton button) { AnswerQuestion(questions, button); };
 
     QTest::keyClicks(name, QStringLiteral("new"));
     answerWith(QMessageBox::No);
@@ -580,6 +596,115 @@ void CVardelDlgQtTest::TheTitleMarksUnsavedChanges()
     QCOMPARE(m_dialog->windowTitle(), Path("t.ini"));
     AddSectionNamed(QStringLiteral("regs"));
     QCOMPARE(m_dialog->windowTitle(), Path("t.ini") + QStringLiteral(" *"));
+}
+
+
+// Vardel started where the user has no "ini" folder, a shipped lexer loaded: Save makes the user's
+// own "ini" folder once the user agrees and proposes the file there; the shipped file stays as it
+// was.
+void CVardelDlgQtTest::AShippedFileIsSavedIntoTheUsersOwnFolder()
+{
+    const QString bin = m_folder->filePath(QStringLiteral("prefix/bin/"));
+    QVERIFY(QDir().mkpath(bin + QStringLiteral("ini")));
+    const QString shipped = bin + QStringLiteral("ini/sdcc.ini");
+    QVERIFY(QFile::copy(QStringLiteral(DEBRIX_SOURCE_DIR "/workbench/ini/sdcc.ini"), shipped));
+    const std::string shippedBytes = ReadFile(shipped);
+    SetProgramFolder(bin.toStdString());
+    QVERIFY(QDir(m_folder->filePath(QStringLiteral("ini"))).removeRecursively());
+    QVERIFY(m_dialog->LoadFile(shipped.toStdString()));
+
+    QStringList questions;
+    QString proposed;
+    QString folder;
+    m_questions.yesNoAnswers = {true};
+    m_workbench.fileDialog = [&](const FileDialogRequest& request) {
+        std::unique_ptr<WorkbenchFileDialog> files(MakeVardelFileDialog(m_dialog.get(), request));
+        files->open();
+        if (!QTest::qWaitForWindowExposed(files.get()))
+            return std::string();
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        proposed = name->text();
+        folder = files->directory().absolutePath();
+        AnswerQuestion(questions, QMessageBox::Yes);
+        QTest::keyClick(name, Qt::Key_Return);
+        if (!QTest::qWaitFor([&files] { return !files->isVisible(); }))
+            return std::string();
+        return files->ChosenPath();
+    };
+    Click("saveLexFile");
+    QCOMPARE(m_questions.questions, std::vector<std::string>{OwnIniFolderQuestion(AppDir() + "ini/")});
+    QCOMPARE(folder, m_folder->filePath(QStringLiteral("ini")));
+    QCOMPARE(proposed, QStringLiteral("sdcc.ini"));
+    QCOMPARE(questions, QStringList{CreateFileQuestion(Path("sdcc.ini"))});
+    QVERIFY(m_workbench.messages.empty());
+    QCOMPARE(m_dialog->windowTitle(), Path("sdcc.ini"));
+    QCOMPARE(ReadFile(Path("sdcc.ini")).empty(), false);
+    QCOMPARE(ReadFile(shipped), shippedBytes);
+}
+
+// A name typed into the save dialog in a folder that does not exist: the dialog asks once, for the
+// folder, and makes it.
+void CVardelDlgQtTest::TheSaveDialogOffersToCreateAMissingFolder()
+{
+    const FileDialogRequest request =
+        MakeFileDialogRequest(FileDialogRequest::Kind::Save, kSaveLexTitle, AppDir() + "ini/", kLexFileFilter);
+    std::unique_ptr<WorkbenchFileDialog> files(MakeVardelFileDialog(m_dialog.get(), request));
+    files->open();
+    QVERIFY(QTest::qWaitForWindowExposed(files.get()));
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QStringList questions;
+    QTest::keyClicks(name, QStringLiteral("mine/new"));
+    AnswerQuestion(questions, QMessageBox::Yes);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(!files->isVisible());
+    QCOMPARE(questions, QStringList{CreateFolderQuestion(Path("mine/new.ini"), Path("mine"))});
+    QVERIFY(QFileInfo(Path("mine")).isDir());
+    QCOMPARE(QString::fromStdString(files->ChosenPath()), Path("mine/new.ini"));
+}
+
+// At the desktop's font and at a 12 point one, the dialog can be made narrow enough for a
+// 1024-pixel screen, its window frame beside it.
+void CVardelDlgQtTest::TheDialogFitsA1024PixelScreen()
+{
+    constexpr int kScreenWidth = 1024;
+    constexpr int kFrameWidth = 16;
+    const QFont desktop = QApplication::font();
+    for (int points : {desktop.pointSize(), 12}) {
+        QFont font = desktop;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        CVardelDlg dialog(m_questions);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const int narrowest = dialog.minimumSizeHint().width();
+        QVERIFY2(narrowest + kFrameWidth <= kScreenWidth,
+                 qPrintable(QStringLiteral("%1 pt: %2 px").arg(points).arg(narrowest)));
+        dialog.resize(narrowest, dialog.height());
+        QTRY_COMPARE(dialog.width(), narrowest);
+        // Nothing is cut at that width: every button shows its whole text.
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->isVisible())
+                QVERIFY2(button->width() >= button->minimumSizeHint().width(), qPrintable(button->text()));
+    }
+    QApplication::setFont(desktop);
+}
+
+// The help test's popup shows each piece of the help in a column of its own beside the word, so
+// a piece too long for one line wraps under its own start, not under the word.
+void CVardelDlgQtTest::AWrappedHelpLineKeepsItsIndent()
+{
+    VardelQtUi ui(m_dialog.get());
+    QStringList shown;
+    AnswerQuestion(shown, QMessageBox::Ok);
+    ui.ShowMessage("MOV:\t move a byte\n\n\t MOV A,src  MOV Rn,src  MOV direct,src  MOV @Ri,src  MOV DPTR,#data16  "
+                   "MOV C,bit  MOV bit,C & more",
+                   "help", WorkbenchUi::Icon::Information);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0], TabbedTextAsTable(QStringLiteral("MOV:\t move a byte\n\n\t MOV A,src  MOV Rn,src  MOV direct,src  "
+                                                        "MOV @Ri,src  MOV DPTR,#data16  MOV C,bit  MOV bit,C & more")));
+    QVERIFY(shown[0].contains(QStringLiteral("<td>MOV A,src  MOV Rn,src")));
+    QVERIFY(shown[0].contains(QStringLiteral("MOV bit,C &amp; more</td>")));
+    QVERIFY(shown[0].contains(QStringLiteral(">MOV:</td><td>move a byte</td>")));
 }
 
 QTEST_MAIN(CVardelDlgQtTest)

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "QuorbelQtTestSupport.h"
 #include "workbench/ui/QuorbelView.h"
 #include "workbench/ui/SettingsDialog.h"
+#include "workbench/ui/WorkbenchFileDialog.h"
 #include "workbench/IdeSettings.h"
 #include "workbench/ProjectInfo.h"
 
@@ -177,6 +179,83 @@ private slots:
         Click(dialog.OkButton());
         QCOMPARE(project.Files(), std::vector<std::string>{"/src/Boot.a51"});
         QCOMPARE(project.GetProjDir(), std::string("/src/"));
+    }
+
+    // Add file's dialog, typed into as a user types: a name without an extension is taken as
+    // typed; the default extension of the filter only completes a name whose file has it.
+    void addFileTakesANameWithoutExtensionAsTyped()
+    {
+        const QString folder = m_bench->Folder() + QStringLiteral("src/");
+        QVERIFY(QDir().mkpath(folder));
+        for (const char* name : {"Makefile", "main.c"})
+            WriteBytes(folder + QLatin1String(name), "x\n");
+        CProjectInfo project;
+        project.SetFileMask("C-Files (*.c)|all Files (*.*)");
+        ProjectDialog dialog(project, 1);
+        dialog.PathEdit()->setText(folder);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QString typed;
+        m_bench->prompts.fileDialog = [&typed, &dialog](const FileDialogRequest& request) {
+            WorkbenchFileDialog files(request, &dialog);
+            files.open();
+            if (!QTest::qWaitForWindowExposed(&files))
+                return std::string();
+            auto* name = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setFocus();
+            QTest::keyClicks(name, typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            if (!QTest::qWaitFor([&files] { return !files.isVisible(); }))
+                return std::string();
+            return files.ChosenPath();
+        };
+        for (const char* name : {"Makefile", "main"}) {
+            typed = QLatin1String(name);
+            Click(dialog.AddButton());
+        }
+        QCOMPARE(m_bench->prompts.fileDialogs.at(0).defaultExtension, std::string("c"));
+        QStringList listed;
+        for (int row = 0; row < dialog.FileList()->count(); ++row)
+            listed << dialog.FileList()->item(row)->text();
+        QCOMPARE(listed, (QStringList{folder + QStringLiteral("main.c"), folder + QStringLiteral("Makefile")}));
+        QVERIFY(m_bench->prompts.messages.empty());
+    }
+
+    // In each tool's group of Edit Tools the fields end on one right edge, the browse buttons'.
+    void editToolsFieldsEndOnOneEdge()
+    {
+        CProjectInfo project;
+        ToolsDialog dialog(project);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (int tool = 0; tool < 3; ++tool) {
+            const ToolsDialog::ToolFields& f = dialog.Tool(tool);
+            auto right = [&dialog](QWidget* widget) { return widget->mapTo(&dialog, QPoint(widget->width(), 0)).x(); };
+            const int edge = right(f.browseCommand);
+            QCOMPARE(right(f.browseMainFile), edge);
+            QCOMPARE(right(f.name), edge);
+            QCOMPARE(right(f.params), edge);
+            QVERIFY(right(f.updateDocs) <= edge);
+        }
+    }
+
+    // A new project's tool table shows its three empty tools as empty rows.
+    void aNewProjectsToolTableHasNoBareZeros()
+    {
+        CProjectInfo project;
+        project.Reset();
+        project.SetToolField(1, kToolName, "build");
+        project.SetToolField(1, kToolCommand, "make");
+        ProjectDialog dialog(project, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget* tools = dialog.ToolList();
+        QCOMPARE(tools->topLevelItemCount(), 3);
+        for (int row : {0, 2})
+            for (int column = 0; column < tools->columnCount(); ++column)
+                QCOMPARE(tools->topLevelItem(row)->text(column), QString());
+        QCOMPARE(tools->topLevelItem(1)->text(0), QStringLiteral("build"));
+        QCOMPARE(tools->topLevelItem(1)->text(tools->columnCount() - 1), QStringLiteral("0"));
     }
 
     void settingsDialogRefusesASizeOutOfRange()

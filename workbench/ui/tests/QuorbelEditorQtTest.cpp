@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -366,6 +367,71 @@ private slots:
         QCOMPARE(m_window->windowTitle(), QStringLiteral("quorbel - Quorbel1"));
         m_window->Area()->closeAllSubWindows();
         QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("quorbel"));
+    }
+
+    // The documents are maximized: the main window's title marks unsaved changes.
+    void theWindowTitleMarksUnsavedChanges()
+    {
+        QuorbelView* view = Open("\tnop\n", "a.c");
+        QVERIFY(view);
+        QVERIFY(m_window->Area()->activeSubWindow()->isMaximized());
+        QTest::keyClicks(view, QStringLiteral("mov"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("quorbel - a.c *"));
+        QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(m_bench->prompts.messages.empty());
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("quorbel - a.c"));
+        QTest::keyClick(view, Qt::Key_X);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("quorbel - a.c *"));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("quorbel - a.c"));
+    }
+
+    // The Window menu lists the open windows, the active one checked; a digit activates one.
+    void theWindowMenuListsTheOpenWindows()
+    {
+        QuorbelView* first = Open("\tnop\n", "a.c");
+        QuorbelView* second = Open("\tret\n", "b&c.c");
+        QuorbelView* third = m_window->Documents().NewWindow();
+        QVERIFY(first && second && third);
+        QApplication::setActiveWindow(m_window.get());
+        QTest::keyClick(m_window.get(), Qt::Key_W, Qt::AltModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QStringLiteral("&Window"));
+        QStringList texts;
+        QStringList checked;
+        const QList<QAction*> actions = menu->actions();
+        for (qsizetype i = actions.indexOf(m_window->Action(Command::WordHelp)) + 2; i < actions.size(); ++i) {
+            texts << actions[i]->text();
+            if (actions[i]->isChecked())
+                checked << actions[i]->text();
+        }
+        QCOMPARE(texts, (QStringList{QStringLiteral("&1 a.c"), QStringLiteral("&2 b&&c.c:1"),
+                                     QStringLiteral("&3 b&&c.c:2")}));
+        QCOMPARE(checked, QStringList{QStringLiteral("&3 b&&c.c:2")});
+        QVERIFY(actions[actions.indexOf(m_window->Action(Command::WordHelp)) + 1]->isSeparator());
+
+        QTest::keyClick(menu, Qt::Key_1);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        QCOMPARE(m_window->ActiveView(), first);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("quorbel - a.c"));
+
+        // Opened again, the list follows: the active window is checked, a closed one is gone.
+        m_window->Documents().CloseDocument(second->Document());
+        QTest::keyClick(m_window.get(), Qt::Key_W, Qt::AltModifier);
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        texts.clear();
+        checked.clear();
+        for (QAction* action : menu->actions())
+            if (action->isCheckable() && action != m_window->Action(Command::ReadOnly)) {
+                texts << action->text();
+                if (action->isChecked())
+                    checked << action->text();
+            }
+        QCOMPARE(texts, QStringList{QStringLiteral("&1 a.c")});
+        QCOMPARE(checked, QStringList{QStringLiteral("&1 a.c")});
+        QTest::keyClick(menu, Qt::Key_Escape);
     }
 
     void toolbarSearchWordWraps()

@@ -29,6 +29,8 @@ public:
     std::string AskFileName(const FileDialogRequest& request) override
     {
         fileDialogs.push_back(request);
+        if (fileDialog)
+            return fileDialog(request);
         if (fileAnswers.empty())
             return "";
         std::string answer = fileAnswers.front();
@@ -68,6 +70,8 @@ public:
     std::vector<std::string> titles;
     std::vector<FileDialogRequest> fileDialogs;
     std::deque<std::string> fileAnswers;
+    // When set, answers the file dialogs instead of fileAnswers.
+    std::function<std::string(const FileDialogRequest&)> fileDialog;
     std::vector<std::string> questions;
     bool yesNoAnswer = true;
     std::vector<std::string> saveOffers;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -212,14 +213,14 @@ private slots:
     {
         SetTool(1, "cat", "");
         m_window->Action(Command::Tool2)->trigger();
-        QCOMPARE(Output(), QStringLiteral("cat \n"));
+        QCOMPARE(Output(), QStringLiteral("cat \n\nProcess ended with exit status 0.\n"));
     }
 
     void backspacesReachAcrossPieces()
     {
         SetTool(1, "printf", "'abc'; sleep 0.3; printf '\\bd\\n'; sleep 0.3; printf '\\b\\b\\bX'");
         m_window->Action(Command::Tool2)->trigger();
-        QVERIFY2(Output().endsWith(QStringLiteral("\naX")), qPrintable(Output()));
+        QVERIFY2(Output().endsWith(QStringLiteral("\naX\nProcess ended with exit status 0.\n")), qPrintable(Output()));
     }
 
     void aRunInsideARunEndsFirst()
@@ -231,11 +232,53 @@ private slots:
             QVERIFY(Output().contains(QStringLiteral("outer-start")));
             m_window->Action(Command::Tool2)->trigger();
             innerRan = true;
-            QCOMPARE(Output(), QStringLiteral("printf 'inner\\n'\ninner\n"));
+            QCOMPARE(Output(), QStringLiteral("printf 'inner\\n'\ninner\n\nProcess ended with exit status 0.\n"));
         });
         m_window->Action(Command::Tool1)->trigger();
         QVERIFY(innerRan);
-        QCOMPARE(Output(), QStringLiteral("printf 'inner\\n'\ninner\nouter-end\n"));
+        QCOMPARE(Output(), QStringLiteral("printf 'inner\\n'\ninner\n\nProcess ended with exit status 0.\nouter-end\n"
+                                          "\nProcess ended with exit status 0.\n"));
+    }
+
+    // The output ends with how the tool ended; a tool that failed never reads as a success.
+    void theOutputSaysHowTheToolEnded_data()
+    {
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("success") << QStringLiteral("out; exit 0")
+                                 << QStringLiteral("\n\nProcess ended with exit status 0.\n");
+        QTest::newRow("failure") << QStringLiteral("out; exit 2")
+                                 << QStringLiteral("\n\nProcess failed with exit status 2.\n");
+        QTest::newRow("a signal") << QStringLiteral("out; kill -TERM $$")
+                                  << QStringLiteral("\n\nProcess ended by signal 15.\n");
+    }
+    void theOutputSaysHowTheToolEnded()
+    {
+        QFETCH(QString, params);
+        QFETCH(QString, end);
+        SetTool(1, "echo", PathFromQt(params));
+        m_window->Action(Command::Tool2)->trigger();
+        QVERIFY2(Output().endsWith(QStringLiteral("\nout") + end), qPrintable(Output()));
+        QVERIFY(!Output().contains(QStringLiteral("success")));
+    }
+
+    // While a tool runs, the status bar names it instead of "Ready".
+    void theStatusBarNamesTheRunningTool()
+    {
+        QLabel* state = m_window->findChild<QLabel*>(QStringLiteral("state"));
+        QVERIFY(state);
+        QCOMPARE(state->text(), QStringLiteral("Ready"));
+        SetTool(1, "printf", "'started\\n'; sleep 300");
+        QString during;
+        QTimer poll;
+        WhenOutputShows(poll, QStringLiteral("started\n"), [&] {
+            during = state->text();
+            QTest::keyClick(m_window->Output(), Qt::Key_Escape);
+        });
+        m_window->Action(Command::Tool2)->trigger();
+        QCOMPARE(during, QStringLiteral("Running tool 2 ..."));
+        QVERIFY(state->isVisible());
+        QCOMPARE(state->text(), QStringLiteral("Ready"));
     }
 
     void anEmptyCommandRunsNothing()
@@ -257,7 +300,7 @@ private slots:
         m_bench->prompts.saveAnswers = {QuorbelPrompts::SaveAnswer::Cancel};
         m_window->Action(Command::Tool2)->trigger();
         QCOMPARE(m_bench->prompts.saveOffers, std::vector<std::string>{"ok.c"});
-        QCOMPARE(Output(), QStringLiteral("echo ran\nran\n"));
+        QCOMPARE(Output(), QStringLiteral("echo ran\nran\n\nProcess ended with exit status 0.\n"));
     }
 
     void aMissingFolderCannotStartTheTool()
@@ -327,7 +370,7 @@ private slots:
             QVERIFY(!Output().contains(QStringLiteral("\ndone\n")));
             QTRY_VERIFY(!m_window->isVisible());
         } else {
-            QVERIFY(Output().endsWith(QStringLiteral("done\n")));
+            QVERIFY(Output().endsWith(QStringLiteral("done\n\nProcess ended with exit status 0.\n")));
             QTest::qWait(50);
             QVERIFY(m_window->isVisible());
         }
@@ -338,7 +381,7 @@ private slots:
         OutputWindow* output = m_window->Output();
         SetTool(1, "seq", "1 400");
         m_window->Action(Command::Tool2)->trigger();
-        QVERIFY(output->toPlainText().endsWith(QStringLiteral("\n400\n")));
+        QVERIFY(output->toPlainText().endsWith(QStringLiteral("\n400\n\nProcess ended with exit status 0.\n")));
         QCOMPARE(output->verticalScrollBar()->value(), output->verticalScrollBar()->maximum());
         output->setFocus();
         QTest::keyClick(output, Qt::Key_Escape);
@@ -385,7 +428,7 @@ private slots:
         m_window->Action(Command::Tool2)->trigger();
         QCOMPARE(seen, static_cast<std::size_t>(processes));
         QVERIFY2(took.elapsed() < 150000, "the run waited for its sleeps");
-        QVERIFY2(Output().endsWith(QStringLiteral("\nCancelled.\n\nProcess terminated successfully.\n")),
+        QVERIFY2(Output().endsWith(QStringLiteral("\nCancelled.\n\nProcess stopped.\n")),
                  qPrintable(Output()));
         QVERIFY(groupId > 1);
         QVERIFY(platform::LiveProcessGroupMembers(groupId).empty());
@@ -416,7 +459,8 @@ private slots:
         m_window->Action(Command::Tool1)->trigger();
         QVERIFY2(Output().startsWith(QStringLiteral("printf 'inner\\n'; sleep 30\ninner\n\nCancelled.\n")),
                  qPrintable(Output()));
-        QVERIFY2(Output().endsWith(QStringLiteral("outer-end\n")), qPrintable(Output()));
+        QVERIFY2(Output().endsWith(QStringLiteral("outer-end\n\nProcess ended with exit status 0.\n")),
+                 qPrintable(Output()));
         QVERIFY(!ToolRunner::CancelInnermost());
     }
 

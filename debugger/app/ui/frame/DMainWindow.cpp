@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -56,6 +57,7 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
     setWindowTitle(GrTextToQt(title));
     m_timedRefresh.Load();
     m_frame = std::make_unique<CMainFrame>(m_ui, app, clock);
+    m_ui.ShieldBoxesFromTyping(clock, kErrorBoxSettleMs);
 
     m_commandBar = new DCommandBar(this);
     addToolBar(Qt::TopToolBarArea, m_commandBar);
@@ -79,8 +81,13 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
     setAcceptDrops(true);
     SetAlwaysOnTop(m_alwaysOnTop);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // The menu bar takes the focus while the menus are driven from the keyboard; the keys stay
+        // with the widget it took them from.
+        const bool inMenus = now && (now == menuBar() || qobject_cast<QMenu*>(now));
+        if (now && !inMenus)
+            m_lastKeyWidget = now;
         // The active view: the last pane of this window that had the focus.
-        if (now && now->window() == this && !m_commandBar->isAncestorOf(now) && now != m_commandBar)
+        if (now && !inMenus && now->window() == this && !m_commandBar->isAncestorOf(now) && now != m_commandBar)
             m_activeView = now;
         ShowKeyFocus();
         RefreshEditActions();

@@ -56,6 +56,9 @@ public:
     static constexpr int kStatusIntervalMs = 250;
     // F1.
     static constexpr int kHelpKeyCommand = 33033;
+    // An error box takes no Enter, Esc or click in its first moments: they belong to the typing that
+    // was under way when it opened.
+    static constexpr uint32_t kErrorBoxSettleMs = 600;
 
     // `title` is the application title shown first in the window title.
     DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::string& title, QWidget* parent = nullptr);
@@ -165,6 +168,11 @@ public:
     bool AlwaysOnTop() const { return m_alwaysOnTop; }
     void SetAlwaysOnTop(bool on);
 
+    // The widget that has the keys as the Edit commands and the focus marker see them: the focus
+    // widget, except while the menus are driven from the keyboard, when the menu bar holds the focus
+    // and the widget it took the keys from counts.
+    QWidget* KeyWidget() const;
+
     // The focus marker: the window that shows it now (null: none).
     QWidget* MarkedWindow() const { return m_markedWindow; }
     void ShowKeyFocus();
@@ -263,4 +271,6 @@ private:
     DFocusArbiter m_focus;
     // The pane that had the focus last (the active view).
     QPointer<QWidget> m_activeView;
+    // The widget that had the keys last, the command box included, the menus not.
+    QPointer<QWidget> m_lastKeyWidget;
 };

@@ -337,7 +337,7 @@ void DMainWindow::RunMenuCommand(int id)
 
 void DMainWindow::RunWindowAct(const Row& row, const State& state)
 {
-    auto* pane = qobject_cast<GrScrollView*>(QApplication::focusWidget());
+    auto* pane = qobject_cast<GrScrollView*>(KeyWidget());
     QLineEdit* box = m_commandBar->Box()->lineEdit();
     switch (row.act) {
     case WindowAct::Copy:
@@ -417,9 +417,9 @@ void DMainWindow::RunWindowAct(const Row& row, const State& state)
 // The Edit commands act on the text pane that has the keys, else on the selected tab's.
 namespace {
 
-DTextPane* ActiveTextPane(GrViewMaster& tabs)
+DTextPane* ActiveTextPane(GrViewMaster& tabs, QWidget* keyWidget)
 {
-    if (auto* pane = qobject_cast<DTextPane*>(QApplication::focusWidget()))
+    if (auto* pane = qobject_cast<DTextPane*>(keyWidget))
         return pane;
     return qobject_cast<DTextPane*>(tabs.CurrentView());
 }
@@ -428,25 +428,25 @@ DTextPane* ActiveTextPane(GrViewMaster& tabs)
 
 void DMainWindow::EditFind()
 {
-    if (DTextPane* pane = ActiveTextPane(*m_tabs))
+    if (DTextPane* pane = ActiveTextPane(*m_tabs, KeyWidget()))
         pane->OpenFind();
 }
 
 void DMainWindow::EditFindNext()
 {
-    if (DTextPane* pane = ActiveTextPane(*m_tabs))
+    if (DTextPane* pane = ActiveTextPane(*m_tabs, KeyWidget()))
         pane->FindNext();
 }
 
 void DMainWindow::EditFindPrevious()
 {
-    if (DTextPane* pane = ActiveTextPane(*m_tabs))
+    if (DTextPane* pane = ActiveTextPane(*m_tabs, KeyWidget()))
         pane->FindPrevious();
 }
 
 void DMainWindow::EditClearWindow()
 {
-    if (DTextPane* pane = ActiveTextPane(*m_tabs))
+    if (DTextPane* pane = ActiveTextPane(*m_tabs, KeyWidget()))
         pane->ClearWindow();
 }
 
@@ -587,7 +587,7 @@ void DMainWindow::ShowKeyFocus()
     using frame_keys::ActiveView;
     if (!m_tabs)
         return;
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = KeyWidget();
     ActiveView active = ActiveView::None;
     QWidget* floating = nullptr;
     auto inside = [focus](QWidget* w) { return w && focus && (focus == w || w->isAncestorOf(focus)); };

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QToolButton>
@@ -65,9 +66,17 @@ QAction* DMainWindow::CommandAction(int id)
     return MenuAction(id);
 }
 
-void DMainWindow::RefreshEditActions()
+QWidget* DMainWindow::KeyWidget() const
 {
     QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != menuBar() && !qobject_cast<QMenu*>(focus))
+        return focus;
+    return m_lastKeyWidget;
+}
+
+void DMainWindow::RefreshEditActions()
+{
+    QWidget* focus = KeyWidget();
     // A text pane copies its own selection and takes nothing pasted; elsewhere the command box does.
     auto* pane = qobject_cast<GrScrollView*>(focus);
     QLineEdit* box = m_commandBar->Box()->lineEdit();

@@ -58,6 +58,8 @@ public:
     // Message boxes of the window; a test may hand in its own answers.
     GrMessageUi& Messages() { return *m_messages; }
     void SetMessages(GrMessageUi* messages) { m_messages = messages ? messages : &m_boxes; }
+    // The error boxes keep typing that was under way out of them, timed by `clock`.
+    void ShieldBoxesFromTyping(platform::Clock& clock, uint32_t settleMs) { m_boxes.SetTypingShield(&clock, settleMs); }
     // Where help pages open: the desktop's browser, or a test's recorder.
     void SetBrowser(std::function<bool(const std::string& path)> browser) { m_browser = std::move(browser); }
 

@@ -131,16 +131,20 @@ void DTextPane::keyPressEvent(QKeyEvent* event)
     case PaneKey::None: break;
     }
     if (m_kind == Kind::Output) {
-        // Typed characters go to the target, running or not; the pane does not scroll by keys.
-        // While the target runs event() has sent the Ctrl keys on already; stopped, Ctrl+C copies
-        // and Ctrl+A selects all, as in the other text panes.
-        if (event->matches(QKeySequence::Copy))
-            Copy();
-        else if (event->matches(QKeySequence::SelectAll))
-            SelectAll();
-        else if (!(event->modifiers() & Qt::ControlModifier))
-            SendToTarget(event);
+        // The pane is the program's terminal while it runs: typed characters go to the target (and
+        // event() has sent the Ctrl keys on already). Stopped, typing goes on in the command box as
+        // in any other pane, Ctrl+C copies and Ctrl+A selects all. The pane does not scroll by keys.
         event->accept();
+        if (TargetRunning()) {
+            if (!(event->modifiers() & Qt::ControlModifier))
+                SendToTarget(event);
+        } else if (event->matches(QKeySequence::Copy)) {
+            Copy();
+        } else if (event->matches(QKeySequence::SelectAll)) {
+            SelectAll();
+        } else {
+            m_window.ForwardKeyToCommandBar(event);
+        }
         return;
     }
     event->accept();

@@ -14,8 +14,8 @@ class QMenu;
 // A text pane of the main window's tabs (Data, Output, View): a scrolling view of one of the
 // document's line stores with the search (Find dialog, Find Next, Find Previous), Clear Window and
 // the context actions "Add Watch of" and "View Source at". Keys it does not use go on to the command
-// bar, so typing anywhere types a command; the Output pane instead sends typed characters to the
-// target, and while the target runs takes Ctrl keys and Tab before any shortcut, showing a block
+// bar, so typing anywhere types a command; while the target runs the Output pane instead sends
+// typed characters to the target and takes Ctrl keys and Tab before any shortcut, showing a block
 // caret where the target's output goes on.
 class DTextPane : public GrScrollView {
     Q_OBJECT

@@ -49,7 +49,7 @@ public:
     // A main window over the application (again, after the test closed the last one).
     void ShowWindow(Interface interface)
     {
-        window = std::make_unique<DMainWindow>(*app, platform::TheSystemClock(), "Tester");
+        window = std::make_unique<DMainWindow>(*app, clock ? *clock : platform::TheSystemClock(), "Tester");
         app->AttachFrame(window->Frame());
         if (interface == Interface::Open)
             QCOMPARE(app->OpenAndSynchronise(window->Frame(), true), 0);
@@ -77,6 +77,8 @@ public:
 
     GrMemoryProfileStore profile;
     RecordingMessages messages;
+    // The window's clock when a test moves its own (set before Start).
+    platform::Clock* clock = nullptr;
     std::unique_ptr<CDebrixApp> app;
     std::unique_ptr<DMainWindow> window;
 

@@ -217,7 +217,8 @@ private slots:
         QCOMPARE(data.GetLineCount(), 0);
     }
 
-    void CtrlCAndTabReachTheTargetWhileItRuns()
+    // The Output pane is the program's terminal while it runs, and only then.
+    void TypingAndCtrlCAndTabReachTheTargetWhileItRuns()
     {
         auto& comm = static_cast<KeyRecordingComm&>(DModel::TargetComm());
         // A window shortcut on a Ctrl key: it must not take the key from the running target.
@@ -232,15 +233,21 @@ private slots:
         output.setFocus();
         QVERIFY(output.hasFocus());
         QTest::keyClicks(&output, "ab");
-        QCOMPARE(comm.keys, std::string("ab"));  // stopped: typing still reaches the interface
+        // Stopped, the pane is no terminal: typing goes on in the command box.
+        QCOMPARE(comm.keys, std::string());
+        QCOMPARE(m_main.window->CommandBar().Text(), std::string("ab"));
         QVERIFY(!output.CaretShown());
+        m_main.window->CommandBar().SetText("");
 
         IdleCallback callback;
         QCOMPARE(comm.DComm::RunTarget(callback), 0);
+        output.setFocus();
+        QTest::keyClicks(&output, "cd");
         QTest::keyClick(&output, Qt::Key_C, Qt::ControlModifier);
         QTest::keyClick(&output, Qt::Key_Tab);
         QTest::keyClick(&output, Qt::Key_B, Qt::ControlModifier);
-        QCOMPARE(comm.keys, std::string("ab\x03\t\x02"));
+        QCOMPARE(comm.keys, std::string("cd\x03\t\x02"));
+        QCOMPARE(m_main.window->CommandBar().Text(), std::string());
         QCOMPARE(copies, 0);
         QVERIFY(output.hasFocus());  // Tab moved no focus
         QVERIFY(output.CaretShown());
@@ -254,7 +261,7 @@ private slots:
         QVERIFY(!output.CaretShown());
         QTest::keyClick(&output, Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(copies, 1);  // stopped: the shortcut has it again
-        QCOMPARE(comm.keys, std::string("ab\x03\t\x02"));
+        QCOMPARE(comm.keys, std::string("cd\x03\t\x02"));
     }
 
     void ViewPaneStatusNamesTheLineAndClearWindowEmptiesIt()
