@@ -6,6 +6,7 @@
 #include "debugger/app/panes/DPaneContext.h"
 #include "debugger/core/DParser.h"
 #include "debugger/app/panes/DSourceLines.h"
+#include "debugger/app/panes/DWatchView.h"
 #include "debugger/core/TypedValue.h"
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/target/DBreakTable.h"

@@ -152,7 +152,7 @@ private slots:
         data.Print("data line\n");
         GrTextLines& source = m_main.window->Frame().SourceText();
         source.Print("source line\n");
-        m_main.window->Frame().UpdateViews(1, nullptr);
+        m_main.window->Frame().UpdateViews(ViewNotice::Everything());
         for (const Case& c : cases) {
             auto* pane = c.inSource ? qobject_cast<GrScrollView*>(m_main.window->SlotWidget(PaneSlot::Source))
                                     : &m_main.window->DataPane();
