@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtMath>
 #include <QVBoxLayout>
 
@@ -64,15 +66,27 @@ void FitWholeText(QPlainTextEdit& box, int mostTextWidth, const QSize& room)
     const int spare = metrics.averageCharWidth();
     int textWidth = std::min(widest + spare, mostTextWidth);
     textWidth = std::max(1, std::min(textWidth, room.width() - chrome - scrollBar));
-    // The box wraps at its viewport's width: measured the same way.
-    QTextDocument measure;
-    measure.setDefaultFont(box.font());
-    measure.setDocumentMargin(margin);
-    measure.setPlainText(text);
-    measure.setTextWidth(textWidth + 2 * margin);
-    const int height = qCeil(measure.size().height()) + 2 * box.frameWidth() + metrics.lineSpacing();
-    const bool scrolls = height > room.height();
-    box.setMinimumSize(std::min(textWidth + chrome + (scrolls ? scrollBar : 0), room.width()),
+    // Each paragraph laid out as the box lays it out at that width (its wrap mode, lines with their
+    // leading), counted as it counts them; its margin above and a pixel to spare.
+    const QTextOption option = box.document()->defaultTextOption();
+    int height = 0;
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout lines(block.text(), box.font());
+        lines.setTextOption(option);
+        lines.beginLayout();
+        qreal blockHeight = 0;
+        for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(textWidth);
+            blockHeight += line.height();
+        }
+        lines.endLayout();
+        height += int(std::max(blockHeight, qreal(metrics.height())));
+    }
+    height += qCeil(margin) * 2 + 2 + 2 * box.frameWidth();
+    // Room for the scroll bar all the same: a box that showed it for a moment while the dialog
+    // took its size would otherwise wrap a line more and keep it.
+    box.setMinimumSize(std::min(textWidth + chrome + scrollBar, room.width()),
                        std::min(height, std::max(room.height(), metrics.lineSpacing() * 4)));
 }
 
