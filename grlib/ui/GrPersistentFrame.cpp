@@ -52,7 +52,13 @@ void GrPersistentFrame::ActivateFrame()
         show();
         return;
     }
-    GrPlaceInsideWorkArea(*this, GrToQRect(GrFitOnScreens(placement.normal, fallback, screens)));
+    const QRect normal = GrToQRect(GrFitOnScreens(placement.normal, fallback, screens));
+    // A maximised window fills the work area; its normal rectangle stays as stored, on a screen,
+    // for the desktop to restore it to.
+    if (placement.maximized)
+        setGeometry(normal);
+    else
+        GrPlaceInsideWorkArea(*this, normal);
     if (GrProfileStore* store = GrProfileStore::Current()) {
         std::vector<std::uint8_t> bars;
         if (store->ReadBinary(GrFrameProfile::kWindowsSection, GrFrameProfile::kBarValue, bars))
