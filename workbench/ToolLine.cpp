@@ -14,6 +14,9 @@ constexpr const char* kInSubscript =
     "in an array subscript, which bash evaluates as arithmetic, running any $( ) a value holds";
 constexpr const char* kInTest = "in a [[ ]] that compares numbers or tests -v, whose operands bash evaluates as "
                                 "arithmetic, running any $( ) a value holds";
+constexpr const char* kInVariableName =
+    "where bash takes it as a variable's name (read, unset, printf -v, declare, test -v and their kin) and "
+    "evaluates a subscript in it as arithmetic, running any $( ) a value holds";
 constexpr const char* kInEval = "in the arguments of eval, which the shell reads as commands";
 constexpr const char* kInShellScript = "in the script of a shell's -c, which that shell reads as commands (pass the "
                                        "value as a parameter after the script: sh -c '... \"$1\"' sh %Title)";
@@ -53,7 +56,7 @@ enum class Kind {
 enum class Opener { Line, Substitution, Subshell, Backquote };  // what opened a Code frame
 enum class CasePhase { Subject, In, Pattern, Body };
 enum class ParameterPhase { Name, Colon, Word, Unknown };
-enum class CommandKind { Plain, Eval, Let, Shell, Test };
+enum class CommandKind { Plain, Eval, Let, Shell, Test, Bracket, Names, Declare, Printf };
 
 // In a word's plain text: a quoted, escaped or expanded character, so that the word is never a
 // reserved word or an assignment.
@@ -74,9 +77,13 @@ struct Command {
     bool optionArgument = false;  // the next word belongs to an option ("-o name")
     bool optionsEnded = false;    // after "--"
     bool operandRead = false;     // past its options and its first operand
-    // [[ ]]
-    bool numberTest = false;
-    std::string testMacro;  // the first macro in it
+    // [[ ]], [ ] and test
+    bool numberTest = false;  // a test that evaluates an operand as arithmetic
+    std::string testMacro;    // the first macro in it
+    // declare and its kin: an option that makes the values numbers or names
+    bool declaresNames = false;
+    // printf: "-v" came first, the next word is a name
+    bool printfName = false;
 };
 
 struct Frame {
@@ -444,7 +451,14 @@ private:
                 return Refuse(macro, kInEval);
             if (cmd.nameRead && cmd.kind == CommandKind::Let)
                 return Refuse(macro, kInArithmetic);
-            if (cmd.kind == CommandKind::Test && cmd.testMacro.empty())
+            if (cmd.nameRead && cmd.kind == CommandKind::Names)
+                return Refuse(macro, kInVariableName);
+            if (cmd.nameRead && cmd.kind == CommandKind::Printf && cmd.printfName && cmd.arguments == 1)
+                return Refuse(macro, kInVariableName);
+            if (cmd.nameRead && cmd.kind == CommandKind::Declare &&
+                (cmd.declaresNames || PlaceInAssignment(f.word) != AssignmentPlace::Value))
+                return Refuse(macro, kInVariableName);
+            if ((cmd.kind == CommandKind::Test || cmd.kind == CommandKind::Bracket) && cmd.testMacro.empty())
                 cmd.testMacro = macro;
             if (!cmd.nameRead) {
                 const AssignmentPlace place =
@@ -790,14 +804,13 @@ private:
         Command& cmd = f.command;
         if (cmd.kind == CommandKind::Test) {
             if (plain && word == "]]") {
-                if (cmd.numberTest && !cmd.testMacro.empty())
-                    Refuse(cmd.testMacro, kInTest);
                 cmd.kind = CommandKind::Plain;
-            } else if (plain && IsOneOf(word, {"-eq", "-ne", "-lt", "-le", "-gt", "-ge", "-v", "-R"})) {
-                cmd.numberTest = true;
-                if (!cmd.testMacro.empty())
-                    Refuse(cmd.testMacro, kInTest);  // before it: refused now
+                return;
             }
+            if (plain && IsOneOf(word, {"-eq", "-ne", "-lt", "-le", "-gt", "-ge", "-v", "-R"}))
+                cmd.numberTest = true;
+            if (cmd.numberTest && !cmd.testMacro.empty())
+                Refuse(cmd.testMacro, kInTest);
             return;
         }
         if (!cmd.nameRead) {
@@ -805,8 +818,26 @@ private:
             return;
         }
         ++cmd.arguments;
-        if (cmd.kind == CommandKind::Shell)
+        switch (cmd.kind) {
+        case CommandKind::Shell:
             ShellArgument(cmd, literal, macro);
+            break;
+        case CommandKind::Bracket:
+            if (IsOneOf(literal, {"-v", "-R"}))
+                cmd.numberTest = true;
+            if (cmd.numberTest && !cmd.testMacro.empty())
+                Refuse(cmd.testMacro, kInVariableName);
+            break;
+        case CommandKind::Declare:
+            if (literal.starts_with('-') && literal.find_first_of("inA") != std::string::npos)
+                cmd.declaresNames = true;
+            break;
+        case CommandKind::Printf:
+            cmd.printfName = cmd.arguments == 1 && literal == "-v";
+            break;
+        default:
+            break;
+        }
     }
 
     void CaseWord(Frame& f, const std::string& word, bool plain)
@@ -883,10 +914,20 @@ private:
         }
         cmd.prefixOptions = false;
         cmd.nameRead = true;
-        cmd.kind = name == "eval"  ? CommandKind::Eval
-                   : name == "let" ? CommandKind::Let
-                   : IsShell(name) ? CommandKind::Shell
-                                   : CommandKind::Plain;
+        if (name == "eval")
+            cmd.kind = CommandKind::Eval;
+        else if (name == "let")
+            cmd.kind = CommandKind::Let;
+        else if (IsShell(name))
+            cmd.kind = CommandKind::Shell;
+        else if (name == "[" || name == "test")
+            cmd.kind = CommandKind::Bracket;
+        else if (IsOneOf(name, {"read", "unset", "getopts", "mapfile", "readarray", "wait"}))
+            cmd.kind = CommandKind::Names;
+        else if (IsOneOf(name, {"declare", "typeset", "local", "export", "readonly"}))
+            cmd.kind = CommandKind::Declare;
+        else if (name == "printf")
+            cmd.kind = CommandKind::Printf;
         if (cmd.kind == CommandKind::Shell || name == "." || name == "source")
             m_readsCommands.insert(cmd.id);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,19 +73,22 @@ std::string RunShell(const std::vector<std::string>& shell, const std::string& l
     int fds[2];
     if (::pipe(fds) != 0)
         return "(no pipe)";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], 1);
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 0);
-        ::dup2(null, 2);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        if (::chdir(folder.c_str()) == 0)
-            ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addclose(&actions, fds[0]);
+    ::posix_spawn_file_actions_addclose(&actions, fds[1]);
+    ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
+    if (error != 0) {
+        ::close(fds[0]);
+        return "(not started)";
+    }
     std::string output;
     char buffer[4096];
     for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
@@ -100,9 +104,12 @@ protected:
     // Files a value would create if a shell ran it.
     bool Planted() const { return PathExists(Folder() + "PWN"); }
 
-    // The locales the lines are tried in: C, and a Big5 one made here (a double-byte character set
-    // whose second bytes include "\", "`", "$" and more of what the shell reads).
-    std::vector<Environment> Locales()
+    // The C locale.
+    static Environment CLocale() { return {{"LC_ALL", "C"}}; }
+
+    // A Big5 locale made here: a double-byte character set whose second bytes include "\", "`",
+    // "$" and more of what the shell reads.
+    Environment Big5Locale()
     {
         const std::string locales = Folder() + "locales/";
         std::filesystem::create_directories(locales);
@@ -110,8 +117,10 @@ protected:
         EXPECT_EQ(std::system(make.c_str()), 0) << "localedef cannot make zh_TW.BIG5 (the package locales has its files)";
         const Environment big5 = {{"LOCPATH", locales}, {"LC_ALL", "zh_TW.BIG5"}};
         EXPECT_EQ(RunShell({"/bin/bash", "--posix"}, "locale charmap", big5, Folder()), "BIG5\n");
-        return {{{"LC_ALL", "C"}}, big5};
+        return big5;
     }
+
+    void RunTable(const Environment& locale);
 };
 
 ToolMacroValues ValuesWithTitle(const std::string& title)
@@ -130,8 +139,8 @@ std::string Expected(const std::string& pattern, const std::string& name)
 
 // Every place a tool line can put a macro where its value is data: through a real dash and bash,
 // in the C locale and in Big5, each hostile name arrives byte for byte and runs nothing, and the
-// text the shell reads holds no byte of it.
-TEST_F(ToolLine, HostileNamesArriveByteForByteWhereverTheLineTakesThemAsData)
+// text the shell reads is the same whatever the name holds.
+void ToolLine::RunTable(const Environment& locale)
 {
     struct Case {
         const char* name;
@@ -156,6 +165,8 @@ TEST_F(ToolLine, HostileNamesArriveByteForByteWhereverTheLineTakesThemAsData)
         {"a pattern in single quotes", "X=abc; printf '[%s]'", "\"${X%'%Title'}\"", "[abc]"},
         {"an assignment", "true;", "X=%Title; printf '[%s]' \"$X\"", "[@]"},
         {"an assignment after a tilde", "true;", "X=~%Title; printf '[%s]' \"$X\"", "[~@]"},
+        {"an exported assignment", "true;", "export X=%Title; printf '[%s]' \"$X\"", "[@]"},
+        {"a test", "true;", "[ -n %Title ] && test %Title = \"%Title\" && printf '[%s]' %Title", "[@]"},
         {"an assignment for one command", "true;", "X=%Title sh -c 'printf \"[%s]\" \"$X\"'", "[@]"},
         {"a substitution in double quotes", kPrint, "\"$(printf %s %Title)\"", "[@]"},
         {"quoted in a substitution in double quotes", kPrint, "\"$(printf %s \"%Title\")\"", "[@]"},
@@ -174,7 +185,6 @@ TEST_F(ToolLine, HostileNamesArriveByteForByteWhereverTheLineTakesThemAsData)
         {"the script of a nested shell after --", "echo 'printf \"[%s]\" \"$1\"' >s.sh; sh", "-- s.sh %Title",
          "[@]"},
     };
-    const std::vector<Environment> locales = Locales();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string plainLine;
@@ -187,19 +197,26 @@ TEST_F(ToolLine, HostileNamesArriveByteForByteWhereverTheLineTakesThemAsData)
             ASSERT_TRUE(ExpandToolLineForShell(c.command, c.params, values, line, refusal)) << refusal;
             SCOPED_TRACE(line);
             EXPECT_EQ(line, plainLine) << "the line depends on the value";
-            for (const Environment& locale : locales) {
-                SCOPED_TRACE(locale.back().second);
-                Environment environment = locale;
-                for (const auto& variable : ToolLineEnvironment(values))
-                    environment.push_back(variable);
-                for (const std::vector<std::string>& shell : kShells) {
-                    SCOPED_TRACE(shell.front());
-                    EXPECT_EQ(RunShell(shell, line, environment, Folder()), Expected(c.output, name));
-                    EXPECT_FALSE(Planted());
-                }
+            Environment environment = locale;
+            for (const auto& variable : ToolLineEnvironment(values))
+                environment.push_back(variable);
+            for (const std::vector<std::string>& shell : kShells) {
+                SCOPED_TRACE(shell.front());
+                EXPECT_EQ(RunShell(shell, line, environment, Folder()), Expected(c.output, name));
+                EXPECT_FALSE(Planted());
             }
         }
     }
+}
+
+TEST_F(ToolLine, HostileNamesArriveByteForByteWhereverTheLineTakesThemAsData)
+{
+    RunTable(CLocale());
+}
+
+TEST_F(ToolLine, HostileNamesArriveByteForByteInABig5Locale)
+{
+    RunTable(Big5Locale());
 }
 
 // Where the shell reads a value as code again, or no reference to it can stand, the line is
@@ -221,6 +238,13 @@ TEST_F(ToolLine, AMacroWhereTheShellWouldReadItsValueAsCodeIsRefused)
         {"true;", "[[ 1 -lt \"%Title\" ]]", "[[ ]]"},
         {"true;", "[[ -v %Title ]]", "[[ ]]"},
         {"true;", "a[%Title]=1", "array subscript"},
+        {"true;", "read %Title", "variable's name"},
+        {"true;", "unset %Title", "variable's name"},
+        {"true;", "printf -v %Title x", "variable's name"},
+        {"true;", "export %Title", "variable's name"},
+        {"true;", "local -n x=%Title", "variable's name"},
+        {"true;", "[ -v \"%Title\" ]", "variable's name"},
+        {"test", "\"%Title\" -v", "variable's name"},
         {"eval", "printf %s %Title", "eval"},
         {"eval", "\"printf '[%s]' %Title\"", "eval"},
         {"command eval", "%Title", "eval"},
