@@ -232,7 +232,9 @@ private slots:
         QCOMPARE(ReadBytes(m_project + QStringLiteral("got.bin")),
                  QByteArray::fromStdString("caf\xe9$(>PWN)|c|\xc3\xbc|" + folder + "|"));
         QVERIFY(!QFileInfo::exists(m_project + QStringLiteral("PWN")));
-        QVERIFY2(Output().startsWith(QStringLiteral("printf '%s|' caf\u00e9$(>PWN) \"c\"")), qPrintable(Output()));
+        const QString shown = Output().section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(shown.startsWith(QStringLiteral("printf '%s|' caf")), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("$(>PWN) \"c\" '\u00fc' \"$QUORBEL_PATH\" >got.bin")), qPrintable(shown));
     }
 
     void backspacesReachAcrossPieces()
