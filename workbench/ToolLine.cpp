@@ -39,6 +39,9 @@ constexpr const char* kInEscapedBackquotes =
 constexpr const char* kInQuotedBackquotes = "in backquotes inside a ${...} expansion in double quotes";
 constexpr const char* kInContinuedLine =
     "in a line with a backslash before a line end, which joins the line's text into forms read differently";
+constexpr const char* kInMultiByteText =
+    "in a line whose text has a byte of a multi-byte character before \\, `, |, {, }, [ or ], which some locales "
+    "read as one character";
 constexpr const char* kUnfollowable = "in a line whose reading this program cannot follow";
 
 // The kinds of place the shell can be in while it reads the line.
@@ -70,9 +73,11 @@ struct Command {
     std::size_t id = 0;
     bool nameRead = false;     // its name has been read: the words now are its arguments
     bool prefixOptions = false;  // after exec, command, env ...: their options and env's assignments
+    bool optionValue = false;    // the next word is the value of such an option ("exec -a name")
     CommandKind kind = CommandKind::Plain;
     std::size_t arguments = 0;
-    // A shell
+    // A shell, or a program that a shell's name follows (timeout 5 sh -c ...), which may start it
+    bool startsShell = false;
     bool scriptFlag = false;      // "-c" among its options: its first operand is a script
     bool optionArgument = false;  // the next word belongs to an option ("-o name")
     bool optionsEnded = false;    // after "--"
@@ -212,6 +217,12 @@ public:
         m_afterDollarName = false;
         if (c == '\\' && Peek(1) == '\n' && JoinsLines())
             Lose(kInContinuedLine);
+        // In Big5, GBK or Shift-JIS such a byte and the next make one character: a "\" or "`"
+        // there would be no quoting character to the shell.
+        const char next = Peek(1);
+        if (static_cast<unsigned char>(c) >= 0x80 && next != '\0' &&
+            std::string_view("\\`|{}[]").find(next) != std::string_view::npos)
+            Lose(kInMultiByteText);
         std::size_t taken = 0;
         // A step that ends a frame without taking the character leaves it to the frame below.
         while ((taken = Step(c)) == 0) {
@@ -822,6 +833,20 @@ private:
         case CommandKind::Shell:
             ShellArgument(cmd, literal, macro);
             break;
+        case CommandKind::Plain: {
+            const std::size_t slash = literal.rfind('/');
+            if (IsShell(slash == std::string::npos ? literal : literal.substr(slash + 1))) {
+                const std::size_t id = cmd.id;
+                const std::size_t arguments = cmd.arguments;
+                cmd = Command{};
+                cmd.id = id;
+                cmd.nameRead = true;
+                cmd.arguments = arguments;
+                cmd.kind = CommandKind::Shell;
+                cmd.startsShell = true;
+            }
+            break;
+        }
         case CommandKind::Bracket:
             if (IsOneOf(literal, {"-v", "-R"}))
                 cmd.numberTest = true;
@@ -904,8 +929,14 @@ private:
         if ((f.commandStart || cmd.prefixOptions) && IsAssignment(word))
             return;
         f.commandStart = false;
-        if (cmd.prefixOptions && literal.starts_with('-'))
+        if (cmd.optionValue) {
+            cmd.optionValue = false;
             return;
+        }
+        if (cmd.prefixOptions && literal.starts_with('-')) {
+            cmd.optionValue = literal == "-a" || literal == "-u";
+            return;
+        }
         const std::size_t slash = literal.rfind('/');
         const std::string name = slash == std::string::npos ? literal : literal.substr(slash + 1);
         if (IsOneOf(name, {"exec", "command", "builtin", "nohup", "env"})) {
@@ -914,7 +945,9 @@ private:
         }
         cmd.prefixOptions = false;
         cmd.nameRead = true;
-        if (name == "eval")
+        if (name == "alias")
+            Lose(kUnfollowable);  // a later line may read a word as another command
+        if (name == "eval" || name == "trap")
             cmd.kind = CommandKind::Eval;
         else if (name == "let")
             cmd.kind = CommandKind::Let;
@@ -946,14 +979,18 @@ private:
         }
         const char first = literal.empty() ? '\0' : literal.front();
         if (!cmd.optionsEnded && (first == kValuePart || first == kExpansionPart)) {
-            // Could be an option, "-c" among them, or the script after one.
-            if (!macro.empty())
+            // Could be an option, "-c" among them, or the script after one. After a program that
+            // only may start the shell it names, the word is taken for what it most likely is.
+            if (!macro.empty() && (cmd.scriptFlag || !cmd.startsShell))
                 Refuse(macro, cmd.scriptFlag ? kInShellScript : kInShellOptions);
-            cmd.scriptFlag = true;
+            if (cmd.startsShell && !macro.empty())
+                cmd.operandRead = true;
+            else
+                cmd.scriptFlag = true;
             return;
         }
         if (!cmd.optionsEnded && (first == '-' || first == '+') && literal != "-") {
-            if (!macro.empty())
+            if (!macro.empty() && !cmd.startsShell)
                 Refuse(macro, kInShellOptions);
             if (literal == "--") {
                 cmd.optionsEnded = true;
