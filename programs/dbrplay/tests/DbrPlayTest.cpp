@@ -462,7 +462,7 @@ bool ProcessHasEnded(pid_t pid)
     return close != std::string::npos && close + 2 < text.size() && (text[close + 2] == 'Z' || text[close + 2] == 'X');
 }
 
-// A program the runner waits for (here EX1) starts with no signal blocked or ignored, whatever the
+// A program the runner waits for (EX2, EX1) starts with no signal blocked or ignored, whatever the
 // runner got from its own parent; asked to end while it waits, the runner ends the program and
 // itself, and what it wrote before the wait is out.
 TEST(DbrPlay, AProgramItWaitsForStartsWithDefaultSignalsAndEndsWhenTheRunnerIsAsked)
@@ -470,17 +470,15 @@ TEST(DbrPlay, AProgramItWaitsForStartsWithDefaultSignalsAndEndsWhenTheRunnerIsAs
     const auto deadline = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(60); };
     ::signal(SIGPIPE, SIG_IGN);
     const std::string pidFile = WriteCommandFile("ex1.pid", "");
-    const std::string signalsFile = WriteCommandFile("ex1.signals", "");
     fs::remove(pidFile);
-    fs::remove(signalsFile);
-    // The signal lines of a program it starts (grep's), then the program's id; then a long sleep.
-    const std::string script = WriteCommandFile(
-        "ex1.sh", "#!/bin/sh\ngrep -E '^Sig(Blk|Ign)' /proc/self/status > \"" + signalsFile + ".tmp\"\nmv \"" +
-                      signalsFile + ".tmp\" \"" + signalsFile + "\"\necho $$ > \"" + pidFile + ".tmp\"\nmv \"" + pidFile +
-                      ".tmp\" \"" + pidFile + "\"\nexec sleep 100\n");
+    // EX2 shows its own signals on the output; EX1 writes its id, then sleeps long.
+    const std::string script = WriteCommandFile("ex1.sh", "#!/bin/sh\necho $$ > \"" + pidFile + ".tmp\"\nmv \"" +
+                                                              pidFile + ".tmp\" \"" + pidFile + "\"\nexec sleep 100\n");
     fs::permissions(script, fs::perms::owner_all);
-    const std::string file = WriteCommandFile("ex1.dbr", "ECHO before\nEX1\nECHO not reached\n");
-    PlayerUnderSignal player(file, true, "", {"--setting", "Extensions\\Run For EX1=" + script});
+    const std::string file = WriteCommandFile("ex1.dbr", "ECHO before\nEX2\nEX1\nECHO not reached\n");
+    PlayerUnderSignal player(file, true, "",
+                             {"--setting", "Extensions\\Run For EX1=" + script, "--setting",
+                              "Extensions\\Run For EX2=grep -E ^Sig(Blk|Ign) /proc/self/status"});
     ASSERT_GT(player.Pid(), 0);
     int status = 0;
     bool started = false;
@@ -494,7 +492,6 @@ TEST(DbrPlay, AProgramItWaitsForStartsWithDefaultSignalsAndEndsWhenTheRunnerIsAs
         FAIL() << "the program never started";
     }
     const pid_t program = static_cast<pid_t>(std::stol(ReadFile(pidFile)));
-    EXPECT_EQ(ReadFile(signalsFile), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
 
     ASSERT_EQ(::kill(player.Pid(), SIGTERM), 0);
     bool ended = false;
@@ -512,7 +509,11 @@ TEST(DbrPlay, AProgramItWaitsForStartsWithDefaultSignalsAndEndsWhenTheRunnerIsAs
     EXPECT_TRUE(programEnded) << "the program it waited for runs on";
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, SIGTERM);
-    EXPECT_EQ(player.PipeOutput(), "before\n");
+    // The pane line written before each wait, then EX2's lines; never the line after EX1.
+    const std::string output = player.PipeOutput();
+    EXPECT_EQ(output.rfind("before", 0), 0u) << output;
+    EXPECT_NE(output.find("SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("not reached"), std::string::npos) << output;
 }
 
 // With its output in a pipe nobody reads, the runner is blocked in a write; asked to end, it ends
