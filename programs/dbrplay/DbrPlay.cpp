@@ -183,7 +183,8 @@ public:
     }
 
     // From any thread: the end of the program was requested by `signalNumber`. A wait for a message or
-    // a sleep ends at once.
+    // a sleep ends at once. The two locks it takes are held by the other threads only to change a
+    // value or a queue, never across a wait or a write, so it never waits long for them.
     void RequestEnd(int signalNumber)
     {
         {
