@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ChildProcess.h"
 #include "platform/ProcessGroup.h"
 #include "workbench/ui/OutputWindow.h"
 #include "workbench/ui/QuorbelText.h"
@@ -149,6 +150,7 @@ void ToolRunner::Run()
     // macros reach it unchanged, UTF-8 or not. Between fork and exec the child only points at them.
     m_exec = MakeExecImage(m_launch);
     m_process.setChildProcessModifier([argv = m_exec.argv.data(), envp = m_exec.envp.data()] {
+        platform::ResetSignalsForProgram();
         platform::BecomeProcessGroupLeader();
         ::execve(argv[0], argv, envp);
         // Not run: QProcess's own start of the same program reports why.
