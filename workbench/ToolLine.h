@@ -37,13 +37,16 @@ std::vector<std::pair<std::string, std::string>> ToolLineEnvironment(const ToolM
 // nothing, as the text expansion does; in a comment a macro adds nothing.
 //
 // A macro is refused, false with `refusal` naming it and saying why, where the shell would read
-// the value as code again or where no reference can stand: in arithmetic ("$(( ))", "$[ ]",
-// "(( ))", "let", an array subscript, "${name:offset}"), in a "[[ ]]" with a number comparison or
-// "-v", in the arguments of "eval", in the script of a shell's "-c" or a here-document a shell
-// reads, among a nested shell's options, in the name of the command to run, right after "$" or
-// "$NAME", in the name or an unknown form of a "${ }", in "$'...'", in a here-document's end word
-// or a here-document whose end word is quoted, in backquotes whose text holds a backslash the
-// shell takes out, and anywhere in a line whose reading this program cannot follow (a backslash
-// before a line end, a here-string, a case form it does not know).
+// the value as code again or where no reference can stand, whatever the value holds: in arithmetic
+// ("$(( ))", "$[ ]", "(( ))", "let", an array subscript, "${name:offset}"), in a "[[ ]]" with a
+// number comparison or "-v", in the arguments of "eval" and "trap", where bash takes it as a
+// variable's name ("read", "unset", "printf -v", "test -v", a name of "declare" or "export" ...), in
+// the script of a shell's "-c" (also a shell that another program starts) or a here-document a shell
+// reads, among a shell's options, in the name of the command to run, right after "$" or "$NAME", in
+// the name or an unknown form of a "${ }", in "$'...'", in a here-document's end word or a
+// here-document whose end word is quoted, in backquotes whose text holds a backslash the shell takes
+// out, and anywhere in a line whose reading this program cannot follow (a backslash before a line
+// end, a here-string, an alias, a case form it does not know, a byte of a multi-byte character
+// before a quoting character).
 bool ExpandToolLineForShell(std::string_view command, std::string_view params, const ToolMacroValues& values,
                             std::string& line, std::string& refusal);
