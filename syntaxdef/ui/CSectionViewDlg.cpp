@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrPaneFont.h"
 
 namespace {
 // The tab stop of the text in average character widths: words up to about 19 characters line up
@@ -20,7 +21,7 @@ CSectionViewDlg::CSectionViewDlg(const std::string& text, QWidget* parent)
     m_text->setObjectName(QStringLiteral("sectionViewText"));
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_text->setFont(GrDesktopFixedFont());
     m_text->setTabStopDistance(m_text->fontMetrics().averageCharWidth() * kTabStopChars);
     QString shown = GrTextToQt(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -91,8 +91,9 @@ void FindDialog::FindNext()
     options.matchCase = m_matchCase->isChecked();
     options.wholeWord = m_wholeWord->isChecked();
     options.down = !m_up->isChecked();
-    if (FindNextInView(m_view))
-        accept();
+    // The dialog stays for the next hit, as Replace does: an Enter meant for it never reaches the
+    // editor, where it would replace the selected match by a line break.
+    FindNextInView(m_view);
 }
 
 ReplaceDialog::ReplaceDialog(QuorbelView& view, QWidget* parent) : QDialog(parent), m_view(view)
