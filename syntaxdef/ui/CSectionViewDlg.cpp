@@ -1,10 +1,12 @@
 #include "syntaxdef/ui/CSectionViewDlg.h"
 
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "grlib/ui/GrCloseButton.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "grlib/ui/GrPaneFont.h"
 
@@ -28,6 +30,7 @@ CSectionViewDlg::CSectionViewDlg(const std::string& text, QWidget* parent)
     m_text->setPlainText(shown);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    GrLookAsClose(buttons->button(QDialogButtonBox::Close));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "grlib/ui/GrCloseButton.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "syntaxdef/ui/ByteLineEdit.h"
 #include "syntaxdef/ui/CAboutDlg.h"
@@ -106,8 +107,8 @@ CVardelDlg::CVardelDlg(VardelUi& ui, QWidget* parent) : QDialog(parent), m_model
     m_buttons = new QDialogButtonBox(this);
     QPushButton* about = m_buttons->addButton(QStringLiteral("&About Vardel..."), QDialogButtonBox::HelpRole);
     about->setObjectName(QStringLiteral("about"));
-    // The desktop's own Close, with its mnemonic and icon as everywhere else.
     QPushButton* close = m_buttons->addButton(QDialogButtonBox::Close);
+    GrLookAsClose(close);
     close->setObjectName(QStringLiteral("close"));
     // Enter closes the program, as it always has; done() asks first when changes are unsaved.
     close->setDefault(true);

@@ -26,11 +26,14 @@ QMessageBox::Icon BoxIcon(WorkbenchUi::Icon icon)
 
 namespace {
 
-// One cell's text as rich text that keeps its blanks: a run of two or more blanks (between the
-// instruction forms of a help text, "MOV A,src  MOV Rn,src") stays as wide as typed and is where
-// a long line may wrap; a single blank (inside a form, "MOV @Ri,src") never breaks its line.
+// One cell's text as rich text. A text that parts its items by two or more blanks (the
+// instruction forms of a help text, "MOV A,src  MOV Rn,src") keeps them as wide as typed, and a
+// long line wraps only there: a single blank (inside a form, "MOV @Ri,src") never breaks it.
 QString KeepingBlanks(const QString& text)
 {
+    // Prose ("move a byte or a bit") wraps at any blank.
+    if (!text.contains(QStringLiteral("  ")))
+        return text.toHtmlEscaped();
     QString html;
     qsizetype i = 0;
     while (i < text.size()) {

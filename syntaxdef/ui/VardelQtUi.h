@@ -34,9 +34,9 @@ QMessageBox* MakeUnsavedChangesBox(QWidget* parent, const std::string& question)
 WorkbenchFileDialog* MakeVardelFileDialog(QWidget* parent, const FileDialogRequest& request);
 // `text` with tabs (the help test's "MOV:\t move|...") as a table: each line's text before its
 // first tab in the first column, the rest in the second, so that a long line wraps inside its
-// column and keeps its indent. Lines without a tab span both columns. Blanks are kept: a run of
-// two or more parts the instruction forms and is where a line may wrap; a single blank never
-// wraps.
+// column and keeps its indent. Lines without a tab span both columns. In a text whose items are
+// parted by two or more blanks (instruction forms), those blanks are kept and a line wraps only
+// there, never at a single blank inside an item.
 QString TabbedTextAsTable(const QString& text);
 // The answer a closed unsaved-changes box gave.
 VardelUi::UnsavedAnswer UnsavedAnswerOf(int result);

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "grlib/ui/GrCloseButton.h"
 #include "grlib/ui/GrFindLayout.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/ui/QuorbelView.h"
@@ -122,7 +123,7 @@ ReplaceDialog::ReplaceDialog(QuorbelView& view, QWidget* parent) : QDialog(paren
     m_findNext = buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::ActionRole);
     m_replace = buttons->addButton(QStringLiteral("&Replace"), QDialogButtonBox::ActionRole);
     m_replaceAll = buttons->addButton(QStringLiteral("Replace &All"), QDialogButtonBox::ActionRole);
-    buttons->addButton(QDialogButtonBox::Close);
+    GrLookAsClose(buttons->addButton(QDialogButtonBox::Close));
     m_findNext->setDefault(true);
     connect(m_findNext, &QPushButton::clicked, this, &ReplaceDialog::FindNext);
     connect(m_replace, &QPushButton::clicked, this, &ReplaceDialog::Replace);

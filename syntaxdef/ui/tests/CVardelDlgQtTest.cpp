@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -761,6 +762,7 @@ void CVardelDlgQtTest::TheHelpTestKeepsTheBlanksBetweenInstructionForms()
         document.setDefaultFont(labelFont);
         document.setHtml(labelText);
         document.setTextWidth(width);
+        document.size();  // lays the text out
         bool found = false;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             const QString text = block.text().replace(QChar(0xA0), QLatin1Char(' '));
@@ -770,7 +772,8 @@ void CVardelDlgQtTest::TheHelpTestKeepsTheBlanksBetweenInstructionForms()
             QVERIFY2(text.startsWith(forms), qPrintable(text));
             QTextLayout* layout = block.layout();
             if (width < labelWidth)
-                QVERIFY2(layout->lineCount() > 1, "narrow enough to wrap");
+                QVERIFY2(layout->lineCount() > 1,
+                         qPrintable(QStringLiteral("%1 of %2: %3 lines").arg(width).arg(labelWidth).arg(layout->lineCount())));
             for (int i = 1; i < layout->lineCount(); ++i) {
                 const QTextLine line = layout->lineAt(i);
                 const QString start = text.mid(line.textStart(), line.textLength());
@@ -781,18 +784,23 @@ void CVardelDlgQtTest::TheHelpTestKeepsTheBlanksBetweenInstructionForms()
     }
 }
 
-// Close is the desktop's Close, with its icon where the style shows icons, and Alt+C reaches it:
-// no label of the dialog takes the same letter.
+// Close looks as every Close of the suite: "&Close" and, where the style puts pictures on dialog
+// buttons, the style's Close picture; Alt+C reaches it, no label of the dialog taking the letter.
+// The section view's Close is the same.
 void CVardelDlgQtTest::CloseIsTheDesktopsCloseWithItsMnemonic()
 {
-    auto* close = Find<QPushButton>("close");
-    QDialogButtonBox reference;
-    QPushButton* standard = reference.addButton(QDialogButtonBox::Close);
-    QCOMPARE(close->text(), standard->text());
-    QVERIFY(close->text().contains(QLatin1Char('&')));
-    QCOMPARE(close->icon().isNull(), standard->icon().isNull());
-    if (!standard->icon().isNull())
-        QCOMPARE(close->icon().pixmap(16).toImage(), standard->icon().pixmap(16).toImage());
+    QStyle* style = m_dialog->style();
+    const bool pictures = style->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, m_dialog.get());
+    const QImage standard =
+        pictures ? style->standardIcon(QStyle::SP_DialogCloseButton).pixmap(16, 16).toImage() : QImage();
+    CSectionViewDlg view("[SECTIONS]\r\ncount=0\r\n");
+    QPushButton* viewClose = view.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+    for (QPushButton* close : {Find<QPushButton>("close"), viewClose}) {
+        QCOMPARE(close->text(), QStringLiteral("&Close"));
+        QCOMPARE(close->icon().isNull(), !pictures);
+        if (pictures)
+            QCOMPARE(close->icon().pixmap(16, 16).toImage(), standard);
+    }
 
     QMap<QChar, QStringList> letters;
     auto note = [&letters](const QString& text) {
@@ -809,6 +817,7 @@ void CVardelDlgQtTest::CloseIsTheDesktopsCloseWithItsMnemonic()
     for (auto it = letters.cbegin(); it != letters.cend(); ++it)
         QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(QStringLiteral(", "))));
 
+    QApplication::setActiveWindow(m_dialog.get());
     QTest::keyClick(Find<QLineEdit>("sectionName"), Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(!m_dialog->isVisible());
     QVERIFY(m_questions.questions.empty());

@@ -205,7 +205,7 @@ private slots:
         WriteBytes(path, "nop\n");
         auto refused = [this, &why](const char* where) {
             const std::vector<std::string>& messages = m_bench->prompts.messages;
-            QVERIFY2(messages.size() == 1u, where);
+            QVERIFY2(messages.size() == 1u, qPrintable(QStringLiteral("%1: %2 messages").arg(QLatin1String(where)).arg(messages.size())));
             QVERIFY2(TextToQt(messages[0]).contains(why), qPrintable(TextToQt(messages[0])));
             QVERIFY2(messages[0].find_first_of("\t\r") == std::string::npos, "the name shows on one line");
             m_bench->prompts.messages.clear();
@@ -227,8 +227,14 @@ private slots:
 
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(path)});
-        QDropEvent drop(QPointF(m_window->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        // A drag enters the window, then drops: the target of a drop is the widget the drag entered.
+        const QPoint centre = m_window->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(centre), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(m_window.get(), &drop);
+        QVERIFY(drop.isAccepted());
         refused("drop");
         QVERIFY(m_window->Documents().Documents().empty());
 
