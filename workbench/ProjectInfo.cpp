@@ -138,6 +138,11 @@ int CProjectInfo::SaveProjectAs(bool askName)
         if (file.empty())
             return 0;
     }
+    // The path becomes the start project in the settings file, which cannot keep such a name.
+    if (const std::string refusal = FileNameRefusal(file); !refusal.empty()) {
+        ShowWorkbenchMessage(refusal);
+        return 0;
+    }
     const int result = SaveProject(file);
     if (result)
         m_path = file;
@@ -151,6 +156,10 @@ int CProjectInfo::OpenProjectFile(const std::string& file, ProjectLexer lexer)
         chosen = RunFileDialog(FileDialogRequest::Kind::Open, "open IDE-project", AppDir(), kProjectFilter);
         if (chosen.empty())
             return 0;
+    }
+    if (const std::string refusal = FileNameRefusal(chosen); !refusal.empty()) {
+        ShowWorkbenchMessage(refusal);
+        return 0;
     }
     // A name that names no file would leave an empty project in place of this one.
     if (!FileExists(IniFilePath(chosen))) {

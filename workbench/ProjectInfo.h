@@ -57,11 +57,12 @@ public:
     // replaced: "error: can't save <file>\n\nplease try again." and 0, the file as it was.
     int SaveProject(const std::string& file);
     // Saves to the record's path, or (with `askName`, or without a path) to a file chosen in a
-    // save dialog; 0 without a message when the dialog is cancelled. On success the path
-    // becomes the file.
+    // save dialog; 0 without a message when the dialog is cancelled, 0 with FileNameRefusal's
+    // message for a name with a line break or a tab. On success the path becomes the file.
     int SaveProjectAs(bool askName);
     // Loads `file`, or a file chosen in an open dialog when it is empty (0 when cancelled). A
-    // file that does not exist is not loaded: "can't find <file>", 0 and the record unchanged.
+    // file that does not exist is not loaded: "can't find <file>", 0 and the record unchanged;
+    // nor is a name FileNameRefusal refuses (with its message).
     int OpenProjectFile(const std::string& file, ProjectLexer lexer = ProjectLexer::Apply);
 
     // Copies everything; the file list through AddFile, so empty entries and duplicates drop out.

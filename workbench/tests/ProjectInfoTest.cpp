@@ -288,6 +288,27 @@ TEST_F(ProjectFile, SaveFailuresAreReported)
     EXPECT_EQ(ReadTextFile(IniPath("p.ide")).find("break"), std::string::npos);
 }
 
+// A project file whose name holds a line break or a tab would become the start project in the
+// settings file: neither saved nor opened under that name, with the reason.
+TEST_F(ProjectFile, AProjectNameWithALineBreakOrATabIsRefused)
+{
+    for (const std::string name : {"a\nb.ide", "a\tb.ide"}) {
+        SCOPED_TRACE(name);
+        ui.messages.clear();
+        const std::string path = Folder() + name;
+        CProjectInfo project;
+        project.SetName("kept");
+        ui.dialogAnswers.push_back(path);
+        EXPECT_EQ(project.SaveProjectAs(true), 0);
+        EXPECT_FALSE(PathExists(path));
+        EXPECT_EQ(project.GetPath(), "");
+        WriteTextFile(path, "[PROJ]\nProjName=odd\n");
+        EXPECT_EQ(project.OpenProjectFile(path), 0);
+        EXPECT_EQ(project.GetName(), "kept");
+        EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{FileNameRefusal(path), FileNameRefusal(path)}));
+    }
+}
+
 TEST_F(ProjectFile, SaveProjectAsAsksForANameWhenNeeded)
 {
     CProjectInfo project;
