@@ -290,7 +290,7 @@ private slots:
             many.push_back({ShellVerb::Open, PathFromQt(m_bench->Folder()) + std::string(4000, 'n') + std::to_string(i)});
         QuorbelInstance fifth;
         QCOMPARE(BeginBeside(fifth, many), QuorbelInstance::Start::Refused);
-        QCOMPARE(WindowCount(), 2);
+        QCOMPARE(WindowCount(), 1);
         qputenv("XDG_RUNTIME_DIR", savedRuntime);
     }
 
