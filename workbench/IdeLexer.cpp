@@ -132,10 +132,13 @@ int LoadProjectLexer(const std::string& file, const std::string& fallbackFile)
     if (ReadLexerSections(file, 0, kLexMainSection))
         return 1;
     // A lexer that fails part-way may have set the main settings: the fallback replaces them all.
+    // When the file was the default lexer itself, the built-in definition is all there is.
+    const bool fallbackFailed = file == fallbackFile;
     ShowWorkbenchMessage(LexerFileProblem(file, kLexMainSection) +
-                         "\n\nThe project's files are coloured by the default lexer instead.");
+                         (fallbackFailed ? "\n\nThe project's files are coloured by the built-in definition instead."
+                                         : "\n\nThe project's files are coloured by the default lexer instead."));
     ClearKeywords();
-    if (!ReadLexerSections(fallbackFile, 1, kLexMainSection))
+    if (fallbackFailed || !ReadLexerSections(fallbackFile, 1, kLexMainSection))
         InstallBuiltInLexer();
     return 0;
 }

@@ -70,7 +70,7 @@ std::string LexerFileProblem(const std::string& file, const std::string& mainSec
 // A project's lexer in place of the one in use: the keywords are emptied first, so the words of
 // the lexer used before never colour the project. A file that cannot be read is named in a
 // message with what is wrong, and `fallbackFile` (the default lexer) colours instead, or the
-// built-in definition when that fails too. 1 when `file` itself was read.
+// built-in definition when that fails too (or is `file` itself). 1 when `file` itself was read.
 int LoadProjectLexer(const std::string& file, const std::string& fallbackFile);
 // The definition used when the default lexer file cannot be read: no keywords.
 void InstallBuiltInLexer();

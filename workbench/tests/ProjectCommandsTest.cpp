@@ -224,6 +224,24 @@ TEST_F(ProjectCommands, AProjectWithABrokenLexerOpensWholeAndSaysWhy)
     }
 }
 
+// A project without a lexer file of its own whose default lexer is broken: one message, and the
+// built-in definition colours (no keywords).
+TEST_F(ProjectCommands, ABrokenDefaultLexerLeavesTheBuiltInDefinition)
+{
+    WriteTextFile(IniPath("gap.ini"), "[MAIN]\nVersion=1.00.000\n[SECTIONS]\ncount=2\nsection_2=k\n[k]\ncount=1\nk_1=while\n");
+    theIdeSettings.defLexFile = "gap.ini";
+    WriteTextFile(Folder() + "plain.ide", "[PROJ]\nVersion=1\nProjName=plain\nLexFile=\n");
+    AddKeyword("mov", "", 1, 0);
+    EXPECT_EQ(OpenProjectPath(host, Folder() + "plain.ide"), 1);
+    EXPECT_EQ(ui.MessageTexts(),
+              std::vector<std::string>{"The lexer file " + IniPath("gap.ini") +
+                                       " has a gap in [SECTIONS]: section_1 is missing or empty, but count is 2."
+                                       "\n\nThe project's files are coloured by the built-in definition instead."});
+    for (const auto& bucket : KeywordBuckets())
+        EXPECT_TRUE(bucket.empty());
+    EXPECT_EQ(theIdeLexer.commentLine, "//");
+}
+
 // Opened, restarted with it as the start project, or after Edit Project > OK: the same words.
 TEST_F(ProjectCommands, AProjectIsColouredTheSameHoweverItWasOpened)
 {
