@@ -459,6 +459,13 @@ private slots:
         QHelpEvent hover(QEvent::ToolTip, onFind, edit->mapToGlobal(onFind));
         QApplication::sendEvent(edit, &hover);
         QTRY_COMPARE(QToolTip::text(), find->statusTip());
+        // An item that works has no tooltip: its status tip says what it does.
+        QAction* selectAll = m_window->MenuAction(57642);
+        const QPoint onSelectAll = edit->actionGeometry(selectAll).center();
+        QTest::mouseMove(edit, onSelectAll);
+        QHelpEvent hoverWorking(QEvent::ToolTip, onSelectAll, edit->mapToGlobal(onSelectAll));
+        QApplication::sendEvent(edit, &hoverWorking);
+        QTRY_VERIFY(!QToolTip::isVisible());
         QTest::keyClick(edit, Qt::Key_Escape);
         QTRY_VERIFY(!edit->isVisible());
         QToolTip::hideText();
