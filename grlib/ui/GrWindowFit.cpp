@@ -66,7 +66,7 @@ QRect Fitted(QWidget& window, const QRect& client, const QMargins& frame)
 class FrameWatch : public QObject {
 public:
     FrameWatch(QWidget& window, const QRect& client, const QMargins& reckoned)
-        : QObject(&window), m_window(&window), m_client(client), m_reckoned(reckoned)
+        : QObject(&window), m_window(&window), m_client(client), m_placed(window.geometry()), m_reckoned(reckoned)
     {
         window.installEventFilter(this);
     }
@@ -93,14 +93,17 @@ private:
         deleteLater();
         if (drawn == m_reckoned || KeepsItsOwnSize(*m_window))
             return;
-        // From the rectangle asked for: a frame reckoned too wide moved the window too far.
-        const QRect fitted = Fitted(*m_window, m_client, drawn);
+        // From the rectangle asked for (a frame reckoned too wide moved the window too far),
+        // unless the program has placed the window since.
+        const QRect from = m_window->geometry() == m_placed ? m_client : m_window->geometry();
+        const QRect fitted = Fitted(*m_window, from, drawn);
         if (fitted != m_window->geometry())
             m_window->setGeometry(fitted);
     }
 
     QPointer<QWidget> m_window;
     QRect m_client;
+    QRect m_placed;
     QMargins m_reckoned;
 };
 
