@@ -428,6 +428,8 @@ void DSourceLines::RemoveDisassembly()
 
 int DSourceLines::NearestLineOfAddress(const MappedAddress& address) const
 {
+    // The highest address below, not the last line below: a loop's code may sit under a later
+    // source line, so the file's lines are not in address order.
     int below = -1;
     for (size_t line = 0; line < m_records.size(); ++line) {
         const SourceLineRecord& record = m_records[line];
@@ -436,7 +438,7 @@ int DSourceLines::NearestLineOfAddress(const MappedAddress& address) const
         const int order = record.address.Compare(address);
         if (order == 0)
             return static_cast<int>(line);
-        if (order < 0)
+        if (order < 0 && (below < 0 || m_records[static_cast<size_t>(below)].address.Compare(record.address) < 0))
             below = static_cast<int>(line);
     }
     return below >= 0 ? below : 0;

@@ -109,6 +109,27 @@ TEST_F(SourceLines, MixedToSourceKeepsTheSourceLineAtTheTop)
     EXPECT_EQ(Records(3), (std::vector<Shown>{{S, 0x100, 1}, {S, kNone, 2}, {S, 0x110, 3}}));
 }
 
+// A loop's test compiled below its body: line 2's code lies above line 3's. An address inside
+// line 2's code is shown mixed from line 2, not from line 3 (the last line whose address is lower),
+// whose code ends before the address is reached.
+TEST_F(SourceLines, AnAddressInsideALineOutOfOrderShowsMixedFromThatLine)
+{
+    const std::string loopPath = WriteFile("loop.c", "a;\nb;\nc;\n");
+    for (const std::string& line : {"FILE " + loopPath, std::string("FUNCTION loop 200"), std::string("LINE 1 200"),
+                                   std::string("LINE 2 220"), std::string("LINE 3 210"),
+                                   std::string("ENDFUNCTION 22F"), std::string("ENDFILE")})
+        ASSERT_EQ(Run(line), 0) << line;
+    const int top = Store().ShowAddress(MappedAddress(0, 0x222), 20);
+    ASSERT_GE(top, 0);
+    EXPECT_EQ(Store().GetMode(), DSourceLines::kMixed);
+    EXPECT_EQ(Store().FileName(), "loop.c");
+    const int line = Store().FindLineOfAddress(MappedAddress(0, 0x222), 0, -1);
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(Records(line + 1).back(), (Shown{D, 0x222, 0}));
+    // The disassembly below line 2 starts at its address.
+    EXPECT_EQ(Records(Store().FindLineNumber(2) + 2).back(), (Shown{D, 0x220, 0}));
+}
+
 TEST_F(SourceLines, DisassemblyOnlyOutsideEveryFile)
 {
     Poke(0x300, {0x00, 0x01, 0x7E});
