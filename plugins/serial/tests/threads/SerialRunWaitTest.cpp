@@ -11,7 +11,11 @@
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/core/DTargetInfo.h"
+#include "debugger/core/DDataInfo.h"
 #include "debugger/core/MappedAddress.h"
+#include "debugger/target/DModel.h"
+#include "debugger/target/DRunControl.h"
+#include "debugger/target/DTargetRegs.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrProfileStore.h"
@@ -180,6 +184,79 @@ TEST_F(SerialRunWaitTest, TheWindowWorksWhileARunWaitsForAQuietLine)
     }
     EXPECT_EQ(readResult, 0);
     EXPECT_EQ(readMeanwhile, 0xA5);
+}
+
+// The 8051 register block of the monitor: the accumulator first, the program counter at bytes 16 and 17.
+class MonitorRegs : public DTargetRegs {
+public:
+    MonitorRegs() : DTargetRegs(TestMonitor::kRegisterBlockSize) {}
+    int Initialize() override
+    {
+        if (int rc = DTargetRegs::Initialize(); rc != 0)
+            return rc;
+        Add(std::make_unique<DTargetRegister>("A", 0, 0xFF, true, true));
+        m_pcIndex = Add(std::make_unique<DTargetRegister>("PC", 16, 0xFFFF, true, true));
+        return 0;
+    }
+};
+
+// GO and HALT as the window issues them: GO waits for a quiet line, and the HALT the user gives
+// meanwhile ends the wait; the run request never goes out and the debugger is ready again.
+TEST(SerialRunWaitFrame, HaltGivenWhileGoWaitsForAQuietLineEndsTheWait)
+{
+    platform::testing::PtyPair line;
+    ASSERT_TRUE(line.IsOpen()) << "no pseudo-terminal available";
+    GrMemoryProfileStore profile;
+    GrProfileStore::SetCurrent(&profile);
+    profile.WriteString("Target\\DComSerial", "Port", line.SlaveName());
+    profile.WriteInteger("Target\\DComSerial", "Timeout msec", kTimeoutMs);
+    TestMonitor monitor(line);
+    serial_test::LineClock clock;
+    monitor.UseClock(clock, kStepMs);
+    monitor.Start();
+    {
+        auto registers = std::make_unique<MonitorRegs>();
+        ASSERT_EQ(registers->Initialize(), 0);
+        auto info = std::make_unique<DTargetInfo>();
+        info->SetProcessorType(kProcessor8051);
+        DModel::Build(std::move(info), std::make_unique<DDataInfo>(true, "SP", false), std::move(registers));
+    }
+    PumpedUi ui;
+    CLibraryApp services;
+    CMainFrame frame{ui, services, platform::TheSystemClock()};
+    auto* port = new serial_test::SteppedPort(monitor);
+    DSerialComm comm(kProcessor8051, clock, std::unique_ptr<platform::GrSerial>(port));
+    port->awaited = [&comm] { return comm.AwaitsTheLine(); };
+    ASSERT_EQ(comm.Open(ui), 0);
+    DModel::SetCommInterface(&comm);
+    ASSERT_EQ(frame.InterpretCommand("VERSION"), 0);
+    ASSERT_EQ(DModel::Registers().Read(true), 0);
+    // A port read whose reply never comes: GO must wait for a quiet line.
+    monitor.SetAnswer([](const Bytes&, int) { return Bytes{}; });
+    uint8_t value = 0;
+    ASSERT_EQ(comm.ReadPort(0x10, &value), GrError::NoResponse);
+    monitor.SetAnswer(nullptr);
+
+    int halt = 1;
+    ui.actAt = 2;
+    ui.act = [&] { halt = frame.InterpretCommand("HALT"); };
+    const int before = monitor.RequestCount();
+    EXPECT_EQ(frame.InterpretCommand("GO"), 0);
+    EXPECT_EQ(halt, 0);
+    EXPECT_FALSE(comm.IsRunning());
+    EXPECT_FALSE(TheGoCallback().IsBusy());
+    // HALT read the registers once; no run request went out.
+    const std::vector<Bytes> requests = monitor.Requests();
+    ASSERT_EQ(requests.size(), static_cast<size_t>(before + 1));
+    EXPECT_EQ(requests.back(), (Bytes{0xFC, 0x00, 0x04}));
+    // The debugger is ready for the next command.
+    ASSERT_EQ(comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
+
+    DModel::SetCommInterface(nullptr);
+    comm.Close();
+    DModel::Kill();
+    monitor.Stop();
+    GrProfileStore::SetCurrent(nullptr);
 }
 
 }  // namespace
