@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/ChildProcess.h"
 #include "platform/ProcessGroup.h"
 #include "workbench/ui/OutputWindow.h"
 #include "workbench/ui/QuorbelText.h"
@@ -117,7 +118,10 @@ void ToolRunner::Run()
     m_decoder.Reset();
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardInputFile(QProcess::nullDevice());
-    m_process.setChildProcessModifier([] { platform::BecomeProcessGroupLeader(); });
+    m_process.setChildProcessModifier([] {
+        platform::ResetSignalsForProgram();
+        platform::BecomeProcessGroupLeader();
+    });
     if (!m_launch.workingDirectory.empty())
         m_process.setWorkingDirectory(PathToQt(m_launch.workingDirectory));
     m_process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), TextToQt(m_launch.commandLine)});

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 #include "workbench/ui/DriveTree.h"
@@ -35,6 +37,20 @@
 #include "workbench/ProjectInfo.h"
 
 using Command = QuorbelMainWindow::Command;
+
+namespace {
+
+// Begins `instance` on a thread of its own while this thread's event loop runs, as two programs
+// would: a Quorbel that hands files over waits until the running one has taken them.
+QuorbelInstance::Start BeginBeside(QuorbelInstance& instance, const std::vector<ShellRequest>& requests)
+{
+    auto begun = std::async(std::launch::async, [&] { return instance.Begin(requests); });
+    while (begun.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return begun.get();
+}
+
+}  // namespace
 
 class QuorbelShellQtTest : public QObject {
     Q_OBJECT
@@ -244,8 +260,9 @@ private slots:
         first.SetWindow(m_window.get());
         const QString file = m_bench->Folder() + QStringLiteral("handed over.a51");
         WriteBytes(file, "\tnop\n");
+        // The second waits for the first to take its files, which this thread's event loop does.
         QuorbelInstance second;
-        QCOMPARE(second.Begin({{ShellVerb::Open, PathFromQt(file)}}), QuorbelInstance::Start::HandedOver);
+        QCOMPARE(BeginBeside(second, {{ShellVerb::Open, PathFromQt(file)}}), QuorbelInstance::Start::HandedOver);
         QTRY_COMPARE(WindowCount(), 1);
         QCOMPARE(m_window->ActiveView()->Document()->Path(), file);
         // A line end and a tab in a name split nothing: that file opens, and no other is opened
@@ -254,7 +271,7 @@ private slots:
         WriteBytes(odd, "int odd;\n");
         WriteBytes(m_bench->Folder() + QStringLiteral("x"), "int x;\n");
         QuorbelInstance fourth;
-        QCOMPARE(fourth.Begin({{ShellVerb::Open, PathFromQt(odd)}}), QuorbelInstance::Start::HandedOver);
+        QCOMPARE(BeginBeside(fourth, {{ShellVerb::Open, PathFromQt(odd)}}), QuorbelInstance::Start::HandedOver);
         QTRY_COMPARE(WindowCount(), 2);
         QCOMPARE(m_window->ActiveView()->Document()->Path(), odd);
         QVERIFY(!QFile::exists(m_bench->Folder() + QStringLiteral("secret.pdf")));
@@ -262,6 +279,13 @@ private slots:
         // A Quorbel started without files runs beside the first.
         QuorbelInstance third;
         QCOMPARE(third.Begin({}), QuorbelInstance::Start::Run);
+        // Names too many for one hand-over are not taken for handed over: that Quorbel says so.
+        std::vector<ShellRequest> many;
+        for (int i = 0; i < 1200; ++i)
+            many.push_back({ShellVerb::Open, PathFromQt(m_bench->Folder()) + std::string(4000, 'n') + std::to_string(i)});
+        QuorbelInstance fifth;
+        QCOMPARE(BeginBeside(fifth, many), QuorbelInstance::Start::Refused);
+        QCOMPARE(WindowCount(), 2);
         qputenv("XDG_RUNTIME_DIR", savedRuntime);
     }
 

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+#include <signal.h>
+
 #include "platform/ProcessGroup.h"
 
 #include "workbench/ui/OutputWindow.h"
@@ -443,6 +445,30 @@ private slots:
         QCOMPARE(lines.value(2), QStringLiteral("started"));
         QVERIFY(platform::LiveProcessGroupMembers(lines[1].toInt()).empty());
         QVERIFY(!Output().contains(QStringLiteral("Cancelled")));
+    }
+
+    // A tool finds its signals as a program expects, whatever Quorbel does with them.
+    void aToolStartsWithNoSignalBlockedOrIgnored()
+    {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGUSR1);
+        sigaddset(&blocked, SIGTERM);
+        sigset_t mask;
+        pthread_sigmask(SIG_BLOCK, &blocked, &mask);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction pipe {};
+        struct sigaction quit {};
+        sigaction(SIGPIPE, &ignore, &pipe);
+        sigaction(SIGQUIT, &ignore, &quit);
+        SetTool(1, "grep", "-E '^Sig(Blk|Ign)' /proc/self/status");
+        m_window->Action(Command::Tool2)->trigger();
+        sigaction(SIGPIPE, &pipe, nullptr);
+        sigaction(SIGQUIT, &quit, nullptr);
+        pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+        QVERIFY2(Output().contains(QStringLiteral("\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n")),
+                 qPrintable(Output()));
     }
 
     void escStopsTheInnermostRunOnly()
