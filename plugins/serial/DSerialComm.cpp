@@ -169,8 +169,8 @@ int DSerialComm::GetTargetStatus(DTargetInfo& info)
     DSerialRequest request(SerialCommand::Status);
     if (int rc = Transact(request, kStandardRetries, true); rc != 0)
         return rc;
-    const uint8_t* data = m_transaction.Reply().Data();
-    const int length = m_transaction.Reply().DataLength();
+    const uint8_t* data = Reply().Data();
+    const int length = Reply().DataLength();
     if (length < kStatusMinLength || data[kStatusBufferSize] < kStatusMinLength)
         return GrError::BadResponse;
     // The record holds at most 4 breakpoint bytes, and a record must hold the bytes it claims.
@@ -245,9 +245,9 @@ int DSerialComm::ReadMemory(const MappedAddress& address, uint8_t* destination, 
         request.Append(static_cast<uint8_t>(piece));
         if (int rc = Transact(request, kStandardRetries, true); rc != 0)
             return rc;
-        if (m_transaction.Reply().DataLength() != piece)
+        if (Reply().DataLength() != piece)
             return GrError::BadResponse;
-        std::memcpy(destination + offset, m_transaction.Reply().Data(), static_cast<size_t>(piece));
+        std::memcpy(destination + offset, Reply().Data(), static_cast<size_t>(piece));
         offset += piece;
     }
     return 0;
@@ -270,7 +270,7 @@ int DSerialComm::WriteMemory(const MappedAddress& address, const uint8_t* source
             request.Append(source[offset + i]);
         if (int rc = Transact(request, kStandardRetries, true); rc != 0)
             return rc;
-        if (m_transaction.Reply().DataLength() != 1 || m_transaction.Reply().Data()[0] != 0)
+        if (Reply().DataLength() != 1 || Reply().Data()[0] != 0)
             return GrError::WriteFailed;
         offset += piece;
     }
@@ -286,9 +286,9 @@ int DSerialComm::ReadRegisters(uint8_t* block, int size)
     DSerialRequest request(SerialCommand::ReadRegisters);
     if (int rc = Transact(request, kStandardRetries, true); rc != 0)
         return rc;
-    if (m_transaction.Reply().DataLength() != size)
+    if (Reply().DataLength() != size)
         return GrError::BadResponse;
-    std::memcpy(block, m_transaction.Reply().Data(), static_cast<size_t>(size));
+    std::memcpy(block, Reply().Data(), static_cast<size_t>(size));
     return 0;
 }
 
@@ -306,7 +306,7 @@ int DSerialComm::WriteRegisters(const uint8_t* block, int size)
     if (int rc = Transact(request, kStandardRetries, true); rc != 0)
         return rc;
     // The target answers with the block as written, or with one byte.
-    if (m_transaction.Reply().DataLength() != size && m_transaction.Reply().DataLength() != 1)
+    if (Reply().DataLength() != size && Reply().DataLength() != 1)
         return GrError::BadResponse;
     return 0;
 }
@@ -327,9 +327,9 @@ int DSerialComm::SetTargetBytesBatch(BreakPointTableEntry* entries, int count, i
     if (int rc = Transact(request, kNoRetries, true); rc != 0)
         return rc;
     // The target answers with the bytes it found, in request order, whether inserting or removing.
-    const int answered = std::min(m_transaction.Reply().DataLength() / length, count);
+    const int answered = std::min(Reply().DataLength() / length, count);
     for (int e = 0; e < answered; ++e)
-        std::memcpy(entries[e].bytes, m_transaction.Reply().Data() + e * length, static_cast<size_t>(length));
+        std::memcpy(entries[e].bytes, Reply().Data() + e * length, static_cast<size_t>(length));
     done = answered;
     return 0;
 }
@@ -365,9 +365,9 @@ int DSerialComm::ReadPort(unsigned port, uint8_t* value)
         request.Append(static_cast<uint8_t>(port >> 8));
         const int rc = Transact(request, kNoRetries, true);
         if (rc == 0) {
-            if (m_transaction.Reply().DataLength() != 1)
+            if (Reply().DataLength() != 1)
                 return GrError::BadResponse;
-            *value = m_transaction.Reply().Data()[0];
+            *value = Reply().Data()[0];
             return 0;
         }
         if (rc != GrError::NotSupported)
@@ -388,7 +388,7 @@ int DSerialComm::WritePort(unsigned port, uint8_t value)
         request.Append(value);
         const int rc = Transact(request, kNoRetries, true);
         if (rc == 0)
-            return m_transaction.Reply().DataLength() == 1 && m_transaction.Reply().Data()[0] == 0 ? 0 : GrError::WriteFailed;
+            return Reply().DataLength() == 1 && Reply().Data()[0] == 0 ? 0 : GrError::WriteFailed;
         if (rc != GrError::NotSupported)
             return rc;
         m_hasPortIO = false;
@@ -536,8 +536,8 @@ int DSerialComm::SendCustom(uint8_t code, const uint8_t* output, int outputLengt
     replyLength = 0;
     if (int rc = Transact(request, kCustomRetries, true); rc != 0)
         return rc;
-    replyLength = m_transaction.Reply().DataLength();
-    std::memcpy(reply, m_transaction.Reply().Data(), static_cast<size_t>(replyLength));
+    replyLength = Reply().DataLength();
+    std::memcpy(reply, Reply().Data(), static_cast<size_t>(replyLength));
     return 0;
 }
 

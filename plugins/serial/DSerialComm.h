@@ -94,8 +94,9 @@ private:
     // Run (0xFA) or step (0xF5): the target counts as running from the start, waits for a quiet line
     // while the window goes on working, and the request goes out unless Halt came first.
     int StartRun(uint8_t command, DCommCallback& callback);
-    // Sends `request`; its reply is then m_transaction.Reply().
+    // Sends `request`; its reply is then Reply().
     int Transact(DSerialRequest& request, int retries, bool waitForReply);
+    const DSerialPacket& Reply() const { return m_transaction.Reply(); }
     int SetTargetBytesBatch(BreakPointTableEntry* entries, int count, int& done);
     // The receive thread's messages that no request took.
     void DrainReceived();
