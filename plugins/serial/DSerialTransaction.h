@@ -14,8 +14,10 @@
 // it, every owed reply must have come and the line must have been quiet for a whole read timeout
 // (replies of the request's own earlier attempts may stay owed, as they carry the same answer). The
 // wait has a bound; when the bound passes first, the request fails (a line that never went quiet with
-// -102, owed replies that did not come with the timeout error -13) and sends nothing, and the next
-// request only waits until the line has been quiet for a whole timeout, giving the owed replies up.
+// -102, owed replies that did not come with the timeout error -13) and sends nothing. After a request
+// that failed while replies were owed, the next one only waits until the line has been quiet for a
+// whole timeout, giving the owed replies up: a reply that comes later still can only be taken by a
+// request that then finds every reply it waits for to be the same, or fails.
 class DSerialTransaction {
 public:
     // What a transaction needs of the interface, on the user-interface thread.
