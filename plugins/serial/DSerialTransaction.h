@@ -16,8 +16,8 @@
 // wait has a bound; when the bound passes first, the request fails (a line that never went quiet with
 // -102, owed replies that did not come with the timeout error -13) and sends nothing. After a request
 // that failed while replies were owed, the next one only waits until the line has been quiet for a
-// whole timeout, giving the owed replies up: a reply that comes later still can only be taken by a
-// request that then finds every reply it waits for to be the same, or fails.
+// whole timeout, giving the owed replies up; it then checks every packet that comes until the line is
+// quiet again against the reply it took, and fails when one differs.
 class DSerialTransaction {
 public:
     // What a transaction needs of the interface, on the user-interface thread.
