@@ -99,6 +99,7 @@ TEST_F(MemoryCommandsTest, SizeOfTheWholeSpaceCoversTheWholeSpace)
     // From anywhere else the whole space would run through the top of memory back to its bottom.
     EXPECT_EQ(Run("CHECKSUM 8000 10000"), GrError::ValueTooLarge);
     EXPECT_EQ(DataLines(), (std::vector<std::string>{"Checksum on 0 10000 is 10000"}));
+    ui.errorBoxes.clear();
     comm->readSizes.clear();
     ASSERT_EQ(Run("DUMP 0 10000"), 0);
     // 4,096 lines of 16 bytes; the pane keeps the last of them.
