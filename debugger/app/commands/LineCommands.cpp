@@ -3,6 +3,7 @@
 // Addresses are read in radix 16. Every handler reads all of its arguments before it changes the line
 // information, so a line that fails changed nothing.
 #include "debugger/app/commands/LineCommands.h"
+#include "debugger/app/commands/ModelTableCommand.h"
 
 #include <algorithm>
 #include <string>
@@ -44,11 +45,8 @@ int ReadOptionalAddress(DParser& parser, bool& hasAddress, MappedAddress& addres
 }
 
 // FUNCTION and STATICFUNCTION: a name and an optional address; nothing opens the scope dialog.
-int BeginFunction(CMainFrame& frame, bool global)
+int BeginFunction(CMainFrame& frame, DSourceManager* manager, bool global)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
         RunScopeDialog(frame);
@@ -80,11 +78,8 @@ int GotoLine(CMainFrame& frame, int lineNumber)
 
 }  // namespace
 
-int CmdFile(CMainFrame& frame)
+static int File(CMainFrame& frame, DSourceManager* manager)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
         RunScopeDialog(frame);
@@ -98,11 +93,8 @@ int CmdFile(CMainFrame& frame)
     return manager->BeginFile(path.c_str(), hasAddress, address);
 }
 
-int CmdEndFile(CMainFrame& frame)
+static int EndFile(CMainFrame& frame, DSourceManager* manager)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     bool hasAddress = false;
     MappedAddress address;
     if (int rc = ReadOptionalAddress(frame.CommandParser(), hasAddress, address); rc < 0)
@@ -110,21 +102,18 @@ int CmdEndFile(CMainFrame& frame)
     return manager->EndFile(hasAddress, address);
 }
 
-int CmdFunction(CMainFrame& frame)
+static int Function(CMainFrame& frame, DSourceManager* manager)
 {
-    return BeginFunction(frame, true);
+    return BeginFunction(frame, manager, true);
 }
 
-int CmdStaticFunction(CMainFrame& frame)
+static int StaticFunction(CMainFrame& frame, DSourceManager* manager)
 {
-    return BeginFunction(frame, false);
+    return BeginFunction(frame, manager, false);
 }
 
-int CmdEndFunction(CMainFrame& frame)
+static int EndFunction(CMainFrame& frame, DSourceManager* manager)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     bool hasAddress = false;
     MappedAddress address;
     if (int rc = ReadOptionalAddress(frame.CommandParser(), hasAddress, address); rc < 0)
@@ -132,11 +121,8 @@ int CmdEndFunction(CMainFrame& frame)
     return manager->EndFunction(hasAddress, address);
 }
 
-int CmdLine(CMainFrame& frame)
+static int Line(CMainFrame& frame, DSourceManager* manager)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser))
         return manager->WriteLineInfo(frame);
@@ -158,11 +144,8 @@ int CmdLine(CMainFrame& frame)
     return manager->AddLine(lineNumber, address);
 }
 
-int CmdScope(CMainFrame& frame)
+static int Scope(CMainFrame& frame, DSourceManager* manager)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
         RunScopeDialog(frame);
@@ -205,11 +188,8 @@ int CmdScope(CMainFrame& frame)
     return 0;
 }
 
-int CmdClearLineInfo(CMainFrame& frame)
+static int ClearLineInfo(CMainFrame& frame, DSourceManager* manager)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
     // Only an upper-case Y skips the question: what a loader issues, never a typing slip.
@@ -222,3 +202,13 @@ int CmdClearLineInfo(CMainFrame& frame)
     frame.UpdateViews(ViewNotice::Source(false));
     return 0;
 }
+
+// Every line command works on the model's source manager.
+int CmdFile(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, File>(frame); }
+int CmdEndFile(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, EndFile>(frame); }
+int CmdFunction(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, Function>(frame); }
+int CmdStaticFunction(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, StaticFunction>(frame); }
+int CmdEndFunction(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, EndFunction>(frame); }
+int CmdLine(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, Line>(frame); }
+int CmdScope(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, Scope>(frame); }
+int CmdClearLineInfo(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, ClearLineInfo>(frame); }

@@ -59,18 +59,27 @@ void ShowLoadedProgram(CMainFrame& frame)
 
 // A command file that defines a program's symbols and line information and then loads its image
 // leaves them beside whatever image the target held before when the load fails. That is said in the
-// Data pane, and the file is no longer taken as the program loaded last, so that playing it again
-// starts afresh.
-int ReportLoadFailedInPlay(CMainFrame& frame, const std::string& name, int rc)
+// Data pane, of the innermost playing file that gave any (itself or through the files it played),
+// and the file is no longer taken as the program loaded last, so that playing it again starts
+// afresh. A file that gave none has nothing to be said of it. `givenBefore` is what had been given
+// (SymbolAndLineDefinitions) when the load began: what the failed load defined itself is no file's.
+int ReportLoadFailedInPlay(CMainFrame& frame, const std::string& name, int rc, uint64_t givenBefore)
 {
-    const GrCommandFileEntry* playing = frame.CommandFiles().Current();
-    if (rc == 0 || !playing)
+    const GrCommandFileStack& files = frame.CommandFiles();
+    if (rc == 0 || !files.Current())
         return rc;
     frame.App().SetLastFileLoaded("", 0);
+    const GrCommandFileEntry* giver = nullptr;
+    for (int level = files.Level(); level >= 0 && !giver; --level) {
+        if (givenBefore > files.At(level)->StartMark())
+            giver = files.At(level);
+    }
+    if (!giver)
+        return rc;
     GrTextLines& data = frame.DataText();
     data.NewLine(-1);
     data.Print((name + " did not load: the program in the target is not the one whose symbols and line "
-                "information " + playing->FileName() + " gave.").c_str());
+                "information " + giver->FileName() + " gave.").c_str());
     frame.UpdateViews(ViewNotice::Text(data, true));
     return rc;
 }
@@ -151,8 +160,9 @@ int CmdLoad(CMainFrame& frame)
         return rc;
     }
     std::string name;
+    const uint64_t givenBefore = SymbolAndLineDefinitions();
     const int rc = LoadNamedFile(frame, name);
-    return ReportLoadFailedInPlay(frame, name.empty() ? arguments : name, rc);
+    return ReportLoadFailedInPlay(frame, name.empty() ? arguments : name, rc, givenBefore);
 }
 
 int CmdSave(CMainFrame& frame)
@@ -169,6 +179,8 @@ int CmdSave(CMainFrame& frame)
     if (int rc = parser.GetRawMappedAddress(&address); rc != 0)
         return rc;
     if (int rc = parser.GetSize(&size, 16); rc != 0)
+        return rc;
+    if (int rc = CheckAddressRange(address, size); rc != 0)
         return rc;
     bool binary = IsBinaryFileName(name);
     bool intel = false;

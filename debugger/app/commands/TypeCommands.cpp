@@ -1,7 +1,8 @@
 // Type definitions: DEFTYPE, STRUCT, ENDSTRUCT, ENUM, ENUMVAL, ENDENUM.
-// All work on the current type table; without one they answer -136. Numbers are read in the parser's
+// All work on the current type table; without one they answer -136 (OnModelTable). Numbers are read in the parser's
 // radix (16) unless said otherwise; each handler returns its readers' first error or the table's.
 #include "debugger/app/commands/TypeCommands.h"
+#include "debugger/app/commands/ModelTableCommand.h"
 
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/symbols/DTypeTable.h"
@@ -33,11 +34,8 @@ int Result(int rc)
 
 }  // namespace
 
-int CmdDefType(CMainFrame& frame)
+static int DefType(CMainFrame& frame, DTypeTable* types)
 {
-    DTypeTable* types = CurrentTypeTable();
-    if (types == nullptr)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NoMoreArguments(parser)) {
         types->List(frame.DataText());
@@ -56,11 +54,8 @@ int CmdDefType(CMainFrame& frame)
     return Result(types->AddNamed(name, static_cast<int>(offset), type));
 }
 
-int CmdStruct(CMainFrame& frame)
+static int Struct(CMainFrame& frame, DTypeTable* types)
 {
-    DTypeTable* types = CurrentTypeTable();
-    if (types == nullptr)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     unsigned offset = 0;
     if (int rc = parser.GetTargetAddress(&offset); rc < 0)
@@ -68,11 +63,8 @@ int CmdStruct(CMainFrame& frame)
     return Result(types->BeginStruct(OptionalName(parser), static_cast<int>(offset), 0));
 }
 
-int CmdEndStruct(CMainFrame& frame)
+static int EndStruct(CMainFrame& frame, DTypeTable* types)
 {
-    DTypeTable* types = CurrentTypeTable();
-    if (types == nullptr)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     unsigned size = 0;
     if (int rc = parser.GetExpr(&size, 16); rc < 0)
@@ -80,11 +72,8 @@ int CmdEndStruct(CMainFrame& frame)
     return Result(types->EndStruct(OptionalName(parser), static_cast<int>(size)));
 }
 
-int CmdEnum(CMainFrame& frame)
+static int Enum(CMainFrame& frame, DTypeTable* types)
 {
-    DTypeTable* types = CurrentTypeTable();
-    if (types == nullptr)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     unsigned offset = 0;
     if (int rc = parser.GetTargetAddress(&offset); rc < 0)
@@ -102,11 +91,8 @@ int CmdEnum(CMainFrame& frame)
     return Result(types->BeginEnum(name, static_cast<int>(offset), base));
 }
 
-int CmdEnumVal(CMainFrame& frame)
+static int EnumVal(CMainFrame& frame, DTypeTable* types)
 {
-    DTypeTable* types = CurrentTypeTable();
-    if (types == nullptr)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     int value = 0;
     if (int rc = parser.GetInteger(&value, 10); rc < 0)
@@ -117,10 +103,15 @@ int CmdEnumVal(CMainFrame& frame)
     return Result(types->AddEnumValue(name, value));
 }
 
-int CmdEndEnum(CMainFrame& frame)
+static int EndEnum(CMainFrame& frame, DTypeTable* types)
 {
-    DTypeTable* types = CurrentTypeTable();
-    if (types == nullptr)
-        return GrError::NotSupported;
     return Result(types->EndEnum(OptionalName(frame.CommandParser())));
 }
+
+// Every type command works on the model's type table.
+int CmdDefType(CMainFrame& frame) { return OnModelTable<CurrentTypeTable, DefType>(frame); }
+int CmdStruct(CMainFrame& frame) { return OnModelTable<CurrentTypeTable, Struct>(frame); }
+int CmdEndStruct(CMainFrame& frame) { return OnModelTable<CurrentTypeTable, EndStruct>(frame); }
+int CmdEnum(CMainFrame& frame) { return OnModelTable<CurrentTypeTable, Enum>(frame); }
+int CmdEnumVal(CMainFrame& frame) { return OnModelTable<CurrentTypeTable, EnumVal>(frame); }
+int CmdEndEnum(CMainFrame& frame) { return OnModelTable<CurrentTypeTable, EndEnum>(frame); }
