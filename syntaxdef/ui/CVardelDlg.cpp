@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -32,6 +35,34 @@ static_assert(sizeof kMainRowLabels / sizeof kMainRowLabels[0] == kMainStyleCoun
 // Lists of names keep one width whatever they hold, so the dialog does not jump when they fill;
 // they take the room their column has, at least this much also on a narrow screen.
 constexpr int kListWidthChars = 10;
+
+// The dialog's controls, shown whole where the screen has the room. On a screen too small for
+// them they keep their own sizes, so that no text is cut, and scroll inside the window.
+class ContentArea : public QScrollArea {
+public:
+    explicit ContentArea(QWidget* content, QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("content"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(content);
+        content->setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize size = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+        // A screen narrower than the controls shows a scroll bar under them: room for it, so
+        // that they need not scroll up and down as well.
+        if (screen() && widget()->minimumSizeHint().width() > screen()->availableGeometry().width() * 9 / 10)
+            size.rheight() += horizontalScrollBar()->sizeHint().height();
+        return size;
+    }
+
+    // On a screen that holds the controls the window does not get smaller than they are.
+    QSize minimumSizeHint() const override { return widget()->minimumSizeHint(); }
+};
 
 QString Text(const char* text)
 {
@@ -99,7 +130,9 @@ CVardelDlg::CVardelDlg(VardelUi& ui, QWidget* parent) : QDialog(parent), m_model
     setObjectName(QStringLiteral("vardel"));
     setWindowIcon(VardelIcon());
 
-    auto* columns = new QHBoxLayout;
+    auto* content = new QWidget(this);
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(0, 0, 0, 0);
     columns->addWidget(BuildMainSettings());
     columns->addSpacing(fontMetrics().averageCharWidth() * 2);
     columns->addWidget(BuildSections(), 1);
@@ -121,7 +154,7 @@ CVardelDlg::CVardelDlg(VardelUi& ui, QWidget* parent) : QDialog(parent), m_model
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns, 1);
+    layout->addWidget(new ContentArea(content, this), 1);
     layout->addWidget(m_buttons);
 
     connect(m_load, &QPushButton::clicked, this, [this] { Run([this] { m_model.Load(); }); });

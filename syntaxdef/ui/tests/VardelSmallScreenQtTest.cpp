@@ -1,8 +1,15 @@
 // Vardel's dialog, the whole program, on an 800 x 600 screen with a 12-point desktop font: placed as
 // the program places it, all of it, frame included, lies inside the screen's work area, and its
-// buttons are in sight and take clicks.
+// buttons are in sight and take clicks. Its controls keep their sizes, so that no text is cut, and
+// scroll into sight: every label and button shows its whole text and can be reached by Tab and by
+// scrolling.
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +23,57 @@
 #include "syntaxdef/ui/CVardelDlg.h"
 #include "workbench/IdeLexer.h"
 #include "workbench/WorkbenchPaths.h"
+
+namespace {
+
+// Where `widget` shows inside `dialog`: its rectangle cut to what its scroll area shows of it.
+QRect ShownPart(const QWidget& widget, const QDialog& dialog)
+{
+    QRect shown(widget.mapTo(&dialog, QPoint(0, 0)), widget.size());
+    for (const QWidget* parent = widget.parentWidget(); parent && parent != &dialog; parent = parent->parentWidget())
+        if (parent->objectName() == QLatin1String("qt_scrollarea_viewport"))
+            shown &= QRect(parent->mapTo(&dialog, QPoint(0, 0)), parent->size());
+    return shown & dialog.rect();
+}
+
+bool IsWhollyShown(const QWidget& widget, const QDialog& dialog)
+{
+    return ShownPart(widget, dialog) == QRect(widget.mapTo(&dialog, QPoint(0, 0)), widget.size());
+}
+
+// Why `widget`'s text is cut, or empty when it shows whole.
+QString Clipped(const QWidget& widget)
+{
+    QString text;
+    int room = 0;
+    int needed = 0;
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        text = label->text();
+        QString shown = text;
+        shown.remove(QLatin1Char('&'));
+        room = label->contentsRect().width() - 2 * label->margin() - 2 * label->indent();
+        needed = label->fontMetrics().horizontalAdvance(shown);
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        text = button->text();
+        room = button->width();
+        needed = button->sizeHint().width();
+    } else if (const auto* group = qobject_cast<const QGroupBox*>(&widget)) {
+        text = group->title();
+        room = group->width();
+        needed = group->fontMetrics().horizontalAdvance(text);
+    } else {
+        return {};
+    }
+    if (needed <= room && widget.height() >= widget.fontMetrics().height())
+        return {};
+    return QStringLiteral("\"%1\": %2 px of %3 px wide, %4 px high")
+        .arg(text)
+        .arg(room)
+        .arg(needed)
+        .arg(widget.height());
+}
+
+}  // namespace
 
 class VardelSmallScreenQtTest : public QObject {
     Q_OBJECT
@@ -42,14 +100,50 @@ void VardelSmallScreenQtTest::DialogOpensInsideTheWorkArea()
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTRY_VERIFY(workArea.contains(dialog.frameGeometry()));
         QVERIFY(dialog.frameGeometry() != dialog.geometry());
-        // Every button is whole inside the dialog.
-        const QRect inside = dialog.rect();
-        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-            if (!button->isVisible())
+        // The dialog's own buttons are in sight at once.
+        for (QPushButton* button : dialog.findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
+            QVERIFY2(IsWhollyShown(*button, dialog), qPrintable(button->text()));
+        // No label, button or group title is cut.
+        QList<QWidget*> texts;
+        for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(&dialog) || !(qobject_cast<QLabel*>(widget) ||
+                                                   qobject_cast<QAbstractButton*>(widget) ||
+                                                   qobject_cast<QGroupBox*>(widget)))
                 continue;
-            const QRect rect(button->mapTo(&dialog, QPoint(0, 0)), button->size());
-            QVERIFY2(inside.contains(rect), qPrintable(button->text()));
+            texts.append(widget);
+            const QString clipped = Clipped(*widget);
+            QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
         }
+        QVERIFY(texts.size() >= 30);
+        // Each of them scrolls into sight whole.
+        auto* content = dialog.findChild<QScrollArea*>(QStringLiteral("content"));
+        QVERIFY(content);
+        for (QWidget* widget : texts) {
+            content->ensureWidgetVisible(widget, 0, 0);
+            QVERIFY2(IsWhollyShown(*widget, dialog), qPrintable(widget->property("text").toString()));
+        }
+        // Tab brings every control it stops at into sight, from the first to the last.
+        content->ensureWidgetVisible(dialog.findChild<QWidget*>(QStringLiteral("loadLexFile")), 0, 0);
+        QList<QWidget*> reached;
+        for (int press = 0; press < 60 && !reached.contains(QApplication::focusWidget()); ++press) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            reached.append(focus);
+            QVERIFY2(IsWhollyShown(*focus, dialog), qPrintable(focus->objectName()));
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        for (const char* name : {"loadLexFile", "updateSection", "addSection", "deleteSection", "viewSections",
+                                 "close", "about", "help"})
+            QVERIFY2(reached.contains(dialog.findChild<QWidget*>(QLatin1String(name))), name);
+        // A button scrolled into sight takes a click.
+        auto* view = dialog.findChild<QPushButton*>(QStringLiteral("viewSections"));
+        content->ensureWidgetVisible(view, 0, 0);
+        QTest::mouseClick(view, Qt::LeftButton);
+        QTRY_VERIFY(dialog.SectionView() && dialog.SectionView()->isVisible());
+        dialog.SectionView()->close();
+        QTRY_VERIFY(!dialog.SectionView());
+        if (qEnvironmentVariableIsSet("VARDEL_PICTURE"))
+            dialog.grab().save(qEnvironmentVariable("VARDEL_PICTURE"));
         // Esc closes it: nothing was changed, nothing is asked.
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QTRY_VERIFY(!dialog.isVisible());
