@@ -9,14 +9,18 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "grlib/ui/GrCloseButton.h"
 #include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrWindowFit.h"
 #include "syntaxdef/ui/ByteLineEdit.h"
 #include "syntaxdef/ui/CAboutDlg.h"
 #include "syntaxdef/ui/CColorCombo.h"
@@ -52,12 +56,26 @@ public:
 
     QSize sizeHint() const override
     {
-        QSize size = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
-        // A screen narrower than the controls shows a scroll bar under them: room for it, so
-        // that they need not scroll up and down as well.
-        if (screen() && widget()->minimumSizeHint().width() > screen()->availableGeometry().width() * 9 / 10)
-            size.rheight() += horizontalScrollBar()->sizeHint().height();
-        return size;
+        // As wide as the controls like, as far as the screen holds them, and as high as they are
+        // at that width.
+        const QSize wanted = widget()->sizeHint();
+        const QSize least = widget()->minimumSizeHint();
+        int width = std::max(wanted.width(), least.width());
+        if (screen()) {
+            const QWidget& dialog = *window();
+            const QMargins frame = GrFrameMarginsOf(dialog);
+            const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+            width = std::min(width, screen()->availableGeometry().width() - frame.left() - frame.right() -
+                                        margins.left() - margins.right());
+        }
+        int height = widget()->hasHeightForWidth() ? widget()->heightForWidth(std::max(width, least.width()))
+                                                   : wanted.height();
+        height = std::max(height, least.height());
+        // Narrower than the controls: room for the scroll bar under them, so that they need not
+        // scroll up and down as well.
+        if (width < least.width())
+            height += horizontalScrollBar()->sizeHint().height();
+        return {std::max(width, 0), height};
     }
 
     // On a screen that holds the controls the window does not get smaller than they are.
@@ -154,7 +172,8 @@ CVardelDlg::CVardelDlg(VardelUi& ui, QWidget* parent) : QDialog(parent), m_model
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new ContentArea(content, this), 1);
+    auto* area = new ContentArea(content, this);
+    layout->addWidget(area, 1);
     layout->addWidget(m_buttons);
 
     connect(m_load, &QPushButton::clicked, this, [this] { Run([this] { m_model.Load(); }); });
@@ -202,6 +221,16 @@ CVardelDlg::CVardelDlg(VardelUi& ui, QWidget* parent) : QDialog(parent), m_model
              m_deleteSection, m_view, m_words, m_deleteWord, m_word, m_help, m_addWord, m_updateWord, m_test, about,
              close})
         chain(next);
+
+    // The section buttons stand beside their controls where the screen has the room for that,
+    // under them where it has not; on a screen too small even then the controls scroll.
+    const int wide = layout->totalMinimumSize().width() + GrFrameMarginsOf(*this).left() +
+                     GrFrameMarginsOf(*this).right();
+    if (screen() && wide > screen()->availableGeometry().width()) {
+        MoveSectionButtonsUnder();
+        area->updateGeometry();
+        layout->invalidate();
+    }
 
     ShowModel();
     m_load->setFocus();
@@ -268,6 +297,7 @@ QWidget* CVardelDlg::BuildSections()
     outer->setContentsMargins(0, 0, 0, 0);
 
     auto* grid = new QGridLayout;
+    m_sectionGrid = grid;
     m_sectionColour = new CColorCombo(CColorCombo::Mode::Fill, panel);
     m_sectionColour->setObjectName(QStringLiteral("sectionColour"));
     m_sectionBold = new QCheckBox(QStringLiteral("bold"), panel);
@@ -291,12 +321,12 @@ QWidget* CVardelDlg::BuildSections()
     style->addStretch(1);
     grid->addWidget(MakeLabel("&section-color", m_sectionColour, panel), 0, 0);
     grid->addLayout(style, 0, 1);
-    grid->addWidget(m_updateSection, 0, 2);
     grid->addWidget(MakeLabel("section-nam&e", m_sectionName, panel), 1, 0);
     grid->addWidget(m_sectionName, 1, 1);
-    grid->addWidget(m_addSection, 1, 2);
     grid->addWidget(MakeLabel("section-&groups", m_sections, panel), 2, 0);
     grid->addWidget(m_sections, 2, 1);
+    grid->addWidget(m_updateSection, 0, 2);
+    grid->addWidget(m_addSection, 1, 2);
     grid->addWidget(m_deleteSection, 2, 2);
     grid->addWidget(m_view, 3, 2);
     grid->setColumnStretch(1, 1);
@@ -316,24 +346,46 @@ QWidget* CVardelDlg::BuildSections()
     m_updateWord = MakeButton("update", "updateWord", group);
     m_test = MakeButton("test", "testHelp", group);
 
+    m_wordGrid = words;
+    m_hint = hint;
+    m_wordButtons = new QHBoxLayout;
+    m_wordButtons->addWidget(m_addWord);
+    m_wordButtons->addWidget(m_updateWord);
+    m_wordButtons->addWidget(m_test);
+    m_wordButtons->addStretch(1);
     words->addWidget(MakeLabel("&words", m_words, group), 0, 0);
     words->addWidget(m_words, 0, 1);
     words->addWidget(m_deleteWord, 0, 2);
-    words->addWidget(MakeLabel("wo&rd", m_word, group), 1, 0);
-    words->addWidget(m_word, 1, 1, 1, 2);
-    words->addWidget(MakeLabel("help-te&xt", m_help, group), 2, 0);
-    words->addWidget(m_help, 2, 1, 1, 2);
-    words->addWidget(hint, 3, 1, 1, 2);
-    auto* wordButtons = new QHBoxLayout;
-    wordButtons->addWidget(m_addWord);
-    wordButtons->addWidget(m_updateWord);
-    wordButtons->addWidget(m_test);
-    wordButtons->addStretch(1);
-    words->addLayout(wordButtons, 4, 1, 1, 2);
+    words->addWidget(MakeLabel("wo&rd", m_word, group), 2, 0);
+    words->addWidget(m_word, 2, 1, 1, 2);
+    words->addWidget(MakeLabel("help-te&xt", m_help, group), 3, 0);
+    words->addWidget(m_help, 3, 1, 1, 2);
+    words->addWidget(hint, 4, 1, 1, 2);
+    words->addLayout(m_wordButtons, 5, 1, 1, 2);
     words->setColumnStretch(1, 1);
     outer->addWidget(group);
     outer->addStretch(1);
     return panel;
+}
+
+void CVardelDlg::MoveSectionButtonsUnder()
+{
+    for (QWidget* button : {m_updateSection, m_addSection, m_deleteSection, m_view})
+        m_sectionGrid->removeWidget(button);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(m_updateSection, 0, 0);
+    buttons->addWidget(m_addSection, 0, 1);
+    buttons->addWidget(m_deleteSection, 1, 0);
+    buttons->addWidget(m_view, 1, 1);
+    m_sectionGrid->addLayout(buttons, 3, 0, 1, 2, Qt::AlignLeft);
+    m_wordGrid->removeWidget(m_deleteWord);
+    m_wordGrid->addWidget(m_deleteWord, 1, 1, Qt::AlignLeft);
+    m_hint->setWordWrap(true);
+    // The dialog's size is reckoned from these at once, before the window shows.
+    for (QWidget* changed : {m_deleteWord->parentWidget(), m_updateSection->parentWidget()}) {
+        changed->layout()->invalidate();
+        changed->updateGeometry();
+    }
 }
 
 template <typename Operation>

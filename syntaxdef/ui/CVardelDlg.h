@@ -13,6 +13,9 @@ class CColorCombo;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
 class QPushButton;
 
 // Vardel's main window: a dialog that is the whole program. It shows VardelDlgModel: before each
@@ -39,6 +42,9 @@ public:
 private:
     QWidget* BuildMainSettings();
     QWidget* BuildSections();
+    // On a screen too narrow for the section and word buttons beside the controls they work on,
+    // puts them under those controls.
+    void MoveSectionButtonsUnder();
     // Copies the controls into the model, runs `operation`, shows the model.
     template <typename Operation>
     void Run(Operation operation);
@@ -70,6 +76,10 @@ private:
     QPushButton* m_updateWord = nullptr;
     QPushButton* m_test = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
+    QGridLayout* m_sectionGrid = nullptr;
+    QGridLayout* m_wordGrid = nullptr;
+    QHBoxLayout* m_wordButtons = nullptr;
+    QLabel* m_hint = nullptr;
     QPointer<CSectionViewDlg> m_sectionView;
     QPointer<CAboutDlg> m_about;
     bool m_showingModel = false;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,6 +52,15 @@ QString Clipped(const QWidget& widget)
         text = label->text();
         QString shown = text;
         shown.remove(QLatin1Char('&'));
+        if (label->wordWrap()) {
+            // A label that wraps its text shows it whole when it is as high as its lines.
+            if (label->height() >= label->heightForWidth(label->width()))
+                return {};
+            return QStringLiteral("\"%1\": %2 px high of %3 px")
+                .arg(text)
+                .arg(label->height())
+                .arg(label->heightForWidth(label->width()));
+        }
         room = label->contentsRect().width() - 2 * label->margin() - 2 * label->indent();
         needed = label->fontMetrics().horizontalAdvance(shown);
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
@@ -100,6 +110,9 @@ void VardelSmallScreenQtTest::DialogOpensInsideTheWorkArea()
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTRY_VERIFY(workArea.contains(dialog.frameGeometry()));
         QVERIFY(dialog.frameGeometry() != dialog.geometry());
+        // Set, the picture of the dialog as it opens goes to that file.
+        if (qEnvironmentVariableIsSet("VARDEL_PICTURE"))
+            dialog.grab().save(qEnvironmentVariable("VARDEL_PICTURE"));
         // The dialog's own buttons are in sight at once.
         for (QPushButton* button : dialog.findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
             QVERIFY2(IsWhollyShown(*button, dialog), qPrintable(button->text()));
@@ -118,6 +131,10 @@ void VardelSmallScreenQtTest::DialogOpensInsideTheWorkArea()
         // Each of them scrolls into sight whole.
         auto* content = dialog.findChild<QScrollArea*>(QStringLiteral("content"));
         QVERIFY(content);
+        // On this screen the buttons move under their controls rather than scroll sideways, and
+        // the window is high enough for all of them.
+        QVERIFY(!content->horizontalScrollBar()->isVisible());
+        QVERIFY(!content->verticalScrollBar()->isVisible());
         for (QWidget* widget : texts) {
             content->ensureWidgetVisible(widget, 0, 0);
             QVERIFY2(IsWhollyShown(*widget, dialog), qPrintable(widget->property("text").toString()));
@@ -142,8 +159,6 @@ void VardelSmallScreenQtTest::DialogOpensInsideTheWorkArea()
         QTRY_VERIFY(dialog.SectionView() && dialog.SectionView()->isVisible());
         dialog.SectionView()->close();
         QTRY_VERIFY(!dialog.SectionView());
-        if (qEnvironmentVariableIsSet("VARDEL_PICTURE"))
-            dialog.grab().save(qEnvironmentVariable("VARDEL_PICTURE"));
         // Esc closes it: nothing was changed, nothing is asked.
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QTRY_VERIFY(!dialog.isVisible());
