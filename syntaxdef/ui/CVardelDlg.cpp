@@ -8,8 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QLayout>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -48,6 +48,8 @@ public:
     {
         setObjectName(QStringLiteral("content"));
         setFrameShape(QFrame::NoFrame);
+        // Tab goes to the controls, never to the area around them; it scrolls to each of them.
+        setFocusPolicy(Qt::NoFocus);
         setWidgetResizable(true);
         setWidget(content);
         content->setAutoFillBackground(false);
@@ -321,12 +323,12 @@ QWidget* CVardelDlg::BuildSections()
     style->addStretch(1);
     grid->addWidget(MakeLabel("&section-color", m_sectionColour, panel), 0, 0);
     grid->addLayout(style, 0, 1);
+    grid->addWidget(m_updateSection, 0, 2);
     grid->addWidget(MakeLabel("section-nam&e", m_sectionName, panel), 1, 0);
     grid->addWidget(m_sectionName, 1, 1);
+    grid->addWidget(m_addSection, 1, 2);
     grid->addWidget(MakeLabel("section-&groups", m_sections, panel), 2, 0);
     grid->addWidget(m_sections, 2, 1);
-    grid->addWidget(m_updateSection, 0, 2);
-    grid->addWidget(m_addSection, 1, 2);
     grid->addWidget(m_deleteSection, 2, 2);
     grid->addWidget(m_view, 3, 2);
     grid->setColumnStretch(1, 1);
@@ -348,11 +350,11 @@ QWidget* CVardelDlg::BuildSections()
 
     m_wordGrid = words;
     m_hint = hint;
-    m_wordButtons = new QHBoxLayout;
-    m_wordButtons->addWidget(m_addWord);
-    m_wordButtons->addWidget(m_updateWord);
-    m_wordButtons->addWidget(m_test);
-    m_wordButtons->addStretch(1);
+    auto* wordButtons = new QHBoxLayout;
+    wordButtons->addWidget(m_addWord);
+    wordButtons->addWidget(m_updateWord);
+    wordButtons->addWidget(m_test);
+    wordButtons->addStretch(1);
     words->addWidget(MakeLabel("&words", m_words, group), 0, 0);
     words->addWidget(m_words, 0, 1);
     words->addWidget(m_deleteWord, 0, 2);
@@ -361,7 +363,7 @@ QWidget* CVardelDlg::BuildSections()
     words->addWidget(MakeLabel("help-te&xt", m_help, group), 3, 0);
     words->addWidget(m_help, 3, 1, 1, 2);
     words->addWidget(hint, 4, 1, 1, 2);
-    words->addLayout(m_wordButtons, 5, 1, 1, 2);
+    words->addLayout(wordButtons, 5, 1, 1, 2);
     words->setColumnStretch(1, 1);
     outer->addWidget(group);
     outer->addStretch(1);
@@ -381,6 +383,15 @@ void CVardelDlg::MoveSectionButtonsUnder()
     m_wordGrid->removeWidget(m_deleteWord);
     m_wordGrid->addWidget(m_deleteWord, 1, 1, Qt::AlignLeft);
     m_hint->setWordWrap(true);
+    // Tab keeps to reading order: the fields, then the buttons under them.
+    QWidget* previous = m_sectionBold;
+    for (QWidget* next : {static_cast<QWidget*>(m_sectionName), static_cast<QWidget*>(m_sections),
+                          static_cast<QWidget*>(m_updateSection), static_cast<QWidget*>(m_addSection),
+                          static_cast<QWidget*>(m_deleteSection), static_cast<QWidget*>(m_view),
+                          static_cast<QWidget*>(m_words)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
     // The dialog's size is reckoned from these at once, before the window shows.
     for (QWidget* changed : {m_deleteWord->parentWidget(), m_updateSection->parentWidget()}) {
         changed->layout()->invalidate();

@@ -14,7 +14,6 @@ class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QGridLayout;
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -78,7 +77,6 @@ private:
     QDialogButtonBox* m_buttons = nullptr;
     QGridLayout* m_sectionGrid = nullptr;
     QGridLayout* m_wordGrid = nullptr;
-    QHBoxLayout* m_wordButtons = nullptr;
     QLabel* m_hint = nullptr;
     QPointer<CSectionViewDlg> m_sectionView;
     QPointer<CAboutDlg> m_about;

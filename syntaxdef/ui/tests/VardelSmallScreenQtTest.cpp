@@ -149,9 +149,25 @@ void VardelSmallScreenQtTest::DialogOpensInsideTheWorkArea()
             QVERIFY2(IsWhollyShown(*focus, dialog), qPrintable(focus->objectName()));
             QTest::keyClick(focus, Qt::Key_Tab);
         }
-        for (const char* name : {"loadLexFile", "updateSection", "addSection", "deleteSection", "viewSections",
-                                 "close", "about", "help"})
-            QVERIFY2(reached.contains(dialog.findChild<QWidget*>(QLatin1String(name))), name);
+        // It stops at each of them, in reading order: down each column, and the buttons under the
+        // section fields after those fields.
+        QStringList order;
+        for (QWidget* widget : reached)
+            order.append(widget->objectName());
+        const QStringList expected{QStringLiteral("loadLexFile"),   QStringLiteral("sectionColour"),
+                                   QStringLiteral("sectionName"),   QStringLiteral("sectionGroups"),
+                                   QStringLiteral("updateSection"), QStringLiteral("addSection"),
+                                   QStringLiteral("deleteSection"), QStringLiteral("viewSections"),
+                                   QStringLiteral("about"),         QStringLiteral("close"),
+                                   QStringLiteral("help")};
+        int at = -1;
+        for (const QString& name : expected) {
+            const int found = order.indexOf(name);
+            QVERIFY2(found > at, qPrintable(name + QStringLiteral(" in ") + order.join(QLatin1Char(' '))));
+            at = found;
+        }
+        // Only the controls take Tab, not the area they scroll in.
+        QCOMPARE(order.last(), QStringLiteral("help"));
         // A button scrolled into sight takes a click.
         auto* view = dialog.findChild<QPushButton*>(QStringLiteral("viewSections"));
         content->ensureWidgetVisible(view, 0, 0);
