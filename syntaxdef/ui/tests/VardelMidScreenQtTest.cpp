@@ -6,7 +6,7 @@
 class VardelMidScreenQtTest : public QObject {
     Q_OBJECT
 private slots:
-    void DialogOpensInsideTheWorkArea() { CheckVardelOnScreen(QSize(1024, 768), false); }
+    void DialogOpensInsideTheWorkArea() { CheckVardelOnScreen(QSize(1024, 768), VardelFit::ButtonsBeside); }
 };
 
 GR_SMALL_SCREEN_TEST_MAIN(VardelMidScreenQtTest, 1024, 768, 12)

@@ -85,10 +85,17 @@ QString Clipped(const QWidget& widget)
 
 }  // namespace vardel_screen
 
-// Opens the dialog on a screen whose work area is `screen` and checks it; `buttonsUnder`: the
-// section buttons are expected under their fields.
-inline void CheckVardelOnScreen(QSize screen, bool buttonsUnder)
+// How the dialog is expected to lay out on the test's screen.
+enum class VardelFit {
+    ButtonsBeside,      // each section button beside its field, nothing scrolls
+    ButtonsUnder,       // the section buttons under the fields, nothing scrolls
+    ButtonsUnderScroll  // under, and still too big: the controls scroll
+};
+
+// Opens the dialog on a screen whose work area is `screen` and checks it.
+inline void CheckVardelOnScreen(QSize screen, VardelFit fit)
 {
+    const bool buttonsUnder = fit != VardelFit::ButtonsBeside;
     using namespace vardel_screen;
     const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(workArea.size(), screen);
@@ -139,8 +146,9 @@ inline void CheckVardelOnScreen(QSize screen, bool buttonsUnder)
         QVERIFY(content);
         // On this screen the controls show whole without scrolling: the buttons move under their
         // fields rather than scroll sideways, and the window is high enough for all of them.
-        QVERIFY(!content->horizontalScrollBar()->isVisible());
-        QVERIFY(!content->verticalScrollBar()->isVisible());
+        const bool scrolls =
+            content->horizontalScrollBar()->isVisible() || content->verticalScrollBar()->isVisible();
+        QCOMPARE(scrolls, fit == VardelFit::ButtonsUnderScroll);
         for (QWidget* widget : texts) {
             content->ensureWidgetVisible(widget, 0, 0);
             QVERIFY2(IsWhollyShown(*widget, dialog), qPrintable(widget->property("text").toString()));

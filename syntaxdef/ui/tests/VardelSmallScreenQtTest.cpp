@@ -6,7 +6,7 @@
 class VardelSmallScreenQtTest : public QObject {
     Q_OBJECT
 private slots:
-    void DialogOpensInsideTheWorkArea() { CheckVardelOnScreen(QSize(800, 600), true); }
+    void DialogOpensInsideTheWorkArea() { CheckVardelOnScreen(QSize(800, 600), VardelFit::ButtonsUnder); }
 };
 
 GR_SMALL_SCREEN_TEST_MAIN(VardelSmallScreenQtTest, 800, 600, 12)
