@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "debugger/core/CommandContext.h"
+#include "debugger/core/DParser.h"
 #include "debugger/loaders/HexWriters.h"
 #include "debugger/loaders/DIeee695Loader.h"
 #include "debugger/loaders/DProgramFile.h"
@@ -183,6 +184,10 @@ int DHexLoader::WriteBytes(const MappedAddress& at, const char* hexText, int cou
     }
     if (!DModel::HasCommInterface())
         return GrError::CannotInitComms;
+    // A record's address wraps with the address mask, but its bytes never run past the top of the
+    // address space into its bottom: such a record is refused.
+    if (int rc = CheckAddressRange(at, static_cast<uint64_t>(count)); rc != 0)
+        return rc;
     // A record continues the queue when it starts where the queue ends, in the same page, on the same
     // side of the banked window's edge and without wrapping past the top of the address space.
     const bool continues = !m_queuedBytes.empty() && at.Page() == m_queuedAt.Page()

@@ -122,6 +122,42 @@ TEST_F(HexLoaderTest, TextFilesLoadOrNameTheFailingLine)
     }
 }
 
+TEST_F(HexLoaderTest, ImagesAndRecordsThatWouldRunPastTheTopAreRefused)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* text;
+        const char* arguments;
+        int result;
+        uint32_t address;  // where `bytes` stand afterwards
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"binary image ending at the top", "top.bin", "0123456789ABCDEF", "FFF0", 0, 0xFFF0,
+         {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'}},
+        {"binary image one byte past the top", "past.bin", "0123456789ABCDEFG", "FFF0", GrError::ValueTooLarge,
+         0xFFF0, std::vector<uint8_t>(16, 0)},
+        {"binary image past the top leaves the bottom", "bottom.bin", "0123456789ABCDEFGHIJ", "FFF0",
+         GrError::ValueTooLarge, 0, {0, 0, 0, 0}},
+        {"Intel record ending at the top", "top.hex", ":02FFFE00AABB99\n", "", 0, 0xFFFE, {0xAA, 0xBB}},
+        {"Intel record past the top", "past.hex", ":04FFFE00AABBCCDD00\n", "", GrError::ValueTooLarge, 0, {0, 0}},
+        {"Motorola record past the top through the offset", "past.s19", "S1050020AABB7C\n", "FFDF",
+         GrError::ValueTooLarge, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> zeros(65536, 0);
+        ASSERT_EQ(comm->DFakeComm::WriteMemory(MappedAddress(0, 0), zeros.data(), 65536), 0);
+        comm->writes.clear();
+        const std::string path = WriteFile(c.file, c.text);
+        EXPECT_EQ(Load(path, c.arguments), c.result);
+        EXPECT_EQ(Memory(c.address, c.bytes.size()), c.bytes);
+        if (c.result != 0)
+            EXPECT_TRUE(comm->writes.empty());
+    }
+}
+
 TEST_F(HexLoaderTest, EndRecordsSetTheStartAddressUnlessItIsZero)
 {
     struct Case {
