@@ -62,14 +62,19 @@ bool IsBlank(const std::string& line)
     return OnlyWhiteFrom(line, 0);
 }
 
+void SkipWhite(const char*& text)
+{
+    while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n' || *text == '\f' || *text == '\v')
+        ++text;
+}
+
 // A number of a symbol-listing line where a scan's "%x" or "%u" stood: white space, an optional "0x"
 // (hexadecimal only), then digits. True when there are digits, `text` then past them; a number above
 // `maximum` sets `tooLarge` instead of wrapping.
 bool ScanNumber(const char*& text, int radix, uint64_t maximum, uint32_t& value, bool& tooLarge)
 {
     const char* p = text;
-    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '\f' || *p == '\v')
-        ++p;
+    SkipWhite(p);
     if (radix == 16 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && GrHexDigitValue(p[2]) >= 0)
         p += 2;
     uint64_t number = 0;
@@ -89,13 +94,6 @@ bool ScanNumber(const char*& text, int radix, uint64_t maximum, uint32_t& value,
     text = p;
     tooLarge = beyond;
     value = beyond ? 0 : static_cast<uint32_t>(number);
-    return true;
-}
-
-bool SkipWhite(const char*& text)
-{
-    while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n' || *text == '\f' || *text == '\v')
-        ++text;
     return true;
 }
 
@@ -434,7 +432,8 @@ int DHexLoader::ReadTektronix()
             const char* number = name.size() >= 2 ? name.c_str() + 2 : "";
             if (kind == '7' && name.compare(0, 2, "L_") == 0
                 && ScanNumber(number, 10, INT32_MAX, lineNumber, tooLarge) && *number == '\0')
-                rc = tooLarge ? GrError::ValueTooLarge : sources.AddLine(static_cast<int>(lineNumber), AddressFor(value));
+                rc = tooLarge ? GrError::ValueTooLarge
+                              : sources.AddLine(static_cast<int>(lineNumber), AddressFor(value));
             else if (kind >= '5')
                 rc = DefineSymbol(name, value, TypedValue::kFile, m_scopeFile);
             else
@@ -473,9 +472,11 @@ int DHexLoader::ReadSymbolLine()
     // The words are scanned; the numbers are read by ScanNumber, so a number too large for its field
     // refuses the line instead of coming out as another one.
     const char* p = nullptr;
-    if (std::sscanf(text, " 0 %40s%n", name, &end) == 1 && end >= 0 && (p = text + end, SkipWhite(p))
-        && ScanNumber(p, 16, UINT32_MAX, value, tooLarge) && *p == 'H')
-        return tooLarge ? GrError::ValueTooLarge : DefineSymbol(name, value, TypedValue::kGlobal, -1);
+    if (std::sscanf(text, " 0 %40s%n", name, &end) == 1 && end >= 0) {
+        p = text + end;
+        if (ScanNumber(p, 16, UINT32_MAX, value, tooLarge) && *p == 'H')
+            return tooLarge ? GrError::ValueTooLarge : DefineSymbol(name, value, TypedValue::kGlobal, -1);
+    }
     if (std::sscanf(text, " $$%80s", name) == 1) {
         if (std::strcmp(name, "GLOBAL") == 0) {
             m_scopeKind = TypedValue::kGlobal;

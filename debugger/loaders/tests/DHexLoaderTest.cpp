@@ -295,7 +295,8 @@ TEST_F(HexLoaderTest, SymbolNumbersPastTheirRangeRefuseTheLine)
         if (c.result != 0) {
             const std::string lastLine = std::to_string(std::count(c.text.begin(), c.text.end(), '\n'));
             ASSERT_EQ(ui.errorBoxes.size(), 1u);
-            EXPECT_NE(ui.errorBoxes[0].find("Line " + lastLine + "  in " + path), std::string::npos) << ui.errorBoxes[0];
+            EXPECT_NE(ui.errorBoxes[0].find("Line " + lastLine + "  in " + path), std::string::npos)
+                << ui.errorBoxes[0];
             for (const std::string& event : sources.events)
                 EXPECT_EQ(event.rfind("LINE", 0), std::string::npos) << event;
         }
