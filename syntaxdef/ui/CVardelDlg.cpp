@@ -155,6 +155,7 @@ CVardelDlg::CVardelDlg(VardelUi& ui, QWidget* parent) : QDialog(parent), m_model
     columns->setContentsMargins(0, 0, 0, 0);
     columns->addWidget(BuildMainSettings());
     columns->addSpacing(fontMetrics().averageCharWidth() * 2);
+    m_columnGap = columns->itemAt(columns->count() - 1)->spacerItem();
     columns->addWidget(BuildSections(), 1);
 
     m_buttons = new QDialogButtonBox(this);
@@ -383,6 +384,12 @@ void CVardelDlg::MoveSectionButtonsUnder()
     m_wordGrid->removeWidget(m_deleteWord);
     m_wordGrid->addWidget(m_deleteWord, 1, 1, Qt::AlignLeft);
     m_hint->setWordWrap(true);
+    // The text edits of the main rows scroll their text in a few characters' room, and the
+    // columns stand as far apart as any two controls.
+    for (ByteLineEdit* text : m_texts)
+        if (text)
+            text->setMinimumWidth(std::min(text->minimumWidth(), text->fontMetrics().averageCharWidth() * 6));
+    m_columnGap->changeSize(0, 0);
     // Tab keeps to reading order: the fields, then the buttons under them.
     QWidget* previous = m_sectionBold;
     for (QWidget* next : {static_cast<QWidget*>(m_sectionName), static_cast<QWidget*>(m_sections),
@@ -393,7 +400,8 @@ void CVardelDlg::MoveSectionButtonsUnder()
         previous = next;
     }
     // The dialog's size is reckoned from these at once, before the window shows.
-    for (QWidget* changed : {m_deleteWord->parentWidget(), m_updateSection->parentWidget()}) {
+    for (QWidget* changed : {m_deleteWord->parentWidget(), m_updateSection->parentWidget(),
+                             m_load->parentWidget(), m_load->parentWidget()->parentWidget()}) {
         changed->layout()->invalidate();
         changed->updateGeometry();
     }

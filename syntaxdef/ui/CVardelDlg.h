@@ -16,6 +16,7 @@ class QDialogButtonBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 
 // Vardel's main window: a dialog that is the whole program. It shows VardelDlgModel: before each
 // button or list choice it copies its controls into the model, runs the model's operation, and
@@ -78,6 +79,7 @@ private:
     QGridLayout* m_sectionGrid = nullptr;
     QGridLayout* m_wordGrid = nullptr;
     QLabel* m_hint = nullptr;
+    QSpacerItem* m_columnGap = nullptr;
     QPointer<CSectionViewDlg> m_sectionView;
     QPointer<CAboutDlg> m_about;
     bool m_showingModel = false;

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "grlib/ui/GrScreenshotTour.h"
+#include "grlib/ui/GrWindowFit.h"
 #include "syntaxdef/ui/CAboutDlg.h"
 #include "syntaxdef/ui/CSectionViewDlg.h"
 #include "syntaxdef/ui/CVardelDlg.h"
@@ -42,6 +43,8 @@ void AddVardelTour(GrScreenshotTour& tour, CVardelDlg& dialog)
 {
     tour.AddStep({QStringLiteral("new"), QStringLiteral("Vardel at its start: a new lexer definition, no sections"),
                   [&dialog]() -> QWidget* {
+                      // Placed as the program places it.
+                      GrCentreInsideWorkArea(dialog);
                       dialog.show();
                       return &dialog;
                   },
