@@ -13,7 +13,8 @@
 #     which are not shipped, measure on the tests' fixtures.
 # Every C and C++ source and header is scanned, inline and template bodies (.inl, .ipp, .tpp) included.
 # An include is resolved before it is judged: "../app/x.h" and "x.h" beside the file count as the tree
-# path they name, so a relative include cannot climb a wall unseen.
+# path they name, and a quoted name found neither from the root nor beside as the one tree file whose
+# path ends in it, so neither a relative include nor an include folder carries one over a wall unseen.
 # Run as: cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake. Prints every violation and fails when any.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -84,11 +85,9 @@ foreach(extension h hh hpp hxx inl ipp tpp c cc cpp cxx)
     list(APPEND source_patterns ${SOURCE_DIR}/*.${extension})
 endforeach()
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${source_patterns})
+list(FILTER sources EXCLUDE REGEX "^(build[^/]*|\\.git)/")
 set(violations "")
 foreach(file IN LISTS sources)
-    if(file MATCHES "^(build[^/]*|\\.git)/")
-        continue()
-    endif()
     file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     set(in_ui FALSE)
     if(file MATCHES "(^|/)ui/")
@@ -124,6 +123,20 @@ foreach(file IN LISTS sources)
         if(path MATCHES "^\\.\\./")
             list(APPEND violations "${file}: \"${header}\" climbs out of the tree")
             continue()
+        endif()
+        # A quoted name found neither from the root nor beside counts as the tree file whose path ends
+        # in it: a folder on the include path must not carry an include over a wall unseen.
+        if(bracket STREQUAL "\"" AND NOT EXISTS ${SOURCE_DIR}/${path})
+            string(REGEX REPLACE "([.+*?^$()|\\[\\]])" "\\\\\\1" escaped "${header}")
+            set(named ${sources})
+            list(FILTER named INCLUDE REGEX "(^|/)${escaped}$")
+            list(LENGTH named named_count)
+            if(named_count EQUAL 1)
+                set(path "${named}")
+            elseif(named_count GREATER 1 AND NOT in_tests)
+                list(APPEND violations "${file}: \"${header}\" names ${named_count} files of the tree; spell it from the root")
+                continue()
+            endif()
         endif()
         set(in_tree FALSE)
         if(EXISTS ${SOURCE_DIR}/${path})
