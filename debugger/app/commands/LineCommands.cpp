@@ -8,7 +8,7 @@
 #include <string>
 
 #include "debugger/app/dialogs/DScopeListModel.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/core/DParser.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
@@ -19,7 +19,7 @@
 namespace {
 
 // FILE, FUNCTION and SCOPE without arguments: "Set File and Function Scope".
-void RunScopeDialog(CMainFrame& frame)
+void RunScopeDialog(DCommandContext& frame)
 {
     DScopeListModel scope;
     frame.Ui().RunDialog(scope);
@@ -44,7 +44,7 @@ int ReadOptionalAddress(DParser& parser, bool& hasAddress, MappedAddress& addres
 }
 
 // FUNCTION and STATICFUNCTION: a name and an optional address; nothing opens the scope dialog.
-int BeginFunction(CMainFrame& frame, bool global)
+int BeginFunction(DCommandContext& frame, bool global)
 {
     DSourceManager* manager = CurrentSourceManager();
     if (!manager)
@@ -66,7 +66,7 @@ int BeginFunction(CMainFrame& frame, bool global)
 
 // LINE n: the file pane scrolls to line n when it is active, else the source pane goes to source
 // line n.
-int GotoLine(CMainFrame& frame, int lineNumber)
+int GotoLine(DCommandContext& frame, int lineNumber)
 {
     if (frame.Ui().IsFilePaneActive()) {
         frame.Ui().ScrollFilePane(std::max(lineNumber - 1, 0));
@@ -80,7 +80,7 @@ int GotoLine(CMainFrame& frame, int lineNumber)
 
 }  // namespace
 
-int CmdFile(CMainFrame& frame)
+int CmdFile(DCommandContext& frame)
 {
     DSourceManager* manager = CurrentSourceManager();
     if (!manager)
@@ -98,7 +98,7 @@ int CmdFile(CMainFrame& frame)
     return manager->BeginFile(path.c_str(), hasAddress, address);
 }
 
-int CmdEndFile(CMainFrame& frame)
+int CmdEndFile(DCommandContext& frame)
 {
     DSourceManager* manager = CurrentSourceManager();
     if (!manager)
@@ -110,17 +110,17 @@ int CmdEndFile(CMainFrame& frame)
     return manager->EndFile(hasAddress, address);
 }
 
-int CmdFunction(CMainFrame& frame)
+int CmdFunction(DCommandContext& frame)
 {
     return BeginFunction(frame, true);
 }
 
-int CmdStaticFunction(CMainFrame& frame)
+int CmdStaticFunction(DCommandContext& frame)
 {
     return BeginFunction(frame, false);
 }
 
-int CmdEndFunction(CMainFrame& frame)
+int CmdEndFunction(DCommandContext& frame)
 {
     DSourceManager* manager = CurrentSourceManager();
     if (!manager)
@@ -132,7 +132,7 @@ int CmdEndFunction(CMainFrame& frame)
     return manager->EndFunction(hasAddress, address);
 }
 
-int CmdLine(CMainFrame& frame)
+int CmdLine(DCommandContext& frame)
 {
     DSourceManager* manager = CurrentSourceManager();
     if (!manager)
@@ -158,7 +158,7 @@ int CmdLine(CMainFrame& frame)
     return manager->AddLine(lineNumber, address);
 }
 
-int CmdScope(CMainFrame& frame)
+int CmdScope(DCommandContext& frame)
 {
     DSourceManager* manager = CurrentSourceManager();
     if (!manager)
@@ -205,7 +205,7 @@ int CmdScope(CMainFrame& frame)
     return 0;
 }
 
-int CmdClearLineInfo(CMainFrame& frame)
+int CmdClearLineInfo(DCommandContext& frame)
 {
     DSourceManager* manager = CurrentSourceManager();
     if (!manager)

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DComm.h"
@@ -88,7 +88,7 @@ std::string FormatDumpLine(const uint8_t* bytes, int count)
     return line;
 }
 
-int CmdDump(CMainFrame& frame)
+int CmdDump(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     const bool hasArguments = !parser.IsEmpty();
@@ -139,7 +139,7 @@ int CmdDump(CMainFrame& frame)
     return 0;
 }
 
-int CmdCopy(CMainFrame& frame)
+int CmdCopy(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     if (parser.IsEmpty())
@@ -174,7 +174,7 @@ int CmdCopy(CMainFrame& frame)
         });
 }
 
-int CmdFill(CMainFrame& frame)
+int CmdFill(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     if (parser.IsEmpty())
@@ -204,7 +204,7 @@ int CmdFill(CMainFrame& frame)
         NothingMore);
 }
 
-int CmdChecksum(CMainFrame& frame)
+int CmdChecksum(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     if (parser.IsEmpty())

@@ -3,7 +3,7 @@
 // radix (16) unless said otherwise; each handler returns its readers' first error or the table's.
 #include "debugger/app/commands/TypeCommands.h"
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/symbols/DTypeTable.h"
 #include "grlib/GrErrors.h"
 
@@ -33,7 +33,7 @@ int Result(int rc)
 
 }  // namespace
 
-int CmdDefType(CMainFrame& frame)
+int CmdDefType(DCommandContext& frame)
 {
     DTypeTable* types = CurrentTypeTable();
     if (types == nullptr)
@@ -56,7 +56,7 @@ int CmdDefType(CMainFrame& frame)
     return Result(types->AddNamed(name, static_cast<int>(offset), type));
 }
 
-int CmdStruct(CMainFrame& frame)
+int CmdStruct(DCommandContext& frame)
 {
     DTypeTable* types = CurrentTypeTable();
     if (types == nullptr)
@@ -68,7 +68,7 @@ int CmdStruct(CMainFrame& frame)
     return Result(types->BeginStruct(OptionalName(parser), static_cast<int>(offset), 0));
 }
 
-int CmdEndStruct(CMainFrame& frame)
+int CmdEndStruct(DCommandContext& frame)
 {
     DTypeTable* types = CurrentTypeTable();
     if (types == nullptr)
@@ -80,7 +80,7 @@ int CmdEndStruct(CMainFrame& frame)
     return Result(types->EndStruct(OptionalName(parser), static_cast<int>(size)));
 }
 
-int CmdEnum(CMainFrame& frame)
+int CmdEnum(DCommandContext& frame)
 {
     DTypeTable* types = CurrentTypeTable();
     if (types == nullptr)
@@ -102,7 +102,7 @@ int CmdEnum(CMainFrame& frame)
     return Result(types->BeginEnum(name, static_cast<int>(offset), base));
 }
 
-int CmdEnumVal(CMainFrame& frame)
+int CmdEnumVal(DCommandContext& frame)
 {
     DTypeTable* types = CurrentTypeTable();
     if (types == nullptr)
@@ -117,7 +117,7 @@ int CmdEnumVal(CMainFrame& frame)
     return Result(types->AddEnumValue(name, value));
 }
 
-int CmdEndEnum(CMainFrame& frame)
+int CmdEndEnum(DCommandContext& frame)
 {
     DTypeTable* types = CurrentTypeTable();
     if (types == nullptr)
