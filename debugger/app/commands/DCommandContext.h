@@ -3,13 +3,13 @@
 #include <string>
 
 #include "debugger/app/dialogs/DDialogContext.h"
+#include "debugger/core/DParser.h"
+#include "debugger/core/MappedAddress.h"
+#include "grlib/GrCommandFileStack.h"
+#include "grlib/GrTextLines.h"
 
 class DebuggerFileDialogs;
 class DMemViewModel;
-class DParser;
-class GrCommandFileStack;
-class GrTextLines;
-class MappedAddress;
 
 // What the commands ask of the frame they run on, beyond what a dialog model asks: the application's
 // file-dialog memories, extension programs and version text; the document's View pane and memory

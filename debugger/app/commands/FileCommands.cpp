@@ -3,6 +3,7 @@
 #include "debugger/app/commands/BuiltInCommands.h"
 #include "debugger/app/panes/DWatchView.h"
 #include "debugger/app/commands/DCommandContext.h"
+#include "debugger/app/dialogs/DebuggerFileDialogs.h"
 #include "debugger/app/dialogs/DEntryDialogModels.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"

@@ -9,6 +9,8 @@
 
 #include "debugger/app/dialogs/DScopeListModel.h"
 #include "debugger/app/commands/DCommandContext.h"
+#include "debugger/app/panes/DSourceLines.h"
+#include "debugger/app/panes/DSourceViewModel.h"
 #include "debugger/core/DParser.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "debugger/app/commands/DCommandContext.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
+#include "debugger/app/dialogs/DebuggerFileDialogs.h"
 #include "debugger/app/dialogs/DLoadFileDialogModel.h"
 #include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
 #include "debugger/app/panes/DSourceLines.h"

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "debugger/app/commands/DCommandContext.h"
+#include "debugger/app/panes/DWatchView.h"
 #include "debugger/core/DParserLookup.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"

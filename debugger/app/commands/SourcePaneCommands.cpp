@@ -6,6 +6,8 @@
 #include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DFindTextDialogModel.h"
 #include "debugger/app/commands/DCommandContext.h"
+#include "debugger/app/dialogs/DebuggerFileDialogs.h"
+#include "debugger/app/panes/DSourceViewModel.h"
 #include "debugger/app/panes/DSourceLines.h"
 #include "debugger/app/dialogs/DViewFileDialogModel.h"
 #include "debugger/app/commands/MemoryCommands.h"

@@ -4,6 +4,7 @@
 
 #include "debugger/app/commands/BuiltInCommands.h"
 #include "debugger/app/commands/DCommandContext.h"
+#include "platform/Clock.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
