@@ -1,6 +1,7 @@
 // Tool lines for the shell: any command and parameters expand without a crash or a standstill,
 // whatever quotes, substitutions or here-documents they open and never close; a refused line
-// comes back empty with its reason, and a line that is not refused holds every value it names.
+// comes back empty with its reason; the line never depends on what the values hold (they reach
+// the shell only in its environment), and it starts with the command as it stands.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,10 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t lineEnd = bytes.find('\n');
     const std::string_view command = bytes.substr(0, lineEnd == std::string_view::npos ? bytes.size() : lineEnd);
     const std::string_view params = lineEnd == std::string_view::npos ? std::string_view() : bytes.substr(lineEnd + 1);
-    const ToolMacroValues values = {"/app/", "/p'q/", "m\ntouch n", "/a b/$(touch p)/", "x`touch q`\"}", "EOF"};
+    // Two sets of values, empty in the same places, that would run something if a shell read them.
+    const ToolMacroValues values = {"/app/", "/p'q/", "m\ntouch n", "/a b/$(touch p)/", "x`touch q`\"}", ""};
+    const ToolMacroValues others = {"\xa4\\$(>PWN)", "EOF", "-c", "a[$(>PWN)]", "caf\xe9;>PWN", ""};
     std::string line;
     std::string refusal;
-    if (!ExpandToolLineForShell(command, params, values, line, refusal)) {
+    const bool expanded = ExpandToolLineForShell(command, params, values, line, refusal);
+    std::string otherLine;
+    std::string otherRefusal;
+    const bool otherExpanded = ExpandToolLineForShell(command, params, others, otherLine, otherRefusal);
+    if (expanded != otherExpanded || line != otherLine || refusal != otherRefusal)
+        FuzzFailure("the line or its refusal depends on what the values hold");
+    if (!expanded) {
         if (!line.empty() || refusal.empty())
             FuzzFailure("a refused line is not empty, or gives no reason");
         return 0;

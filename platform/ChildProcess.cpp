@@ -9,9 +9,42 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/EndRequests.h"
+
 extern char** environ;
 
 namespace platform {
+
+namespace {
+
+// How long a child asked to end because this program is asked to end may take before it is killed.
+constexpr auto kEndGrace = std::chrono::seconds(3);
+
+// The signals a program starts with at their default handling: all but the two no program can
+// handle. Every bit set by hand: the C library's sigfillset leaves out the signals it keeps for
+// itself, and its spawn would leave those ignored in the program.
+void AllSignalsButKillAndStop(sigset_t& set)
+{
+    std::memset(&set, 0xFF, sizeof set);
+    sigdelset(&set, SIGKILL);
+    sigdelset(&set, SIGSTOP);
+}
+
+}  // namespace
+
+void ResetSignalsForProgram() noexcept
+{
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+        if (signalNumber != SIGKILL && signalNumber != SIGSTOP)
+            ::sigaction(signalNumber, &byDefault, nullptr);  // the C library's own signals refuse; exec resets them
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
 
 std::vector<std::string> SplitCommandLine(const std::string& commandLine)
 {
@@ -65,9 +98,21 @@ bool ChildProcess::Start(const std::vector<std::string>& words, std::string& err
     for (const std::string& word : words)
         argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
+    // The program starts with no signal blocked and each handled the default way, whatever this
+    // program and the thread starting it do with them.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    AllSignalsButKillAndStop(all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
     // posix_spawnp reports a program that cannot be executed as its result.
-    const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     if (rc != 0) {
         error = std::strerror(rc);
         return false;
@@ -96,6 +141,10 @@ bool ChildProcess::Wait(const std::function<void()>& pump, int timeoutMs)
 {
     const auto start = std::chrono::steady_clock::now();
     while (IsRunning()) {
+        if (EndRequestSignal() != 0) {
+            EndAfterRequest();
+            return true;
+        }
         if (pump)
             pump();
         if (timeoutMs >= 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs))
@@ -103,6 +152,23 @@ bool ChildProcess::Wait(const std::function<void()>& pump, int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+void ChildProcess::EndAfterRequest()
+{
+    ::kill(m_pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + kEndGrace;
+    while (IsRunning()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(m_pid, SIGKILL);
+            int status = 0;
+            while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            m_reaped = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 bool ChildProcess::RequestEnd()

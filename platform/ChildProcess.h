@@ -18,8 +18,13 @@ struct CommandLinePart {
 };
 std::vector<std::string> SplitCommandLine(const std::vector<CommandLinePart>& parts);
 
+// Makes the signals of a process about to start another program as a program expects to find them:
+// none blocked, each handled the default way (one the starter ignores or handles included). Meant
+// for the child between fork and exec: async-signal-safe, no allocation.
+void ResetSignalsForProgram() noexcept;
+
 // A program started from a command line, run without a shell, in the current folder and
-// environment. The child stays ours until it is reaped, so its process id cannot name another
+// environment, with no signal blocked and every signal handled the default way. The child stays ours until it is reaped, so its process id cannot name another
 // process while we may signal it; destroying the object leaves the child running (a program may
 // outlive the debugger).
 class ChildProcess {
@@ -42,12 +47,17 @@ public:
     int ExitCode() const { return m_exitCode; }
     // Waits until the child ends, calling `pump` between short pauses so the caller's window keeps
     // drawing. With `timeoutMs` >= 0 it gives up after that long: false while the child still runs.
+    // A request to end this program (EndRequestSignal) ends the wait too: the child is asked to end
+    // (SIGTERM), killed when it has not ended a few seconds later, and reaped; the result is true.
     bool Wait(const std::function<void()>& pump, int timeoutMs = -1);
     // Asks a child that has not been reaped to end (SIGTERM). False, and nothing sent, when it has
     // already ended and been reaped or was never started.
     bool RequestEnd();
 
 private:
+    // Ends a running child because this program is asked to end, and reaps it.
+    void EndAfterRequest();
+
     int m_pid = 0;
     bool m_reaped = false;
     int m_exitCode = -1;

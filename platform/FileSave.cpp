@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <utility>
 #include <vector>
@@ -22,6 +23,54 @@ FileCommitHook& CommitHook()
 {
     static FileCommitHook hook;
     return hook;
+}
+
+FileSaveStepHook& StepHook()
+{
+    static FileSaveStepHook hook;
+    return hook;
+}
+
+void ReachStep(FileSaveStep step, const std::string& path)
+{
+    if (const FileSaveStepHook& hook = StepHook())
+        hook(step, path);
+}
+
+// The failure text of a file that is no longer the one the save chose to write.
+constexpr const char* kFileReplacedText = "the file was replaced while it was being saved";
+
+void SetErrorText(std::string* error, const char* text)
+{
+    if (error != nullptr)
+        *error = text;
+}
+
+// The permissions a file made now gets (0666 less the process's umask), read without changing the
+// umask, which other threads may be using.
+mode_t NewFileMode()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(0666 & ~std::stoul(line.substr(6), nullptr, 8));
+    }
+    // Without /proc: the only way left is to set it and put it back.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+// Makes a rename in `folder` last through a crash. A file system that cannot sync a folder
+// (EINVAL) keeps its renames by other means.
+void SyncFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
 }
 
 void SetError(std::string* error, int code)
@@ -98,27 +147,56 @@ bool WriteAll(int descriptor, const std::string& bytes)
     return true;
 }
 
-bool ReadAll(const std::string& path, std::string& bytes)
+// Reads the whole file open at `descriptor`, from its start; the position is left at its end.
+bool ReadAll(int descriptor, std::string& bytes)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
     char buffer[65536];
-    bool ok = true;
-    while (true) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+    for (off_t offset = 0;;) {
+        const ssize_t count = ::pread(descriptor, buffer, sizeof buffer, offset);
         if (count < 0 && errno == EINTR)
             continue;
-        if (count <= 0) {
-            ok = count == 0;
-            break;
-        }
+        if (count < 0)
+            return false;
+        if (count == 0)
+            return true;
         bytes.append(buffer, static_cast<std::size_t>(count));
+        offset += count;
     }
-    const int code = errno;
-    ::close(descriptor);
-    errno = code;
-    return ok;
+}
+
+// Opens the file at `target` for reading and writing without following a link, and only when it is
+// still the plain file `decided` describes (the same device and inode): a file put in its place
+// since, or a link, is never written. The descriptor, or -1 with `error` set.
+int OpenDecidedFile(const std::string& target, const struct stat& decided, std::string* error)
+{
+    const int descriptor = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ELOOP)
+            SetErrorText(error, kFileReplacedText);  // a link now stands where the file stood
+        else
+            SetError(error, errno);
+        return -1;
+    }
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0) {
+        SetError(error, errno);
+        ::close(descriptor);
+        return -1;
+    }
+    if (!S_ISREG(opened.st_mode) || opened.st_dev != decided.st_dev || opened.st_ino != decided.st_ino) {
+        SetErrorText(error, kFileReplacedText);
+        ::close(descriptor);
+        return -1;
+    }
+    // Plain-file writes ignore O_NONBLOCK; it only kept the open from waiting on a FIFO.
+    return descriptor;
+}
+
+// Writes `bytes` as the whole content of the file open at `descriptor` and makes them reach the disk.
+bool ReplaceContent(int descriptor, const std::string& bytes)
+{
+    return ::lseek(descriptor, 0, SEEK_SET) == 0 && WriteAll(descriptor, bytes) &&
+           ::ftruncate(descriptor, static_cast<off_t>(bytes.size())) == 0 && ::fsync(descriptor) == 0;
 }
 
 // A new file beside `target` that no one else has opened: its descriptor, or -1 with errno set.
@@ -131,7 +209,8 @@ int CreateTemporaryBeside(const std::string& target, std::string& tempPath)
         tempPath = target + ".tmp";
         for (int i = 0; i < 8; ++i, value >>= 4)
             tempPath += kHex[value & 0xF];
-        const int descriptor = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Private from the start: until it has its final permissions no one else may read it.
+        const int descriptor = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }
@@ -139,35 +218,39 @@ int CreateTemporaryBeside(const std::string& target, std::string& tempPath)
     return -1;
 }
 
-// Overwrites the file where it stands, so it stays the same file with its links and owner. When
-// the write fails half-way the old bytes go back in.
-bool WriteInPlace(const std::string& target, const std::string& bytes, std::string* error)
+// Overwrites the file where it stands, so it stays the same file with its links and owner; only the
+// file `decided` describes is written. When the write fails half-way, or the file does not close
+// cleanly, the old bytes go back in.
+bool WriteInPlace(const std::string& target, const struct stat& decided, const std::string& bytes,
+                  std::string* error)
 {
+    ReachStep(FileSaveStep::InPlaceOpen, target);
+    int descriptor = OpenDecidedFile(target, decided, error);
+    if (descriptor < 0)
+        return false;
     std::string old;
-    if (!ReadAll(target, old)) {
+    if (!ReadAll(descriptor, old)) {
         SetError(error, errno);
+        ::close(descriptor);
         return false;
     }
-    const int descriptor = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        SetError(error, errno);
-        return false;
-    }
-    bool ok = WriteAll(descriptor, bytes) && ::ftruncate(descriptor, static_cast<off_t>(bytes.size())) == 0;
+    bool ok = ReplaceContent(descriptor, bytes);
     int code = errno;
-    if (!ok) {
-        // The old bytes go back as far as the system lets; the failure is reported either way.
-        const bool restored = ::lseek(descriptor, 0, SEEK_SET) == 0 && WriteAll(descriptor, old) &&
-                              ::ftruncate(descriptor, static_cast<off_t>(old.size())) == 0;
-        static_cast<void>(restored);
-    }
     if (::close(descriptor) != 0 && ok) {
         ok = false;
         code = errno;
     }
-    if (!ok)
-        SetError(error, code);
-    return ok;
+    if (ok)
+        return true;
+    // The old bytes go back as far as the system lets, through a descriptor of the same file; the
+    // failure is reported either way.
+    descriptor = OpenDecidedFile(target, decided, nullptr);
+    if (descriptor >= 0) {
+        static_cast<void>(ReplaceContent(descriptor, old));
+        ::close(descriptor);
+    }
+    SetError(error, code);
+    return false;
 }
 
 }  // namespace
@@ -196,7 +279,8 @@ bool SaveFileContent(const std::string& path, const std::string& bytes, std::str
         return false;
     }
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // The file the save decides on; a save in place writes this file or none.
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) {
         SetError(error, errno);
         return false;
@@ -219,10 +303,15 @@ bool SaveFileContent(const std::string& path, const std::string& bytes, std::str
             SetError(error, errno);  // no such folder, or no right to write in it
             return false;
         }
-        return WriteInPlace(target, bytes, error);
+        return WriteInPlace(target, old, bytes, error);
     }
+    ReachStep(FileSaveStep::TemporaryCreated, tempPath);
     bool ok = WriteAll(descriptor, bytes);
     code = errno;
+    if (ok && !exists && ::fchmod(descriptor, NewFileMode()) != 0) {
+        ok = false;
+        code = errno;
+    }
     if (ok && exists) {
         struct stat made {};
         if (::fstat(descriptor, &made) != 0 ||
@@ -232,6 +321,12 @@ bool SaveFileContent(const std::string& path, const std::string& bytes, std::str
         // After the owner: a change of owner clears the set-id bits.
         else if (::fchmod(descriptor, old.st_mode & 07777) != 0)
             byRename = false;
+    }
+    // The data reaches the disk before the name does: after a crash the name holds the old file or
+    // the whole new one.
+    if (ok && byRename && ::fsync(descriptor) != 0) {
+        ok = false;
+        code = errno;
     }
     if (::close(descriptor) != 0 && ok) {
         ok = false;
@@ -243,7 +338,7 @@ bool SaveFileContent(const std::string& path, const std::string& bytes, std::str
             SetError(error, code);
             return false;
         }
-        return WriteInPlace(target, bytes, error);
+        return WriteInPlace(target, old, bytes, error);
     }
     const FileCommitHook& hook = CommitHook();
     if (hook && !hook(tempPath, target)) {
@@ -257,7 +352,13 @@ bool SaveFileContent(const std::string& path, const std::string& bytes, std::str
         SetError(error, code);
         return false;
     }
+    SyncFolder(FolderOf(target));
     return true;
+}
+
+void SetFileSaveStepHook(FileSaveStepHook hook)
+{
+    StepHook() = std::move(hook);
 }
 
 void SetFileCommitHook(FileCommitHook hook)

@@ -10,9 +10,13 @@ namespace platform {
 //   that file does not exist yet (a dangling link then names the new file);
 // - an existing file keeps its permissions, its owner and group, and every hard link to it;
 // - the new content reaches the disk through a temporary file beside the file and a rename, so a
-//   crash leaves the old file or the new one. Where a rename would lose a hard link or the owner
-//   (the temporary file cannot be given them), or no temporary file may be made in the folder,
-//   the file is written in place instead; a write that fails half-way puts the old bytes back.
+//   crash leaves the old file or the new one: the temporary file is private (0600) from its
+//   creation until, written, it gets the old file's permissions; its data is synced before the
+//   rename and the folder after it. Where a rename would lose a hard link or the owner (the
+//   temporary file cannot be given them), or no temporary file may be made in the folder, the file
+//   is written in place instead: only the plain file the save decided on is opened (never a link,
+//   nor a file put in its place since), and a write, sync or close that fails puts the old bytes
+//   back.
 // False, the file as it was, for a file that may not be written (IsWritableFile), a folder that
 // does not exist or may not be written, a loop of links, and anything but a plain file at the end
 // of the links; `error` (when given) then gets the system's text for the failure.
@@ -28,5 +32,14 @@ bool IsWritableFile(const std::string& path);
 // such moment and does not call it.
 using FileCommitHook = std::function<bool(const std::string& tempPath, const std::string& targetPath)>;
 void SetFileCommitHook(FileCommitHook hook);
+
+// Moments of a save that tests look at, or act at (replacing the file, say), through a hook with
+// the path concerned; an empty hook (the default) does nothing.
+enum class FileSaveStep {
+    TemporaryCreated,  // the temporary file exists, nothing written into it yet
+    InPlaceOpen,       // the file is about to be opened to be written in place
+};
+using FileSaveStepHook = std::function<void(FileSaveStep step, const std::string& path)>;
+void SetFileSaveStepHook(FileSaveStepHook hook);
 
 }  // namespace platform

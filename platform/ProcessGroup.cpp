@@ -3,10 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <ctime>
-#include <mutex>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,50 +23,6 @@ bool IsValidGroup(int groupId)
 bool SignalGroup(int groupId, int signalNumber)
 {
     return IsValidGroup(groupId) && ::kill(-groupId, signalNumber) == 0;
-}
-
-// The groups to end with the program; 0 marks a free place. Read by the signal handler, hence
-// lock-free atomics.
-constexpr int kProgramGroupCount = 64;
-std::atomic<int> g_programGroups[kProgramGroupCount];
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-
-// Async-signal-safe: kill, nanosleep, signal and raise only.
-extern "C" void EndProgramGroupsAndDie(int signalNumber)
-{
-    bool any = false;
-    for (std::atomic<int>& group : g_programGroups) {
-        const int id = group.load();
-        if (id > 1) {
-            ::kill(-id, SIGTERM);
-            any = true;
-        }
-    }
-    if (any) {
-        timespec pause{0, 100 * 1000 * 1000};
-        ::nanosleep(&pause, nullptr);
-        for (std::atomic<int>& group : g_programGroups)
-            if (const int id = group.load(); id > 1)
-                ::kill(-id, SIGKILL);
-    }
-    ::signal(signalNumber, SIG_DFL);
-    ::raise(signalNumber);
-}
-
-void InstallEndingHandlers()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int signalNumber : kEndingSignals) {
-            struct sigaction current {};
-            if (::sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
-                continue;
-            struct sigaction ending {};
-            ending.sa_handler = EndProgramGroupsAndDie;
-            sigemptyset(&ending.sa_mask);
-            ::sigaction(signalNumber, &ending, nullptr);
-        }
-    });
 }
 
 bool WaitUntilGone(int groupId, std::chrono::milliseconds limit)
@@ -146,27 +99,6 @@ bool EndProcessGroup(int groupId, std::chrono::milliseconds grace)
         return true;
     KillProcessGroup(groupId);
     return WaitUntilGone(groupId, std::chrono::seconds(1));
-}
-
-bool EndGroupWithProgram(int groupId)
-{
-    if (!IsValidGroup(groupId))
-        return false;
-    InstallEndingHandlers();
-    for (std::atomic<int>& group : g_programGroups) {
-        int free = 0;
-        if (group.compare_exchange_strong(free, groupId))
-            return true;
-    }
-    return false;
-}
-
-void ForgetGroupAtProgramEnd(int groupId)
-{
-    for (std::atomic<int>& group : g_programGroups) {
-        int expected = groupId;
-        group.compare_exchange_strong(expected, 0);
-    }
 }
 
 }  // namespace platform

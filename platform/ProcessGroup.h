@@ -2,6 +2,8 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/EndRequests.h"
+
 namespace platform {
 
 // A program started through a shell leaves children (make, a compiler, a sleep) that outlive the
@@ -28,12 +30,8 @@ bool KillProcessGroup(int groupId);
 // second for the killed processes to be gone. True when no process of the group runs any more.
 bool EndProcessGroup(int groupId, std::chrono::milliseconds grace);
 
-// Groups that must not outlive the program: when the program is ended by SIGTERM, SIGHUP, SIGINT or
-// SIGQUIT (a logout, a kill, Ctrl+C in its terminal), each registered group is sent SIGTERM and,
-// a tenth of a second later, SIGKILL before the program ends as the signal asks. The handlers are
-// installed with the first registration, for signals whose handling the program left at the
-// default. At most 64 groups are registered at once; false when no place is left.
-bool EndGroupWithProgram(int groupId);
-void ForgetGroupAtProgramEnd(int groupId);
+// Groups that must not outlive the program, ended when the program is ended from outside:
+// EndGroupWithProgram and ForgetGroupAtProgramEnd (EndRequests.h), which take the end signals for
+// every part of the program in one way.
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -70,7 +71,7 @@ std::string SingleInstance::RuntimeFolder()
     return IsOwnPrivateFolder(folder) ? folder : std::string();
 }
 
-SingleInstance::SingleInstance(const std::string& name, const std::string& folder)
+SingleInstance::SingleInstance(const std::string& name, const std::string& folder, Clock& clock) : m_clock(clock)
 {
     if (!folder.empty()) {
         m_lockPath = folder + "/debrix-" + name + ".lock";
@@ -164,7 +165,7 @@ std::vector<std::string> SingleInstance::TakeMessages()
     std::vector<std::string> messages;
     if (m_listen < 0)
         return messages;
-    const uint64_t nowMs = TheSystemClock().TickMs();
+    const uint64_t nowMs = m_clock.TickMs();
     AcceptWaiting(nowMs);
     for (size_t i = 0; i < m_connections.size();) {
         Connection& connection = m_connections[i];
@@ -173,8 +174,12 @@ std::vector<std::string> SingleInstance::TakeMessages()
             ++i;
             continue;
         }
-        if (state == ReadState::Finished)
+        if (state == ReadState::Finished) {
+            // The sender waits for this byte and nothing else: the socket's buffer is empty, so the
+            // send does not block. A sender that is gone already loses nothing.
+            (void)!::send(connection.descriptor, &kTakenByte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
             messages.push_back(std::move(connection.received));
+        }
         ::close(connection.descriptor);
         m_connections.erase(m_connections.begin() + static_cast<long>(i));
     }
@@ -188,34 +193,72 @@ void SingleInstance::CloseConnections()
     m_connections.clear();
 }
 
-bool SingleInstance::Send(const std::string& message, int timeoutMs)
+namespace {
+
+// Sends all of `message` on a connected socket; false when the peer closed or the send broke.
+bool SendAll(int socket, const std::string& message)
+{
+    size_t sent = 0;
+    while (sent < message.size()) {
+        const ssize_t put = ::send(socket, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        sent += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+// Waits at most `timeoutMs` for the first instance's acknowledgement on `socket`.
+bool Acknowledged(int socket, int timeoutMs)
+{
+    Clock& clock = TheSystemClock();
+    const uint64_t end = clock.TickMs() + static_cast<uint64_t>(timeoutMs);
+    for (;;) {
+        const uint64_t now = clock.TickMs();
+        if (now >= end)
+            return false;
+        pollfd watched {socket, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(end - now));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char answer = 0;
+        const ssize_t got = ::recv(socket, &answer, 1, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got == 1 && answer == SingleInstance::kTakenByte;
+    }
+}
+
+}  // namespace
+
+SingleInstance::Handed SingleInstance::Send(const std::string& message, int timeoutMs)
 {
     sockaddr_un address;
     if (m_socketPath.empty() || !FillAddress(m_socketPath, address))
-        return false;
+        return Handed::NotReached;
+    if (message.size() > kMaxMessageBytes)
+        return Handed::Refused;
     Clock& clock = TheSystemClock();
     const uint64_t end = clock.TickMs() + static_cast<uint64_t>(timeoutMs);
     // The first instance may hold the lock and not listen yet: try again for a while.
     for (;;) {
         const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (socket < 0)
-            return false;
+            return Handed::NotReached;
         if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-            size_t sent = 0;
-            while (sent < message.size()) {
-                const ssize_t put = ::send(socket, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
-                if (put < 0 && errno == EINTR)
-                    continue;
-                if (put <= 0)
-                    break;
-                sent += static_cast<size_t>(put);
-            }
+            // The end of the message is the end of what this side sends; the answer comes back.
+            const bool taken = SendAll(socket, message) &&
+                               ::shutdown(socket, SHUT_WR) == 0 && Acknowledged(socket, kAcknowledgeTimeoutMs);
             ::close(socket);
-            return sent == message.size();
+            return taken ? Handed::Taken : Handed::Refused;
         }
         ::close(socket);
         if (clock.TickMs() >= end)
-            return false;
+            return Handed::NotReached;
         clock.SleepMs(20);
     }
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
+
 namespace platform {
 
 // One running instance per name: a lock file and a local socket in the user's runtime folder. The
@@ -12,17 +14,23 @@ namespace platform {
 // taken and hands its message to the first over the socket. Only the same user may connect: the
 // folder is the user's own (mode 0700) and the peer's credentials are checked on every connection.
 // The first instance never waits for a sender: it reads what has arrived whenever a descriptor is
-// readable, so a connection that sends nothing holds up nothing.
+// readable, so a connection that sends nothing holds up nothing. A message it takes whole is
+// acknowledged with one byte before the connection closes; a sender counts as handed over only
+// when that byte came, so a message the first instance refused is never taken for delivered.
 class SingleInstance {
 public:
     enum class Role { First, Second, Failed };
 
-    // A message may be this long and no longer.
-    static constexpr size_t kMaxMessageBytes = 64 * 1024;
+    // A message may be this long and no longer: more than a command line can carry.
+    static constexpr size_t kMaxMessageBytes = 4 * 1024 * 1024;
     // Connections read in part at once; beyond that the oldest is dropped.
     static constexpr size_t kMaxPendingConnections = 32;
     // A connection whose message is not complete after this long is dropped.
     static constexpr uint64_t kMessageTimeoutMs = 5000;
+    // The byte that acknowledges a message taken whole.
+    static constexpr char kTakenByte = '\x06';
+    // How long a sender waits for that byte once its message is sent.
+    static constexpr int kAcknowledgeTimeoutMs = 15000;
 
     // The file-name part of an instance: a hash of the three texts, in hexadecimal.
     static std::string InstanceName(const std::string& title, const std::string& settingsName,
@@ -31,7 +39,9 @@ public:
     // temporary folder, made with mode 0700; empty when no safe folder can be had.
     static std::string RuntimeFolder();
 
-    explicit SingleInstance(const std::string& name, const std::string& folder = RuntimeFolder());
+    // `clock` times the connections that have not finished their message.
+    explicit SingleInstance(const std::string& name, const std::string& folder = RuntimeFolder(),
+                            Clock& clock = TheSystemClock());
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
@@ -48,8 +58,14 @@ public:
     // A connection of another user, one whose message grows past kMaxMessageBytes and one open
     // longer than kMessageTimeoutMs are closed without an answer.
     std::vector<std::string> TakeMessages();
-    // A second instance: sends `message` to the first, trying for at most `timeoutMs`.
-    bool Send(const std::string& message, int timeoutMs = 1500);
+    enum class Handed {
+        Taken,       // the first instance took the whole message
+        NotReached,  // no first instance listened within the time given
+        Refused      // it was reached but did not take the message (too long, broken, no answer)
+    };
+    // A second instance: sends `message` to the first, trying to connect for at most `timeoutMs`,
+    // then waits for the first to say it took the message.
+    Handed Send(const std::string& message, int timeoutMs = 1500);
     // Stops listening and drops the lock; safe to repeat.
     void Release();
 
@@ -68,6 +84,7 @@ private:
     static ReadState ReadWaiting(Connection& connection);
     void CloseConnections();
 
+    Clock& m_clock;
     std::string m_lockPath;
     std::string m_socketPath;
     int m_lock = -1;

@@ -8,6 +8,7 @@
 #include "workbench/DirectoryTree.h"
 #include "workbench/ProjectInfo.h"
 #include "workbench/WorkbenchPaths.h"
+#include "workbench/WorkbenchUi.h"
 
 namespace fs = std::filesystem;
 
@@ -127,6 +128,10 @@ bool SourceFileList::Add(const std::string& file)
 {
     if (file.empty())
         return false;
+    if (const std::string refusal = FileNameRefusal(file); !refusal.empty()) {
+        ShowWorkbenchMessage(refusal);
+        return false;
+    }
     for (const std::string& entry : m_entries)
         if (GrStartsWithNoCase(entry, file))
             return false;
@@ -209,7 +214,8 @@ bool CopyToolsFromProjectFile(CProjectInfo& target)
     const std::string chosen = RunFileDialog(FileDialogRequest::Kind::Open, "copy Tool-settings from", AppDir(),
                                              "IDE-Files (*.ide)|all files (*.*)");
     CProjectInfo source;
-    source.OpenProjectFile(chosen);
+    // Only the tools are taken: the colouring stays that of the project being edited.
+    source.OpenProjectFile(chosen, ProjectLexer::Ignore);
     // Both dialogs cancelled: no project was read, and its empty tools would wipe the dialog's.
     if (!source.IsOpen())
         return false;

@@ -72,7 +72,8 @@ public:
     // Every non-empty file of `files`.
     explicit SourceFileList(const std::vector<std::string>& files = {});
     // Adds `file` at its sorted place; refused (false) when it is empty or an entry begins with
-    // it without regard to case (main.a5 is refused beside main.a51).
+    // it without regard to case (main.a5 is refused beside main.a51), and with a message saying
+    // why when its name holds a line break or a tab (FileNameRefusal).
     bool Add(const std::string& file);
     void Remove(int index);
     const std::vector<std::string>& Entries() const { return m_entries; }
@@ -116,8 +117,8 @@ int ListColumnWidths(const std::vector<std::string>& titles, const std::vector<s
                      std::vector<int>& widths);
 
 // "copy Tool-setting from project": asks for a project file and copies its three tools into
-// `target`. Nothing is copied when no project file was chosen. Loading the file also reads its
-// lexer file into the lexer settings in use, as every project load does. True when copied.
+// `target`. Nothing is copied when no project file was chosen. Only the tools are read: the
+// lexer settings in use stay as they are. True when copied.
 bool CopyToolsFromProjectFile(CProjectInfo& target);
 
 // ---- Tools dialog ---------------------------------------------------------------------------

@@ -98,6 +98,51 @@ int ReadLexerSections(const std::string& file, int showMessages, const std::stri
     return 1;
 }
 
+std::string LexerFileProblem(const std::string& file, const std::string& mainSection)
+{
+    const ProfileFile lexer(file);
+    LexMainValues values;
+    switch (ReadLexMainValues(lexer, mainSection, LexMainValues{}, values)) {
+    case LexMainRead::MissingFile: return "can't find " + lexer.Path();
+    case LexMainRead::NoVersion:
+        return "The lexer file " + lexer.Path() + " is no lexer definition: [" + mainSection + "] has no Version.";
+    case LexMainRead::Ok: break;
+    }
+    std::vector<LexSectionValues> sections;
+    switch (ReadLexSectionValues(lexer, sections)) {
+    case LexSectionsRead::NoSections:
+        return "The lexer file " + lexer.Path() + " has no keyword sections: [" + kLexSectionsSection +
+               "] count is missing or 0.";
+    case LexSectionsRead::EmptyName: {
+        const std::uint32_t count = lexer.GetUInt(kLexSectionsSection, "count", 0);
+        std::uint32_t gap = 1;
+        while (gap < count && !lexer.GetString(kLexSectionsSection, LexSectionNameKey(gap), "").empty())
+            ++gap;
+        return "The lexer file " + lexer.Path() + " has a gap in [" + kLexSectionsSection + "]: " +
+               LexSectionNameKey(gap) + " is missing or empty, but count is " + std::to_string(count) + ".";
+    }
+    case LexSectionsRead::Ok: break;
+    }
+    return "";
+}
+
+int LoadProjectLexer(const std::string& file, const std::string& fallbackFile)
+{
+    ClearKeywords();
+    if (ReadLexerSections(file, 0, kLexMainSection))
+        return 1;
+    // A lexer that fails part-way may have set the main settings: the fallback replaces them all.
+    // When the file was the default lexer itself, the built-in definition is all there is.
+    const bool fallbackFailed = file == fallbackFile;
+    ShowWorkbenchMessage(LexerFileProblem(file, kLexMainSection) +
+                         (fallbackFailed ? "\n\nThe project's files are coloured by the built-in definition instead."
+                                         : "\n\nThe project's files are coloured by the default lexer instead."));
+    ClearKeywords();
+    if (fallbackFailed || !ReadLexerSections(fallbackFile, 1, kLexMainSection))
+        InstallBuiltInLexer();
+    return 0;
+}
+
 void InstallBuiltInLexer()
 {
     IdeLexerSettings& s = theIdeLexer;

@@ -64,6 +64,14 @@ int ReadLexerMain(const std::string& file, int showMessages, const std::string& 
 // them): 1, or 0 when the main section fails, [SECTIONS] "count" is 0 or missing, or a section
 // name is empty (checked before any word is added; no message for either).
 int ReadLexerSections(const std::string& file, int showMessages, const std::string& mainSection);
+// Why `file` cannot serve as a lexer, in a sentence that names the file (its path after the
+// location rule) and what is wrong; "" when ReadLexerSections would read it.
+std::string LexerFileProblem(const std::string& file, const std::string& mainSection);
+// A project's lexer in place of the one in use: the keywords are emptied first, so the words of
+// the lexer used before never colour the project. A file that cannot be read is named in a
+// message with what is wrong, and `fallbackFile` (the default lexer) colours instead, or the
+// built-in definition when that fails too (or is `file` itself). 1 when `file` itself was read.
+int LoadProjectLexer(const std::string& file, const std::string& fallbackFile);
 // The definition used when the default lexer file cannot be read: no keywords.
 void InstallBuiltInLexer();
 

@@ -14,9 +14,10 @@ void LoadStartupLexer(const std::string& lexFile, const std::string& toolFile);
 enum class StartProject {
     NotSet,      // no start project in the settings
     NotFound,    // "can't find <name>" was shown
-    Loaded,      // theProject holds it and its lexer file was read: the windows close their
-                 // documents, fill the project tree and clear the output window
-    LoadFailed,  // theProject holds it, but its lexer file could not be read
+    Loaded,      // theProject holds it, coloured by its lexer (or, after a message saying what is
+                 // wrong with that, by the default lexer): the windows close their documents,
+                 // fill the project tree and clear the output window
+    LoadFailed,  // the project file could not be read; theProject is as it was
 };
 // Opens the settings' start project when its file exists (the location rule applied, as for
 // every project file).

@@ -1,5 +1,6 @@
 #include "workbench/ProjectCommands.h"
 
+#include "workbench/IdeLexer.h"
 #include "workbench/IdeSettings.h"
 #include "workbench/IdeStartup.h"
 #include "workbench/ProjectInfo.h"
@@ -73,9 +74,10 @@ void EditProject(ProjectCommandHost& host, ProjectDialogMode mode)
     if (host.RunProjectDialog(edited, static_cast<int>(mode))) {
         edited.SetOpen(1);
         theProject.CopyFrom(edited);
-        // The lexer chosen in the dialog colours the documents from now on; without one, the
-        // settings' default lexer does.
-        LoadLexerOrBuiltIn(theProject.GetLexFile().empty() ? theIdeSettings.defLexFile : theProject.GetLexFile());
+        // The lexer chosen in the dialog colours the documents from now on, as it does when the
+        // project is opened; without one, the settings' default lexer does.
+        LoadProjectLexer(theProject.GetLexFile().empty() ? theIdeSettings.defLexFile : theProject.GetLexFile(),
+                         theIdeSettings.defLexFile);
         if (mode == ProjectDialogMode::Edit) {
             theProject.SaveProjectAs(false);
         } else if (theProject.SaveProjectAs(true)) {

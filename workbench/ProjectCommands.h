@@ -57,7 +57,8 @@ void OnSaveProjectAs(ProjectCommandHost& host);
 // and says "error by saving new project". The tree shows theProject at the end.
 void EditProject(ProjectCommandHost& host, ProjectDialogMode mode);
 
-// Loads a project file (an empty name asks with the open dialog). Only when it and its lexer
-// file load: it becomes the start project (the settings file written at once), the documents are
-// closed, the tree filled and the output window cleared. Returns the load's result.
+// Loads a project file (an empty name asks with the open dialog). When it loads (a lexer file
+// that cannot be read is reported, and the default lexer colours instead): it becomes the start
+// project (the settings file written at once), the documents are closed, the tree filled and the
+// output window cleared. Returns the load's result; on 0 nothing has changed.
 int OpenProjectPath(ProjectCommandHost& host, const std::string& file);

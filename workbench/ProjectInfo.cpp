@@ -40,6 +40,27 @@ void ShowSaveError(const std::string& file)
 
 }  // namespace
 
+std::string FileNameRefusal(const std::string& path)
+{
+    const bool lineBreak = path.find_first_of("\r\n") != std::string::npos;
+    const bool tab = path.find('\t') != std::string::npos;
+    if (!lineBreak && !tab)
+        return "";
+    // The name as it can be read in one line of the message.
+    std::string shown;
+    for (const char c : path) {
+        switch (c) {
+        case '\r': shown += "\\r"; break;
+        case '\n': shown += "\\n"; break;
+        case '\t': shown += "\\t"; break;
+        default: shown += c;
+        }
+    }
+    const std::string what = lineBreak && tab ? "a line break and a tab" : lineBreak ? "a line break" : "a tab";
+    return "The file name \"" + shown + "\" holds " + what +
+           ", which project files, the recent files and the menus cannot keep.\n\nPlease rename the file.";
+}
+
 CProjectInfo::CProjectInfo()
 {
     Reset();
@@ -58,7 +79,7 @@ void CProjectInfo::Reset()
     m_path.clear();
 }
 
-int CProjectInfo::LoadProject(const std::string& file)
+int CProjectInfo::LoadProject(const std::string& file, ProjectLexer lexer)
 {
     Reset();
     m_path = file;
@@ -75,9 +96,16 @@ int CProjectInfo::LoadProject(const std::string& file)
     for (const std::uint32_t n : project.NumberedEntries(kFilesSection, "count", kFileKeyPrefix))
         m_files.push_back(project.GetString(kFilesSection, kFileKeyPrefix + std::to_string(n), ""));
     m_open = 1;
-    // A project saved without a lexer file is coloured by the settings' default lexer.
-    const bool usesDefaultLexer = m_lexFile.empty() && FileExists(project.Path());
-    return ReadLexerSections(usesDefaultLexer ? theIdeSettings.defLexFile : m_lexFile, 1, kLexMainSection);
+    // No project file: nothing to colour by; the lexer reader says what it cannot find.
+    if (!FileExists(project.Path()))
+        return ReadLexerSections(m_lexFile, 1, kLexMainSection);
+    if (lexer == ProjectLexer::Ignore)
+        return 1;
+    // Only the project's lexer colours it, whatever was loaded before; a project saved without a
+    // lexer file is coloured by the settings' default lexer, and so is one whose lexer file is
+    // broken (after a message that says what is wrong with it).
+    LoadProjectLexer(m_lexFile.empty() ? theIdeSettings.defLexFile : m_lexFile, theIdeSettings.defLexFile);
+    return 1;
 }
 
 int CProjectInfo::SaveProject(const std::string& file)
@@ -110,13 +138,18 @@ int CProjectInfo::SaveProjectAs(bool askName)
         if (file.empty())
             return 0;
     }
+    // The path becomes the start project in the settings file, which cannot keep such a name.
+    if (const std::string refusal = FileNameRefusal(file); !refusal.empty()) {
+        ShowWorkbenchMessage(refusal);
+        return 0;
+    }
     const int result = SaveProject(file);
     if (result)
         m_path = file;
     return result;
 }
 
-int CProjectInfo::OpenProjectFile(const std::string& file)
+int CProjectInfo::OpenProjectFile(const std::string& file, ProjectLexer lexer)
 {
     std::string chosen = file;
     if (chosen.empty()) {
@@ -124,7 +157,16 @@ int CProjectInfo::OpenProjectFile(const std::string& file)
         if (chosen.empty())
             return 0;
     }
-    return LoadProject(chosen);
+    if (const std::string refusal = FileNameRefusal(chosen); !refusal.empty()) {
+        ShowWorkbenchMessage(refusal);
+        return 0;
+    }
+    // A name that names no file would leave an empty project in place of this one.
+    if (!FileExists(IniFilePath(chosen))) {
+        ShowWorkbenchMessage("can't find " + chosen);
+        return 0;
+    }
+    return LoadProject(chosen, lexer);
 }
 
 void CProjectInfo::CopyFrom(const CProjectInfo& other)
@@ -152,7 +194,7 @@ void CProjectInfo::CopyFrom(const CProjectInfo& other)
 
 bool CProjectInfo::AddFile(const std::string& file)
 {
-    if (file.empty())
+    if (file.empty() || !FileNameRefusal(file).empty())
         return false;
     for (const std::string& listed : m_files)
         if (GrEqualNoCase(listed, file))

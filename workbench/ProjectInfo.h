@@ -29,6 +29,10 @@ inline constexpr int kToolCount = 3;  // numbered 0..2 in memory, 1..3 in files 
 inline constexpr std::array<const char*, 6> ToolMacroNames = {"%AppDir", "%ProjDir", "%MainFile",
                                                              "%Path",   "%Title",   "%Ext"};
 
+// Whether loading a project also makes its lexer the one in use (reading another project's tools
+// leaves the colouring alone).
+enum class ProjectLexer { Apply, Ignore };
+
 class CProjectInfo {
 public:
     CProjectInfo();
@@ -41,25 +45,30 @@ public:
     void Reset();
 
     // Reads a project file (location rule applied) into the record, which is then open; missing
-    // keys read as empty (update flags as 0). The result is that of reading the project's lexer
-    // file into the IDE lexer (ReadLexerSections with messages): a missing project file thus
-    // gives an open, empty record and 0.
+    // keys read as empty (update flags as 0). With ProjectLexer::Apply the project's lexer file
+    // then colours every source view, in place of the lexer before (LoadProjectLexer: a lexer
+    // file that cannot be read is reported and the default lexer colours instead). The result
+    // is 1 when the project file was read; a missing project file gives an open, empty record
+    // and 0 after the lexer reader's message about the empty lexer name.
     // The files are the "file_<n>" keys present with n from 1 to the [FILES] count, in the order
     // of n: a number the file skips is no entry.
-    int LoadProject(const std::string& file);
+    int LoadProject(const std::string& file, ProjectLexer lexer = ProjectLexer::Apply);
     // Writes the record; 1 on success. When a value cannot be written or the file cannot be
     // replaced: "error: can't save <file>\n\nplease try again." and 0, the file as it was.
     int SaveProject(const std::string& file);
     // Saves to the record's path, or (with `askName`, or without a path) to a file chosen in a
-    // save dialog; 0 without a message when the dialog is cancelled. On success the path
-    // becomes the file.
+    // save dialog; 0 without a message when the dialog is cancelled, 0 with FileNameRefusal's
+    // message for a name with a line break or a tab. On success the path becomes the file.
     int SaveProjectAs(bool askName);
-    // Loads `file`, or a file chosen in an open dialog when it is empty (0 when cancelled).
-    int OpenProjectFile(const std::string& file);
+    // Loads `file`, or a file chosen in an open dialog when it is empty (0 when cancelled). A
+    // file that does not exist is not loaded: "can't find <file>", 0 and the record unchanged;
+    // nor is a name FileNameRefusal refuses (with its message).
+    int OpenProjectFile(const std::string& file, ProjectLexer lexer = ProjectLexer::Apply);
 
     // Copies everything; the file list through AddFile, so empty entries and duplicates drop out.
     void CopyFrom(const CProjectInfo& other);
-    // Appends `file` unless it is empty (false) or already listed without regard to case (true).
+    // Appends `file` unless it is empty or FileNameRefusal refuses it (false), or it is already
+    // listed without regard to case (true).
     bool AddFile(const std::string& file);
     // Copies the file list into `out` (emptied first); false for a null pointer.
     bool GetFiles(std::vector<std::string>* out) const;
@@ -108,6 +117,11 @@ private:
     int m_open = 0;
     std::string m_path;
 };
+
+// "" when `path` can be kept as a file name: in a project file, the recent list and the menus.
+// Otherwise the text of the message that refuses it, which says why: a line break or a tab in
+// it (a project file holding one fails every save, and a tab shows as a shortcut column).
+std::string FileNameRefusal(const std::string& path);
 
 // The project of the application. It always exists; from start-up on it holds at least the tools
 // of the default tool file.

@@ -1,56 +1,112 @@
 #include "workbench/ToolLine.h"
 
-#include <vector>
+#include <initializer_list>
+#include <set>
 
 #include "workbench/ProjectInfo.h"
 
 namespace {
 
-// Where no value can be quoted safely, in the words of a refusal.
-constexpr const char* kInArithmetic = "an arithmetic expansion $(( ))";
-constexpr const char* kInAnsiQuotes = "$'...' quotes";
-constexpr const char* kInParameterName = "the name of a ${...} expansion";
+// Where a macro is refused, in the words of a refusal: the macro's name, " stands ", and one of these.
+constexpr const char* kInArithmetic =
+    "in arithmetic ($(( )), $[ ], (( )) or let), which the shell evaluates, running any $( ) a value holds";
+constexpr const char* kInSubscript =
+    "in an array subscript, which bash evaluates as arithmetic, running any $( ) a value holds";
+constexpr const char* kInTest = "in a [[ ]] that compares numbers or tests -v, whose operands bash evaluates as "
+                                "arithmetic, running any $( ) a value holds";
+constexpr const char* kInVariableName =
+    "where bash takes it as a variable's name (read, unset, printf -v, declare, test -v and their kin) and "
+    "evaluates a subscript in it as arithmetic, running any $( ) a value holds";
+constexpr const char* kInEval = "in the arguments of eval, which the shell reads as commands";
+constexpr const char* kInShellScript = "in the script of a shell's -c, which that shell reads as commands (pass the "
+                                       "value as a parameter after the script: sh -c '... \"$1\"' sh %Title)";
+constexpr const char* kInShellOptions =
+    "among the options of a shell it starts, where a value could make that shell read a word as commands";
+constexpr const char* kInShellInput = "in a here-document that a shell reads as commands";
+constexpr const char* kInCommandName = "where the command to run is named, so that a value would choose what runs";
+constexpr const char* kAfterDollar = "right after a $, where it would become a parameter's name";
+constexpr const char* kAfterDollarName = "right after $NAME, where it would run into that name";
+constexpr const char* kInParameterName = "in the name of a ${...} expansion";
 constexpr const char* kInParameterForm =
-    "a ${...} expansion of a form other than ${name:-word}, ${name:=word}, ${name:?word}, ${name:+word}, "
-    "${name#word} and ${name%word}";
-constexpr const char* kAfterDollar = "right after a $";
-constexpr const char* kInDelimiter = "the word that ends a here-document";
-constexpr const char* kAfterBackquoteEscape = "backquotes after a backslash that the shell takes out before it reads them";
-constexpr const char* kInBackquotedExpansion = "backquotes inside a ${...} expansion in double quotes";
-constexpr const char* kAfterHereDocExpansion = "a here-document after a $( ), ${ } or backquote in it";
-constexpr const char* kAfterHereDocBackslash = "a here-document, right after a backslash";
-constexpr const char* kUnfollowable = "a part of the line whose quoting this program cannot follow";
+    "in a ${...} expansion of a form other than ${name-word}, ${name=word}, ${name?word}, ${name+word} (with or "
+    "without :), ${name#word} and ${name%word}";
+constexpr const char* kInAnsiQuotes = "in $'...' quotes, which shells read differently";
+constexpr const char* kInDelimiter = "in the word that ends a here-document, which is never expanded";
+constexpr const char* kInQuotedHereDoc = "in a here-document whose end word is quoted, in which nothing is expanded";
+constexpr const char* kAfterHereDocExpansion = "in a here-document after a $( ), ${ } or backquote in it";
+constexpr const char* kInEscapedBackquotes =
+    "in backquotes whose text holds a backslash that the shell takes out before it reads them";
+constexpr const char* kInQuotedBackquotes = "in backquotes inside a ${...} expansion in double quotes";
+constexpr const char* kInContinuedLine =
+    "in a line with a backslash before a line end, which joins the line's text into forms read differently";
+constexpr const char* kInMultiByteText =
+    "in a line whose text has a byte of a multi-byte character before \\, `, |, {, }, [ or ], which some locales "
+    "read as one character";
+constexpr const char* kUnfollowable = "in a line whose reading this program cannot follow";
 
 // The kinds of place the shell can be in while it reads the line.
 enum class Kind {
-    Code,       // commands: the line itself, "$( )", "( )" or backquotes
-    Case,       // a case command, from its subject word to "esac"
-    Single,     // '...'
-    AnsiC,      // $'...'
-    Double,     // "..."
-    Parameter,  // ${...}
-    Arithmetic, // $(( ))
-    Delimiter,  // the word after "<<"
-    HereDoc,    // the lines of a here-document
+    Code,        // commands: the line itself, "$( )", "( )" or backquotes
+    Case,        // a case command, from its subject word to "esac"
+    Single,      // '...'
+    AnsiC,       // $'...'
+    Double,      // "..."
+    Parameter,   // ${...}
+    Arithmetic,  // $(( )), $[ ], (( ))
+    Delimiter,   // the word after "<<"
+    HereDoc,     // the lines of a here-document
 };
 enum class Opener { Line, Substitution, Subshell, Backquote };  // what opened a Code frame
 enum class CasePhase { Subject, In, Pattern, Body };
 enum class ParameterPhase { Name, Colon, Word, Unknown };
+enum class CommandKind { Plain, Eval, Let, Shell, Test, Bracket, Names, Declare, Printf };
 
-// A word's text as far as it is plain: every quoted, escaped or expanded part stands as this byte,
-// so a word holding one is never a reserved word or an assignment.
+// In a word's plain text: a quoted, escaped or expanded character, so that the word is never a
+// reserved word or an assignment.
 constexpr char kQuotedPart = '\x01';
+// In a word's text after quote removal: a character that an expansion gives, and one that a value gives.
+constexpr char kExpansionPart = '\x02';
+constexpr char kValuePart = '\x03';
+
+// The simple command being read in a Code frame or the body of a case.
+struct Command {
+    std::size_t id = 0;
+    bool nameRead = false;     // its name has been read: the words now are its arguments
+    bool prefixOptions = false;  // after exec, command, env ...: their options and env's assignments
+    bool optionValue = false;    // the next word is the value of such an option ("exec -a name")
+    CommandKind kind = CommandKind::Plain;
+    std::size_t arguments = 0;
+    // A shell, or a program that a shell's name follows (timeout 5 sh -c ...), which may start it
+    bool startsShell = false;
+    bool scriptFlag = false;      // "-c" among its options: its first operand is a script
+    bool optionArgument = false;  // the next word belongs to an option ("-o name")
+    bool optionsEnded = false;    // after "--"
+    bool operandRead = false;     // past its options and its first operand
+    // [[ ]], [ ] and test
+    bool numberTest = false;  // a test that evaluates an operand as arithmetic
+    std::string testMacro;    // the first macro in it
+    // declare and its kin: an option that makes the values numbers or names
+    bool declaresNames = false;
+    // printf: "-v" came first, the next word is a name
+    bool printfName = false;
+};
 
 struct Frame {
     Kind kind = Kind::Code;
     Opener opener = Opener::Line;
-    // Code and Case: the word being read, and whether the next word starts a command.
+    // Code and Case
     bool commandStart = true;
+    Command command;
     bool inWord = false;
-    std::string word;
+    std::string word;       // plain text, kQuotedPart for the rest
+    std::string literal;    // after quote removal, kExpansionPart and kValuePart for what is not known
+    std::string wordMacro;  // the first macro in the word
+    bool redirectTarget = false;  // the word is the file of a redirection
+    bool functionParens = false;  // "name(" read: ")" comes next
     bool comment = false;
     CasePhase casePhase = CasePhase::Subject;
     bool patternStart = false;
+    bool afterPatternParen = false;
     // Parameter
     bool quoted = false;  // the "${" stands in double quotes
     ParameterPhase parameterPhase = ParameterPhase::Name;
@@ -58,18 +114,20 @@ struct Frame {
     bool nameStarted = false;
     // Arithmetic
     int depth = 0;
-    // AnsiC and Delimiter: the next character is escaped
+    char closer = ')';  // "))" or "]" ends it
+    // Delimiter
     bool escapedNext = false;
+    bool delimiterStarted = false;
+    char delimiterQuote = 0;
     // Delimiter and HereDoc
     std::string delimiter;
     bool delimiterQuoted = false;
     bool stripTabs = false;
-    bool delimiterStarted = false;
-    char delimiterQuote = 0;
+    std::size_t commandId = 0;    // the command it feeds
+    bool readAsCommands = false;  // that command is a shell
     std::string lineText;
-    bool lineHasValue = false;
     bool atLineStart = true;
-    // Why no value can be quoted safely anywhere inside this frame; null when it can.
+    // Why no macro may stand anywhere inside this frame; null when one may.
     const char* unsafe = nullptr;
 };
 
@@ -77,36 +135,18 @@ struct PendingHereDoc {
     std::string delimiter;
     bool quoted = false;
     bool stripTabs = false;
-    std::size_t depth = 0;  // the frames open where "<<" stood
+    std::size_t depth = 0;       // the frames open where "<<" stood
+    std::size_t commandId = 0;   // the command it feeds
 };
 
-std::string DoubleQuoteEscaped(std::string_view value)
+bool IsNameStart(char c)
 {
-    std::string text;
-    for (char c : value) {
-        if (c == '$' || c == '`' || c == '"' || c == '\\')
-            text += '\\';
-        text += c;
-    }
-    return text;
-}
-
-// Characters the shell takes as they stand anywhere in an unquoted word that is no command word:
-// a value made of these alone needs no quotes, so ordinary paths read as they always have.
-bool NeedsNoQuotes(std::string_view value)
-{
-    for (char c : value) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
-                           c == '.' || c == '_' || c == '-' || c == '+' || c == ':' || c == '@' || c == '%';
-        if (!plain)
-            return false;
-    }
-    return true;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
 bool IsNameChar(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return IsNameStart(c) || (c >= '0' && c <= '9');
 }
 
 bool IsSpecialParameter(char c)
@@ -114,140 +154,178 @@ bool IsSpecialParameter(char c)
     return c == '@' || c == '*' || c == '#' || c == '?' || c == '-' || c == '$' || c == '!' || (c >= '0' && c <= '9');
 }
 
-bool IsAssignment(const std::string& word)
+bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words)
 {
-    const std::size_t equals = word.find('=');
-    if (equals == std::string::npos || equals == 0 || (word[0] >= '0' && word[0] <= '9'))
-        return false;
-    for (std::size_t i = 0; i < equals; ++i)
-        if (!IsNameChar(word[i]))
-            return false;
-    return true;
-}
-
-// Reserved words after which the next word still starts a command.
-bool KeepsCommandStart(const std::string& word)
-{
-    for (const char* reserved : {"if", "then", "else", "elif", "while", "until", "do", "!", "{", "time"})
-        if (word == reserved)
+    for (std::string_view candidate : words)
+        if (word == candidate)
             return true;
     return false;
 }
 
-// The shell's reading of a tool line, followed character by character, so that each value can be
-// written for the place it lands in. Values that Insert() writes leave the reading as they found it.
-class ShellLine {
+// Where a word that starts a command has got to: in the value of an assignment ("X=", "a[1]="), in
+// the subscript of one ("a["), or in no assignment (the command's name).
+enum class AssignmentPlace { None, Value, Subscript };
+
+AssignmentPlace PlaceInAssignment(std::string_view word)
+{
+    if (word.empty() || !IsNameStart(word[0]))
+        return AssignmentPlace::None;
+    std::size_t i = 1;
+    while (i < word.size() && IsNameChar(word[i]))
+        ++i;
+    if (i < word.size() && (word[i] == '=' || word.substr(i).starts_with("+=")))
+        return AssignmentPlace::Value;
+    if (i < word.size() && word[i] == '[') {
+        const std::size_t close = word.find(']', i);
+        if (close == std::string_view::npos)
+            return AssignmentPlace::Subscript;
+        const std::string_view after = word.substr(close + 1);
+        return after.starts_with("=") || after.starts_with("+=") ? AssignmentPlace::Value : AssignmentPlace::None;
+    }
+    return AssignmentPlace::None;
+}
+
+bool IsAssignment(std::string_view word)
+{
+    return PlaceInAssignment(word) == AssignmentPlace::Value;
+}
+
+// Reserved words after which the next word still starts a command.
+bool KeepsCommandStart(std::string_view word)
+{
+    return IsOneOf(word, {"if", "then", "else", "elif", "while", "until", "do", "!", "{", "time"});
+}
+
+bool IsShell(std::string_view name)
+{
+    return IsOneOf(name, {"sh", "bash", "dash", "ash", "ksh", "mksh", "pdksh", "zsh", "posh", "yash"});
+}
+
+// The shell's reading of a tool line, followed character by character, so that each macro can be
+// referred to in the way the place it stands in needs, or refused there.
+class ShellReader {
 public:
-    ShellLine() { m_frames.push_back(Frame{}); }
+    explicit ShellReader(std::string_view text) : m_text(text) { m_frames.push_back(CodeFrame(Opener::Line)); }
 
     // Follows the line's own text at `at`; returns how many characters it took (at least one). It
     // never takes a "%" beyond the first character, so a macro is always seen where it starts.
-    std::size_t Follow(std::string_view text, std::size_t at)
+    std::size_t Follow(std::size_t at)
     {
-        const char c = text[at];
-        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
-        const char afterNext = at + 2 < text.size() ? text[at + 2] : '\0';
+        m_at = at;
+        const char c = m_text[at];
         m_afterDollar = false;
-        NoteBackquoteEscape(c, next);
+        m_afterDollarName = false;
+        if (c == '\\' && Peek(1) == '\n' && JoinsLines())
+            Lose(kInContinuedLine);
+        // In Big5, GBK or Shift-JIS such a byte and the next make one character: a "\" or "`"
+        // there would be no quoting character to the shell.
+        const char next = Peek(1);
+        if (static_cast<unsigned char>(c) >= 0x80 && next != '\0' &&
+            std::string_view("\\`|{}[]").find(next) != std::string_view::npos)
+            Lose(kInMultiByteText);
         std::size_t taken = 0;
         // A step that ends a frame without taking the character leaves it to the frame below.
-        while ((taken = Step(c, next, afterNext)) == 0) {
+        while ((taken = Step(c)) == 0) {
         }
-        m_lastChar = c;
         return taken;
     }
 
-    // Writes `value` (the value of macro `name`) for the place the line has reached into `out`;
-    // false, with Refusal() set, where it cannot be written safely.
-    bool Insert(std::string_view name, std::string_view value, std::string& out)
+    // Writes into `reference` what stands for macro `macro` (carried by `variable`, its value
+    // empty or not) where the line has got to; false, with Refusal() set, where none may stand.
+    bool Insert(std::string_view macro, std::string_view variable, bool empty, std::string& reference)
     {
-        out.clear();
-        m_lastName = name;
+        reference.clear();
+        if (m_firstMacro.empty())
+            m_firstMacro = macro;
         if (const char* where = UnsafePlace(); where != nullptr)
-            return Refuse(name, where);
-        Frame& top = m_frames.back();
-        const bool escaped = m_escaped;
-        m_escaped = false;
-        m_lastChar = kQuotedPart;
+            return Refuse(macro, where);
+        Frame& top = Top();
         switch (top.kind) {
-        case Kind::Code:
-        case Kind::Case:
-            if (top.comment) {
-                // A comment ends at a line end: one inside the value would end it early.
-                out = value;
-                for (char& c : out)
-                    if (c == '\n')
-                        c = ' ';
-                return true;
-            }
-            break;
-        case Kind::HereDoc:
-            return InsertInHereDoc(name, value, escaped, out);
+        case Kind::AnsiC:
+            return Refuse(macro, kInAnsiQuotes);
+        case Kind::Delimiter:
+            return Refuse(macro, kInDelimiter);
+        case Kind::Arithmetic:
+            return Refuse(macro, kInArithmetic);
         case Kind::Parameter:
             if (top.parameterPhase != ParameterPhase::Word)
-                return Refuse(name, top.parameterPhase == ParameterPhase::Name ? kInParameterName : kInParameterForm);
+                return Refuse(macro, top.parameterPhase == ParameterPhase::Name ? kInParameterName : kInParameterForm);
             break;
-        case Kind::AnsiC:
-            return Refuse(name, kInAnsiQuotes);
-        case Kind::Delimiter:
-            return Refuse(name, kInDelimiter);
-        case Kind::Arithmetic:
-            return Refuse(name, kInArithmetic);
+        case Kind::HereDoc:
+            if (top.delimiterQuoted)
+                return Refuse(macro, kInQuotedHereDoc);
+            if (top.readAsCommands)
+                return Refuse(macro, kInShellInput);
+            break;
+        case Kind::Code:
+        case Kind::Case:
+            if (top.comment)
+                return true;  // read by nobody
+            break;
         case Kind::Single:
         case Kind::Double:
             break;
         }
-        if (value.empty()) {
-            m_escaped = escaped;  // the line's "\" then takes what follows in the line
-            return true;
+        if (!MarkCommands(macro))
+            return false;
+        if (empty)
+            return true;  // as the text expansion: nothing, and a "\" before it takes what follows
+        const bool escaped = m_escaped;
+        m_escaped = false;
+        std::string text = "${" + std::string(variable) + "}";
+        switch (top.kind) {
+        case Kind::Code:
+        case Kind::Case:
+        case Kind::Parameter:
+            text = "\"" + text + "\"";
+            break;
+        case Kind::Single:
+            text = "'\"" + text + "\"'";
+            break;
+        default:
+            break;
         }
-        if (top.kind == Kind::Code || top.kind == Kind::Case) {
-            top.inWord = true;
-            top.word += kQuotedPart;
+        if (top.kind == Kind::HereDoc) {
+            top.lineText += text;
+            top.atLineStart = false;
         }
-        std::string text = Quoted(top, value);
-        if (escaped) {
-            // The line's "\" takes the first character written here. A line end it would drop
-            // (a continued line), so one goes first; any other first character stands for
-            // itself escaped or not.
-            text = value.front() == '\n' ? "\n" + text : value.front() + Quoted(top, value.substr(1));
-        }
-        out = EscapedForBackquotes(text);
+        // The line's "\" before the macro: a line end after it takes both away.
+        reference = escaped ? "\n" + text : text;
         return true;
     }
 
-    // The end of the line: false when a value made the last line of a here-document its end.
+    // The end of the line: false when the line is refused.
     bool Finish()
     {
-        const Frame& top = m_frames.back();
-        if (top.kind == Kind::HereDoc && top.lineHasValue && top.lineText == top.delimiter)
-            return RefuseEndingHereDoc();
-        return true;
+        if (Top().kind == Kind::Code || Top().kind == Kind::Case)
+            EndWord();
+        if (m_lost != nullptr && !m_firstMacro.empty())
+            Refuse(m_firstMacro, m_lost);
+        return m_refusal.empty();
     }
 
-    // A value written earlier has ended a here-document: the line must not run.
-    bool ValueEndedHereDoc() const { return m_valueEndedHereDoc; }
+    bool Refused() const { return !m_refusal.empty(); }
     const std::string& Refusal() const { return m_refusal; }
 
 private:
     Frame& Top() { return m_frames.back(); }
 
-    void Push(Frame frame) { m_frames.push_back(std::move(frame)); }
+    char Peek(std::size_t ahead) const { return m_at + ahead < m_text.size() ? m_text[m_at + ahead] : '\0'; }
 
-    // Opens a frame of `kind` with nothing more to set.
-    void Open(Kind kind)
-    {
-        Frame frame;
-        frame.kind = kind;
-        Push(std::move(frame));
-    }
-
-    Frame CodeFrame(Opener opener) const
+    Frame CodeFrame(Opener opener)
     {
         Frame frame;
         frame.kind = Kind::Code;
         frame.opener = opener;
+        frame.command.id = m_nextCommand++;
         return frame;
+    }
+
+    void Open(Kind kind)
+    {
+        Frame frame;
+        frame.kind = kind;
+        m_frames.push_back(std::move(frame));
     }
 
     void Pop()
@@ -262,6 +340,21 @@ private:
             m_lost = why;
     }
 
+    bool Refuse(std::string_view macro, const char* where)
+    {
+        if (m_refusal.empty())
+            m_refusal = std::string(macro) + " stands " + where;
+        return false;
+    }
+
+    void StartCommand(Frame& f)
+    {
+        f.commandStart = true;
+        f.redirectTarget = false;
+        f.command = Command{};
+        f.command.id = m_nextCommand++;
+    }
+
     bool BackquoteOpen() const
     {
         for (const Frame& frame : m_frames)
@@ -270,141 +363,133 @@ private:
         return false;
     }
 
-    // True when the innermost place is read as in double quotes.
     bool InDoubleQuotes() const
     {
         const Frame& top = m_frames.back();
         return top.kind == Kind::Double || (top.kind == Kind::Parameter && top.quoted);
     }
 
-    // Inside backquotes the shell first takes the "\" out of "\\", "\`", "\$" (and "\"" in
-    // double quotes), and only then reads the command: the line's own text then means something
-    // else than it shows, and no value written inside can be trusted.
-    void NoteBackquoteEscape(char c, char next)
+    // Whether a backslash before a line end is taken away with it here.
+    bool JoinsLines() const
     {
-        if (c != '\\' || m_frames.back().kind == Kind::HereDoc)
-            return;
-        for (std::size_t level = m_frames.size(); level-- > 0;) {
-            Frame& frame = m_frames[level];
-            if (frame.kind != Kind::Code || frame.opener != Opener::Backquote)
-                continue;
-            const bool inDouble = level > 0 && m_frames[level - 1].kind == Kind::Double;
-            if (next == '\\' || next == '`' || next == '$' || (inDouble && next == '"'))
-                frame.unsafe = kAfterBackquoteEscape;
-        }
+        const Frame& top = m_frames.back();
+        if (m_escaped || top.kind == Kind::Single || top.kind == Kind::AnsiC)
+            return false;
+        if (top.kind == Kind::HereDoc)
+            return !top.delimiterQuoted;
+        return !top.comment;
     }
 
     const char* UnsafePlace() const
     {
-        if (m_lost != nullptr)
-            return m_lost;
+        if (m_afterDollar)
+            return kAfterDollar;
+        if (m_afterDollarName)
+            return kAfterDollarName;
         for (const Frame& frame : m_frames) {
             if (frame.kind == Kind::Arithmetic)
                 return kInArithmetic;
             if (frame.unsafe != nullptr)
                 return frame.unsafe;
         }
-        if (m_afterDollar)
-            return kAfterDollar;
+        return m_lost;
+    }
+
+    // The frame whose word a quote or an expansion at the top belongs to: the top itself or the
+    // Code or Case frame below its quotes; null inside a ${ } or where no word is read.
+    Frame* WordFrame()
+    {
+        for (std::size_t level = m_frames.size(); level-- > 0;) {
+            Frame& frame = m_frames[level];
+            if (frame.kind == Kind::Code || frame.kind == Kind::Case)
+                return frame.comment ? nullptr : &frame;
+            if (frame.kind != Kind::Single && frame.kind != Kind::Double)
+                return nullptr;
+        }
         return nullptr;
     }
 
-    bool Refuse(std::string_view name, const char* where)
+    // A character of the word being read; `quoted` when quotes or a backslash made it plain text.
+    void AddToWord(char c, bool quoted)
     {
-        m_refusal = std::string(name) + " stands in " + where + ", where no value can be quoted safely for the shell";
-        return false;
-    }
-
-    // The last value written made a line of a here-document its end.
-    bool RefuseEndingHereDoc()
-    {
-        m_refusal = "the value of " + m_lastName + " would end the here-document it stands in";
-        m_valueEndedHereDoc = true;
-        return false;
-    }
-
-    std::string Quoted(const Frame& top, std::string_view value) const
-    {
-        if (value.empty())
-            return "";
-        switch (top.kind) {
-        case Kind::Single: {
-            const std::string text = ShellSingleQuoted(value);
-            return text.substr(1, text.size() - 2);  // the line's own quotes stand around it
-        }
-        case Kind::Double:
-            return DoubleQuoteEscaped(value);
-        case Kind::Parameter:
-            // In double quotes the word of "${name:-word}" takes quotes of its own, and inside
-            // them a "}" ends nothing; outside, single quotes do the same.
-            return top.quoted ? "\"" + DoubleQuoteEscaped(value) + "\"" : ShellSingleQuoted(value);
-        case Kind::Code:
-        case Kind::Case: {
-            // A command word, a reserved word, a case pattern or a "~" prefix would make the shell
-            // read a bare value as more than data.
-            const bool mayStandBare = top.kind == Kind::Code || top.casePhase == CasePhase::Body;
-            if (mayStandBare && !top.commandStart && m_lastChar != '~' && NeedsNoQuotes(value))
-                return std::string(value);
-            return ShellSingleQuoted(value);
-        }
-        default:
-            return ShellSingleQuoted(value);
+        if (Frame* f = WordFrame(); f != nullptr) {
+            f->inWord = true;
+            f->word += quoted || f != &Top() ? kQuotedPart : c;
+            f->literal += c;
         }
     }
 
-    // Inside backquotes the shell removes one level of "\" before "\\", "`" and "$" (and before
-    // "\"" when the backquotes stand in double quotes) before it reads the command.
-    std::string EscapedForBackquotes(std::string text) const
+    // The start of quotes or of an expansion (`expansion`) in the word being read.
+    void AddQuotedPart(bool expansion)
     {
+        if (Frame* f = WordFrame(); f != nullptr) {
+            f->inWord = true;
+            f->word += kQuotedPart;
+            if (expansion)
+                f->literal += kExpansionPart;
+        }
+    }
+
+    // The macro becomes part of every word that the commands around it take, from the innermost
+    // outwards through "$( )" and backquotes; false where one of those commands would read it as
+    // code or run it.
+    bool MarkCommands(std::string_view macro)
+    {
+        bool afterHereDoc = false;
         for (std::size_t level = m_frames.size(); level-- > 0;) {
-            const Frame& frame = m_frames[level];
-            if (frame.kind != Kind::Code || frame.opener != Opener::Backquote)
+            Frame& f = m_frames[level];
+            if (f.kind == Kind::HereDoc) {
+                afterHereDoc = true;  // its command has been read: the frame below is past it
                 continue;
-            const bool inDouble = level > 0 && m_frames[level - 1].kind == Kind::Double;
-            std::string escaped;
-            for (char c : text) {
-                if (c == '\\' || c == '`' || c == '$' || (inDouble && c == '"'))
-                    escaped += '\\';
-                escaped += c;
             }
-            text = std::move(escaped);
+            if (f.kind != Kind::Code && f.kind != Kind::Case)
+                continue;  // quotes and ${ } belong to the word of the frame below
+            if (!afterHereDoc && !MarkWord(f, macro))
+                return false;
+            afterHereDoc = false;
+            if (f.kind == Kind::Case || f.opener == Opener::Line || f.opener == Opener::Subshell)
+                return true;
         }
-        return text;
+        return true;
     }
 
-    bool InsertInHereDoc(std::string_view name, std::string_view value, bool escaped, std::string& out)
+    bool MarkWord(Frame& f, std::string_view macro)
     {
-        Frame& top = Top();
-        if (value.find('\n') != std::string_view::npos) {
-            m_refusal = "the value of " + std::string(name) + " holds a line end, which would change the here-document it stands in";
-            return false;
-        }
-        if (escaped)
-            return Refuse(name, kAfterHereDocBackslash);
-        if (value.empty())
-            return true;
-        // "<<-" takes the tabs at the start of each line away.
-        if (top.stripTabs && top.atLineStart && value.front() == '\t') {
-            m_refusal = "the value of " + std::string(name) + " starts with a tab, which the here-document it stands in takes away";
-            return false;
-        }
-        if (top.delimiterQuoted) {
-            out = value;
-        } else {
-            for (char c : value) {
-                if (c == '$' || c == '`' || c == '\\')
-                    out += '\\';
-                out += c;
+        Command& cmd = f.command;
+        const bool isCommand = f.kind == Kind::Code || f.casePhase == CasePhase::Body;
+        if (isCommand && !f.redirectTarget) {
+            if (cmd.nameRead && cmd.kind == CommandKind::Eval)
+                return Refuse(macro, kInEval);
+            if (cmd.nameRead && cmd.kind == CommandKind::Let)
+                return Refuse(macro, kInArithmetic);
+            if (cmd.nameRead && cmd.kind == CommandKind::Names)
+                return Refuse(macro, kInVariableName);
+            if (cmd.nameRead && cmd.kind == CommandKind::Printf && cmd.printfName && cmd.arguments == 1)
+                return Refuse(macro, kInVariableName);
+            if (cmd.nameRead && cmd.kind == CommandKind::Declare &&
+                (cmd.declaresNames || PlaceInAssignment(f.word) != AssignmentPlace::Value))
+                return Refuse(macro, kInVariableName);
+            if ((cmd.kind == CommandKind::Test || cmd.kind == CommandKind::Bracket) && cmd.testMacro.empty())
+                cmd.testMacro = macro;
+            if (!cmd.nameRead) {
+                const AssignmentPlace place =
+                    f.commandStart || cmd.prefixOptions ? PlaceInAssignment(f.word) : AssignmentPlace::None;
+                if (place == AssignmentPlace::Subscript)
+                    return Refuse(macro, kInSubscript);
+                if (place == AssignmentPlace::None)
+                    return Refuse(macro, kInCommandName);
             }
         }
-        top.lineText += out;
-        top.lineHasValue = true;
-        top.atLineStart = false;
+        f.inWord = true;
+        f.word += kQuotedPart;
+        f.literal += kValuePart;
+        if (f.wordMacro.empty())
+            f.wordMacro = macro;
         return true;
     }
 
     // One step of the reading in the innermost frame; 0 when it ended that frame without taking `c`.
-    std::size_t Step(char c, char next, char afterNext)
+    std::size_t Step(char c)
     {
         // A backquote ends the innermost backquotes, whatever stands between: the shell finds their
         // end before it reads what is inside.
@@ -422,69 +507,85 @@ private:
         switch (Top().kind) {
         case Kind::Code:
         case Kind::Case:
-            return StepCode(c, next, afterNext);
+            return StepCode(c);
         case Kind::Single:
             if (c == '\'')
                 Pop();
+            else
+                AddToWord(c, true);
             return 1;
         case Kind::AnsiC:
-            return StepAnsiC(c);
+            if (c == '\\')
+                Lose(kInAnsiQuotes);  // dash has no such quotes: there the backslash ends nothing
+            else if (c == '\'')
+                Pop();
+            return 1;
         case Kind::Double:
-            return StepDouble(c, next, afterNext);
+            return StepDouble(c);
         case Kind::Parameter:
-            return StepParameter(c, next, afterNext);
+            return StepParameter(c);
         case Kind::Arithmetic:
-            return StepArithmetic(c, next, afterNext);
+            return StepArithmetic(c);
         case Kind::Delimiter:
-            return StepDelimiter(c, next);
+            return StepDelimiter(c);
         case Kind::HereDoc:
-            return StepHereDoc(c, next);
+            return StepHereDoc(c);
         }
         return 1;
-    }
-
-    // Marks the word being read in a Code or Case frame as holding a quoted or expanded part.
-    void QuotedPartOfWord()
-    {
-        Frame& top = Top();
-        if (top.kind == Kind::Code || top.kind == Kind::Case) {
-            top.inWord = true;
-            top.word += kQuotedPart;
-        }
     }
 
     // "`" where no backquotes are open (Step ends open ones): opens new ones.
     std::size_t Backquote()
     {
-        const Frame& top = Top();
-        const bool inQuotedParameter = top.kind == Kind::Parameter && top.quoted;
-        QuotedPartOfWord();
+        const bool inQuotedParameter = Top().kind == Kind::Parameter && Top().quoted;
+        AddQuotedPart(true);
         Frame frame = CodeFrame(Opener::Backquote);
-        // Shells differ in what "\"" means in backquotes inside such an expansion.
         if (inQuotedParameter)
-            frame.unsafe = kInBackquotedExpansion;
-        Push(std::move(frame));
+            frame.unsafe = kInQuotedBackquotes;  // shells differ in what "\"" means there
+        // The shell takes the "\" out of "\\", "\`", "\$" (and "\"") before it reads the text.
+        for (std::size_t i = m_at + 1; i < m_text.size() && m_text[i] != '`'; ++i) {
+            if (m_text[i] != '\\')
+                continue;
+            const char next = i + 1 < m_text.size() ? m_text[i + 1] : '\0';
+            if (next == '\\' || next == '`' || next == '$' || next == '"')
+                frame.unsafe = kInEscapedBackquotes;
+            ++i;
+        }
+        m_frames.push_back(std::move(frame));
         return 1;
     }
 
-    // "$" and what may follow it.
-    std::size_t Dollar(char next, char afterNext)
+    void OpenArithmetic(char closer)
     {
-        const bool unquoted = !InDoubleQuotes() && Top().kind != Kind::Arithmetic;
-        QuotedPartOfWord();
-        if (next == '(' && afterNext == '(') {
-            Open(Kind::Arithmetic);
+        Frame frame;
+        frame.kind = Kind::Arithmetic;
+        frame.closer = closer;
+        m_frames.push_back(std::move(frame));
+    }
+
+    // "$" and what may follow it, outside here-documents.
+    std::size_t Dollar()
+    {
+        const char next = Peek(1);
+        const bool unquoted = Top().kind == Kind::Code || Top().kind == Kind::Case;
+        AddQuotedPart(true);
+        if (next == '(' && Peek(2) == '(') {
+            OpenArithmetic(')');
             return 3;
         }
         if (next == '(') {
-            Push(CodeFrame(Opener::Substitution));
+            m_frames.push_back(CodeFrame(Opener::Substitution));
+            return 2;
+        }
+        if (next == '[') {  // bash's old arithmetic
+            OpenArithmetic(']');
             return 2;
         }
         if (next == '{') {
             Frame frame;
             frame.kind = Kind::Parameter;
             frame.quoted = InDoubleQuotes();
-            Push(std::move(frame));
+            m_frames.push_back(std::move(frame));
             return 2;
         }
         if (next == '\'' && unquoted) {
@@ -495,11 +596,27 @@ private:
             Open(Kind::Double);
             return 2;
         }
+        return DollarName();
+    }
+
+    // "$NAME", "$1", "$?" or a lone "$".
+    std::size_t DollarName()
+    {
+        const char next = Peek(1);
+        if (IsNameStart(next)) {
+            std::size_t end = 2;
+            while (IsNameChar(Peek(end)))
+                ++end;
+            m_afterDollarName = true;
+            return end;
+        }
+        if (IsSpecialParameter(next))
+            return 2;
         m_afterDollar = true;
         return 1;
     }
 
-    std::size_t StepCode(char c, char next, char afterNext)
+    std::size_t StepCode(char c)
     {
         Frame& f = Top();
         if (f.comment) {
@@ -511,8 +628,19 @@ private:
         if (m_escaped) {
             m_escaped = false;
             if (c != '\n')
-                QuotedPartOfWord();  // "\" and a line end are no part of anything
+                AddToWord(c, true);
             return 1;
+        }
+        if (f.functionParens) {
+            if (c == ' ' || c == '\t')
+                return 1;
+            f.functionParens = false;
+            if (c == ')') {
+                StartCommand(f);  // the body, a compound command, follows
+                return 1;
+            }
+            Lose(kUnfollowable);
+            return 0;
         }
         switch (c) {
         case '\\':
@@ -520,19 +648,19 @@ private:
             return 1;
         case '\'':
         case '"':
-            QuotedPartOfWord();
+            AddQuotedPart(false);
             Open(c == '"' ? Kind::Double : Kind::Single);
             return 1;
         case '`':
             return Backquote();
         case '$':
-            return Dollar(next, afterNext);
+            return Dollar();
         case '#':
             if (!f.inWord) {
                 f.comment = true;
                 return 1;
             }
-            f.word += c;
+            AddToWord(c, false);
             return 1;
         case ' ':
         case '\t':
@@ -545,81 +673,120 @@ private:
             break;
         }
         if (c == ';' || c == '&' || c == '|' || c == '(' || c == ')' || c == '<' || c == '>') {
+            if ((c == '<' || c == '>') && f.inWord && f.word.find_first_not_of("0123456789") == std::string::npos) {
+                f.inWord = false;  // "2>": the number of a file descriptor, no word
+                f.word.clear();
+                f.literal.clear();
+            }
             EndWord();
-            return Operator(c, next, afterNext);
+            return Operator(c);
         }
-        f.inWord = true;
-        f.word += c;
+        AddToWord(c, false);
         return 1;
     }
 
     // An operator character in a Code or Case frame, the word before it ended.
-    std::size_t Operator(char c, char next, char afterNext)
+    std::size_t Operator(char c)
     {
         Frame& f = Top();
+        const char next = Peek(1);
         const bool inPatterns = f.kind == Kind::Case && f.casePhase == CasePhase::Pattern;
+        if (f.command.kind == CommandKind::Test && !inPatterns) {
+            // Inside [[ ]] these group and join its tests.
+            return (c == '&' && next == '&') || (c == '|' && next == '|') ? 2 : 1;
+        }
         switch (c) {
         case ';':
-            if (next == ';') {
-                if (f.kind == Kind::Case && f.casePhase == CasePhase::Body) {
-                    f.casePhase = CasePhase::Pattern;
-                    f.patternStart = true;
-                } else {
-                    Lose(kUnfollowable);
-                }
+            if (next == ';' && Peek(2) != '&' && f.kind == Kind::Case && f.casePhase == CasePhase::Body) {
+                f.casePhase = CasePhase::Pattern;
+                f.patternStart = true;
+                f.afterPatternParen = false;
                 return 2;
             }
-            f.commandStart = true;
+            if (next == ';' || next == '&') {
+                Lose(kUnfollowable);  // ";&" and ";;&" of some shells, or a stray ";;"
+                return 2;
+            }
+            StartCommand(f);
             return 1;
         case '&':
-            f.commandStart = true;
-            return 1;
+            StartCommand(f);
+            return next == '&' ? 2 : 1;
         case '|':
-            if (inPatterns)
-                f.patternStart = true;
-            else
-                f.commandStart = true;
-            return 1;
+            if (inPatterns) {
+                f.patternStart = false;  // "esac" after "|" is a pattern
+                return 1;
+            }
+            StartCommand(f);
+            return next == '|' || next == '&' ? 2 : 1;
         case '(':
-            if (inPatterns && f.patternStart)
-                return 1;  // the optional "(" before a pattern
+            if (inPatterns && f.patternStart && !f.afterPatternParen) {
+                f.afterPatternParen = true;  // the optional "(" before a pattern
+                return 1;
+            }
             if (f.kind == Kind::Case && f.casePhase != CasePhase::Body) {
                 Lose(kUnfollowable);
                 return 1;
             }
-            Push(CodeFrame(Opener::Subshell));
+            if (f.commandStart && next == '(') {
+                f.commandStart = false;
+                f.command.nameRead = true;
+                OpenArithmetic(')');
+                return 2;
+            }
+            if (f.commandStart) {
+                m_frames.push_back(CodeFrame(Opener::Subshell));
+                return 1;
+            }
+            if (f.command.nameRead && f.command.arguments == 0) {
+                f.functionParens = true;  // "name()": a function definition
+                return 1;
+            }
+            Lose(kUnfollowable);
             return 1;
         case ')':
             if (inPatterns) {
                 f.casePhase = CasePhase::Body;
-                f.commandStart = true;
+                StartCommand(f);
                 return 1;
             }
             if (f.kind == Kind::Code && (f.opener == Opener::Substitution || f.opener == Opener::Subshell)) {
                 const bool subshell = f.opener == Opener::Subshell;
                 Pop();
-                if (subshell)
+                if (subshell) {
                     Top().commandStart = false;
+                    Top().command.nameRead = true;
+                }
                 return 1;
             }
             Lose(kUnfollowable);
             return 1;
         case '<':
             if (next == '<') {
-                if (afterNext == '<') {
+                if (Peek(2) == '<') {
                     Lose(kUnfollowable);  // a here-string of some shells
                     return 3;
                 }
                 Frame frame;
                 frame.kind = Kind::Delimiter;
-                frame.stripTabs = afterNext == '-';
-                const std::size_t taken = frame.stripTabs ? 3 : 2;
-                Push(std::move(frame));
-                return taken;
+                frame.stripTabs = Peek(2) == '-';
+                frame.commandId = f.command.id;
+                m_frames.push_back(std::move(frame));
+                return Peek(2) == '-' ? 3 : 2;
             }
-            return next == '&' || next == '>' ? 2 : 1;  // "<&", "<>": a redirection, no command follows
+            if (next == '(') {
+                Lose(kUnfollowable);  // a process substitution of some shells
+                return 1;
+            }
+            f.redirectTarget = true;
+            return next == '&' || next == '>' ? 2 : 1;
         default:  // '>'
-            return next == '&' || next == '|' ? 2 : 1;  // ">&", ">|" likewise
+            if (next == '(') {
+                Lose(kUnfollowable);
+                return 1;
+            }
+            f.redirectTarget = true;
+            return next == '&' || next == '|' || next == '>' ? 2 : 1;
         }
     }
 
@@ -630,57 +797,223 @@ private:
         if (!f.inWord)
             return;
         const std::string word = std::move(f.word);
+        const std::string literal = std::move(f.literal);
+        const std::string macro = std::move(f.wordMacro);
         f.word.clear();
+        f.literal.clear();
+        f.wordMacro.clear();
         f.inWord = false;
-        const bool plain = word.find(kQuotedPart) == std::string::npos;
-        if (f.kind == Kind::Case) {
-            switch (f.casePhase) {
-            case CasePhase::Subject:
-                f.casePhase = CasePhase::In;
-                return;
-            case CasePhase::In:
-                if (plain && word == "in") {
-                    f.casePhase = CasePhase::Pattern;
-                    f.patternStart = true;
-                } else {
-                    Lose(kUnfollowable);
-                }
-                return;
-            case CasePhase::Pattern:
-                if (f.patternStart && plain && word == "esac") {
-                    Pop();
-                    Top().commandStart = false;
-                    return;
-                }
-                f.patternStart = false;
-                return;
-            case CasePhase::Body:
-                if (f.commandStart && plain && word == "esac") {
-                    Pop();
-                    Top().commandStart = false;
-                    return;
-                }
-                break;
-            }
+        if (f.redirectTarget) {
+            f.redirectTarget = false;
+            return;
         }
+        const bool plain = word.find(kQuotedPart) == std::string::npos;
+        if (f.kind == Kind::Case && f.casePhase != CasePhase::Body) {
+            CaseWord(f, word, plain);
+            return;
+        }
+        Command& cmd = f.command;
+        if (cmd.kind == CommandKind::Test) {
+            if (plain && word == "]]") {
+                cmd.kind = CommandKind::Plain;
+                return;
+            }
+            if (plain && IsOneOf(word, {"-eq", "-ne", "-lt", "-le", "-gt", "-ge", "-v", "-R"}))
+                cmd.numberTest = true;
+            if (cmd.numberTest && !cmd.testMacro.empty())
+                Refuse(cmd.testMacro, kInTest);
+            return;
+        }
+        if (!cmd.nameRead) {
+            NameWord(f, word, literal, plain);
+            return;
+        }
+        ++cmd.arguments;
+        switch (cmd.kind) {
+        case CommandKind::Shell:
+            ShellArgument(cmd, literal, macro);
+            break;
+        case CommandKind::Plain: {
+            const std::size_t slash = literal.rfind('/');
+            if (IsShell(slash == std::string::npos ? literal : literal.substr(slash + 1))) {
+                const std::size_t id = cmd.id;
+                const std::size_t arguments = cmd.arguments;
+                cmd = Command{};
+                cmd.id = id;
+                cmd.nameRead = true;
+                cmd.arguments = arguments;
+                cmd.kind = CommandKind::Shell;
+                cmd.startsShell = true;
+            }
+            break;
+        }
+        case CommandKind::Bracket:
+            if (IsOneOf(literal, {"-v", "-R"}))
+                cmd.numberTest = true;
+            if (cmd.numberTest && !cmd.testMacro.empty())
+                Refuse(cmd.testMacro, kInVariableName);
+            break;
+        case CommandKind::Declare:
+            if (literal.starts_with('-') && literal.find_first_of("inA") != std::string::npos)
+                cmd.declaresNames = true;
+            break;
+        case CommandKind::Printf:
+            cmd.printfName = cmd.arguments == 1 && literal == "-v";
+            break;
+        default:
+            break;
+        }
+    }
+
+    void CaseWord(Frame& f, const std::string& word, bool plain)
+    {
+        switch (f.casePhase) {
+        case CasePhase::Subject:
+            f.casePhase = CasePhase::In;
+            return;
+        case CasePhase::In:
+            if (plain && word == "in") {
+                f.casePhase = CasePhase::Pattern;
+                f.patternStart = true;
+            } else {
+                Lose(kUnfollowable);
+            }
+            return;
+        case CasePhase::Pattern:
+            if (f.patternStart && plain && word == "esac") {
+                if (f.afterPatternParen) {
+                    Lose(kUnfollowable);  // "(esac": shells differ
+                    return;
+                }
+                Pop();
+                Top().commandStart = false;
+                Top().command.nameRead = true;
+                return;
+            }
+            f.patternStart = false;
+            return;
+        case CasePhase::Body:
+            return;
+        }
+    }
+
+    // A word where a command's name may stand.
+    void NameWord(Frame& f, const std::string& word, const std::string& literal, bool plain)
+    {
+        Command& cmd = f.command;
         if (f.commandStart && plain) {
+            if (f.kind == Kind::Case && word == "esac") {
+                Pop();
+                Top().commandStart = false;
+                Top().command.nameRead = true;
+                return;
+            }
             if (word == "case") {
                 f.commandStart = false;
-                Open(Kind::Case);
+                cmd.nameRead = true;
+                Frame frame = CodeFrame(Opener::Line);
+                frame.kind = Kind::Case;
+                frame.commandStart = false;
+                m_frames.push_back(std::move(frame));
                 return;
             }
-            if (KeepsCommandStart(word) || IsAssignment(word))
+            if (word == "[[") {
+                f.commandStart = false;
+                cmd.nameRead = true;
+                cmd.kind = CommandKind::Test;
+                return;
+            }
+            if (KeepsCommandStart(word))
                 return;
         }
+        if ((f.commandStart || cmd.prefixOptions) && IsAssignment(word))
+            return;
         f.commandStart = false;
+        if (cmd.optionValue) {
+            cmd.optionValue = false;
+            return;
+        }
+        if (cmd.prefixOptions && literal.starts_with('-')) {
+            cmd.optionValue = literal == "-a" || literal == "-u";
+            return;
+        }
+        const std::size_t slash = literal.rfind('/');
+        const std::string name = slash == std::string::npos ? literal : literal.substr(slash + 1);
+        if (IsOneOf(name, {"exec", "command", "builtin", "nohup", "env"})) {
+            cmd.prefixOptions = true;  // the next word names the command
+            return;
+        }
+        cmd.prefixOptions = false;
+        cmd.nameRead = true;
+        if (name == "alias")
+            Lose(kUnfollowable);  // a later line may read a word as another command
+        if (name == "eval" || name == "trap")
+            cmd.kind = CommandKind::Eval;
+        else if (name == "let")
+            cmd.kind = CommandKind::Let;
+        else if (IsShell(name))
+            cmd.kind = CommandKind::Shell;
+        else if (name == "[" || name == "test")
+            cmd.kind = CommandKind::Bracket;
+        else if (IsOneOf(name, {"read", "unset", "getopts", "mapfile", "readarray", "wait"}))
+            cmd.kind = CommandKind::Names;
+        else if (IsOneOf(name, {"declare", "typeset", "local", "export", "readonly"}))
+            cmd.kind = CommandKind::Declare;
+        else if (name == "printf")
+            cmd.kind = CommandKind::Printf;
+        if (cmd.kind == CommandKind::Shell || name == "." || name == "source")
+            m_readsCommands.insert(cmd.id);
+    }
+
+    // An argument of a shell the line starts: its options, then its first operand, which is the
+    // script when a "-c" came before.
+    void ShellArgument(Command& cmd, const std::string& literal, const std::string& macro)
+    {
+        if (cmd.operandRead)
+            return;
+        if (cmd.optionArgument) {
+            cmd.optionArgument = false;
+            if (!macro.empty())
+                Refuse(macro, kInShellOptions);
+            return;
+        }
+        const char first = literal.empty() ? '\0' : literal.front();
+        if (!cmd.optionsEnded && (first == kValuePart || first == kExpansionPart)) {
+            // Could be an option, "-c" among them, or the script after one. After a program that
+            // only may start the shell it names, the word is taken for what it most likely is.
+            if (!macro.empty() && (cmd.scriptFlag || !cmd.startsShell))
+                Refuse(macro, cmd.scriptFlag ? kInShellScript : kInShellOptions);
+            if (cmd.startsShell && !macro.empty())
+                cmd.operandRead = true;
+            else
+                cmd.scriptFlag = true;
+            return;
+        }
+        if (!cmd.optionsEnded && (first == '-' || first == '+') && literal != "-") {
+            if (!macro.empty() && !cmd.startsShell)
+                Refuse(macro, kInShellOptions);
+            if (literal == "--") {
+                cmd.optionsEnded = true;
+            } else if (literal.starts_with("--")) {
+                cmd.optionArgument = literal == "--rcfile" || literal == "--init-file";
+            } else {
+                if (first == '-' && literal.find('c') != std::string::npos)
+                    cmd.scriptFlag = true;
+                cmd.optionArgument = literal.find_first_of("oO") != std::string::npos;
+            }
+            return;
+        }
+        cmd.operandRead = true;
+        if (cmd.scriptFlag && !macro.empty())
+            Refuse(macro, kInShellScript);
     }
 
     // A line end in a Code or Case frame: the here-documents of the line begin.
     std::size_t NewLine()
     {
         Frame& f = Top();
-        if (f.kind == Kind::Code || f.casePhase == CasePhase::Body)
-            f.commandStart = true;
+        if ((f.kind == Kind::Code || f.casePhase == CasePhase::Body) && f.command.kind != CommandKind::Test)
+            StartCommand(f);
         if (m_pending.empty())
             return 1;
         for (const PendingHereDoc& pending : m_pending) {
@@ -697,28 +1030,18 @@ private:
             frame.delimiter = pending->delimiter;
             frame.delimiterQuoted = pending->quoted;
             frame.stripTabs = pending->stripTabs;
-            Push(std::move(frame));
+            frame.readAsCommands = m_readsCommands.count(pending->commandId) > 0;
+            m_frames.push_back(std::move(frame));
         }
         m_pending.clear();
         return 1;
     }
 
-    std::size_t StepAnsiC(char c)
-    {
-        Frame& f = Top();
-        if (f.escapedNext)
-            f.escapedNext = false;
-        else if (c == '\\')
-            f.escapedNext = true;
-        else if (c == '\'')
-            Pop();
-        return 1;
-    }
-
-    std::size_t StepDouble(char c, char next, char afterNext)
+    std::size_t StepDouble(char c)
     {
         if (m_escaped) {
             m_escaped = false;
+            AddToWord(c, true);
             return 1;
         }
         switch (c) {
@@ -731,13 +1054,14 @@ private:
         case '`':
             return Backquote();
         case '$':
-            return Dollar(next, afterNext);
+            return Dollar();
         default:
+            AddToWord(c, true);
             return 1;
         }
     }
 
-    std::size_t StepParameter(char c, char next, char afterNext)
+    std::size_t StepParameter(char c)
     {
         Frame& f = Top();
         if (f.parameterPhase == ParameterPhase::Name) {
@@ -745,7 +1069,7 @@ private:
                 Pop();
                 return 1;
             }
-            if (!f.nameStarted && c == '#' && IsNameChar(next))
+            if (!f.nameStarted && c == '#' && IsNameChar(Peek(1)))
                 return 1;  // "${#name}", the length
             if (IsNameChar(c) || (!f.nameStarted && IsSpecialParameter(c))) {
                 f.nameStarted = true;
@@ -764,8 +1088,10 @@ private:
                 f.patternOperator = true;
                 return 1;
             }
+            // "${!x}", "${x[1]}", "${x/a/b}", "${x^}" ...: forms of some shells, read differently.
             f.parameterPhase = ParameterPhase::Unknown;
             f.unsafe = kInParameterForm;
+            Lose(kUnfollowable);
             return 0;
         }
         if (f.parameterPhase == ParameterPhase::Colon) {
@@ -773,8 +1099,9 @@ private:
                 f.parameterPhase = ParameterPhase::Word;
                 return 1;
             }
-            f.parameterPhase = ParameterPhase::Unknown;  // a substring, in some shells arithmetic
+            f.parameterPhase = ParameterPhase::Unknown;  // a substring, arithmetic in bash
             f.unsafe = kInParameterForm;
+            Lose(kUnfollowable);
             return 0;
         }
         if (m_escaped) {
@@ -789,7 +1116,7 @@ private:
             m_escaped = true;
             return 1;
         case '$':
-            return Dollar(next, afterNext);
+            return Dollar();
         case '`':
             return Backquote();
         case '"':
@@ -805,26 +1132,41 @@ private:
         }
     }
 
-    std::size_t StepArithmetic(char c, char next, char afterNext)
+    std::size_t StepArithmetic(char c)
     {
         Frame& f = Top();
         switch (c) {
         case '(':
-            ++f.depth;
+        case '[':
+            if (c == '(' || f.closer == ']')
+                ++f.depth;
             return 1;
         case ')':
+            if (f.closer == ']') {
+                f.depth -= f.depth > 0 ? 1 : 0;
+                return 1;
+            }
             if (f.depth > 0) {
                 --f.depth;
                 return 1;
             }
-            if (next == ')') {
+            if (Peek(1) == ')') {
                 Pop();
                 return 2;
             }
             Lose(kUnfollowable);  // "$((" that was a substitution after all
             return 1;
+        case ']':
+            if (f.closer == ']') {
+                if (f.depth == 0) {
+                    Pop();
+                    return 1;
+                }
+                --f.depth;
+            }
+            return 1;
         case '$':
-            return Dollar(next, afterNext);
+            return Dollar();
         case '`':
             return Backquote();
         case '"':
@@ -837,9 +1179,8 @@ private:
         }
     }
 
-    std::size_t StepDelimiter(char c, char next)
+    std::size_t StepDelimiter(char c)
     {
-        static_cast<void>(next);
         Frame& f = Top();
         if (f.escapedNext) {
             f.escapedNext = false;
@@ -867,8 +1208,8 @@ private:
         if (ends && !f.delimiterStarted && (c == ' ' || c == '\t'))
             return 1;  // blanks before the word
         if (ends) {
+            PendingHereDoc pending{f.delimiter, f.delimiterQuoted, f.stripTabs, 0, f.commandId};
             const bool started = f.delimiterStarted;
-            PendingHereDoc pending{f.delimiter, f.delimiterQuoted, f.stripTabs, 0};
             Pop();
             pending.depth = m_frames.size();
             if (started)
@@ -884,13 +1225,15 @@ private:
         } else if (c == '\\') {
             f.delimiterQuoted = true;
             f.escapedNext = true;
+        } else if (c == '$' || c == '`') {
+            Lose(kUnfollowable);  // an end word with an expansion: shells differ
         } else {
             f.delimiter += c;
         }
         return 1;
     }
 
-    std::size_t StepHereDoc(char c, char next)
+    std::size_t StepHereDoc(char c)
     {
         Frame& f = Top();
         if (f.atLineStart && f.stripTabs && c == '\t')
@@ -899,15 +1242,12 @@ private:
         if (c == '\n') {
             m_escaped = false;
             if (f.lineText == f.delimiter) {
-                if (f.lineHasValue)
-                    RefuseEndingHereDoc();
                 Pop();
                 if (Top().kind != Kind::HereDoc)
-                    Top().commandStart = true;
+                    StartCommand(Top());
                 return 1;
             }
             f.lineText.clear();
-            f.lineHasValue = false;
             f.atLineStart = true;
             return 1;
         }
@@ -919,25 +1259,28 @@ private:
             return 1;
         }
         if (c == '\\') {
-            if (next == '\n')
-                Lose(kUnfollowable);  // a continued line in a here-document
             m_escaped = true;
-        } else if (c == '`' || (c == '$' && (next == '(' || next == '{'))) {
-            f.unsafe = kAfterHereDocExpansion;
+        } else if (c == '`' || (c == '$' && (Peek(1) == '(' || Peek(1) == '{' || Peek(1) == '['))) {
+            f.unsafe = kAfterHereDocExpansion;  // what it holds is not followed
         } else if (c == '$') {
-            m_afterDollar = true;
+            const std::size_t taken = DollarName();
+            f.lineText.append(m_text.substr(m_at + 1, taken - 1));
+            return taken;
         }
         return 1;
     }
 
+    std::string_view m_text;
+    std::size_t m_at = 0;
     std::vector<Frame> m_frames;
     std::vector<PendingHereDoc> m_pending;
-    bool m_escaped = false;      // the last character was a "\" that escapes the next
-    bool m_afterDollar = false;  // the last character was a "$" that a name would follow
-    char m_lastChar = 0;
-    const char* m_lost = nullptr;  // why the reading can no longer be trusted
-    bool m_valueEndedHereDoc = false;
-    std::string m_lastName;  // of the last macro written
+    std::set<std::size_t> m_readsCommands;  // the commands that are shells, by id
+    std::size_t m_nextCommand = 1;
+    bool m_escaped = false;          // the last character was a "\" that escapes the next
+    bool m_afterDollar = false;      // the last character was a "$" that a name would follow
+    bool m_afterDollarName = false;  // the last characters were "$NAME"
+    const char* m_lost = nullptr;    // why the reading can no longer be trusted
+    std::string m_firstMacro;
     std::string m_refusal;
 };
 
@@ -951,19 +1294,6 @@ std::size_t MacroAt(std::string_view text)
 }
 
 }  // namespace
-
-std::string ShellSingleQuoted(std::string_view value)
-{
-    std::string text = "'";
-    for (char c : value) {
-        if (c == '\'')
-            text += "'\\''";
-        else
-            text += c;
-    }
-    text += '\'';
-    return text;
-}
 
 std::string ExpandMacroText(std::string_view params, const ToolMacroValues& values)
 {
@@ -981,40 +1311,39 @@ std::string ExpandMacroText(std::string_view params, const ToolMacroValues& valu
     return result;
 }
 
+std::vector<std::pair<std::string, std::string>> ToolLineEnvironment(const ToolMacroValues& values)
+{
+    std::vector<std::pair<std::string, std::string>> environment;
+    for (std::size_t macro = 0; macro < values.size(); ++macro)
+        environment.emplace_back(kToolMacroVariables[macro], values[macro]);
+    return environment;
+}
+
 bool ExpandToolLineForShell(std::string_view command, std::string_view params, const ToolMacroValues& values,
                             std::string& line, std::string& refusal)
 {
-    ShellLine shell;
     // The command is no part of the expansion, but it sets where the parameters begin.
-    line = std::string(command) + " ";
-    for (std::size_t at = 0; at < line.size();)
-        at += shell.Follow(line, at);
-    for (std::size_t at = 0; at < params.size();) {
-        const std::size_t macro = params[at] == '%' ? MacroAt(params.substr(at)) : ToolMacroNames.size();
+    const std::string text = std::string(command) + " " + std::string(params);
+    const std::size_t paramsAt = command.size() + 1;
+    ShellReader shell(text);
+    line.clear();
+    for (std::size_t at = 0; at < text.size() && !shell.Refused();) {
+        const std::size_t macro =
+            at >= paramsAt && text[at] == '%' ? MacroAt(std::string_view(text).substr(at)) : ToolMacroNames.size();
         if (macro < ToolMacroNames.size()) {
-            std::string text;
-            if (!shell.Insert(ToolMacroNames[macro], values[macro], text)) {
-                refusal = shell.Refusal();
-                line.clear();
-                return false;
-            }
-            line += text;
+            std::string reference;
+            if (shell.Insert(ToolMacroNames[macro], kToolMacroVariables[macro], values[macro].empty(), reference))
+                line += reference;
             at += std::string_view(ToolMacroNames[macro]).size();
             continue;
         }
-        const std::size_t taken = shell.Follow(params, at);
-        line += params.substr(at, taken);
+        const std::size_t taken = shell.Follow(at);
+        line.append(text, at, taken);
         at += taken;
-        if (shell.ValueEndedHereDoc()) {
-            refusal = shell.Refusal();
-            line.clear();
-            return false;
-        }
     }
-    if (!shell.Finish()) {
-        refusal = shell.Refusal();
-        line.clear();
-        return false;
-    }
-    return true;
+    if (shell.Finish())
+        return true;
+    refusal = shell.Refusal();
+    line.clear();
+    return false;
 }

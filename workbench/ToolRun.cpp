@@ -41,12 +41,14 @@ ToolRunCheck PrepareToolRun(const CProjectInfo& project, int tool, const std::st
         ShowWorkbenchMessage(kNoCommandText);
         return ToolRunCheck::NoCommand;
     }
+    const ToolMacroValues values = project.MacroValues(docPath, entry.mainFile);
     std::string refusal;
-    if (!ExpandToolLineForShell(entry.command, entry.params, project.MacroValues(docPath, entry.mainFile),
-                                launch.commandLine, refusal)) {
+    if (!ExpandToolLineForShell(entry.command, entry.params, values, launch.commandLine, refusal)) {
         ShowWorkbenchMessage(kToolLineRefusedText + refusal + ".");
         return ToolRunCheck::Refused;
     }
+    launch.shownLine = entry.command + " " + ExpandMacroText(entry.params, values);
+    launch.environment = ToolLineEnvironment(values);
     launch.workingDirectory = project.GetProjDir();
     launch.updateDocs = entry.updateDocs == 1;
     return ToolRunCheck::Ready;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 class CProjectInfo;
@@ -8,11 +9,14 @@ class CProjectInfo;
 // output window, and the reading of the message lines a double click opens.
 
 // One run as the windows start it: "/bin/sh -c <commandLine>" in `workingDirectory` (empty: the
-// program's own current folder), its standard input the null device, its standard output and
-// standard error merged into the output window.
+// program's own current folder) with `environment` added to the program's own, its standard input
+// the null device, its standard output and standard error merged into the output window.
 struct ToolLaunch {
-    std::string name;              // what the status bar calls the run: the tool's name
-    std::string commandLine;       // the command, a blank, the expanded params
+    std::string name;         // what the status bar calls the run: the tool's name
+    std::string commandLine;  // the command, a blank, the params with each macro a reference to its variable
+    std::string shownLine;    // what the output window shows: the command, a blank, the params with the values
+    // The variables that carry the values of the macros to the shell, byte for byte.
+    std::vector<std::pair<std::string, std::string>> environment;
     std::string workingDirectory;  // the project directory as stored
     bool updateDocs = false;       // offer the modified documents for saving first
 };
@@ -21,14 +25,15 @@ enum class ToolRunCheck {
     Ready,
     NoTool,     // the tool number is not 0..2
     NoCommand,  // "error: please check parameters" was shown
-    Refused,    // a value cannot be quoted safely where the params put it: kToolLineRefusedText was shown
+    Refused,    // a macro stands where the shell would read its value as code: kToolLineRefusedText was shown
 };
 
 // Builds the run of `tool` of `project` for the document at `docPath` ("" for none or a document
-// never saved): only the params are expanded, each value quoted for the shell
-// (ExpandToolLineForShell); the command line is command + " " + params, the blank there even when
-// the params are empty. A line in which a value cannot be quoted safely does not run: the
-// message says why.
+// never saved): only the params are expanded. The values of the macros go to the shell in its
+// environment (ToolLineEnvironment) and the command line refers to them (ExpandToolLineForShell);
+// the line shown is command + " " + the params expanded as text, the blank there even when the
+// params are empty. A line with a macro where the shell would read its value as code does not run:
+// the message says which and why.
 ToolRunCheck PrepareToolRun(const CProjectInfo& project, int tool, const std::string& docPath, ToolLaunch& launch);
 
 inline constexpr const char* kNoCommandText = "error: please check parameters";

@@ -56,8 +56,8 @@ int main(int argc, char** argv)
             arguments.push_back(GrTextFromQt(argument));
         if (!sequence.Start(GrTextFromQt(QApplication::applicationFilePath()), arguments)) {
             // A second instance that handed over its file, or a start-up that ended: status 0 for
-            // the second instance.
-            const bool second = sequence.Trace().back() == "end: second instance";
+            // the second instance whose file the first took.
+            const bool second = sequence.Trace().back() == "end: second instance" && !host.HandOverRefused();
             sequence.Shutdown();
             GrProfileStore::SetCurrent(nullptr);
             return second ? 0 : 1;

@@ -1,7 +1,10 @@
 // Saving a file keeps what the file is beyond its bytes: links, hard links, owner, permissions.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,6 +34,7 @@ protected:
     void TearDown() override
     {
         platform::SetFileCommitHook({});
+        platform::SetFileSaveStepHook({});
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(folder);
     }
@@ -194,6 +198,148 @@ TEST_F(FileSave, ASaveStoppedBeforeTheRenameLeavesTheOldFile)
     EXPECT_EQ(seenTemp, "new");
     EXPECT_EQ(Read(Path("f")), "old");
     EXPECT_EQ(EntryCount(), 2u) << "the folder real/ and f: the temporary file is removed";
+}
+
+// The umask of this process, read the way that leaves it as it is.
+mode_t CurrentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
+}
+
+// Nobody but the owner can read the new text before the file has its final permissions.
+TEST_F(FileSave, TheTemporaryFileIsPrivateUntilWrittenAndThenGetsTheFilesPermissions)
+{
+    struct Case {
+        const char* name;
+        int oldMode;  // -1: no file yet
+        mode_t finalMode;
+    };
+    const Case cases[] = {
+        {"a file only its owner reads", 0600, 0600},
+        {"a file its group reads", 0640, 0640},
+        {"a file everyone reads", 0644, 0644},
+        {"a new file", -1, static_cast<mode_t>(0666 & ~CurrentUmask())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Path("f"));
+        if (c.oldMode >= 0) {
+            Write(Path("f"), "old");
+            ASSERT_EQ(::chmod(Path("f").c_str(), static_cast<mode_t>(c.oldMode)), 0);
+        }
+        int createdMode = -1;
+        off_t createdSize = -1;
+        platform::SetFileSaveStepHook([&](platform::FileSaveStep step, const std::string& path) {
+            if (step != platform::FileSaveStep::TemporaryCreated)
+                return;
+            const struct stat status = Status(path);
+            createdMode = static_cast<int>(status.st_mode & 07777);
+            createdSize = status.st_size;
+        });
+        int committedMode = -1;
+        platform::SetFileCommitHook([&](const std::string& tempPath, const std::string&) {
+            committedMode = static_cast<int>(Status(tempPath).st_mode & 07777);
+            return true;
+        });
+        ASSERT_TRUE(platform::SaveFileContent(Path("f"), "secret"));
+        EXPECT_EQ(createdMode, 0600);
+        EXPECT_EQ(createdSize, 0);
+        EXPECT_EQ(committedMode, static_cast<int>(c.finalMode)) << "the mode comes before the name";
+        EXPECT_EQ(static_cast<int>(Status(Path("f")).st_mode & 07777), static_cast<int>(c.finalMode));
+        EXPECT_EQ(Read(Path("f")), "secret");
+    }
+}
+
+// A file with a second hard link is written in place; what stands at its name when it is opened
+// must be the file the save chose, never a link put there since nor another file.
+TEST_F(FileSave, AFileWrittenInPlaceIsTheFileTheSaveChose)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FileSave&)> replace;  // puts something else at "f"
+        const char* other;                       // a file that must keep its text
+        const char* otherText;
+    };
+    const Case cases[] = {
+        {"a link to another file", [](FileSave& t) {
+             fs::remove(t.Path("f"));
+             fs::create_symlink(t.Path("victim"), t.Path("f"));
+         }, "victim", "victim's text"},
+        {"another file renamed over it", [](FileSave& t) {
+             Write(t.Path("g"), "other file");
+             fs::rename(t.Path("g"), t.Path("f"));
+         }, "f", "other file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder / "real");
+        Write(Path("f"), "old text");
+        fs::create_hard_link(Path("f"), Path("real/link"));
+        Write(Path("victim"), "victim's text");
+        bool replaced = false;
+        platform::SetFileSaveStepHook([&](platform::FileSaveStep step, const std::string&) {
+            if (step == platform::FileSaveStep::InPlaceOpen && !replaced) {
+                replaced = true;
+                c.replace(*this);
+            }
+        });
+        std::string error;
+        EXPECT_FALSE(platform::SaveFileContent(Path("f"), "new", &error));
+        EXPECT_TRUE(replaced);
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(Read(Path(c.other)), c.otherText);
+        EXPECT_EQ(Read(Path("real/link")), "old text");
+    }
+}
+
+// A save that the system stops half-way (here a limit on the size of files) leaves the old bytes:
+// in place they are written back, through a rename the old file was never touched. Run in a child
+// process, which alone gets the limit.
+TEST_F(FileSave, ASaveThatFailsHalfWayLeavesTheOldBytes)
+{
+    struct Case {
+        const char* name;
+        bool inPlace;  // a second hard link makes the save write in place
+    };
+    const Case cases[] = {{"in place", true}, {"through a rename", false}};
+    constexpr rlim_t kLimit = 4096;
+    const std::string oldText(100, 'o');
+    const std::string newText(3 * kLimit, 'n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder / "real");
+        Write(Path("f"), oldText);
+        if (c.inPlace)
+            fs::create_hard_link(Path("f"), Path("real/link"));
+        const std::size_t entries = EntryCount();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Past the limit a write fails (EFBIG) instead of ending the process.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{kLimit, kLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(2);
+            std::string error;
+            const bool saved = platform::SaveFileContent(Path("f"), newText, &error);
+            ::_exit(saved ? 3 : error.empty() ? 4 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the save reported success, 4: no error text";
+        EXPECT_EQ(Read(Path("f")), oldText);
+        EXPECT_EQ(EntryCount(), entries) << "no temporary file is left";
+        if (c.inPlace) {
+            EXPECT_EQ(Read(Path("real/link")), oldText);
+        }
+    }
 }
 
 }  // namespace

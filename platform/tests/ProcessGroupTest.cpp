@@ -87,34 +87,42 @@ TEST(ProcessGroup, AGroupThatIsGoneOrInvalidIsNotSignalled)
 }
 
 // A program ended by a signal ends the groups it registered: here a child process that started a
-// tool group, registered it and waits to be killed.
+// tool group, registered it and waits to be killed. The same when the program watches for end
+// requests itself and ends as the signal asks: one way of taking the signals serves both.
 TEST(ProcessGroup, AProgramEndedBySIGTERMEndsTheGroupsItRegistered)
 {
-    int ids[2];
-    ASSERT_EQ(pipe(ids), 0);
-    const pid_t program = fork();
-    if (program == 0) {
+    for (const bool watching : {false, true}) {
+        SCOPED_TRACE(watching ? "the program watches for end requests" : "no watcher");
+        int ids[2];
+        ASSERT_EQ(pipe(ids), 0);
+        const pid_t program = fork();
+        if (program == 0) {
+            close(ids[0]);
+            const pid_t tool = StartShellGroup("sleep 30 & sleep 30; wait");
+            platform::EndGroupWithProgram(tool);
+            if (watching)
+                static platform::EndRequestWatcher watcher([](int signalNumber) { platform::EndAsSignalled(signalNumber); });
+            [[maybe_unused]] const ssize_t written = write(ids[1], &tool, sizeof tool);
+            for (;;)
+                pause();
+        }
+        close(ids[1]);
+        pid_t tool = 0;
+        ASSERT_EQ(read(ids[0], &tool, sizeof tool), static_cast<ssize_t>(sizeof tool));
         close(ids[0]);
-        const pid_t tool = StartShellGroup("sleep 30 & sleep 30; wait");
-        platform::EndGroupWithProgram(tool);
-        [[maybe_unused]] const ssize_t written = write(ids[1], &tool, sizeof tool);
-        for (;;)
-            pause();
-    }
-    close(ids[1]);
-    pid_t tool = 0;
-    ASSERT_EQ(read(ids[0], &tool, sizeof tool), static_cast<ssize_t>(sizeof tool));
-    close(ids[0]);
-    ASSERT_TRUE(WaitForMembers(tool, 3));
+        ASSERT_TRUE(WaitForMembers(tool, 3));
 
-    ASSERT_EQ(kill(program, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(program, &status, 0), program);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + 60s;  // a hang guard
-    while (platform::ProcessGroupExists(tool) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
-    EXPECT_TRUE(platform::LiveProcessGroupMembers(tool).empty());
+        ASSERT_EQ(kill(program, SIGTERM), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(program, &status, 0), program);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + 60s;  // a hang guard
+        while (platform::ProcessGroupExists(tool) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_TRUE(platform::LiveProcessGroupMembers(tool).empty());
+        if (!platform::LiveProcessGroupMembers(tool).empty())
+            platform::KillProcessGroup(tool);
+    }
 }
 
 TEST(ProcessGroup, OnlyGroupsOfTheirOwnAreRegistered)

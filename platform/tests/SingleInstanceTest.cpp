@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,6 +47,16 @@ int Connect(const SingleInstance& instance)
     std::strncpy(address.sun_path, instance.SocketPath().c_str(), sizeof address.sun_path - 1);
     EXPECT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     return socket;
+}
+
+// Sends `message` from `sender` on a thread of its own while this thread takes what `first`
+// receives, as two programs would: the sender waits for the first to take its message.
+std::pair<SingleInstance::Handed, std::vector<std::string>> SendBeside(SingleInstance& sender, const std::string& message,
+                                                                      SingleInstance& first)
+{
+    auto sent = std::async(std::launch::async, [&] { return sender.Send(message); });
+    std::vector<std::string> messages = WaitForMessages(first, 60000);
+    return {sent.get(), messages};
 }
 
 class SingleInstanceTest : public ::testing::Test {
@@ -106,7 +118,7 @@ TEST_F(SingleInstanceTest, SecondInstanceHandsItsMessageToTheFirst)
     const pid_t first = StartFirst("a", report);
     SingleInstance second("a", folder.string());
     ASSERT_EQ(second.Acquire(), SingleInstance::Role::Second);
-    ASSERT_TRUE(second.Send("[open(\"/tmp/x.dbr\")]"));
+    ASSERT_EQ(second.Send("[open(\"/tmp/x.dbr\")]"), SingleInstance::Handed::Taken);
     EXPECT_EQ(ReadAll(report[0]), "[open(\"/tmp/x.dbr\")]");
     int status = 0;
     ASSERT_EQ(::waitpid(first, &status, 0), first);
@@ -138,8 +150,9 @@ TEST_F(SingleInstanceTest, LockOfAKilledInstanceIsRecovered)
     // And it listens: a third instance reaches it.
     SingleInstance third("a", folder.string());
     ASSERT_EQ(third.Acquire(), SingleInstance::Role::Second);
-    ASSERT_TRUE(third.Send("hello"));
-    EXPECT_EQ(WaitForMessages(next, 5000), std::vector<std::string>{"hello"});
+    const auto [handed, messages] = SendBeside(third, "hello", next);
+    EXPECT_EQ(handed, SingleInstance::Handed::Taken);
+    EXPECT_EQ(messages, std::vector<std::string>{"hello"});
 }
 
 TEST_F(SingleInstanceTest, ConnectionsThatSendNothingHoldUpNoOtherSender)
@@ -156,8 +169,9 @@ TEST_F(SingleInstanceTest, ConnectionsThatSendNothingHoldUpNoOtherSender)
     EXPECT_TRUE(first.TakeMessages().empty());
     EXPECT_EQ(first.WatchedDescriptors().size(), 22u);
     SingleInstance second("a", folder.string());
-    ASSERT_TRUE(second.Send("[go]"));
-    EXPECT_EQ(WaitForMessages(first, 5000), std::vector<std::string>{"[go]"});
+    const auto [handed, messages] = SendBeside(second, "[go]", first);
+    EXPECT_EQ(handed, SingleInstance::Handed::Taken);
+    EXPECT_EQ(messages, std::vector<std::string>{"[go]"});
     // The half message completes when its sender finishes.
     ASSERT_EQ(::send(halfway, "\"x\")]", 5, MSG_NOSIGNAL), 5);
     ::close(halfway);
@@ -187,14 +201,18 @@ TEST_F(SingleInstanceTest, AMessageOfTheMaximumSizeIsTakenAndALongerOneRefused)
         const pid_t child = ::fork();
         if (child == 0) {
             SingleInstance second("a", folder.string());
-            ::_exit(second.Send(message) ? 0 : 1);
+            ::_exit(second.Send(message) == SingleInstance::Handed::Taken ? 0 : 1);
         }
-        const std::vector<std::string> messages = WaitForMessages(first, c.taken ? 5000 : 300);
+        const std::vector<std::string> messages = WaitForMessages(first, c.taken ? 60000 : 300);
         EXPECT_EQ(messages.size(), c.taken ? 1u : 0u);
         if (!messages.empty()) {
             EXPECT_EQ(messages[0].size(), c.bytes);
         }
-        ::waitpid(child, nullptr, 0);
+        // The sender knows whether its message was taken.
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.taken ? 0 : 1);
         EXPECT_TRUE(first.WatchedDescriptors().size() == 1u);
     }
 }
@@ -202,7 +220,37 @@ TEST_F(SingleInstanceTest, AMessageOfTheMaximumSizeIsTakenAndALongerOneRefused)
 TEST_F(SingleInstanceTest, SendWithoutAFirstInstanceFails)
 {
     SingleInstance lonely("none", folder.string());
-    EXPECT_FALSE(lonely.Send("x", 100));
+    EXPECT_EQ(lonely.Send("x", 100), SingleInstance::Handed::NotReached);
+}
+
+// A first instance that reads a message and drops it, or one that is sent more than it takes, is
+// never taken for having received it.
+TEST_F(SingleInstanceTest, AMessageTheFirstDropsIsNotReportedAsHandedOver)
+{
+    SingleInstance second("a", folder.string());
+    // A listener in the first's place that reads everything and closes without a word.
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, second.SocketPath().c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    auto dropped = std::async(std::launch::async, [listener] {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        char buffer[4096];
+        size_t total = 0;
+        ssize_t got;
+        while ((got = ::read(connection, buffer, sizeof buffer)) > 0)
+            total += static_cast<size_t>(got);
+        ::close(connection);
+        return total;
+    });
+    const std::string message(100000, 'm');
+    EXPECT_EQ(second.Send(message), SingleInstance::Handed::Refused);
+    EXPECT_EQ(dropped.get(), message.size());
+    ::close(listener);
+    // Longer than a first instance takes: not sent at all.
+    EXPECT_EQ(second.Send(std::string(SingleInstance::kMaxMessageBytes + 1, 'm')), SingleInstance::Handed::Refused);
 }
 
 TEST_F(SingleInstanceTest, AnotherUserIsRefused)
@@ -219,7 +267,7 @@ TEST_F(SingleInstanceTest, AnotherUserIsRefused)
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(2);
         SingleInstance intruder("a", folder.string());
-        ::_exit(intruder.Send("[open(\"/tmp/evil.dbr\")]", 500) ? 0 : 1);
+        ::_exit(intruder.Send("[open(\"/tmp/evil.dbr\")]", 500) == SingleInstance::Handed::Taken ? 0 : 1);
     }
     EXPECT_TRUE(WaitForMessages(first, 1000).empty());
     ::waitpid(child, nullptr, 0);

@@ -5,9 +5,11 @@
 // Standard output is written through at the end of each command only on a terminal; to a file or a
 // pipe it is buffered, and written out before every wait (a delay, a wait for the target, a question,
 // an extension program) and at the end, so a reader that follows it sees everything up to the wait.
-// Ended from outside (Ctrl+C, SIGTERM, SIGHUP), it stops the play at its next line or progress step,
-// writes out what it holds and then ends as the signal asks; a second such signal ends it at once,
-// after writing out what the standard output buffers.
+// Ended from outside (Ctrl+C, SIGTERM, SIGHUP), it stops the play at its next line or progress step
+// (an extension program it waits for is ended too), writes out what it holds and then ends as the
+// signal asks. A second such signal ends it at once, and so does a write that its reader has not
+// taken a second after the request (a reader that stopped reading): what is not written then is
+// lost.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -16,6 +18,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "debugger/app/frame/CDebrixApp.h"
@@ -47,6 +51,55 @@ constexpr int kExitUsage = 2;
 // Rows of memory a MEM prints.
 constexpr int kMemoryRows = 8;
 
+
+// How long a write to standard output or error may stand still, once the end is requested, before
+// the program ends without it.
+constexpr auto kStalledWrite = std::chrono::seconds(1);
+
+// The write to standard output or error under way: its number, 0 while none. Set by the main
+// thread around each write, read by the thread that ends the program when a write stands still.
+std::atomic<uint64_t> g_writeUnderWay{0};
+
+// Runs `write` (of standard output or error) marked as the write under way.
+template <typename Write>
+void MarkedWrite(Write&& write)
+{
+    static uint64_t s_writes = 0;
+    const uint64_t outer = g_writeUnderWay.load();
+    g_writeUnderWay.store(++s_writes);
+    std::forward<Write>(write)();
+    g_writeUnderWay.store(outer);
+}
+
+void WriteOut(const std::string& text, FILE* stream)
+{
+    MarkedWrite([&] { std::fwrite(text.data(), 1, text.size(), stream); });
+}
+
+void FlushOut()
+{
+    MarkedWrite([] { std::fflush(stdout); });
+}
+
+// After a request to end: the play stops at its next step and writes out what it holds, unless a
+// write stands still, its reader taking nothing; then the program ends as `signalNumber` asks. Waits
+// for no lock, so a thread blocked in a write holding one cannot stop it.
+[[noreturn]] void EndWhenAWriteStandsStill(int signalNumber)
+{
+    uint64_t watched = 0;
+    auto since = std::chrono::steady_clock::now();
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const uint64_t write = g_writeUnderWay.load();
+        const auto now = std::chrono::steady_clock::now();
+        if (write == 0 || write != watched) {
+            watched = write;
+            since = now;
+        } else if (now - since >= kStalledWrite) {
+            platform::EndAsSignalled(signalNumber);
+        }
+    }
+}
 
 void Usage()
 {
@@ -103,7 +156,7 @@ public:
     void WriteOutBeforeWait()
     {
         WritePending();
-        std::fflush(stdout);
+        FlushOut();
     }
     bool WaitForMessage(uint32_t maxMs) override
     {
@@ -130,7 +183,8 @@ public:
     }
 
     // From any thread: the end of the program was requested by `signalNumber`. A wait for a message or
-    // a sleep ends at once.
+    // a sleep ends at once. The two locks it takes are held by the other threads only to change a
+    // value or a queue, never across a wait or a write, so it never waits long for them.
     void RequestEnd(int signalNumber)
     {
         {
@@ -229,38 +283,35 @@ int main(int argc, char** argv)
         [](const std::string& text) {
             const bool isAscii = std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
             if (isAscii) {
-                std::fwrite(text.data(), 1, text.size(), stdout);
+                WriteOut(text, stdout);
                 return;
             }
             // Read as the panes read it: valid UTF-8 as it stands, any other byte as its Latin-1 character.
-            const std::string utf8 = GrToUtf8(text);
-            std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+            WriteOut(GrToUtf8(text), stdout);
         },
         [&errorBoxes](const std::string& text) {
             // Each box's text arrives ended by a line break.
             ++errorBoxes;
-            std::fflush(stdout);
-            std::fwrite(text.data(), 1, text.size(), stderr);
+            FlushOut();
+            WriteOut(text, stderr);
         },
         [toTerminal] {
             if (toTerminal)
-                std::fflush(stdout);
+                FlushOut();
         });
-    // Before any thread starts: the interface's threads must leave the signals to the watcher.
+    // The watching thread never waits for the output streams: the main thread may hold their locks
+    // in a write its reader does not take.
     std::atomic<bool> endRequested{false};
     platform::EndRequestWatcher endWatcher([&ui, &endRequested](int signalNumber) {
-        if (endRequested.exchange(true)) {
-            // Asked again: the play did not come to a stop, so what is written out is what the
-            // stream holds.
-            std::fflush(stdout);
-            platform::EndAsSignalled(signalNumber);
-        }
+        if (endRequested.exchange(true))
+            platform::EndAsSignalled(signalNumber);  // asked again: at once
         ui.RequestEnd(signalNumber);
+        std::thread(EndWhenAWriteStandsStill, signalNumber).detach();
     });
     ui.SetAnswerYes(answerYes);
     ui.SetQuestionSink([](const std::string& text) {
-        std::fflush(stdout);
-        std::fwrite(text.data(), 1, text.size(), stderr);
+        FlushOut();
+        WriteOut(text, stderr);
     });
 
     // The 8051 front end brings its target model and the simulated 8051 as the default interface.
@@ -325,7 +376,7 @@ int main(int argc, char** argv)
             ui.PumpPosted();
         }
         ui.FlushPanes();
-        std::fflush(stdout);
+        FlushOut();
         if (errorBoxes > 0)
             status = kExitFailed;
         app.Shutdown();

@@ -1,11 +1,14 @@
 #include "syntaxdef/ui/CSectionViewDlg.h"
 
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "grlib/ui/GrCloseButton.h"
 #include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrPaneFont.h"
 
 namespace {
 // The tab stop of the text in average character widths: words up to about 19 characters line up
@@ -20,13 +23,14 @@ CSectionViewDlg::CSectionViewDlg(const std::string& text, QWidget* parent)
     m_text->setObjectName(QStringLiteral("sectionViewText"));
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_text->setFont(GrDesktopFixedFont());
     m_text->setTabStopDistance(m_text->fontMetrics().averageCharWidth() * kTabStopChars);
     QString shown = GrTextToQt(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_text->setPlainText(shown);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    GrLookAsClose(buttons->button(QDialogButtonBox::Close));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

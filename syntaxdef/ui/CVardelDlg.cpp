@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "grlib/ui/GrCloseButton.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "syntaxdef/ui/ByteLineEdit.h"
 #include "syntaxdef/ui/CAboutDlg.h"
@@ -24,7 +25,7 @@ namespace {
 
 // The labels of the main rows with their mnemonics, in the order of kMainStyleRows.
 constexpr const char* kMainRowLabels[] = {
-    "&background", "s&ource", "&numbers", "s&pecial-chars", "str&ing-delimiter", "c&har-delimiter", "co&mment-line",
+    "bac&kground", "s&ource", "num&bers", "s&pecial-chars", "str&ing-delimiter", "char-delimi&ter", "co&mment-line",
 };
 static_assert(sizeof kMainRowLabels / sizeof kMainRowLabels[0] == kMainStyleCount);
 
@@ -106,7 +107,8 @@ CVardelDlg::CVardelDlg(VardelUi& ui, QWidget* parent) : QDialog(parent), m_model
     m_buttons = new QDialogButtonBox(this);
     QPushButton* about = m_buttons->addButton(QStringLiteral("&About Vardel..."), QDialogButtonBox::HelpRole);
     about->setObjectName(QStringLiteral("about"));
-    QPushButton* close = m_buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    QPushButton* close = m_buttons->addButton(QDialogButtonBox::Close);
+    GrLookAsClose(close);
     close->setObjectName(QStringLiteral("close"));
     // Enter closes the program, as it always has; done() asks first when changes are unsaved.
     close->setDefault(true);
@@ -179,7 +181,7 @@ QWidget* CVardelDlg::BuildMainSettings()
     grid->setContentsMargins(0, 0, 0, 0);
 
     m_load = MakeButton("&Load Lex-File", "loadLexFile", panel);
-    m_save = MakeButton("&Save Lex-File", "saveLexFile", panel);
+    m_save = MakeButton("Save Lex-&File", "saveLexFile", panel);
     auto* files = new QHBoxLayout;
     files->addWidget(m_load);
     files->addWidget(m_save);
@@ -240,7 +242,7 @@ QWidget* CVardelDlg::BuildSections()
     m_updateSection = MakeButton("&update selected section", "updateSection", panel);
     m_sectionName = new ByteLineEdit(ByteLineEdit::Kind::Text, panel);
     m_sectionName->setObjectName(QStringLiteral("sectionName"));
-    m_addSection = MakeButton("add new sec&tion", "addSection", panel);
+    m_addSection = MakeButton("add &new section", "addSection", panel);
     // Kept as the section's help flag, never shown: a section saved with help texts gets the
     // flag anyway.
     m_withHelp = new QCheckBox(QStringLiteral("with help"), panel);
@@ -254,7 +256,7 @@ QWidget* CVardelDlg::BuildSections()
     style->addWidget(m_sectionColour);
     style->addWidget(m_sectionBold);
     style->addStretch(1);
-    grid->addWidget(MakeLabel("section-&color", m_sectionColour, panel), 0, 0);
+    grid->addWidget(MakeLabel("&section-color", m_sectionColour, panel), 0, 0);
     grid->addLayout(style, 0, 1);
     grid->addWidget(m_updateSection, 0, 2);
     grid->addWidget(MakeLabel("section-nam&e", m_sectionName, panel), 1, 0);

@@ -119,6 +119,41 @@ TEST_F(DialogModels, SourceFileListIsSortedAndRefusesPrefixes)
     EXPECT_EQ(list.Entries(), (Names{"/src/A.inc", "/src/main.a51", "/src/main.a51x"}));
 }
 
+// A name with a line break or a tab would break the project file and the menus: refused where it
+// is added, with a message that says why, and never taken into a project.
+TEST_F(DialogModels, NamesWithALineBreakOrATabAreRefusedWithAReason)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string says;  // "" when the name is taken
+    };
+    const Case cases[] = {
+        {"plain", "/src/main.a51", ""},
+        {"blank inside", "/src/my main.a51", ""},
+        {"line feed", "/src/a\nb.a51", "The file name \"/src/a\\nb.a51\" holds a line break"},
+        {"carriage return", "/src/a\rb.a51", "The file name \"/src/a\\rb.a51\" holds a line break"},
+        {"tab", "/src/a\tb.a51", "The file name \"/src/a\\tb.a51\" holds a tab"},
+        {"both", "/src/\ta\n.a51", "The file name \"/src/\\ta\\n.a51\" holds a line break and a tab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        const bool refused = !c.says.empty();
+        EXPECT_EQ(FileNameRefusal(c.file).rfind(c.says, 0), 0u);
+        EXPECT_EQ(FileNameRefusal(c.file).empty(), !refused);
+        SourceFileList list;
+        EXPECT_EQ(list.Add(c.file), !refused);
+        EXPECT_EQ(list.Entries().empty(), refused);
+        ASSERT_EQ(ui.messages.size(), refused ? 1u : 0u);
+        if (refused)
+            EXPECT_EQ(ui.messages[0].text, FileNameRefusal(c.file));
+        CProjectInfo project;
+        EXPECT_EQ(project.AddFile(c.file), !refused);
+        EXPECT_EQ(project.Files().empty(), refused);
+    }
+}
+
 TEST_F(DialogModels, ProjectDialogOkStoresSortedFilesWithoutDuplicates)
 {
     CProjectInfo project;

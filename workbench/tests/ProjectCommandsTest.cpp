@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "WorkbenchTestSupport.h"
 #include "workbench/IdeLexer.h"
 #include "workbench/IdeSettings.h"
+#include "workbench/IdeStartup.h"
 #include "workbench/ProjectCommands.h"
 #include "workbench/ProjectInfo.h"
 
@@ -177,13 +180,97 @@ TEST_F(ProjectCommands, OpenProjectOffersUnsavedChangesFirst)
     }
 }
 
-TEST_F(ProjectCommands, OpenProjectKeepsTheDocumentsWhenItsLexerFails)
+// A project whose lexer file cannot be read opens whole, coloured by the default lexer, after a
+// message that names the lexer file and says what is wrong with it; never half-opened in silence.
+TEST_F(ProjectCommands, AProjectWithABrokenLexerOpensWholeAndSaysWhy)
 {
-    WriteTextFile(Folder() + "nolex.ide", "[PROJ]\nVersion=1\nProjName=nolex\nLexFile=missing.ini\n");
-    EXPECT_EQ(OpenProjectPath(host, Folder() + "nolex.ide"), 0);
-    EXPECT_EQ(host.log, Log{});
-    EXPECT_EQ(theProject.GetName(), "nolex");
-    EXPECT_EQ(theProject.IsOpen(), 1);
+    theIdeSettings.defLexFile = "asm.ini";
+    struct Case {
+        const char* name;
+        std::string lexer;  // the lexer file's text; none: no file
+        std::string says;
+    };
+    const Case cases[] = {
+        {"missing", "", "can't find " + IniPath("broken.ini")},
+        {"no version", "[MAIN]\n[SECTIONS]\ncount=1\nsection_1=k\n[k]\ncount=1\nk_1=while\n",
+         "The lexer file " + IniPath("broken.ini") + " is no lexer definition: [MAIN] has no Version."},
+        {"no sections", "[MAIN]\nVersion=1.00.000\n",
+         "The lexer file " + IniPath("broken.ini") + " has no keyword sections: [SECTIONS] count is missing or 0."},
+        {"gap", "[MAIN]\nVersion=1.00.000\n[SECTIONS]\ncount=3\nsection_1=k\nsection_3=k\n[k]\ncount=1\nk_1=while\n",
+         "The lexer file " + IniPath("broken.ini") + " has a gap in [SECTIONS]: section_2 is missing or empty, but count is 3."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(IniPath("broken.ini"));
+        if (!c.lexer.empty())
+            WriteTextFile(IniPath("broken.ini"), c.lexer);
+        WriteTextFile(Folder() + "broken.ide", "[PROJ]\nVersion=1\nProjName=broken\nLexFile=broken.ini\n"
+                                               "[TOOLS]\nToolCmd_1=make\n");
+        ClearKeywords();
+        AddKeyword("while", "", 1, 0);  // a word of the lexer used before
+        ui.messages.clear();
+        host.log.clear();
+        EXPECT_EQ(OpenProjectPath(host, Folder() + "broken.ide"), 1);
+        EXPECT_EQ(ui.MessageTexts(),
+                  std::vector<std::string>{c.says + "\n\nThe project's files are coloured by the default lexer instead."});
+        EXPECT_EQ(host.log, (Log{"close", "tree: broken", "clear output"}));
+        EXPECT_EQ(theProject.GetName(), "broken");
+        EXPECT_TRUE(theProject.HasToolCommand(0));
+        std::string word = "while";
+        std::string help;
+        EXPECT_EQ(FindKeywordHelp(word, help), 0) << "the words of the lexer before are gone";
+        word = "mov";
+        EXPECT_EQ(FindKeywordHelp(word, help), 1) << "the default lexer colours";
+    }
+}
+
+// A project without a lexer file of its own whose default lexer is broken: one message, and the
+// built-in definition colours (no keywords).
+TEST_F(ProjectCommands, ABrokenDefaultLexerLeavesTheBuiltInDefinition)
+{
+    WriteTextFile(IniPath("gap.ini"), "[MAIN]\nVersion=1.00.000\n[SECTIONS]\ncount=2\nsection_2=k\n[k]\ncount=1\nk_1=while\n");
+    theIdeSettings.defLexFile = "gap.ini";
+    WriteTextFile(Folder() + "plain.ide", "[PROJ]\nVersion=1\nProjName=plain\nLexFile=\n");
+    AddKeyword("mov", "", 1, 0);
+    EXPECT_EQ(OpenProjectPath(host, Folder() + "plain.ide"), 1);
+    EXPECT_EQ(ui.MessageTexts(),
+              std::vector<std::string>{"The lexer file " + IniPath("gap.ini") +
+                                       " has a gap in [SECTIONS]: section_1 is missing or empty, but count is 2."
+                                       "\n\nThe project's files are coloured by the built-in definition instead."});
+    for (const auto& bucket : KeywordBuckets())
+        EXPECT_TRUE(bucket.empty());
+    EXPECT_EQ(theIdeLexer.commentLine, "//");
+}
+
+// Opened, restarted with it as the start project, or after Edit Project > OK: the same words.
+TEST_F(ProjectCommands, AProjectIsColouredTheSameHoweverItWasOpened)
+{
+    WriteTextFile(IniPath("c.ini"),
+                  "[MAIN]\nVersion=1.00.000\n[SECTIONS]\ncount=1\nsection_1=k\n[k]\ncount=2\nk_1=while\nk_2=int\n");
+    WriteTextFile(Folder() + "c.ide", "[PROJ]\nVersion=1\nProjName=c\nLexFile=c.ini\n");
+    theIdeSettings.defLexFile = "asm.ini";
+    auto words = [] {
+        std::vector<std::string> found;
+        for (const auto& bucket : KeywordBuckets())
+            for (const KeywordEntry& entry : bucket)
+                found.push_back(entry.lowerWord);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> expected{"int", "while"};
+
+    LoadStartupLexer("asm.ini", "tool.tdf");
+    ASSERT_EQ(OpenProjectPath(host, Folder() + "c.ide"), 1);
+    EXPECT_EQ(words(), expected) << "Open Project";
+
+    LoadStartupLexer("asm.ini", "tool.tdf");
+    theIdeSettings.startPrjFile = Folder() + "c.ide";
+    ASSERT_EQ(OpenStartProject(), StartProject::Loaded);
+    EXPECT_EQ(words(), expected) << "start project";
+
+    host.editInDialog = nullptr;
+    OnEditProject(host);
+    EXPECT_EQ(words(), expected) << "Edit Project > OK";
 }
 
 TEST_F(ProjectCommands, EditProjectChangesTheProjectFileOnlyOnOk)
@@ -234,12 +321,11 @@ TEST_F(ProjectCommands, TheProjectOpenedOrCreatedLastBecomesTheStartProject)
     ReadSettings();
     const std::string settings = Folder() + "Quorbel.ini";
     WriteTextFile(Folder() + "other.ide", "[PROJ]\nVersion=1\nProjName=other\nLexFile=asm.ini\n");
-    WriteTextFile(Folder() + "nolex.ide", "[PROJ]\nVersion=1\nProjName=nolex\nLexFile=missing.ini\n");
 
     ASSERT_EQ(OpenProjectPath(host, Folder() + "other.ide"), 1);
     EXPECT_NE(ReadTextFile(settings).find("startPrjFile=" + Folder() + "other.ide"), std::string::npos);
 
-    EXPECT_EQ(OpenProjectPath(host, Folder() + "nolex.ide"), 0);
+    EXPECT_EQ(OpenProjectPath(host, Folder() + "gone.ide"), 0);
     ui.dialogAnswers = {""};
     EXPECT_EQ(OpenProjectPath(host, ""), 0);
     EXPECT_EQ(theIdeSettings.startPrjFile, Folder() + "other.ide");

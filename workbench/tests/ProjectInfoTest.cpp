@@ -232,17 +232,45 @@ TEST_F(ProjectFile, LoadingAMissingFileGivesAnOpenEmptyProject)
         << "the lexer reader's message about the empty lexer name";
 }
 
-TEST_F(ProjectFile, LoadingAddsTheProjectsKeywordsToThoseLoaded)
+// Only the project's lexer colours it: the words of the lexer loaded before are gone, however
+// the project is loaded. Reading a project only for its tools leaves the colouring alone.
+TEST_F(ProjectFile, LoadingReplacesTheKeywordsOfTheLexerBefore)
 {
-    AddKeyword("nop", "", 1, 0);
     WriteLexer("p.ini");
     WriteTextFile(IniPath("p.ide"), "[PROJ]\nLexFile=p.ini\n");
-    CProjectInfo temporary;
-    EXPECT_EQ(temporary.LoadProject("p.ide"), 1);
-    int length = 3;
-    TextStyle style;
-    EXPECT_EQ(FindKeyword("nop", length, style), 1);
-    EXPECT_EQ(FindKeyword("mov", length, style), 1);
+    struct Case {
+        const char* name;
+        ProjectLexer lexer;
+        bool nopStays;
+        bool movAdded;
+    };
+    const Case cases[] = {
+        {"applied", ProjectLexer::Apply, false, true},
+        {"tools only", ProjectLexer::Ignore, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearKeywords();
+        AddKeyword("nop", "", 1, 0);
+        CProjectInfo temporary;
+        EXPECT_EQ(temporary.LoadProject("p.ide", c.lexer), 1);
+        int length = 3;
+        TextStyle style;
+        EXPECT_EQ(FindKeyword("nop", length, style), c.nopStays ? 1 : 0);
+        length = 3;
+        EXPECT_EQ(FindKeyword("mov", length, style), c.movAdded ? 1 : 0);
+    }
+}
+
+// A project file that is not there is not loaded: the record stays as it was.
+TEST_F(ProjectFile, OpeningAMissingProjectFileChangesNothing)
+{
+    CProjectInfo project;
+    project.SetName("kept");
+    EXPECT_EQ(project.OpenProjectFile(Folder() + "gone.ide"), 0);
+    EXPECT_EQ(project.GetName(), "kept");
+    EXPECT_EQ(project.IsOpen(), 0);
+    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{"can't find " + Folder() + "gone.ide"}));
 }
 
 TEST_F(ProjectFile, SaveFailuresAreReported)
@@ -258,6 +286,27 @@ TEST_F(ProjectFile, SaveFailuresAreReported)
     EXPECT_EQ(project.SaveProject("p.ide"), 0) << "a later write that fails is no success";
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ReadTextFile(IniPath("p.ide")).find("break"), std::string::npos);
+}
+
+// A project file whose name holds a line break or a tab would become the start project in the
+// settings file: neither saved nor opened under that name, with the reason.
+TEST_F(ProjectFile, AProjectNameWithALineBreakOrATabIsRefused)
+{
+    for (const std::string name : {"a\nb.ide", "a\tb.ide"}) {
+        SCOPED_TRACE(name);
+        ui.messages.clear();
+        const std::string path = Folder() + name;
+        CProjectInfo project;
+        project.SetName("kept");
+        ui.dialogAnswers.push_back(path);
+        EXPECT_EQ(project.SaveProjectAs(true), 0);
+        EXPECT_FALSE(PathExists(path));
+        EXPECT_EQ(project.GetPath(), "");
+        WriteTextFile(path, "[PROJ]\nProjName=odd\n");
+        EXPECT_EQ(project.OpenProjectFile(path), 0);
+        EXPECT_EQ(project.GetName(), "kept");
+        EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{FileNameRefusal(path), FileNameRefusal(path)}));
+    }
 }
 
 TEST_F(ProjectFile, SaveProjectAsAsksForANameWhenNeeded)
@@ -311,11 +360,12 @@ TEST_F(ProjectFile, StartProject)
     WriteLexer("p.ini");
     WriteTextFile(IniPath("good.ide"), "[PROJ]\nProjName=good\nLexFile=p.ini\n");
     WriteTextFile(Folder() + "nolexer.ide", "[PROJ]\nProjName=nolexer\nLexFile=none.ini\n");
+    WriteLexer(theIdeSettings.defLexFile);
     const Case cases[] = {
         {"none set", "", StartProject::NotSet, 0},
         {"missing", "gone.ide", StartProject::NotFound, 1},
         {"bare name in ini/", "good.ide", StartProject::Loaded, 0},
-        {"full path, lexer missing", Folder() + "nolexer.ide", StartProject::LoadFailed, 1},
+        {"full path, lexer missing", Folder() + "nolexer.ide", StartProject::Loaded, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,7 +376,8 @@ TEST_F(ProjectFile, StartProject)
         EXPECT_EQ(ui.messages.size(), c.messages);
         EXPECT_EQ(theProject.IsOpen(), c.expected == StartProject::Loaded || c.expected == StartProject::LoadFailed);
     }
-    EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{"can't find " + IniPath("none.ini")}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("can't find " + IniPath("none.ini") + "\n\n", 0), 0u) << ui.messages[0].text;
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ protected:
         return std::system(line.c_str()) == 0;
     }
     std::string LastOutput() { return ReadTextFile(Folder() + "out.txt"); }
+    // Runs a tool line in Folder() as the tool runner does: its variables in the environment.
+    bool RunTool(const ToolLaunch& launch)
+    {
+        for (const auto& [name, value] : launch.environment)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        return Run("cd '" + Folder() + "' && " + launch.commandLine);
+    }
 
     // The words of keyword section `section` of a shipped lexer, in file order.
     static Words SectionWords(const std::string& lexer, const std::string& section)
@@ -291,7 +298,7 @@ TEST_F(ShippedFiles, TheDefaultToolsBuildAssembleAndMakeInAFolderWithABlankAndAS
         ToolLaunch launch;
         ASSERT_EQ(PrepareToolRun(theProject, c.tool, c.document, launch), ToolRunCheck::Ready);
         // The tools run in the project's folder; without a project, in the folder current at start.
-        EXPECT_TRUE(Run("cd '" + Folder() + "' && " + launch.commandLine)) << launch.commandLine << LastOutput();
+        EXPECT_TRUE(RunTool(launch)) << launch.commandLine << LastOutput();
         EXPECT_TRUE(PathExists(c.output)) << launch.commandLine << LastOutput();
         EXPECT_FALSE(PathExists(Folder() + "planted"));
     }
@@ -321,7 +328,7 @@ TEST_F(ShippedFiles, TheDefaultToolsMessagesNameTheFileAndLine)
         SCOPED_TRACE(theProject.Tool(c.tool).name);
         ToolLaunch launch;
         ASSERT_EQ(PrepareToolRun(theProject, c.tool, c.document, launch), ToolRunCheck::Ready);
-        Run("cd '" + Folder() + "' && " + launch.commandLine);
+        RunTool(launch);
         std::istringstream output(LastOutput());
         std::string line;
         while (std::getline(output, line) && !line.starts_with(c.message)) {

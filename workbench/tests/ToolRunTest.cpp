@@ -30,14 +30,16 @@ TEST_F(ToolRun, PreparesTheCommandLine)
         std::string docPath;
         ToolRunCheck check;
         std::string commandLine;
+        std::string shownLine;
         bool updateDocs;
     };
     const Case cases[] = {
-        {"params expanded", 0, "/prj/src/ok.c", ToolRunCheck::Ready, "sdcc -c /prj/src/ok.c", false},
-        {"a document never saved", 0, "", ToolRunCheck::Ready, "sdcc -c .", false},
-        {"empty params keep the blank", 1, "/prj/a.c", ToolRunCheck::Ready, "make ", true},
-        {"no command", 2, "/prj/a.c", ToolRunCheck::NoCommand, "", false},
-        {"no such tool", 3, "/prj/a.c", ToolRunCheck::NoTool, "", false},
+        {"params expanded", 0, "/prj/src/ok.c", ToolRunCheck::Ready,
+         "sdcc -c \"${QUORBEL_PATH}\"\"${QUORBEL_TITLE}\".\"${QUORBEL_EXT}\"", "sdcc -c /prj/src/ok.c", false},
+        {"a document never saved", 0, "", ToolRunCheck::Ready, "sdcc -c .", "sdcc -c .", false},
+        {"empty params keep the blank", 1, "/prj/a.c", ToolRunCheck::Ready, "make ", "make ", true},
+        {"no command", 2, "/prj/a.c", ToolRunCheck::NoCommand, "", "", false},
+        {"no such tool", 3, "/prj/a.c", ToolRunCheck::NoTool, "", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,9 +47,12 @@ TEST_F(ToolRun, PreparesTheCommandLine)
         ToolLaunch launch;
         EXPECT_EQ(PrepareToolRun(project, c.tool, c.docPath, launch), c.check);
         EXPECT_EQ(launch.commandLine, c.commandLine);
+        EXPECT_EQ(launch.shownLine, c.shownLine);
         if (c.check == ToolRunCheck::Ready) {
             EXPECT_EQ(launch.workingDirectory, "/prj/");
             EXPECT_EQ(launch.updateDocs, c.updateDocs);
+            EXPECT_EQ(launch.environment,
+                      ToolLineEnvironment(project.MacroValues(c.docPath, project.Tool(c.tool).mainFile)));
         }
         const std::vector<std::string> expectedMessages =
             c.check == ToolRunCheck::NoCommand ? std::vector<std::string>{kNoCommandText} : std::vector<std::string>{};
@@ -55,8 +60,26 @@ TEST_F(ToolRun, PreparesTheCommandLine)
     }
 }
 
-// A line in which a value cannot be quoted safely never runs, and the message says why.
-TEST_F(ToolRun, ALineThatCannotBeQuotedSafelyIsRefused)
+// The values go to the tool in its environment byte for byte, UTF-8 or not; the line shown has
+// them as text.
+TEST_F(ToolRun, TheValuesGoInTheEnvironmentByteForByte)
+{
+    CProjectInfo project;
+    project.SetToolField(0, kToolCommand, "cc");
+    project.SetToolField(0, kToolParams, "%Path%Title.%Ext \xc3\xbc");
+    ToolLaunch launch;
+    ASSERT_EQ(PrepareToolRun(project, 0, "/d\xfc/caf\xe9$(>PWN).c", launch), ToolRunCheck::Ready);
+    EXPECT_EQ(launch.commandLine, "cc \"${QUORBEL_PATH}\"\"${QUORBEL_TITLE}\".\"${QUORBEL_EXT}\" \xc3\xbc");
+    EXPECT_EQ(launch.shownLine, "cc /d\xfc/caf\xe9$(>PWN).c \xc3\xbc");
+    const std::vector<std::pair<std::string, std::string>> variables(launch.environment.begin() + 3,
+                                                                     launch.environment.end());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"QUORBEL_PATH", "/d\xfc/"}, {"QUORBEL_TITLE", "caf\xe9$(>PWN)"}, {"QUORBEL_EXT", "c"}};
+    EXPECT_EQ(variables, expected);
+}
+
+// A line in which the shell would read a value as code never runs, and the message says why.
+TEST_F(ToolRun, ALineThatWouldRunAValueIsRefused)
 {
     CProjectInfo project;
     project.SetToolField(0, kToolCommand, "echo");
@@ -65,8 +88,9 @@ TEST_F(ToolRun, ALineThatCannotBeQuotedSafelyIsRefused)
     EXPECT_EQ(PrepareToolRun(project, 0, "/prj/x$(>PWN).a51", launch), ToolRunCheck::Refused);
     EXPECT_EQ(launch.commandLine, "");
     EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{std::string(kToolLineRefusedText) +
-                                                          "%Title stands in an arithmetic expansion $(( )), where no "
-                                                          "value can be quoted safely for the shell."});
+                                                          "%Title stands in arithmetic ($(( )), $[ ], (( )) or let), "
+                                                          "which the shell evaluates, running any $( ) a value "
+                                                          "holds."});
 }
 
 TEST(ToolErrorText, AddsTheSystemMessageOrSaysThereIsNone)
@@ -82,7 +106,7 @@ TEST(ToolExitText, SaysTheExitStatusOrTheSignal)
     EXPECT_EQ(ToolExitText(false, 0), "\r\nProcess ended with exit status 0.\r\n");
     EXPECT_EQ(ToolExitText(false, 2), "\r\nProcess failed with exit status 2.\r\n");
     EXPECT_EQ(ToolExitText(true, 9), "\r\nProcess ended by signal 9.\r\n");
-    for (const std::string text : {ToolExitText(false, 1), ToolExitText(true, 15), std::string(kCancelledText)})
+    for (const std::string& text : {ToolExitText(false, 1), ToolExitText(true, 15), std::string(kCancelledText)})
         EXPECT_EQ(text.find("success"), std::string::npos) << text;
 }
 

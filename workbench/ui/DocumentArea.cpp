@@ -17,6 +17,7 @@
 #include "workbench/ui/QuorbelView.h"
 #include "workbench/ui/SettingsDialog.h"
 #include "workbench/IdeSettings.h"
+#include "workbench/ProjectInfo.h"
 #include "workbench/WorkbenchPaths.h"
 
 namespace {
@@ -168,6 +169,12 @@ QuorbelView* DocumentArea::OpenDocumentFile(const QString& path)
         Activate(view);
         return view;
     }
+    // Opened, dropped or named on the command line: a name the recent files and the menus
+    // cannot keep is refused before anything is read.
+    if (const std::string refusal = FileNameRefusal(PathFromQt(path)); !refusal.empty()) {
+        ShowWorkbenchMessage(refusal);
+        return nullptr;
+    }
     auto document = std::make_unique<QuorbelDocument>(QString(), this);
     QString error;
     if (!document->Load(path, &error)) {
@@ -270,6 +277,10 @@ bool DocumentArea::SaveDocumentAs(QuorbelDocument* document)
     const std::string path = RunFileDialog(FileDialogRequest::Kind::Save, "Save As", proposed, TextFromQt(DocumentFilter()));
     if (path.empty())
         return false;
+    if (const std::string refusal = FileNameRefusal(path); !refusal.empty()) {
+        ShowWorkbenchMessage(refusal);
+        return false;
+    }
     QString error;
     if (!document->Save(PathToQt(path), &error)) {
         ShowWorkbenchMessage(TextFromQt(QStringLiteral("Cannot save %1:\n%2").arg(PathToQt(path), error)));

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "grlib/ui/GrCloseButton.h"
 #include "grlib/ui/GrFindLayout.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/ui/QuorbelView.h"
@@ -91,8 +92,9 @@ void FindDialog::FindNext()
     options.matchCase = m_matchCase->isChecked();
     options.wholeWord = m_wholeWord->isChecked();
     options.down = !m_up->isChecked();
-    if (FindNextInView(m_view))
-        accept();
+    // The dialog stays for the next hit, as Replace does: an Enter meant for it never reaches the
+    // editor, where it would replace the selected match by a line break.
+    FindNextInView(m_view);
 }
 
 ReplaceDialog::ReplaceDialog(QuorbelView& view, QWidget* parent) : QDialog(parent), m_view(view)
@@ -121,7 +123,7 @@ ReplaceDialog::ReplaceDialog(QuorbelView& view, QWidget* parent) : QDialog(paren
     m_findNext = buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::ActionRole);
     m_replace = buttons->addButton(QStringLiteral("&Replace"), QDialogButtonBox::ActionRole);
     m_replaceAll = buttons->addButton(QStringLiteral("Replace &All"), QDialogButtonBox::ActionRole);
-    buttons->addButton(QDialogButtonBox::Close);
+    GrLookAsClose(buttons->addButton(QDialogButtonBox::Close));
     m_findNext->setDefault(true);
     connect(m_findNext, &QPushButton::clicked, this, &ReplaceDialog::FindNext);
     connect(m_replace, &QPushButton::clicked, this, &ReplaceDialog::Replace);

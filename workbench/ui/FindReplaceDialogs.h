@@ -16,7 +16,8 @@ class QuorbelView;
 bool FindNextInView(QuorbelView& view);
 
 // Find: the text (the selection, or the last text), match case, whole word and the direction.
-// "Find Next" stores the options, looks once and closes when found.
+// "Find Next" (also Enter) stores the options and selects the next match; the dialog stays open
+// for the next hit until Cancel or Esc.
 class FindDialog : public QDialog {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "grlib/ui/GrPaneFont.h"
 #include "workbench/ui/QuorbelLexer.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/LexerColours.h"
@@ -24,7 +25,9 @@ OutputWindow::OutputWindow(QWidget* parent) : QPlainTextEdit(parent)
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setLineWrapMode(QPlainTextEdit::NoWrap);
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Tool messages line up in columns: the desktop's fixed font, or a fixed-pitch one where the
+    // desktop's is not, as in every pane that shows code.
+    setFont(GrDesktopFixedFont());
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QPalette colours = palette();
     colours.setColor(QPalette::Base, ColourOfRgb(ColourFromNumber(kBackgroundColour)));

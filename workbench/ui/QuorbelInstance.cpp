@@ -35,9 +35,19 @@ QuorbelInstance::Start QuorbelInstance::Begin(const std::vector<ShellRequest>& r
             *m_instance, [this](const std::string& message) { MessageArrived(message); });
         return Start::Run;
     case platform::SingleInstance::Role::Second:
-        // A Quorbel that cannot hand its files over opens them itself.
-        if (!requests.empty() && instance->Send(HandOverMessage(requests)))
+        if (requests.empty())
+            return Start::Run;
+        switch (instance->Send(HandOverMessage(requests))) {
+        case platform::SingleInstance::Handed::Taken:
             return Start::HandedOver;
+        case platform::SingleInstance::Handed::Refused:
+            // The running Quorbel may have opened some of them: opening them here too would
+            // give two windows on one file.
+            return Start::Refused;
+        case platform::SingleInstance::Handed::NotReached:
+            // The lock is held but nobody listens: open them here rather than not at all.
+            return Start::Run;
+        }
         return Start::Run;
     case platform::SingleInstance::Role::Failed:
         // No safe place for the lock: run alone rather than not at all.

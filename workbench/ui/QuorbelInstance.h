@@ -21,6 +21,7 @@ public:
     enum class Start {
         Run,         // this is the Quorbel that runs (the first, or one that cannot tell)
         HandedOver,  // the running Quorbel took the requests: this one ends
+        Refused,     // a Quorbel runs but did not take the requests: this one says so and ends
     };
 
     QuorbelInstance();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +43,22 @@ int main(int argc, char** argv)
     const std::vector<ShellRequest> requests = CommandLineRequests(arguments, PathFromQt(QDir::currentPath()));
     // A Quorbel started with files while another runs hands them over; a tour runs on its own.
     QuorbelInstance instance;
-    if (screenshots.isEmpty() && instance.Begin(requests) == QuorbelInstance::Start::HandedOver)
-        return 0;
+    if (screenshots.isEmpty()) {
+        switch (instance.Begin(requests)) {
+        case QuorbelInstance::Start::HandedOver:
+            return 0;
+        case QuorbelInstance::Start::Refused: {
+            const QString text = QStringLiteral("The running Quorbel did not take the %1 file(s) given to it; "
+                                                "open them from its File menu.")
+                                     .arg(requests.size());
+            std::fprintf(stderr, "Quorbel: %s\n", text.toLocal8Bit().constData());
+            CurrentPrompts()->ShowMessage(PathFromQt(text), "", WorkbenchUi::Icon::Error);
+            return 1;
+        }
+        case QuorbelInstance::Start::Run:
+            break;
+        }
+    }
 
     const QString programName = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
     // Started where no ini/ folder is (from the desktop), the shipped files beside the program serve.

@@ -68,8 +68,7 @@ QuorbelView::QuorbelView(QuorbelDocument* document, QWidget* parent)
     // A pixel above and below each line keeps underscores from being cut off.
     SendScintilla(SCI_SETEXTRAASCENT, 1UL);
     SendScintilla(SCI_SETEXTRADESCENT, 1UL);
-    m_font = QFont(EditorFaceName(theIdeSettings.FontName), ViewFontSize(theIdeSettings.FontSize));
-    m_font.setStyleHint(QFont::TypeWriter);
+    m_font = CodeFont(EditorFaceName(theIdeSettings.FontName), ViewFontSize(theIdeSettings.FontSize));
     ApplyLexerSettings();
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { emit PositionChanged(PositionText()); });
     // The editor's own line-count notice needs the modification notices switched off above; the
@@ -109,8 +108,7 @@ QuorbelDocument* QuorbelView::Document() const
 
 void QuorbelView::ApplySettingsFont(int pointSize, const QString& face)
 {
-    m_font = QFont(face, pointSize > 0 ? pointSize : 1);
-    m_font.setStyleHint(QFont::TypeWriter);
+    m_font = CodeFont(face, pointSize > 0 ? pointSize : 1);
     ApplyLexerSettings();
 }
 

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "grlib/ui/GrPaneFont.h"
 #include "workbench/ui/QuorbelPrompts.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/IdeSettings.h"
@@ -67,6 +68,11 @@ QString EditorFaceName(const std::string& face)
     // The family the desktop's fixed font resolves to ("monospace" is only an alias).
     const QString desktopFixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
     return TextToQt(EffectiveFaceName(face, MachineFontFamilies(), TextFromQt(desktopFixed)));
+}
+
+QFont CodeFont(const QString& face, int pointSize)
+{
+    return GrPaneFont(face.toStdString(), pointSize);
 }
 
 SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent), m_fields(SettingsDialogStart(theIdeSettings))
@@ -159,10 +165,9 @@ void SettingsDialog::FillFaceList()
 
 void SettingsDialog::UpdatePreview()
 {
-    QFont font(TextToQt(m_fields.faceName));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSize(IsFontSizeInRange(m_size->value()) ? m_size->value() : kMinFontSize);
-    m_preview->setFont(font);
+    // The sample shows what the views will draw.
+    m_preview->setFont(
+        CodeFont(TextToQt(m_fields.faceName), IsFontSizeInRange(m_size->value()) ? m_size->value() : kMinFontSize));
 }
 
 void SettingsDialog::Browse()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QDialog>
 
 #include "workbench/DialogModels.h"
@@ -55,3 +56,7 @@ private:
 std::vector<FontFamily> MachineFontFamilies();
 // The face the editor shows for the setting `face` (EffectiveFaceName on this machine).
 QString EditorFaceName(const std::string& face);
+// The font of every view that shows code: `face` at `pointSize`, or, when that face does not
+// draw fixed-pitch here, the desktop's fixed font made sure to be fixed-pitch, the fallback the
+// debugger's panes take (GrPaneFont).
+QFont CodeFont(const QString& face, int pointSize);

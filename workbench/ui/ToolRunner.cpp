@@ -2,12 +2,16 @@
 
 #include <QEventLoop>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <chrono>
+#include <string_view>
 #include <vector>
 
+#include "platform/ChildProcess.h"
 #include "platform/ProcessGroup.h"
 #include "workbench/ui/OutputWindow.h"
 #include "workbench/ui/QuorbelText.h"
@@ -26,6 +30,31 @@ std::vector<ToolRunner*>& ActiveRuns()
 }
 
 }  // namespace
+
+ToolRunner::ExecImage ToolRunner::MakeExecImage(const ToolLaunch& launch)
+{
+    ExecImage image;
+    image.strings = {"/bin/sh", "-c", launch.commandLine};
+    const std::size_t argumentCount = image.strings.size();
+    // The program's own environment, less the variables the launch sets.
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        const bool replaced = std::any_of(launch.environment.begin(), launch.environment.end(),
+                                          [name](const auto& variable) { return variable.first == name; });
+        if (!replaced)
+            image.strings.emplace_back(text);
+    }
+    for (const auto& [name, value] : launch.environment)
+        image.strings.push_back(name + "=" + value);
+    for (std::size_t i = 0; i < image.strings.size(); ++i) {
+        (i < argumentCount ? image.argv : image.envp).push_back(image.strings[i].data());
+        if (i + 1 == argumentCount)
+            image.argv.push_back(nullptr);
+    }
+    image.envp.push_back(nullptr);
+    return image;
+}
 
 ToolRunEvents& ToolRunEvents::Instance()
 {
@@ -111,13 +140,21 @@ void ToolRunner::ReadAvailable()
 void ToolRunner::Run()
 {
     if (m_output) {
-        m_output->SetText(m_launch.commandLine);
+        m_output->SetText(m_launch.shownLine.empty() ? m_launch.commandLine : m_launch.shownLine);
         ShowText("\r\n");
     }
     m_decoder.Reset();
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardInputFile(QProcess::nullDevice());
-    m_process.setChildProcessModifier([] { platform::BecomeProcessGroupLeader(); });
+    // The shell starts from bytes made here, not from Qt's texts: the line and the values of the
+    // macros reach it unchanged, UTF-8 or not. Between fork and exec the child only points at them.
+    m_exec = MakeExecImage(m_launch);
+    m_process.setChildProcessModifier([argv = m_exec.argv.data(), envp = m_exec.envp.data()] {
+        platform::ResetSignalsForProgram();
+        platform::BecomeProcessGroupLeader();
+        ::execve(argv[0], argv, envp);
+        // Not run: QProcess's own start of the same program reports why.
+    });
     if (!m_launch.workingDirectory.empty())
         m_process.setWorkingDirectory(PathToQt(m_launch.workingDirectory));
     m_process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), TextToQt(m_launch.commandLine)});

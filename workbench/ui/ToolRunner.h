@@ -4,14 +4,18 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <string>
+#include <vector>
+
 #include "workbench/ToolOutput.h"
 #include "workbench/ToolRun.h"
 
 class OutputWindow;
 
-// One run of a tool: "/bin/sh -c <command line>" in the project folder, its standard input the
-// null device (a tool that reads its input ends at once instead of waiting for the output it
-// writes), its standard output and standard error merged into the output window. Run() returns
+// One run of a tool: "/bin/sh -c <command line>" in the project folder, with the variables of the
+// launch in its environment byte for byte, its standard input the null device (a tool that reads
+// its input ends at once instead of waiting for the output it writes), its standard output and
+// standard error merged into the output window. Run() returns
 // when the tool has ended; meanwhile the event loop keeps running, so menus, editing and other
 // commands work, another tool run included. A run started inside a run finishes before the outer
 // run takes up its output again.
@@ -47,6 +51,14 @@ public:
     int ExitCode() const { return m_exitCode; }
 
 private:
+    // What the child hands to execve: the strings and the pointers to them.
+    struct ExecImage {
+        std::vector<std::string> strings;
+        std::vector<char*> argv;
+        std::vector<char*> envp;
+    };
+    static ExecImage MakeExecImage(const ToolLaunch& launch);
+
     void ReadAvailable();
     void Show(const OutputChange& change);
     void ShowText(const std::string& text);
@@ -54,6 +66,7 @@ private:
     void EndToolGroup();
 
     ToolLaunch m_launch;
+    ExecImage m_exec;
     QPointer<OutputWindow> m_output;
     QProcess m_process;
     ToolOutputDecoder m_decoder;

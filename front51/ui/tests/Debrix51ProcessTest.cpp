@@ -124,8 +124,9 @@ TEST_F(Debrix51Process, SecondInstanceForwardsItsFileAndEndsWithStatusZero)
 
 // Twenty connections to the first instance's socket that send nothing hold up neither its window
 // nor a second instance, whose file's name holds a quote, brackets and a blank: the first plays
-// exactly that file (and runs no command hidden in its name). Reading those connections one after
-// another, each waited for, would take far longer than the bound here.
+// exactly that file (and runs no command hidden in its name). That the window reads no connection
+// by waiting for it is shown on a clock that stands still in GrInstanceMessagesQtTest; here the
+// real program serves the second while the idle ones are still open.
 TEST_F(Debrix51Process, IdleConnectionsHoldUpNothingAndANameWithQuotesOpensThatFile)
 {
     WriteFile(work / "Debrix51.DBR", "CAPTURE \"first.cap\"\nDUMP 0 10\n");
@@ -149,13 +150,9 @@ TEST_F(Debrix51Process, IdleConnectionsHoldUpNothingAndANameWithQuotesOpensThatF
         ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         idle.push_back(socket);
     }
-    const auto start = std::chrono::steady_clock::now();
     const pid_t second = Start(work / "elsewhere", Program() + " '" + name + "'");
     EXPECT_EQ(Wait(second), 0);
     EXPECT_EQ(Wait(first), 0);
-    // Each idle connection is given up after SingleInstance::kMessageTimeoutMs: waited for one after
-    // another, the twenty would take 100 s. The bound leaves a loaded machine ample time.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     for (const int socket : idle)
         ::close(socket);
     const std::string captured = ReadFile(work / "first.cap");

@@ -1,10 +1,13 @@
 #include "platform/EndRequests.h"
 
+#include "platform/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <signal.h>
@@ -64,6 +67,74 @@ TEST(EndRequestWatcher, EndAsSignalledEndsTheProgramAsTheSignalWould)
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), signalNumber);
     }
+}
+
+// True when `thread`'s mask (read on that thread) blocks none of the end signals.
+bool BlocksNoEndSignal()
+{
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        if (sigismember(&mask, signalNumber))
+            return false;
+    return true;
+}
+
+// The signals are taken without blocking them anywhere: no thread, and no program a thread starts,
+// inherits them blocked.
+TEST(EndRequestWatcher, BlocksNoSignalInAnyThread)
+{
+    EndRequestWatcher watcher([](int) {});
+    EXPECT_TRUE(BlocksNoEndSignal());
+    bool inThread = false;
+    std::thread([&] { inThread = BlocksNoEndSignal(); }).join();
+    EXPECT_TRUE(inThread);
+}
+
+// A wait for another program ends when this program is asked to end: the program is ended too.
+TEST(EndRequestWatcher, AWaitForAProgramEndsOnARequestAndEndsTheProgram)
+{
+    std::mutex lock;
+    std::condition_variable arrived;
+    int requested = 0;
+    EndRequestWatcher watcher([&](int signalNumber) {
+        std::lock_guard<std::mutex> guard(lock);
+        requested = signalNumber;
+        arrived.notify_all();
+    });
+    EXPECT_EQ(EndRequestSignal(), 0);
+    ChildProcess child;
+    std::string error;
+    ASSERT_TRUE(child.Start(std::vector<std::string>{"sleep", "100"}, error)) << error;
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        ASSERT_TRUE(arrived.wait_for(guard, kHangGuard, [&] { return requested != 0; }));
+    }
+    EXPECT_EQ(EndRequestSignal(), SIGTERM);
+    // Far shorter than the program's sleep, far longer than its end takes.
+    EXPECT_TRUE(child.Wait({}, 60000));
+    EXPECT_FALSE(child.IsRunning());
+    EXPECT_FALSE(child.RequestEnd()) << "reaped";
+}
+
+TEST(EndRequestWatcher, ARequestIsForgottenWithItsWatcher)
+{
+    {
+        std::mutex lock;
+        std::condition_variable arrived;
+        bool got = false;
+        EndRequestWatcher watcher([&](int) {
+            std::lock_guard<std::mutex> guard(lock);
+            got = true;
+            arrived.notify_all();
+        });
+        ASSERT_EQ(::kill(::getpid(), SIGHUP), 0);
+        std::unique_lock<std::mutex> guard(lock);
+        ASSERT_TRUE(arrived.wait_for(guard, kHangGuard, [&] { return got; }));
+        EXPECT_EQ(EndRequestSignal(), SIGHUP);
+    }
+    EXPECT_EQ(EndRequestSignal(), 0);
 }
 
 }  // namespace

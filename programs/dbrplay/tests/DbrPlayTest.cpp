@@ -11,6 +11,7 @@
 #include <vector>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -302,11 +303,21 @@ TEST(DbrPlay, SizesThatWouldWrapEndThePlayWithTheirError)
 // test writes.
 class PlayerUnderSignal {
 public:
-    PlayerUnderSignal(const std::string& commandFile, bool outputToPipe, const std::string& outputFile)
+    // `options` go before the command file. The program starts with SIGUSR1 blocked and SIGPIPE
+    // ignored, as a parent may leave them, which the programs it starts must not inherit.
+    PlayerUnderSignal(const std::string& commandFile, bool outputToPipe, const std::string& outputFile,
+                      const std::vector<std::string>& options = {})
     {
         int pipeEnds[2] = {-1, -1};
         if (outputToPipe && ::pipe(pipeEnds) != 0)
             return;
+        std::vector<std::string> words{"dbrplay"};
+        words.insert(words.end(), options.begin(), options.end());
+        words.push_back(commandFile);
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
         m_pid = ::fork();
         if (m_pid == 0) {
             if (outputToPipe)
@@ -315,7 +326,12 @@ public:
             const int err = ::open("/dev/null", O_WRONLY);
             ::dup2(out, 1);
             ::dup2(err, 2);
-            ::execl(DEBRIX_BIN_DIR "/dbrplay", "dbrplay", commandFile.c_str(), static_cast<char*>(nullptr));
+            sigset_t blocked;
+            sigemptyset(&blocked);
+            sigaddset(&blocked, SIGUSR1);
+            ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
+            ::signal(SIGPIPE, SIG_IGN);
+            ::execv(DEBRIX_BIN_DIR "/dbrplay", argv.data());
             ::_exit(127);
         }
         if (outputToPipe) {
@@ -339,6 +355,23 @@ public:
         m_ended = true;
         status = m_status;
         return true;
+    }
+    // Ends it (SIGKILL) and waits for it, unless it has ended.
+    void Kill()
+    {
+        int status = 0;
+        if (Ended(status))
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, &m_status, 0);
+        m_ended = true;
+    }
+    // True once the pipe holds all it can take: a program writing on is blocked in its write.
+    bool PipeIsFull() const
+    {
+        int held = 0;
+        const int capacity = ::fcntl(m_output, F_GETPIPE_SZ);
+        return capacity > 0 && ::ioctl(m_output, FIONREAD, &held) == 0 && held >= capacity;
     }
     // What it wrote into its pipe, to the end.
     std::string PipeOutput()
@@ -415,6 +448,111 @@ TEST(DbrPlay, EndedFromOutsideItWritesOutWhatItHoldsAndEndsAsSignalled)
         EXPECT_EQ(written.rfind("first\nsecond\n", 0), 0u) << written;
         EXPECT_EQ(written.find("not reached"), std::string::npos) << written;
         fs::remove(image);
+    }
+}
+
+// True once the process `pid` has ended: gone, or a zombie that nothing runs in any more.
+bool ProcessHasEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return true;
+    const size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && (text[close + 2] == 'Z' || text[close + 2] == 'X');
+}
+
+// A program the runner waits for (EX2, EX1) starts with no signal blocked or ignored, whatever the
+// runner got from its own parent; asked to end while it waits, the runner ends the program and
+// itself, and what it wrote before the wait is out.
+TEST(DbrPlay, AProgramItWaitsForStartsWithDefaultSignalsAndEndsWhenTheRunnerIsAsked)
+{
+    const auto deadline = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(60); };
+    ::signal(SIGPIPE, SIG_IGN);
+    const std::string pidFile = WriteCommandFile("ex1.pid", "");
+    fs::remove(pidFile);
+    // EX2 shows its own signals on the output; EX1 writes its id, then sleeps long.
+    const std::string script = WriteCommandFile("ex1.sh", "#!/bin/sh\necho $$ > \"" + pidFile + ".tmp\"\nmv \"" +
+                                                              pidFile + ".tmp\" \"" + pidFile + "\"\nexec sleep 100\n");
+    fs::permissions(script, fs::perms::owner_all);
+    const std::string file = WriteCommandFile("ex1.dbr", "ECHO before\nEX2\nEX1\nECHO not reached\n");
+    PlayerUnderSignal player(file, true, "",
+                             {"--setting", "Extensions\\Run For EX1=" + script, "--setting",
+                              "Extensions\\Run For EX2=grep -E ^Sig(Blk|Ign) /proc/self/status"});
+    ASSERT_GT(player.Pid(), 0);
+    int status = 0;
+    bool started = false;
+    for (const auto until = deadline(); !started && !player.Ended(status) && std::chrono::steady_clock::now() < until;) {
+        started = fs::exists(pidFile);
+        if (!started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!started) {
+        player.Kill();
+        FAIL() << "the program never started";
+    }
+    const pid_t program = static_cast<pid_t>(std::stol(ReadFile(pidFile)));
+
+    ASSERT_EQ(::kill(player.Pid(), SIGTERM), 0);
+    bool ended = false;
+    for (const auto until = deadline(); !ended && std::chrono::steady_clock::now() < until;) {
+        ended = player.Ended(status);
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const bool programEnded = ProcessHasEnded(program);
+    if (!ended || !programEnded) {
+        player.Kill();
+        ::kill(program, SIGKILL);
+    }
+    ASSERT_TRUE(ended) << "the runner did not end";
+    EXPECT_TRUE(programEnded) << "the program it waited for runs on";
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, SIGTERM);
+    // The pane line written before each wait, then EX2's lines; never the line after EX1.
+    const std::string output = player.PipeOutput();
+    EXPECT_EQ(output.rfind("before", 0), 0u) << output;
+    EXPECT_NE(output.find("SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("not reached"), std::string::npos) << output;
+}
+
+// With its output in a pipe nobody reads, the runner is blocked in a write; asked to end, it ends
+// all the same, as the signal asks.
+TEST(DbrPlay, EndsWhenAskedWhileItsOutputPipeIsFull)
+{
+    const auto deadline = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(60); };
+    std::string lines;
+    for (int i = 0; i < 5000; ++i)
+        lines += "ECHO " + std::string(200, 'x') + "\n";
+    const std::string file = WriteCommandFile("full.dbr", lines);
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        PlayerUnderSignal player(file, true, "");
+        ASSERT_GT(player.Pid(), 0);
+        int status = 0;
+        bool full = false;
+        for (const auto until = deadline(); !full && !player.Ended(status) && std::chrono::steady_clock::now() < until;) {
+            full = player.PipeIsFull();
+            if (!full)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!full) {
+            player.Kill();
+            FAIL() << "the pipe never filled";
+        }
+        ASSERT_EQ(::kill(player.Pid(), signalNumber), 0);
+        bool ended = false;
+        for (const auto until = deadline(); !ended && std::chrono::steady_clock::now() < until;) {
+            ended = player.Ended(status);
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!ended) {
+            player.Kill();
+            FAIL() << "the runner did not end";
+        }
+        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, signalNumber);
     }
 }
 

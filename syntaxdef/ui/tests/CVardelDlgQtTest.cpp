@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +15,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -34,6 +39,7 @@
 #include "syntaxdef/ui/CVardelDlg.h"
 #include "syntaxdef/ui/VardelQtUi.h"
 #include "workbench/IdeLexer.h"
+#include "workbench/WordHelp.h"
 #include "workbench/WorkbenchPaths.h"
 #include "workbench/WorkbenchUi.h"
 
@@ -133,6 +139,8 @@ private slots:
     void TheDialogFitsA1024PixelScreen();
     void AWrappedHelpLineKeepsItsIndent();
     void TheTitleMarksUnsavedChanges();
+    void TheHelpTestKeepsTheBlanksBetweenInstructionForms();
+    void CloseIsTheDesktopsCloseWithItsMnemonic();
 
 private:
     template <typename T>
@@ -540,7 +548,9 @@ void CVardelDlgQtTest::TheProgramsBoxesAndFileDialog()
         MakeVardelMessageBox(m_dialog.get(), "MOV:\t move", "help", WorkbenchUi::Icon::Information));
     QCOMPARE(help->windowTitle(), QStringLiteral("help"));
     QCOMPARE(help->icon(), QMessageBox::Information);
-    QCOMPARE(help->text(), QStringLiteral("MOV:\t move"));
+    // A text with tabs shows as a table, in this box as in the one the help test runs.
+    QCOMPARE(help->textFormat(), Qt::RichText);
+    QCOMPARE(help->text(), TabbedTextAsTable(QStringLiteral("MOV:\t move")));
 
     const FileDialogRequest request =
         MakeFileDialogRequest(FileDialogRequest::Kind::Save, kSaveLexTitle, AppDir(), kLexFileFilter);
@@ -702,9 +712,115 @@ void CVardelDlgQtTest::AWrappedHelpLineKeepsItsIndent()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0], TabbedTextAsTable(QStringLiteral("MOV:\t move a byte\n\n\t MOV A,src  MOV Rn,src  MOV direct,src  "
                                                         "MOV @Ri,src  MOV DPTR,#data16  MOV C,bit  MOV bit,C & more")));
-    QVERIFY(shown[0].contains(QStringLiteral("<td>MOV A,src  MOV Rn,src")));
-    QVERIFY(shown[0].contains(QStringLiteral("MOV bit,C &amp; more</td>")));
+    QVERIFY(shown[0].contains(QStringLiteral("<td>MOV&nbsp;A,src&nbsp; MOV&nbsp;Rn,src")));
+    QVERIFY(shown[0].contains(QStringLiteral("MOV&nbsp;bit,C&nbsp;&amp;&nbsp;more</td>")));
     QVERIFY(shown[0].contains(QStringLiteral(">MOV:</td><td>move a byte</td>")));
+}
+
+// The help test's box as the user sees it: the forms of the help keep the two blanks between them
+// ("MOV A,src  MOV Rn,src"), and a line too long for the box wraps between two forms, never
+// inside one ("MOV @Ri,src" stays whole). The screenshot tour builds the same box.
+void CVardelDlgQtTest::TheHelpTestKeepsTheBlanksBetweenInstructionForms()
+{
+    m_workbench.fileAnswers = {ShippedLexer().toStdString()};
+    Click("loadLexFile");
+    Choose("sectionGroups", QStringLiteral("opcodes"));
+    Choose("words", QStringLiteral("MOV"));
+    VardelQtUi ui(m_dialog.get());
+    SetWorkbenchUi(&ui);
+    QStringList shown;
+    QString labelText;
+    QFont labelFont;
+    int labelWidth = 0;
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [&, poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            QTimer::singleShot(20, *poll);
+            return;
+        }
+        shown << box->text();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        labelText = label->text();
+        labelFont = label->font();
+        labelWidth = label->contentsRect().width();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    };
+    QTimer::singleShot(20, *poll);
+    Click("testHelp");
+    SetWorkbenchUi(&m_workbench);
+    QCOMPARE(shown.size(), 1);
+    const VardelControls& c = m_dialog->Model().controls;
+    std::unique_ptr<QMessageBox> tourBox(MakeVardelMessageBox(m_dialog.get(), WordHelpText(c.word, c.help),
+                                                              kWordHelpTitle, WorkbenchUi::Icon::Information));
+    QCOMPARE(tourBox->text(), shown[0]);
+
+    const QString forms = QStringLiteral("MOV A,src  MOV Rn,src  MOV direct,src  MOV @Ri,src");
+    for (const int width : {labelWidth, 260, 180}) {
+        QTextDocument document;
+        document.setDefaultFont(labelFont);
+        document.setHtml(labelText);
+        document.setTextWidth(width);
+        document.size();  // lays the text out
+        bool found = false;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text().replace(QChar(0xA0), QLatin1Char(' '));
+            if (!text.startsWith(QStringLiteral("MOV A,src")))
+                continue;
+            found = true;
+            QVERIFY2(text.startsWith(forms), qPrintable(text));
+            QTextLayout* layout = block.layout();
+            if (width < labelWidth)
+                QVERIFY2(layout->lineCount() > 1,
+                         qPrintable(QStringLiteral("%1 of %2: %3 lines").arg(width).arg(labelWidth).arg(layout->lineCount())));
+            for (int i = 1; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const QString start = text.mid(line.textStart(), line.textLength());
+                QVERIFY2(start.startsWith(QStringLiteral("MOV ")), qPrintable(QStringLiteral("%1: %2").arg(width).arg(start)));
+            }
+        }
+        QVERIFY(found);
+    }
+}
+
+// Close looks as every Close of the suite: "&Close" and, where the style puts pictures on dialog
+// buttons, the style's Close picture; Alt+C reaches it, no label of the dialog taking the letter.
+// The section view's Close is the same.
+void CVardelDlgQtTest::CloseIsTheDesktopsCloseWithItsMnemonic()
+{
+    QStyle* style = m_dialog->style();
+    const bool pictures = style->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, m_dialog.get());
+    const QImage standard =
+        pictures ? style->standardIcon(QStyle::SP_DialogCloseButton).pixmap(16, 16).toImage() : QImage();
+    CSectionViewDlg view("[SECTIONS]\r\ncount=0\r\n");
+    QPushButton* viewClose = view.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+    for (QPushButton* close : {Find<QPushButton>("close"), viewClose}) {
+        QCOMPARE(close->text(), QStringLiteral("&Close"));
+        QCOMPARE(close->icon().isNull(), !pictures);
+        if (pictures)
+            QCOMPARE(close->icon().pixmap(16, 16).toImage(), standard);
+    }
+
+    QMap<QChar, QStringList> letters;
+    auto note = [&letters](const QString& text) {
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < text.size())
+            letters[text[amp + 1].toLower()] << text;
+    };
+    for (QLabel* label : m_dialog->findChildren<QLabel*>())
+        if (label->buddy() && label->isVisible())
+            note(label->text());
+    for (QAbstractButton* button : m_dialog->findChildren<QAbstractButton*>())
+        if (button->isVisible())
+            note(button->text());
+    for (auto it = letters.cbegin(); it != letters.cend(); ++it)
+        QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(QStringLiteral(", "))));
+
+    QApplication::setActiveWindow(m_dialog.get());
+    QTest::keyClick(Find<QLineEdit>("sectionName"), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!m_dialog->isVisible());
+    QVERIFY(m_questions.questions.empty());
 }
 
 QTEST_MAIN(CVardelDlgQtTest)

@@ -7,11 +7,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QFontInfo>
+#include <QDropEvent>
+#include <QUrl>
 #include <QtTest>
 
 #include <memory>
@@ -23,6 +26,8 @@
 #include "workbench/ui/QuorbelMainWindow.h"
 #include "QuorbelQtTestSupport.h"
 #include "workbench/ui/QuorbelView.h"
+#include "workbench/ui/DocumentArea.h"
+#include "workbench/ui/QuorbelDocument.h"
 #include "workbench/ui/SettingsDialog.h"
 #include "workbench/ui/WorkbenchFileDialog.h"
 #include "workbench/IdeSettings.h"
@@ -179,6 +184,68 @@ private slots:
         Click(dialog.OkButton());
         QCOMPARE(project.Files(), std::vector<std::string>{"/src/Boot.a51"});
         QCOMPARE(project.GetProjDir(), std::string("/src/"));
+    }
+
+    // A file name holding a line break or a tab is refused wherever it enters, with a message
+    // that says why: Add in the Project dialog, a drop on the main window, Save As of a new file.
+    void namesWithALineBreakOrATabAreRefusedWhereTheyEnter_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("tab") << QStringLiteral("a\tb.a51") << QStringLiteral("holds a tab");
+        QTest::newRow("line feed") << QStringLiteral("a\nb.a51") << QStringLiteral("holds a line break");
+        QTest::newRow("carriage return") << QStringLiteral("a\rb.a51") << QStringLiteral("holds a line break");
+    }
+
+    void namesWithALineBreakOrATabAreRefusedWhereTheyEnter()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, why);
+        const QString path = m_bench->Folder() + name;
+        WriteBytes(path, "nop\n");
+        auto refused = [this, &why](const char* where) {
+            const std::vector<std::string>& messages = m_bench->prompts.messages;
+            QVERIFY2(messages.size() == 1u, qPrintable(QStringLiteral("%1: %2 messages").arg(QLatin1String(where)).arg(messages.size())));
+            QVERIFY2(TextToQt(messages[0]).contains(why), qPrintable(TextToQt(messages[0])));
+            QVERIFY2(messages[0].find_first_of("\t\r") == std::string::npos, "the name shows on one line");
+            m_bench->prompts.messages.clear();
+        };
+
+        CProjectInfo project;
+        ProjectDialog dialog(project, 1);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        m_bench->prompts.fileAnswers = {PathFromQt(path), PathFromQt(m_bench->Folder() + QStringLiteral("ok.a51"))};
+        Click(dialog.AddButton());
+        refused("Add");
+        QCOMPARE(dialog.FileList()->count(), 0);
+        Click(dialog.AddButton());
+        QCOMPARE(dialog.FileList()->count(), 1);
+        Click(dialog.OkButton());
+        QCOMPARE(project.Files(), std::vector<std::string>{PathFromQt(m_bench->Folder() + QStringLiteral("ok.a51"))});
+        QVERIFY(project.SaveProject(PathFromQt(m_bench->Folder() + QStringLiteral("p.ide"))));
+
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        // A drag enters the window, then drops: the target of a drop is the widget the drag entered.
+        const QPoint centre = m_window->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(centre), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &drop);
+        QVERIFY(drop.isAccepted());
+        refused("drop");
+        QVERIFY(m_window->Documents().Documents().empty());
+
+        QuorbelView* view = m_window->NewDocument();
+        QVERIFY(view);
+        QTest::keyClicks(view, QStringLiteral("nop"));
+        m_bench->prompts.fileAnswers = {PathFromQt(m_bench->Folder() + QStringLiteral("new") + name)};
+        QVERIFY(!m_window->Documents().SaveDocumentAs(view->Document()));
+        refused("Save As");
+        QVERIFY(!QFile::exists(m_bench->Folder() + QStringLiteral("new") + name));
+        QVERIFY(view->Document()->Path().isEmpty());
     }
 
     // Add file's dialog, typed into as a user types: a name without an extension is taken as

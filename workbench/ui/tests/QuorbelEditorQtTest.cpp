@@ -274,6 +274,41 @@ private slots:
                  (std::vector<std::string>{"Cannot find string  zeta", "Cannot find string  zeta"}));
     }
 
+    // Find stays open for the next hit: Enter after Enter goes to Find Next, so the match found is
+    // never replaced by a line break; Esc closes the dialog and the editor keeps the match.
+    void enterInFindFindsTheNextHitAndNeverTypesOverTheMatch()
+    {
+        QuorbelView* view = Open("alpha beta\ngamma BETA\n");
+        QVERIFY(view);
+        const QString before = view->text();
+        view->setCursorPosition(0, 0);
+        m_bench->prompts.dialogHandler = [view, before](QDialog& dialog) {
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            auto& find = static_cast<FindDialog&>(dialog);
+            QTest::mouseClick(find.TextBox()->lineEdit(), Qt::LeftButton);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus == find.TextBox() || find.TextBox()->isAncestorOf(focus));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("beta"));
+            for (const int expectedLine : {0, 1, 0}) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QVERIFY(find.isVisible());
+                int line = 0, index = 0;
+                view->getCursorPosition(&line, &index);
+                QCOMPARE(line, expectedLine);
+                QCOMPARE(view->selectedText().toLower(), QStringLiteral("beta"));
+                QCOMPARE(view->text(), before);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!find.isVisible());
+        };
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(m_bench->prompts.dialogTitles.size(), std::size_t{1});
+        QCOMPARE(view->text(), before);
+        QCOMPARE(view->selectedText(), QStringLiteral("beta"));
+        QVERIFY(m_bench->prompts.messages.empty());
+    }
+
     // Replace has Find's layout: the buttons in a column at the right, the check boxes in Options.
     void replaceHasTheFindLayout()
     {

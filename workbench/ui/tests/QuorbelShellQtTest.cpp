@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 #include "workbench/ui/DriveTree.h"
@@ -31,10 +33,27 @@
 #include "QuorbelQtTestSupport.h"
 #include "workbench/ui/QuorbelView.h"
 #include "workbench/ui/SearchCombo.h"
+#include "workbench/ui/QuorbelLexer.h"
+#include "workbench/IdeLexer.h"
 #include "workbench/IdeSettings.h"
+#include "workbench/SyntaxColouring.h"
 #include "workbench/ProjectInfo.h"
 
 using Command = QuorbelMainWindow::Command;
+
+namespace {
+
+// Begins `instance` on a thread of its own while this thread's event loop runs, as two programs
+// would: a Quorbel that hands files over waits until the running one has taken them.
+QuorbelInstance::Start BeginBeside(QuorbelInstance& instance, const std::vector<ShellRequest>& requests)
+{
+    auto begun = std::async(std::launch::async, [&] { return instance.Begin(requests); });
+    while (begun.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return begun.get();
+}
+
+}  // namespace
 
 class QuorbelShellQtTest : public QObject {
     Q_OBJECT
@@ -244,24 +263,34 @@ private slots:
         first.SetWindow(m_window.get());
         const QString file = m_bench->Folder() + QStringLiteral("handed over.a51");
         WriteBytes(file, "\tnop\n");
+        // The second waits for the first to take its files, which this thread's event loop does.
         QuorbelInstance second;
-        QCOMPARE(second.Begin({{ShellVerb::Open, PathFromQt(file)}}), QuorbelInstance::Start::HandedOver);
+        QCOMPARE(BeginBeside(second, {{ShellVerb::Open, PathFromQt(file)}}), QuorbelInstance::Start::HandedOver);
         QTRY_COMPARE(WindowCount(), 1);
         QCOMPARE(m_window->ActiveView()->Document()->Path(), file);
-        // A line end and a tab in a name split nothing: that file opens, and no other is opened
-        // or printed.
+        // A line end and a tab in a name split nothing: that one name arrives, and is refused
+        // with the reason (the recent files and the menus cannot keep it); no other file is
+        // opened or printed.
         const QString odd = m_bench->Folder() + QStringLiteral("x\nprint\tsecret.c");
         WriteBytes(odd, "int odd;\n");
         WriteBytes(m_bench->Folder() + QStringLiteral("x"), "int x;\n");
         QuorbelInstance fourth;
-        QCOMPARE(fourth.Begin({{ShellVerb::Open, PathFromQt(odd)}}), QuorbelInstance::Start::HandedOver);
-        QTRY_COMPARE(WindowCount(), 2);
-        QCOMPARE(m_window->ActiveView()->Document()->Path(), odd);
+        QCOMPARE(BeginBeside(fourth, {{ShellVerb::Open, PathFromQt(odd)}}), QuorbelInstance::Start::HandedOver);
+        QTRY_COMPARE(m_bench->prompts.messages.size(), std::size_t{1});
+        QCOMPARE(m_bench->prompts.messages[0], FileNameRefusal(PathFromQt(odd)));
+        QCOMPARE(WindowCount(), 1);
+        QCOMPARE(m_window->ActiveView()->Document()->Path(), file);
         QVERIFY(!QFile::exists(m_bench->Folder() + QStringLiteral("secret.pdf")));
-        QCOMPARE(m_bench->prompts.messages, std::vector<std::string>{});
         // A Quorbel started without files runs beside the first.
         QuorbelInstance third;
         QCOMPARE(third.Begin({}), QuorbelInstance::Start::Run);
+        // Names too many for one hand-over are not taken for handed over: that Quorbel says so.
+        std::vector<ShellRequest> many;
+        for (int i = 0; i < 1200; ++i)
+            many.push_back({ShellVerb::Open, PathFromQt(m_bench->Folder()) + std::string(4000, 'n') + std::to_string(i)});
+        QuorbelInstance fifth;
+        QCOMPARE(BeginBeside(fifth, many), QuorbelInstance::Start::Refused);
+        QCOMPARE(WindowCount(), 1);
         qputenv("XDG_RUNTIME_DIR", savedRuntime);
     }
 
@@ -495,6 +524,92 @@ private slots:
         QCOMPARE(theProject.GetName(), std::string("other"));
         QCOMPARE(WindowCount(), 0);
         QVERIFY(m_window->Action(Command::EditProject)->isEnabled());
+    }
+
+    // The colour of each of `words` where it first stands in `view`.
+    static std::vector<ColourIndex> ColoursOf(QuorbelView* view, const QStringList& words)
+    {
+        view->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+        std::vector<ColourIndex> colours;
+        const QByteArray text = view->text().toUtf8();
+        for (const QString& word : words) {
+            const qsizetype at = text.indexOf(word.toUtf8());
+            const long style = view->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(at));
+            colours.push_back(view->Lexer()->ColourOfStyle(static_cast<int>(style)));
+        }
+        return colours;
+    }
+
+    // A C project is coloured by its lexer alone, the same after a restart with it as the start
+    // project, after Open Project and after Edit Project > OK: the assembler's SFR and bit names
+    // (TMOD, TI) that the default lexer colours stay plain text.
+    void aProjectIsColouredTheSameHoweverItWasOpened()
+    {
+        const QString source = m_bench->Folder() + QStringLiteral("main.c");
+        WriteBytes(source, "void main(void)\n{\n    int c;\n    TMOD = 1;\n    TI = 0;\n    while (c) c--;\n}\n");
+        const QString project = m_bench->Folder() + QStringLiteral("c.ide");
+        WriteBytes(project, "[PROJ]\nVersion=1.00.000\nProjName=c\nLexFile=sdcc.ini\n[FILES]\ncount=1\nfile_1=" +
+                                source.toUtf8() + "\n");
+        WriteBytes(m_bench->Folder() + QStringLiteral("Quorbel.ini"),
+                   "[Settings]\nstartPrjFile=" + project.toUtf8() + "\nvalid=1\n");
+        const QStringList words{QStringLiteral("TMOD"), QStringLiteral("TI "), QStringLiteral("c;"),
+                                QStringLiteral("while"), QStringLiteral("int")};
+        auto plain = [] { return MakeColourIndex(theIdeLexer.plain); };
+
+        Start();
+        QCOMPARE(theProject.GetName(), std::string("c"));
+        QuorbelView* view = m_window->OpenDocumentFile(source);
+        QVERIFY(view);
+        const std::vector<ColourIndex> atStart = ColoursOf(view, words);
+        QCOMPARE(atStart[0], plain());
+        QCOMPARE(atStart[1], plain());
+        QVERIFY(atStart[3] != plain());
+        QVERIFY(atStart[4] != plain());
+
+        m_bench->prompts.fileAnswers = {PathFromQt(project)};
+        m_window->Action(Command::OpenProject)->trigger();
+        QCOMPARE(WindowCount(), 0);
+        view = m_window->OpenDocumentFile(source);
+        QVERIFY(view);
+        QCOMPARE(ColoursOf(view, words), atStart);
+
+        m_bench->prompts.dialogHandler = [](QDialog& dialog) {
+            QTest::mouseClick(static_cast<ProjectDialog&>(dialog).OkButton(), Qt::LeftButton);
+        };
+        m_window->Action(Command::EditProject)->trigger();
+        QCOMPARE(ColoursOf(view, words), atStart);
+        QVERIFY(m_bench->prompts.messages.empty());
+    }
+
+    // A project whose lexer file has a gap in [SECTIONS] opens whole (tree, tools, documents
+    // closed) and says which file is wrong and how; the default lexer colours its files.
+    void aProjectWithAGapInItsLexerOpensAndSaysWhy()
+    {
+        WriteBytes(m_bench->IniPath("gap.ini"),
+                   "[MAIN]\nVersion=1.00.000\n[SECTIONS]\ncount=2\nsection_2=k\n[k]\ncount=1\nk_1=while\n");
+        const QString project = m_bench->Folder() + QStringLiteral("gap.ide");
+        WriteBytes(project, "[PROJ]\nVersion=1.00.000\nProjName=gap\nLexFile=gap.ini\n[TOOLS]\nToolName_1=make it\n"
+                            "ToolCmd_1=make\n");
+        Start();
+        QuorbelView* view = m_window->NewDocument();
+        QTest::keyClicks(view, QStringLiteral("mov a,#1"));
+        m_bench->prompts.saveAnswers = {QuorbelPrompts::SaveAnswer::No};
+        m_bench->prompts.fileAnswers = {PathFromQt(project)};
+        m_window->Action(Command::OpenProject)->trigger();
+        QCOMPARE(m_bench->prompts.messages.size(), std::size_t{1});
+        const QString said = TextToQt(m_bench->prompts.messages[0]);
+        QVERIFY2(said.contains(m_bench->IniPath("gap.ini")) && said.contains(QStringLiteral("section_1")) &&
+                     said.contains(QStringLiteral("gap")) && said.contains(QStringLiteral("default lexer")),
+                 qPrintable(said));
+        QCOMPARE(theProject.GetName(), std::string("gap"));
+        QCOMPARE(m_window->Tree()->topLevelItem(0)->text(0), QStringLiteral("gap"));
+        QCOMPARE(m_window->Action(Command::Tool1)->toolTip(), QStringLiteral("make it"));
+        QCOMPARE(WindowCount(), 0);
+        std::string word = "mov";
+        std::string help;
+        QVERIFY(FindKeywordHelp(word, help));  // the default lexer's
+        word = "while";
+        QVERIFY(!FindKeywordHelp(word, help));
     }
 };
 

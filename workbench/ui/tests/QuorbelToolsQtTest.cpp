@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+#include <signal.h>
+
 #include "platform/ProcessGroup.h"
 
 #include "workbench/ui/OutputWindow.h"
@@ -29,6 +31,7 @@
 #include "workbench/ui/QuorbelView.h"
 #include "workbench/ui/ToolCommands.h"
 #include "workbench/ProjectInfo.h"
+#include "workbench/ToolRun.h"
 
 using Command = QuorbelMainWindow::Command;
 
@@ -214,6 +217,26 @@ private slots:
         SetTool(1, "cat", "");
         m_window->Action(Command::Tool2)->trigger();
         QCOMPARE(Output(), QStringLiteral("cat \n\nProcess ended with exit status 0.\n"));
+    }
+
+    // A document name that is not UTF-8 and a UTF-8 text of the line reach the tool byte for byte;
+    // the tool sees the values as data, also a name that holds a command; the window shows the line
+    // with the values, decoded for display.
+    void aNameThatIsNotUtf8ReachesTheToolByteForByte()
+    {
+        SetTool(1, "printf", "'%s|' %Title \"%Ext\" '\xc3\xbc' \"$QUORBEL_PATH\" >got.bin");
+        const std::string folder = PathFromQt(m_project);
+        ToolLaunch launch;
+        QCOMPARE(PrepareToolRun(theProject, 1, folder + "caf\xe9$(>PWN).c", launch), ToolRunCheck::Ready);
+        ToolRunner runner(launch, m_window->Output());
+        runner.Run();
+        QCOMPARE(runner.ExitCode(), 0);
+        QCOMPARE(ReadBytes(m_project + QStringLiteral("got.bin")),
+                 QByteArray::fromStdString("caf\xe9$(>PWN)|c|\xc3\xbc|" + folder + "|"));
+        QVERIFY(!QFileInfo::exists(m_project + QStringLiteral("PWN")));
+        const QString shown = Output().section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(shown.startsWith(QStringLiteral("printf '%s|' caf")), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("$(>PWN) \"c\" '\u00fc' \"$QUORBEL_PATH\" >got.bin")), qPrintable(shown));
     }
 
     void backspacesReachAcrossPieces()
@@ -443,6 +466,30 @@ private slots:
         QCOMPARE(lines.value(2), QStringLiteral("started"));
         QVERIFY(platform::LiveProcessGroupMembers(lines[1].toInt()).empty());
         QVERIFY(!Output().contains(QStringLiteral("Cancelled")));
+    }
+
+    // A tool finds its signals as a program expects, whatever Quorbel does with them.
+    void aToolStartsWithNoSignalBlockedOrIgnored()
+    {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGUSR1);
+        sigaddset(&blocked, SIGTERM);
+        sigset_t mask;
+        pthread_sigmask(SIG_BLOCK, &blocked, &mask);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction pipe {};
+        struct sigaction quit {};
+        sigaction(SIGPIPE, &ignore, &pipe);
+        sigaction(SIGQUIT, &ignore, &quit);
+        SetTool(1, "grep", "-E '^Sig(Blk|Ign)' /proc/self/status");
+        m_window->Action(Command::Tool2)->trigger();
+        sigaction(SIGPIPE, &pipe, nullptr);
+        sigaction(SIGQUIT, &quit, nullptr);
+        pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+        QVERIFY2(Output().contains(QStringLiteral("\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n")),
+                 qPrintable(Output()));
     }
 
     void escStopsTheInnermostRunOnly()

@@ -31,7 +31,8 @@ DQtStartupHost::~DQtStartupHost()
 bool DQtStartupHost::FirstInstance(const DStartupCommandLine& line)
 {
     m_instance = std::make_unique<platform::SingleInstance>(
-        platform::SingleInstance::InstanceName(m_title, line.settingsName, kInstanceId));
+        platform::SingleInstance::InstanceName(m_title, line.settingsName, kInstanceId),
+        platform::SingleInstance::RuntimeFolder(), m_clock);
     switch (m_instance->Acquire()) {
     case platform::SingleInstance::Role::First:
         m_messages = std::make_unique<GrInstanceMessages>(
@@ -39,8 +40,13 @@ bool DQtStartupHost::FirstInstance(const DStartupCommandLine& line)
         return true;
     case platform::SingleInstance::Role::Second:
         // The first instance resolves nothing against its own folder: the path goes absolute.
-        if (!line.file.empty())
-            m_instance->Send(OpenExecuteString(GrTextFromQt(QFileInfo(GrTextToQt(line.file)).absoluteFilePath())));
+        if (!line.file.empty()) {
+            const std::string path = GrTextFromQt(QFileInfo(GrTextToQt(line.file)).absoluteFilePath());
+            if (m_instance->Send(OpenExecuteString(path)) != platform::SingleInstance::Handed::Taken) {
+                m_handOverRefused = true;
+                ShowMessage("The running " + m_title + " did not take " + path + ".");
+            }
+        }
         m_instance.reset();
         return false;
     case platform::SingleInstance::Role::Failed:

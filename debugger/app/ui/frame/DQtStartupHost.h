@@ -39,6 +39,8 @@ public:
     void StoreSettings() override;
 
     DMainWindow* Window() const { return m_window.get(); }
+    // A second instance whose file the running one did not take (it said so in a box).
+    bool HandOverRefused() const { return m_handOverRefused; }
     // Destroys the main window (before the model goes).
     void DestroyWindow();
     // Runs the lines of an execute string that another instance sent.
@@ -54,4 +56,5 @@ private:
     std::unique_ptr<platform::SingleInstance> m_instance;
     std::unique_ptr<GrInstanceMessages> m_messages;
     std::unique_ptr<DMainWindow> m_window;
+    bool m_handOverRefused = false;
 };
