@@ -150,7 +150,7 @@ constexpr GrStringEntry kStrings[] = {
     {1512, "Value of Expression"},
     {1515, "In order to execute a CALL, Debrix needs the address of a breakpoint instruction (%s) in code memory, or the address of %i byte(s) of executable RAM at which Debrix can place the instruction.\n\nPlease enter such an address."},
     {1516, "Call subroutine at address"},
-    // 2000-2080: messages, questions, column titles and labels of the panes and dialogs.
+    // 2000-2081: messages, questions, column titles and labels of the panes and dialogs.
     {2000, "\r\nTarget type %s.  Target buffer %i bytes"},
     {2001, "\r\nMapped from %04X - %04X"},
     {2002, "\r\nBreakpoint instruction:"},
@@ -227,6 +227,7 @@ constexpr GrStringEntry kStrings[] = {
     {2078, "Update after run"},
     {2079, "Refresh Watches e&very %u secconds"},
     {2080, "Refresh Watches e&very X seconds..."},
+    {2081, "Waiting for the target's line to be quiet"},
     // 3000-3150: result codes; code -N has string 3000 + N. 3001 and 3002 frame the error box.
     {3000, "Normal"},
     {3001, "Unknown error with numerical value %i"},
@@ -237,7 +238,7 @@ constexpr GrStringEntry kStrings[] = {
     {3010, "Cannot open file %s. This may indicate that the file does not exist, or that it is locked or open by another application."},
     {3011, "Cannot initialize target communications. This may mean that the port does not exist, or is in use by another application."},
     {3012, "Communications error. This may indicate an incorrect baud rate, or connection to a serial device other than a Debrix target."},
-    {3013, "No response from target"},
+    {3013, "No response from target. A target that answers slowly needs a longer timeout in the Target Communications settings."},
     {3014, "No such file"},
     {3015, "File already exists"},
     {3016, "No file specified"},

@@ -283,6 +283,7 @@ inline constexpr int LineInMissingFile = 2077;
 inline constexpr int UpdateAfterRun = 2078;
 inline constexpr int RefreshWatchesEvery = 2079;
 inline constexpr int RefreshWatchesEveryX = 2080;
+inline constexpr int WaitingForQuietLine = 2081;
 
 // Error texts: code -N has string ErrorBase + N.
 inline constexpr int ErrorBase = 3000;

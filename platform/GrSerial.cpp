@@ -16,7 +16,9 @@ namespace platform {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// A wait on the device looks at the clock at least this often, in ms: the clock may be one that a
+// test moves.
+constexpr int kClockSliceMs = 20;
 
 char FoldCase(char c)
 {
@@ -58,11 +60,6 @@ void CloseDescriptor(int& fd)
     fd = -1;
 }
 
-int MillisecondsUntil(Clock::time_point deadline)
-{
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, 1'000'000'000));
-}
 
 }  // namespace
 
@@ -105,7 +102,9 @@ private:
     bool m_begun = false;
 };
 
-GrSerial::GrSerial() = default;
+GrSerial::GrSerial() : m_clock(TheSystemClock()) {}
+
+GrSerial::GrSerial(Clock& clock) : m_clock(clock) {}
 
 GrSerial::~GrSerial()
 {
@@ -216,7 +215,7 @@ void GrSerial::Wake(WakeChannel& channel)
 }
 
 GrSerial::WaitResult GrSerial::WaitFor(short events, WakeChannel& channel, std::uint64_t startGeneration,
-                                       int timeoutMs)
+                                       std::uint64_t deadlineMs)
 {
     int fd = -1;
     int wakeFd = -1;
@@ -225,10 +224,11 @@ GrSerial::WaitResult GrSerial::WaitFor(short events, WakeChannel& channel, std::
         fd = m_fd;
         wakeFd = channel.readEnd;
     }
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
+        const std::uint64_t now = m_clock.TickMs();
+        const std::uint64_t left = deadlineMs > now ? deadlineMs - now : 0;
         pollfd fds[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
-        const int ready = poll(fds, 2, MillisecondsUntil(deadline));
+        const int ready = poll(fds, 2, static_cast<int>(std::min<std::uint64_t>(left, kClockSliceMs)));
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -247,7 +247,7 @@ GrSerial::WaitResult GrSerial::WaitFor(short events, WakeChannel& channel, std::
         // Errors and hang-ups count as ready: the read or write that follows reports them.
         if ((fds[0].revents & (events | POLLERR | POLLHUP | POLLNVAL)) != 0)
             return WaitResult::Ready;
-        if (ready == 0 && Clock::now() >= deadline)
+        if (ready == 0 && m_clock.TickMs() >= deadlineMs)
             return WaitResult::TimedOut;
     }
 }
@@ -263,7 +263,7 @@ int GrSerial::Send(const void* data, int count)
     if (isRtsToggled)
         SetLine(operation.fd, TIOCM_RTS, true);
 
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
+    const std::uint64_t deadlineMs = m_clock.TickMs() + kWriteTimeoutMs;
     const auto* bytes = static_cast<const unsigned char*>(data);
     int sent = 0;
     int result = 0;
@@ -280,7 +280,7 @@ int GrSerial::Send(const void* data, int count)
             break;
         }
         // The driver's queue is full: wait for room, for the rest of the write time.
-        if (WaitFor(POLLOUT, m_writeWake, operation.generation, MillisecondsUntil(deadline)) != WaitResult::Ready)
+        if (WaitFor(POLLOUT, m_writeWake, operation.generation, deadlineMs) != WaitResult::Ready)
             result = kSerialError;
     }
     if (isRtsToggled) {
@@ -300,7 +300,7 @@ int GrSerial::Receive(void* buffer, int count)
         return kSerialError;
     if (count == 0)
         return 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(operation.timeoutMs);
+    const std::uint64_t deadlineMs = m_clock.TickMs() + static_cast<std::uint64_t>(operation.timeoutMs);
     for (;;) {
         const ssize_t got = read(operation.fd, buffer, static_cast<size_t>(count));
         if (got > 0)
@@ -308,13 +308,22 @@ int GrSerial::Receive(void* buffer, int count)
         // End of file on a terminal is a hang-up: the device went away.
         if (got == 0 || (errno != EAGAIN && errno != EINTR))
             return kSerialError;
-        switch (WaitFor(POLLIN, m_readWake, operation.generation, MillisecondsUntil(deadline))) {
+        switch (WaitFor(POLLIN, m_readWake, operation.generation, deadlineMs)) {
         case WaitResult::Ready: break;
         case WaitResult::TimedOut:
         case WaitResult::Aborted: return 0;
         case WaitResult::Failed: return kSerialError;
         }
     }
+}
+
+int GrSerial::InputPending() const
+{
+    std::lock_guard lock(m_mutex);
+    int pending = 0;
+    if (m_fd < 0 || ioctl(m_fd, FIONREAD, &pending) != 0)
+        return 0;
+    return pending;
 }
 
 void GrSerial::SynchronizeRead()

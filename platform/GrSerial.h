@@ -4,6 +4,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/Clock.h"
+
 namespace platform {
 
 // Result of every failing GrSerial operation: "Cannot initialize target communications..." in the engine's
@@ -35,6 +37,8 @@ constexpr int kWriteTimeoutMs = 5000;
 class GrSerial {
 public:
     GrSerial();
+    // With the clock that times reads and writes (the system clock by default).
+    explicit GrSerial(Clock& clock);
     virtual ~GrSerial();
     GrSerial(const GrSerial&) = delete;
     GrSerial& operator=(const GrSerial&) = delete;
@@ -58,6 +62,9 @@ public:
     // for the first byte. Returns the number of bytes read, 0 after the timeout or when the wait was
     // aborted (SynchronizeRead, Flush, Close), or kSerialError when closed or on a read error.
     virtual int Receive(void* buffer, int count);
+
+    // Received bytes waiting for the next Receive (0 when closed).
+    int InputPending() const;
 
     // Ends a Receive that is waiting, with no bytes; received bytes stay queued for the next Receive.
     void SynchronizeRead();
@@ -94,11 +101,13 @@ private:
 
     class OperationGuard;
 
-    WaitResult WaitFor(short events, WakeChannel& channel, std::uint64_t startGeneration, int timeoutMs);
+    // Waits until the device is ready for `events`, an abort request came, or the clock reached `deadlineMs`.
+    WaitResult WaitFor(short events, WakeChannel& channel, std::uint64_t startGeneration, std::uint64_t deadlineMs);
     void Wake(WakeChannel& channel);
     void SetModemLine(int line, bool raise);
     void ReleaseResources();
 
+    Clock& m_clock;
     std::string m_port = "COM1";
     int m_baudRate = 9600;
     int m_timeoutMs = 0;

@@ -55,7 +55,9 @@ int DDisassembler::FetchTo(size_t byteCount)
     std::vector<uint8_t> more(byteCount - have);
     MappedAddress from = m_start;
     from += static_cast<int>(have);
-    const int rc = DModel::TargetComm().ReadMemory(from, more.data(), static_cast<int>(more.size()));
+    const int count = static_cast<int>(more.size());
+    const int rc = m_reader ? m_reader->ReadCode(from, more.data(), count)
+                            : DModel::TargetComm().ReadMemory(from, more.data(), count);
     if (rc < 0)
         return rc;
     m_bytes.insert(m_bytes.end(), more.begin(), more.end());

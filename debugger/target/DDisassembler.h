@@ -26,6 +26,15 @@ public:
     virtual void AutoGenerate(const MappedAddress& address) = 0;
 };
 
+// Where the disassembler reads the bytes it decodes. Without one it reads through the model's
+// interface; a caller that decodes many lines in a row may put one in front of it for that while.
+class DCodeReader {
+public:
+    virtual ~DCodeReader() = default;
+    // `count` bytes at the address into `destination`: 0 or the interface's (negative) error.
+    virtual int ReadCode(const MappedAddress& address, uint8_t* destination, int count) = 0;
+};
+
 // The number text of an address with no symbol, by SHOW_ADDRESS style.
 std::string NumericAddressText(const MappedAddress& address, int style);
 
@@ -69,6 +78,9 @@ public:
     // Who names addresses instead of the model's symbol table (tests); null: the symbol table, or
     // numbers while there is no model. Not owned.
     void SetAddressNames(DAddressNames* names) { m_names = names; }
+    // Who reads the bytes instead of the model's interface; null: the interface. Not owned.
+    void SetCodeReader(DCodeReader* reader) { m_reader = reader; }
+    DCodeReader* CodeReader() const { return m_reader; }
 
     // count >= 0 sets the routine's post-byte count; a negative count removes the routine.
     void DefineCallSkip(const std::string& name, int count);
@@ -120,6 +132,7 @@ private:
     int FetchTo(size_t byteCount);
 
     DAddressNames* m_names = nullptr;
+    DCodeReader* m_reader = nullptr;
 };
 
 // The target model's disassembler, for the commands and panes; null while there is none. Whoever owns

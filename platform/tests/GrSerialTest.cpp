@@ -6,17 +6,57 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <vector>
+
+#include "platform/Clock.h"
 
 namespace platform {
 namespace {
 
 using testing::AllByteValues;
-using testing::MillisecondsSince;
 using testing::PtyPair;
+
+// A clock that moves only when the test moves it. It counts how often it was read, so that a test
+// knows when a receive on another thread has taken its start time.
+class TestClock : public Clock {
+public:
+    std::uint64_t TickMs() override
+    {
+        std::lock_guard lock(m_lock);
+        ++m_reads;
+        m_read.notify_all();
+        return m_nowMs;
+    }
+    void SleepMs(std::uint32_t delayMs) override { Advance(delayMs); }
+    void Advance(std::uint64_t ms)
+    {
+        std::lock_guard lock(m_lock);
+        m_nowMs += ms;
+    }
+    std::uint64_t Reads()
+    {
+        std::lock_guard lock(m_lock);
+        return m_reads;
+    }
+    // False after 60 s: a hang guard.
+    bool WaitForReads(std::uint64_t count)
+    {
+        std::unique_lock lock(m_lock);
+        return m_read.wait_for(lock, std::chrono::seconds(60), [&] { return m_reads >= count; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_read;
+    std::uint64_t m_nowMs = 5000;
+    std::uint64_t m_reads = 0;
+};
 
 class GrSerialOverPty : public ::testing::Test {
 protected:
@@ -86,7 +126,7 @@ TEST_F(GrSerialOverPty, ReceiveWithNothingToReadWaitsForTheTimeout)
     struct TimeoutCase {
         const char* name;
         int timeoutMs;
-        int waitedAtLeastMs;
+        int waitedMs;
     };
     const TimeoutCase cases[] = {
         {"the timeout asked for", 150, 150},
@@ -95,15 +135,30 @@ TEST_F(GrSerialOverPty, ReceiveWithNothingToReadWaitsForTheTimeout)
     };
     for (const TimeoutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        GrSerial port;
+        TestClock clock;
+        GrSerial port(clock);
         ASSERT_EQ(OpenPort(port, 9600, c.timeoutMs), 0);
-        EXPECT_EQ(port.TimeoutMs(), c.waitedAtLeastMs);
+        EXPECT_EQ(port.TimeoutMs(), c.waitedMs);
         std::uint8_t buffer[8];
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(port.Receive(buffer, sizeof buffer), 0);
-        const long long waitedMs = MillisecondsSince(start);
-        EXPECT_GE(waitedMs, c.waitedAtLeastMs);
-        EXPECT_LT(waitedMs, c.waitedAtLeastMs + 60000);  // it ends: a hang guard, not a measure of speed
+        // Starts a receive on another thread and returns once it has taken its start time.
+        auto startReceive = [&] {
+            const std::uint64_t reads = clock.Reads();
+            auto received = std::async(std::launch::async, [&] { return port.Receive(buffer, sizeof buffer); });
+            EXPECT_TRUE(clock.WaitForReads(reads + 1));
+            return received;
+        };
+        // One millisecond before the timeout the receive still waits: a byte that comes then is read.
+        auto received = startReceive();
+        clock.Advance(static_cast<std::uint64_t>(c.waitedMs - 1));
+        ASSERT_TRUE(pty.WriteAll({0x5A}));
+        ASSERT_EQ(received.wait_for(std::chrono::seconds(60)), std::future_status::ready);  // a hang guard
+        EXPECT_EQ(received.get(), 1);
+        EXPECT_EQ(buffer[0], 0x5A);
+        // With nothing to read, it ends with no bytes when the clock reaches the timeout.
+        received = startReceive();
+        clock.Advance(static_cast<std::uint64_t>(c.waitedMs));
+        ASSERT_EQ(received.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        EXPECT_EQ(received.get(), 0);
     }
 }
 

@@ -1,12 +1,14 @@
 #include "plugins/serial/DSerialComm.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DModel.h"
 #include "debugger/core/DTargetInfo.h"
 #include "debugger/core/MappedAddress.h"
+#include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 #include "platform/SerialPortList.h"
@@ -39,7 +41,11 @@ constexpr int kBytesPerBreakByte = 4;
 DSerialComm::DSerialComm(int processorType) : DSerialComm(processorType, platform::TheSystemClock(), nullptr) {}
 
 DSerialComm::DSerialComm(int processorType, platform::Clock& clock, std::unique_ptr<platform::GrSerial> port)
-    : DComm(processorType), m_clock(clock), m_port(port ? std::move(port) : std::make_unique<platform::GrSerial>())
+    : DComm(processorType),
+      m_clock(clock),
+      m_port(port ? std::move(port) : std::make_unique<platform::GrSerial>()),
+      m_receiver(clock, *m_port, *this),
+      m_transaction(m_receiver, *m_port, *this)
 {
     m_targetSetsBreakBytes = true;
     m_hasPortIO = true;
@@ -60,20 +66,10 @@ int DSerialComm::Open(FrameUi& ui)
                              m_settings.rts, m_settings.parity, m_settings.stopBits);
         rc != 0)
         return GrError::CannotInitComms;
-    ResetAssembler();
-    m_expectedEcho.store(-1);
-    m_transactionStartMs.store(0);
-    m_repliesOwed = 0;
-    m_receiveTimeoutMs = m_settings.timeoutMs;
-    // Set before the thread starts: a request may count a new generation before the thread has run,
-    // and the thread must then see it as new.
-    m_assemblerGeneration = m_generation.load();
-    {
-        std::lock_guard lock(m_queueLock);
-        m_cleanGeneration = m_assemblerGeneration;
-    }
-    m_threadRun.store(true);
-    m_thread = std::thread([this] { ReceiveLoop(); });
+    m_runSent.store(false);
+    m_runWaiting = false;
+    m_transaction.Reset(m_settings.waitForEcho);
+    m_receiver.Start(m_settings.timeoutMs);
     m_open = true;
     m_clock.SleepMs(kOpenSettleMs);
     return 0;
@@ -83,13 +79,8 @@ int DSerialComm::Close()
 {
     if (!m_open)
         return 0;
-    if (m_thread.joinable()) {
-        m_threadRun.store(false);
-        m_port->Flush();  // ends the thread's waiting read
-        m_thread.join();
-    }
+    m_receiver.Stop();
     m_port->Close();
-    DropQueued();
     m_open = false;
     return 0;
 }
@@ -166,28 +157,20 @@ int DSerialComm::SetBreak(bool on)
 
 // ---- requests --------------------------------------------------------------------------------
 
-void DSerialComm::StartRequest(uint8_t command)
+int DSerialComm::Transact(DSerialRequest& request, int retries, bool waitForReply)
 {
-    m_request.bytes[0] = command;
-    m_request.bytes[1] = 0;
-    m_requestLength = 2;
-}
-
-void DSerialComm::Append(uint8_t byte)
-{
-    m_request.bytes[static_cast<size_t>(m_requestLength++)] = byte;
-    m_request.bytes[1] = static_cast<uint8_t>(m_requestLength - 2);
+    return m_transaction.Transact(request, retries, waitForReply);
 }
 
 int DSerialComm::GetTargetStatus(DTargetInfo& info)
 {
     if (int rc = Validate(false); rc != 0)
         return rc;
-    StartRequest(SerialCommand::Status);
-    if (int rc = Transact(kStandardRetries, true); rc != 0)
+    DSerialRequest request(SerialCommand::Status);
+    if (int rc = Transact(request, kStandardRetries, true); rc != 0)
         return rc;
-    const uint8_t* data = m_reply.Data();
-    const int length = m_reply.DataLength();
+    const uint8_t* data = Reply().Data();
+    const int length = Reply().DataLength();
     if (length < kStatusMinLength || data[kStatusBufferSize] < kStatusMinLength)
         return GrError::BadResponse;
     // The record holds at most 4 breakpoint bytes, and a record must hold the bytes it claims.
@@ -255,16 +238,16 @@ int DSerialComm::ReadMemory(const MappedAddress& address, uint8_t* destination, 
     for (int offset = 0; offset < count;) {
         const int piece = std::min(count - offset, pieceLimit);
         const uint32_t at = address.MaskedSum(offset);
-        StartRequest(SerialCommand::ReadMemory);
-        Append(static_cast<uint8_t>(address.Page()));
-        Append(static_cast<uint8_t>(at));
-        Append(static_cast<uint8_t>(at >> 8));
-        Append(static_cast<uint8_t>(piece));
-        if (int rc = Transact(kStandardRetries, true); rc != 0)
+        DSerialRequest request(SerialCommand::ReadMemory);
+        request.Append(static_cast<uint8_t>(address.Page()));
+        request.Append(static_cast<uint8_t>(at));
+        request.Append(static_cast<uint8_t>(at >> 8));
+        request.Append(static_cast<uint8_t>(piece));
+        if (int rc = Transact(request, kStandardRetries, true); rc != 0)
             return rc;
-        if (m_reply.DataLength() != piece)
+        if (Reply().DataLength() != piece)
             return GrError::BadResponse;
-        std::memcpy(destination + offset, m_reply.Data(), static_cast<size_t>(piece));
+        std::memcpy(destination + offset, Reply().Data(), static_cast<size_t>(piece));
         offset += piece;
     }
     return 0;
@@ -279,15 +262,15 @@ int DSerialComm::WriteMemory(const MappedAddress& address, const uint8_t* source
     for (int offset = 0; offset < count;) {
         const int piece = std::min(count - offset, pieceLimit);
         const uint32_t at = address.MaskedSum(offset);
-        StartRequest(SerialCommand::WriteMemory);
-        Append(static_cast<uint8_t>(address.Page()));
-        Append(static_cast<uint8_t>(at));
-        Append(static_cast<uint8_t>(at >> 8));
+        DSerialRequest request(SerialCommand::WriteMemory);
+        request.Append(static_cast<uint8_t>(address.Page()));
+        request.Append(static_cast<uint8_t>(at));
+        request.Append(static_cast<uint8_t>(at >> 8));
         for (int i = 0; i < piece; ++i)
-            Append(source[offset + i]);
-        if (int rc = Transact(kStandardRetries, true); rc != 0)
+            request.Append(source[offset + i]);
+        if (int rc = Transact(request, kStandardRetries, true); rc != 0)
             return rc;
-        if (m_reply.DataLength() != 1 || m_reply.Data()[0] != 0)
+        if (Reply().DataLength() != 1 || Reply().Data()[0] != 0)
             return GrError::WriteFailed;
         offset += piece;
     }
@@ -300,12 +283,12 @@ int DSerialComm::ReadRegisters(uint8_t* block, int size)
         return rc;
     if (m_targetType != m_expectedType)
         return GrError::WrongTargetType;
-    StartRequest(SerialCommand::ReadRegisters);
-    if (int rc = Transact(kStandardRetries, true); rc != 0)
+    DSerialRequest request(SerialCommand::ReadRegisters);
+    if (int rc = Transact(request, kStandardRetries, true); rc != 0)
         return rc;
-    if (m_reply.DataLength() != size)
+    if (Reply().DataLength() != size)
         return GrError::BadResponse;
-    std::memcpy(block, m_reply.Data(), static_cast<size_t>(size));
+    std::memcpy(block, Reply().Data(), static_cast<size_t>(size));
     return 0;
 }
 
@@ -317,13 +300,13 @@ int DSerialComm::WriteRegisters(const uint8_t* block, int size)
         return GrError::WrongTargetType;
     if (size < 0 || size > kMaxPacketData)
         return GrError::ValueTooLarge;
-    StartRequest(SerialCommand::WriteRegisters);
+    DSerialRequest request(SerialCommand::WriteRegisters);
     for (int i = 0; i < size; ++i)
-        Append(block[i]);
-    if (int rc = Transact(kStandardRetries, true); rc != 0)
+        request.Append(block[i]);
+    if (int rc = Transact(request, kStandardRetries, true); rc != 0)
         return rc;
     // The target answers with the block as written, or with one byte.
-    if (m_reply.DataLength() != size && m_reply.DataLength() != 1)
+    if (Reply().DataLength() != size && Reply().DataLength() != 1)
         return GrError::BadResponse;
     return 0;
 }
@@ -331,22 +314,22 @@ int DSerialComm::WriteRegisters(const uint8_t* block, int size)
 int DSerialComm::SetTargetBytesBatch(BreakPointTableEntry* entries, int count, int& done)
 {
     const int length = m_breakLength;
-    StartRequest(SerialCommand::SetTargetBytes);
+    DSerialRequest request(SerialCommand::SetTargetBytes);
     for (int e = 0; e < count; ++e) {
         for (int j = 0; j < length; ++j) {
             const uint32_t at = entries[e].address.MaskedSum(j);
-            Append(static_cast<uint8_t>(entries[e].address.Page()));
-            Append(static_cast<uint8_t>(at));
-            Append(static_cast<uint8_t>(at >> 8));
-            Append(entries[e].bytes[j]);
+            request.Append(static_cast<uint8_t>(entries[e].address.Page()));
+            request.Append(static_cast<uint8_t>(at));
+            request.Append(static_cast<uint8_t>(at >> 8));
+            request.Append(entries[e].bytes[j]);
         }
     }
-    if (int rc = Transact(kNoRetries, true); rc != 0)
+    if (int rc = Transact(request, kNoRetries, true); rc != 0)
         return rc;
     // The target answers with the bytes it found, in request order, whether inserting or removing.
-    const int answered = std::min(m_reply.DataLength() / length, count);
+    const int answered = std::min(Reply().DataLength() / length, count);
     for (int e = 0; e < answered; ++e)
-        std::memcpy(entries[e].bytes, m_reply.Data() + e * length, static_cast<size_t>(length));
+        std::memcpy(entries[e].bytes, Reply().Data() + e * length, static_cast<size_t>(length));
     done = answered;
     return 0;
 }
@@ -377,14 +360,14 @@ int DSerialComm::ReadPort(unsigned port, uint8_t* value)
     if (int rc = Validate(false); rc != 0)
         return rc;
     if (m_hasPortIO) {
-        StartRequest(SerialCommand::ReadPort);
-        Append(static_cast<uint8_t>(port));
-        Append(static_cast<uint8_t>(port >> 8));
-        const int rc = Transact(kNoRetries, true);
+        DSerialRequest request(SerialCommand::ReadPort);
+        request.Append(static_cast<uint8_t>(port));
+        request.Append(static_cast<uint8_t>(port >> 8));
+        const int rc = Transact(request, kNoRetries, true);
         if (rc == 0) {
-            if (m_reply.DataLength() != 1)
+            if (Reply().DataLength() != 1)
                 return GrError::BadResponse;
-            *value = m_reply.Data()[0];
+            *value = Reply().Data()[0];
             return 0;
         }
         if (rc != GrError::NotSupported)
@@ -399,13 +382,13 @@ int DSerialComm::WritePort(unsigned port, uint8_t value)
     if (int rc = Validate(false); rc != 0)
         return rc;
     if (m_hasPortIO) {
-        StartRequest(SerialCommand::WritePort);
-        Append(static_cast<uint8_t>(port));
-        Append(static_cast<uint8_t>(port >> 8));
-        Append(value);
-        const int rc = Transact(kNoRetries, true);
+        DSerialRequest request(SerialCommand::WritePort);
+        request.Append(static_cast<uint8_t>(port));
+        request.Append(static_cast<uint8_t>(port >> 8));
+        request.Append(value);
+        const int rc = Transact(request, kNoRetries, true);
         if (rc == 0)
-            return m_reply.DataLength() == 1 && m_reply.Data()[0] == 0 ? 0 : GrError::WriteFailed;
+            return Reply().DataLength() == 1 && Reply().Data()[0] == 0 ? 0 : GrError::WriteFailed;
         if (rc != GrError::NotSupported)
             return rc;
         m_hasPortIO = false;
@@ -413,47 +396,84 @@ int DSerialComm::WritePort(unsigned port, uint8_t value)
     return WriteMemory(MappedAddress(0, port), &value, 1);
 }
 
-int DSerialComm::RunTarget(DCommCallback& callback)
+// Ends the wait for a quiet line before a run or step: the window goes on drawing and taking
+// commands meanwhile (as a long operation, so that Esc, Cancel and a close request end it too), and
+// Halt ends it. The target counts as running during the wait, which is what enables Halt.
+class DSerialComm::RunWaiter : public DSerialTransaction::Waiter {
+public:
+    explicit RunWaiter(DSerialComm& comm) : m_comm(comm) {}
+
+    bool KeepWaiting(uint64_t elapsedMs, uint64_t boundMs) override
+    {
+        if (!m_operation) {
+            m_operation = std::make_unique<CLongOperation>(StrId::WaitingForQuietLine,
+                                                           static_cast<int>(std::min<uint64_t>(boundMs, INT_MAX)));
+        }
+        // Runs the window's waiting work: it may halt the run or send other requests.
+        if (!m_operation->SetPos(static_cast<int>(std::min<uint64_t>(elapsedMs, INT_MAX))))
+            return false;
+        return !Halted();
+    }
+    bool Halted() const { return m_comm.m_haltedBeforeStart || !m_comm.IsRunning(); }
+
+private:
+    DSerialComm& m_comm;
+    std::unique_ptr<CLongOperation> m_operation;
+};
+
+int DSerialComm::StartRun(uint8_t command, DCommCallback& callback)
 {
     if (int rc = Validate(true); rc != 0)
         return rc;
     if (m_targetType != m_expectedType)
         return GrError::WrongTargetType;
-    // A run's stop packet must not be a late reply's: the line settles first.
-    if (int rc = AwaitQuietLine(); rc != 0)
-        return rc;
+    m_runSent.store(false);
     DComm::RunTarget(callback);
-    StartRequest(SerialCommand::Run);
-    if (int rc = Transact(kNoRetries, false); rc != 0) {
+    // A run's stop packet must not be a late reply's: the line settles first.
+    m_runWaiting = true;
+    m_haltedBeforeStart = false;
+    int rc = 0;
+    bool halted = false;
+    {
+        RunWaiter waiter(*this);
+        rc = m_transaction.AwaitQuietLine(&waiter);
+        halted = waiter.Halted();
+    }
+    m_runWaiting = false;
+    if (halted) {
+        // Halted before the request went out: the target never started.
+        SetNotRunning();
+        return 0;
+    }
+    if (rc != 0) {
+        SetNotRunning();
+        return rc;
+    }
+    m_runSent.store(true);
+    DSerialRequest request(command);
+    if (rc = Transact(request, kNoRetries, false); rc != 0) {
+        m_runSent.store(false);
         SetNotRunning();
         return rc;
     }
     return 0;
+}
+
+int DSerialComm::RunTarget(DCommCallback& callback)
+{
+    return StartRun(SerialCommand::Run, callback);
 }
 
 int DSerialComm::StepOneInstruction(DCommCallback& callback)
 {
     if (!m_hasStep)
         return GrError::NotSupported;
-    if (int rc = Validate(true); rc != 0)
-        return rc;
-    if (m_targetType != m_expectedType)
-        return GrError::WrongTargetType;
-    // A run's stop packet must not be a late reply's: the line settles first.
-    if (int rc = AwaitQuietLine(); rc != 0)
-        return rc;
-    DComm::RunTarget(callback);
-    StartRequest(SerialCommand::Step);
-    if (int rc = Transact(kNoRetries, false); rc != 0) {
-        SetNotRunning();
-        return rc;
-    }
-    return 0;
+    return StartRun(SerialCommand::Step, callback);
 }
 
 int DSerialComm::SendKeyHit(char key)
 {
-    if (!IsRunning() || !m_open)
+    if (!TargetRuns() || !m_open)
         return 0;
     return m_port->Send(&key, 1) == 0 ? 0 : GrError::CannotInitComms;
 }
@@ -462,25 +482,31 @@ int DSerialComm::FinishRunTarget(uint8_t* block, int size)
 {
     if (!m_open)
         return GrError::CannotInitComms;
-    m_transactionStartMs.store(0);
+    m_receiver.SetTransactionStart(0);
     int rc = GrError::BadResponse;
-    if (SerialCommand::IsStop(m_stop.Command()) && m_stop.DataLength() == size) {
-        std::memcpy(block, m_stop.Data(), static_cast<size_t>(size));
+    const DSerialPacket& stop = m_transaction.LastStop();
+    if (SerialCommand::IsStop(stop.Command()) && stop.DataLength() == size) {
+        std::memcpy(block, stop.Data(), static_cast<size_t>(size));
         rc = 0;
     }
-    m_stopRemembered = false;
+    m_transaction.ForgetRememberedStop();
+    m_runSent.store(false);
     DComm::FinishRunTarget(block, size);
     return rc;
 }
 
 int DSerialComm::StopTarget()
 {
+    if (m_runWaiting && IsRunning() && !m_runSent.load()) {
+        m_haltedBeforeStart = true;
+        return 0;
+    }
     if (int rc = Validate(false); rc != 0)
         return rc;
     if (!m_hasTalkWhileRunning)
         return GrError::NotSupported;
-    StartRequest(SerialCommand::Stop);
-    return Transact(kStandardRetries, true);
+    DSerialRequest request(SerialCommand::Stop);
+    return Transact(request, kStandardRetries, true);
 }
 
 int DSerialComm::ResetTarget(CommandContext&)
@@ -489,14 +515,12 @@ int DSerialComm::ResetTarget(CommandContext&)
         return GrError::NotSupported;
     if (int rc = Validate(false); rc != 0)
         return rc;
-    StartRequest(SerialCommand::Reset);
-    if (int rc = Transact(kStandardRetries, true); rc != 0)
+    DSerialRequest request(SerialCommand::Reset);
+    if (int rc = Transact(request, kStandardRetries, true); rc != 0)
         return rc;
     m_clock.SleepMs(kResetSettleMs);
     // A stop or reply from before the reset must not be taken for a new one.
-    DropQueued();
-    m_stopRemembered = false;
-    m_repliesOwed = 0;
+    m_transaction.ForgetLine();
     return 0;
 }
 
@@ -506,13 +530,70 @@ int DSerialComm::SendCustom(uint8_t code, const uint8_t* output, int outputLengt
         return rc;
     if (outputLength < 0 || outputLength > m_targetBufferSize || outputLength > kMaxPacketData)
         return GrError::ValueTooLarge;
-    StartRequest(code);
+    DSerialRequest request(code);
     for (int i = 0; i < outputLength; ++i)
-        Append(output[i]);
+        request.Append(output[i]);
     replyLength = 0;
-    if (int rc = Transact(kCustomRetries, true); rc != 0)
+    if (int rc = Transact(request, kCustomRetries, true); rc != 0)
         return rc;
-    replyLength = m_reply.DataLength();
-    std::memcpy(reply, m_reply.Data(), static_cast<size_t>(replyLength));
+    replyLength = Reply().DataLength();
+    std::memcpy(reply, Reply().Data(), static_cast<size_t>(replyLength));
     return 0;
+}
+
+void DSerialComm::DrainReceived()
+{
+    // A request or a wait for a quiet line takes the messages itself; the window may run this notice
+    // while a run waits for its line.
+    if (m_transaction.Busy())
+        return;
+    DSerialReceived message;
+    while (m_receiver.TakeWaiting(message)) {
+        if (message.kind == DSerialReceived::kLineIdle)
+            continue;
+        if (message.kind == CM_PACKET && message.value == 1)
+            m_transaction.KeepStop(message.packet);
+        ProcessMessage(message.kind, message.value);
+    }
+}
+
+// ---- the parts' host --------------------------------------------------------------------------
+
+bool DSerialComm::TargetRuns() const
+{
+    return IsRunning() && m_runSent.load();
+}
+
+void DSerialComm::ConsoleByte(char byte)
+{
+    SaveTTY_Byte(byte);
+}
+
+void DSerialComm::MessageQueued()
+{
+    PostMessageA(CM_SERIAL_RECEIVED, 0);
+}
+
+void DSerialComm::ShowRetry(int attempt, int previousError)
+{
+    StatusBarMessage(GrFormat(GrLoadString(StrId::RetryStatus), {attempt, GrErrorMessage(previousError, "")}));
+}
+
+void DSerialComm::SetWaitCursor(bool on)
+{
+    if (m_pUi != nullptr)
+        m_pUi->SetWaitCursor(on);
+}
+
+void DSerialComm::TrafficEcho(uint8_t byte)
+{
+    Show("(%02X) ", {static_cast<unsigned>(byte)});
+}
+
+void DSerialComm::StopArrived()
+{
+    if (m_pCallback)
+        GetTTY_Bytes();  // the console output that came before the stop packet
+    if (m_pCallback)
+        m_pCallback->TargetStopped(*this);
 }

@@ -1,31 +1,58 @@
-// A request's transaction on the user-interface thread: its attempts and retries, the wait for the
-// echo and the reply, and the quiet-line rule that keeps a late reply from answering a later request.
+#include "plugins/serial/DSerialTransaction.h"
+
 #include <algorithm>
 
-#include "debugger/core/FrameUi.h"
+#include "debugger/target/DComm.h"
 #include "grlib/GrErrors.h"
-#include "grlib/GrStrings.h"
-#include "plugins/serial/DSerialComm.h"
 
 namespace {
 
-// How often a request's attempt ends the receive thread's read while it waits for a clean line, in ms.
-constexpr int kCleanPollMs = 5;
-// The longest a request sleeps in one go while it waits for a message: it then looks at the clock
-// again, which may be one that a test moves.
-constexpr int kWaitSliceMs = 50;
+// Counts a transaction or wait in progress for as long as it runs.
+class BusyScope {
+public:
+    explicit BusyScope(int& busy) : m_busy(busy) { ++m_busy; }
+    ~BusyScope() { --m_busy; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    int& m_busy;
+};
 
 }  // namespace
 
-uint64_t DSerialComm::ReplyWaitLimitMs() const
+DSerialTransaction::DSerialTransaction(DSerialReceiver& receiver, platform::GrSerial& port, Host& host)
+    : m_receiver(receiver), m_port(port), m_host(host)
+{
+}
+
+void DSerialTransaction::Reset(bool waitForEcho)
+{
+    m_waitForEcho = waitForEcho;
+    m_repliesOwed = 0;
+    m_giveUpOwedWhenQuiet = false;
+    m_stopRemembered = false;
+}
+
+void DSerialTransaction::ForgetLine()
+{
+    m_receiver.DropQueued();
+    m_stopRemembered = false;
+    m_repliesOwed = 0;
+    m_giveUpOwedWhenQuiet = false;
+}
+
+uint64_t DSerialTransaction::ReplyWaitLimitMs() const
 {
     // The receive thread reports a silent line after about one timeout; this limit only ends a wait
     // that a line full of noise would otherwise keep open.
-    return 3 * static_cast<uint64_t>(std::max(m_receiveTimeoutMs, platform::kMinReadTimeoutMs)) + 1000;
+    return 3 * m_receiver.QuietMs() + 1000;
 }
 
-int DSerialComm::Transact(int retries, bool waitForReply)
+int DSerialTransaction::Transact(DSerialRequest& request, int retries, bool waitForReply)
 {
+    BusyScope busy(m_busy);
+    request.Frame();
     int result = 0;
     bool waitCursor = false;
     // Set once an attempt went out while a reply to an earlier attempt could still come: one that
@@ -36,44 +63,45 @@ int DSerialComm::Transact(int retries, bool waitForReply)
     int ownOwed = 0;
     for (int attempt = 0; attempt <= retries; ++attempt) {
         if (attempt > 0) {
-            StatusBarMessage(GrFormat(GrLoadString(StrId::RetryStatus), {attempt, GrErrorMessage(result, "")}));
-            if (!waitCursor && m_pUi != nullptr)
-                m_pUi->SetWaitCursor(true);
+            m_host.ShowRetry(attempt, result);
+            if (!waitCursor)
+                m_host.SetWaitCursor(true);
             waitCursor = true;
         }
-        if (!IsRunning()) {
+        if (!m_host.TargetRuns()) {
             // Whatever came before this attempt (a late reply to an earlier one) is not its reply.
             // While running the line carries console output, which stays.
             if (m_repliesOwed > 0)
                 lateRepliesMayFollow = true;
-            if (result = AwaitQuietLine(nullptr, ownOwed); result != 0)
+            if (result = AwaitQuietLine(nullptr, ownOwed, nullptr); result != 0)
                 break;
-            m_transactionStartMs.store(std::max<uint64_t>(NowMs(), 1));
-            StartCleanAttempt();
+            m_receiver.SetTransactionStart(std::max<uint64_t>(m_receiver.NowMs(), 1));
+            m_receiver.BeginAttempt(m_receiver.NowMs() + ReplyWaitLimitMs());
         } else {
-            m_transactionStartMs.store(std::max<uint64_t>(NowMs(), 1));
+            m_receiver.SetTransactionStart(std::max<uint64_t>(m_receiver.NowMs(), 1));
         }
-        m_showTraffic.store(ReadyToShow());
-        ShowDirection(true);
-        result = SendPacket();
+        m_receiver.ShowTraffic(m_host.TrafficShown());
+        m_host.TrafficDirection(true);
+        ++m_attemptsSent;
+        result = SendPacket(request);
         if (result != 0)
             break;
-        ShowDirection(false);
+        m_host.TrafficDirection(false);
         if (!waitForReply)
             break;
-        if (!IsRunning()) {
+        if (!m_host.TargetRuns()) {
             ++m_repliesOwed;
             ++ownOwed;
         }
-        result = WaitForReply();
+        result = WaitForReply(request.Command());
         if (m_reply.Command() != 0) {
             // A whole packet came: asking again gives the same. Unless a late reply could have been
             // taken for it, the line is in step again; else every reply still on its way must come
             // and match it, or the two cannot be told apart.
-            if (IsRunning())
+            if (m_host.TargetRuns())
                 break;
             if (lateRepliesMayFollow || m_repliesOwed > 0) {
-                if (int rc = AwaitQuietLine(&m_reply); rc != 0)
+                if (int rc = AwaitQuietLine(&m_reply, 0, nullptr); rc != 0)
                     result = rc;
             }
             break;
@@ -81,196 +109,67 @@ int DSerialComm::Transact(int retries, bool waitForReply)
         if (result != GrError::NoResponse && result != GrError::BadResponse && result != GrError::CannotInitComms)
             break;
     }
-    if (waitCursor && m_pUi != nullptr)
-        m_pUi->SetWaitCursor(false);
-    EndShow();
-    if (!IsRunning())
-        m_transactionStartMs.store(0);
+    // A request that failed while replies are owed leaves them to the next one's quiet line.
+    if (result != 0 && m_repliesOwed > 0)
+        m_giveUpOwedWhenQuiet = true;
+    if (waitCursor)
+        m_host.SetWaitCursor(false);
+    m_host.TrafficEnd();
+    if (!m_host.TargetRuns())
+        m_receiver.SetTransactionStart(0);
     ReportRememberedStop();
     return result;
 }
 
-int DSerialComm::SendPacket()
+int DSerialTransaction::SendPacket(DSerialRequest& request)
 {
-    if (!m_open)
+    if (!m_host.LineOpen())
         return GrError::CannotInitComms;
-    uint8_t sum = 0;
-    for (int i = 0; i < m_requestLength; ++i)
-        sum = static_cast<uint8_t>(sum + m_request.bytes[static_cast<size_t>(i)]);
-    m_request.bytes[static_cast<size_t>(m_requestLength)] = static_cast<uint8_t>(-sum);
-    const int total = m_requestLength + 1;
-    if (!m_settings.waitForEcho) {
-        m_expectedEcho.store(-1);
-        if (ReadyToShow()) {
+    const uint8_t* bytes = request.Bytes();
+    const int total = request.FrameLength();
+    if (!m_waitForEcho) {
+        m_receiver.ExpectEcho(-1);
+        if (m_host.TrafficShown()) {
             for (int i = 0; i < total; ++i)
-                ShowHex(m_request.bytes[static_cast<size_t>(i)]);
+                m_host.TrafficByte(bytes[i]);
         }
-        return m_port->Send(m_request.bytes.data(), total) == 0 ? 0 : GrError::CannotInitComms;
+        return m_port.Send(bytes, total) == 0 ? 0 : GrError::CannotInitComms;
     }
     for (int i = 0; i < total; ++i) {
-        const uint8_t byte = m_request.bytes[static_cast<size_t>(i)];
-        ShowHex(byte);
-        m_expectedEcho.store(byte);
-        if (m_port->Send(&byte, 1) != 0) {
-            m_expectedEcho.store(-1);
+        const uint8_t byte = bytes[i];
+        m_host.TrafficByte(byte);
+        m_receiver.ExpectEcho(byte);
+        if (m_port.Send(&byte, 1) != 0) {
+            m_receiver.ExpectEcho(-1);
             return GrError::CannotInitComms;
         }
-        if (int rc = WaitForEcho(byte); rc != 0) {
-            m_expectedEcho.store(-1);
+        if (int rc = WaitForEcho(); rc != 0) {
+            m_receiver.ExpectEcho(-1);
             return rc;
         }
     }
     return 0;
 }
 
-void DSerialComm::StartCleanAttempt()
+int DSerialTransaction::WaitForEcho()
 {
-    const unsigned generation = m_generation.fetch_add(1) + 1;
-    // The receive thread empties the line's input and starts a new packet when it sees the new
-    // count; only then does the request go out. Its pending read is ended until it has seen it.
-    const uint64_t deadline = NowMs() + ReplyWaitLimitMs();
-    std::unique_lock lock(m_queueLock);
-    while (m_cleanGeneration != generation && NowMs() < deadline) {
-        lock.unlock();
-        m_port->SynchronizeRead();
-        lock.lock();
-        // The receive thread may have seen the new count while the lock was free: its notice is gone
-        // then, and waiting for it would cost every request the whole poll interval.
-        m_queueChanged.wait_for(lock, std::chrono::milliseconds(kCleanPollMs),
-                                [&] { return m_cleanGeneration == generation; });
-    }
-    m_queue.clear();
-}
-
-void DSerialComm::ReplyArrived()
-{
-    if (m_repliesOwed > 0)
-        --m_repliesOwed;
-}
-
-int DSerialComm::AwaitQuietLine(const DSerialPacket* taken, int mayStayOwed)
-{
-    if (IsRunning())
-        return 0;
-    if (m_repliesOwed == 0 && taken == nullptr)
-        return 0;
-    // Quiet means no byte for one whole read timeout, counted from now: the attempt that timed out
-    // has only just given up on its reply. Decided on the receive thread's stamps, in its order.
-    const uint64_t quietMs = static_cast<uint64_t>(std::max(m_receiveTimeoutMs, platform::kMinReadTimeoutMs));
-    const uint64_t start = NowMs();
-    const uint64_t limit = start + ReplyWaitLimitMs();
-    uint64_t lastByteMs = start;
-    bool quiet = false;
-    int result = 0;
-    Received message;
-    for (;;) {
-        if (quiet && m_repliesOwed <= mayStayOwed)
-            return result;
-        if (!TakeReceived(message, limit))
-            break;
-        // Dropped, whatever it is: a late reply, a garbled packet, the receive thread's notice of
-        // silence; after a taken reply, a packet is first compared with it.
-        switch (message.kind) {
-        case kLineIdle:
-            lastByteMs = std::max(lastByteMs, message.lastByteMs);
-            quiet = message.atMs >= lastByteMs + quietMs;
-            break;
-        case CM_SHOW_HEX:
-            ShowDirection(false);
-            ShowHex(static_cast<uint8_t>(message.value));
-            break;
-        case CM_PACKET: {
-            ReplyArrived();
-            // The same bytes again answer a retry of the same request; other bytes mean that the
-            // taken reply may have been a late one, and nothing tells which it was.
-            const DSerialPacket& packet = message.packet;
-            if (taken != nullptr && !std::equal(packet.bytes.begin(), packet.bytes.begin() + packet.TotalLength(),
-                                                taken->bytes.begin()))
-                result = GrError::BadResponse;
-            quiet = false;
-            lastByteMs = std::max(lastByteMs, message.atMs);
-            break;
-        }
-        case CM_ERROR:
-            if (message.value == GrError::BadResponse) {
-                ReplyArrived();
-                if (taken != nullptr)
-                    result = GrError::BadResponse;
-                quiet = false;
-                lastByteMs = std::max(lastByteMs, message.atMs);
-            }
-            break;
-        default:
-            break;
-        }
-        if (message.atMs >= limit)
-            break;
-    }
-    // The bound: a line still carrying bytes never settles, and a request cannot go out on it. Replies
-    // still owed on a line that did go quiet are not coming.
-    if (!quiet)
-        return GrError::BadResponse;
-    m_repliesOwed = std::min(m_repliesOwed, mayStayOwed);
-    return result;
-}
-
-bool DSerialComm::AwaitsTheLine()
-{
-    std::lock_guard lock(m_queueLock);
-    return m_requestWaits && m_queue.empty();
-}
-
-bool DSerialComm::TakeReceived(Received& message, uint64_t deadlineMs)
-{
-    std::unique_lock lock(m_queueLock);
-    for (;;) {
-        const unsigned generation = m_generation.load();
-        while (!m_queue.empty()) {
-            message = m_queue.front();
-            m_queue.pop_front();
-            if (message.generation == generation)
-                return true;
-            // Made before this attempt began: stale.
-        }
-        const uint64_t now = NowMs();
-        if (now >= deadlineMs)
-            return false;
-        m_requestWaits = true;
-        const std::cv_status woken = m_queueChanged.wait_for(
-            lock, std::chrono::milliseconds(std::min<uint64_t>(deadlineMs - now, kWaitSliceMs)));
-        m_requestWaits = false;
-        if (woken == std::cv_status::timeout && m_queue.empty()) {
-            // Nothing came for a while: the line as it is now.
-            message = Received{};
-            message.kind = kLineIdle;
-            message.generation = generation;
-            message.atMs = NowMs();
-            message.lastByteMs = m_lastByteMs.load();
-            return true;
-        }
-    }
-}
-
-int DSerialComm::WaitForEcho(uint8_t sent)
-{
-    const uint64_t deadline = NowMs() + ReplyWaitLimitMs();
-    Received message;
-    while (TakeReceived(message, deadline)) {
+    const uint64_t deadline = m_receiver.NowMs() + ReplyWaitLimitMs();
+    DSerialReceived message;
+    while (m_receiver.Take(message, deadline)) {
         switch (message.kind) {
         case CM_ECHO:
-            Show("(%02X) ", {static_cast<unsigned>(message.value)});
             // A different echo is shown, not an error.
-            (void)sent;
+            m_host.TrafficEcho(static_cast<uint8_t>(message.value));
             return 0;
         case CM_ERROR:
             return GrError::NoResponse;
         case CM_PACKET:
-            if (message.value == 1 && IsRunning())
+            if (message.value == 1 && m_host.TargetRuns())
                 RememberStop(message.packet);
             break;
         case CM_SHOW_HEX:
-            ShowDirection(false);
-            ShowHex(static_cast<uint8_t>(message.value));
+            m_host.TrafficDirection(false);
+            m_host.TrafficByte(static_cast<uint8_t>(message.value));
             break;
         default:
             break;
@@ -279,34 +178,33 @@ int DSerialComm::WaitForEcho(uint8_t sent)
     return GrError::NoResponse;
 }
 
-int DSerialComm::WaitForReply()
+int DSerialTransaction::WaitForReply(uint8_t command)
 {
-    const uint64_t deadline = NowMs() + ReplyWaitLimitMs();
-    const uint8_t command = m_request.Command();
+    const uint64_t deadline = m_receiver.NowMs() + ReplyWaitLimitMs();
     m_reply.bytes[0] = 0;
     // The stop that a stop request asked for is its success, with or without a reply of its own.
     const auto noReply = [this, command](int error) {
         return command == SerialCommand::Stop && m_stopRemembered ? 0 : error;
     };
-    Received message;
-    while (TakeReceived(message, deadline)) {
+    DSerialReceived message;
+    while (m_receiver.Take(message, deadline)) {
         switch (message.kind) {
         case CM_RUN_TIME:
-            ProcessMessage(CM_RUN_TIME, message.value);
+            m_host.RunTime(message.value);
             return noReply(GrError::NoResponse);
         case CM_SHOW_HEX:
-            ShowDirection(false);
-            ShowHex(static_cast<uint8_t>(message.value));
+            m_host.TrafficDirection(false);
+            m_host.TrafficByte(static_cast<uint8_t>(message.value));
             break;
         case CM_ERROR:
             m_reply.bytes[0] = 0;
             // A garbled packet was a reply; after silence or a failing line it may come yet.
-            if (message.value == GrError::BadResponse && !IsRunning())
+            if (message.value == GrError::BadResponse && !m_host.TargetRuns())
                 ReplyArrived();
             return noReply(static_cast<int>(message.value));
         case CM_PACKET: {
             const DSerialPacket& packet = message.packet;
-            if (!IsRunning())
+            if (!m_host.TargetRuns())
                 ReplyArrived();
             if (message.value == 0) {
                 m_reply = packet;
@@ -317,13 +215,10 @@ int DSerialComm::WaitForReply()
             }
             if (packet.Command() == command) {
                 m_stop = packet;
-                if (m_pCallback)
-                    GetTTY_Bytes();  // the console output that came before the stop packet
-                if (m_pCallback)
-                    m_pCallback->TargetStopped(*this);
+                m_host.StopArrived();
                 return 0;
             }
-            if (IsRunning()) {
+            if (m_host.TargetRuns()) {
                 // The run ended while this request waited: reported once the request is done. A
                 // stop request still takes its own reply when one follows.
                 RememberStop(packet);
@@ -339,50 +234,123 @@ int DSerialComm::WaitForReply()
     return noReply(GrError::NoResponse);
 }
 
-void DSerialComm::RememberStop(const DSerialPacket& packet)
+int DSerialTransaction::AwaitQuietLine(Waiter* waiter)
+{
+    return AwaitQuietLine(nullptr, 0, waiter);
+}
+
+int DSerialTransaction::AwaitQuietLine(const DSerialPacket* taken, int mayStayOwed, Waiter* waiter)
+{
+    if (m_host.TargetRuns())
+        return 0;
+    if (m_repliesOwed == 0 && taken == nullptr) {
+        m_giveUpOwedWhenQuiet = false;
+        return 0;
+    }
+    BusyScope busy(m_busy);
+    // Quiet means no byte for one whole read timeout, counted from now: the attempt that timed out
+    // has only just given up on its reply. Decided on the receive thread's stamps, in its order.
+    const uint64_t quietMs = m_receiver.QuietMs();
+    uint64_t start = m_receiver.NowMs();
+    uint64_t limit = start + ReplyWaitLimitMs();
+    uint64_t lastByteMs = start;
+    uint64_t attempts = m_attemptsSent;
+    // After a wait that ended at its bound, the owed replies are given up once the line is quiet.
+    bool onlyQuiet = m_giveUpOwedWhenQuiet && taken == nullptr;
+    bool quiet = false;
+    int result = 0;
+    DSerialReceived message;
+    for (;;) {
+        if (quiet && (onlyQuiet || m_repliesOwed <= mayStayOwed)) {
+            m_repliesOwed = std::min(m_repliesOwed, mayStayOwed);
+            m_giveUpOwedWhenQuiet = false;
+            return result;
+        }
+        if (!m_receiver.Take(message, limit))
+            break;
+        // Dropped, whatever it is: a late reply, a garbled packet, the receive thread's notice of
+        // silence; after a taken reply, a packet is first compared with it.
+        switch (message.kind) {
+        case DSerialReceived::kLineIdle:
+            lastByteMs = std::max(lastByteMs, message.lastByteMs);
+            quiet = message.atMs >= lastByteMs + quietMs;
+            break;
+        case CM_SHOW_HEX:
+            m_host.TrafficDirection(false);
+            m_host.TrafficByte(static_cast<uint8_t>(message.value));
+            break;
+        case CM_PACKET:
+            ReplyArrived();
+            // The same bytes again answer a retry of the same request; other bytes mean that the
+            // taken reply may have been a late one, and nothing tells which it was.
+            if (taken != nullptr && !message.packet.SameAs(*taken))
+                result = GrError::BadResponse;
+            quiet = false;
+            lastByteMs = std::max(lastByteMs, message.atMs);
+            break;
+        case CM_ERROR:
+            if (message.value == GrError::BadResponse) {
+                ReplyArrived();
+                if (taken != nullptr)
+                    result = GrError::BadResponse;
+                quiet = false;
+                lastByteMs = std::max(lastByteMs, message.atMs);
+            }
+            break;
+        default:
+            break;
+        }
+        if (message.atMs >= limit)
+            break;
+        if (waiter != nullptr) {
+            const uint64_t now = m_receiver.NowMs();
+            if (!waiter->KeepWaiting(now - start, limit - start))
+                return GrError::Aborted;
+            if (m_attemptsSent != attempts) {
+                // Another request went out meanwhile (the window took a command): the line is measured
+                // afresh from here.
+                if (m_repliesOwed == 0) {
+                    m_giveUpOwedWhenQuiet = false;
+                    return 0;
+                }
+                attempts = m_attemptsSent;
+                start = m_receiver.NowMs();
+                limit = start + ReplyWaitLimitMs();
+                lastByteMs = start;
+                onlyQuiet = m_giveUpOwedWhenQuiet;
+                quiet = false;
+            }
+        }
+    }
+    // The bound passed first. A line still carrying bytes never settles, and a request cannot go out
+    // on it; replies still owed on a quiet line may still come, and a request sent now could take
+    // one. Either way nothing goes out, and the next request waits for a quiet line only.
+    m_giveUpOwedWhenQuiet = true;
+    if (!quiet)
+        return GrError::BadResponse;
+    return result != 0 ? result : GrError::NoResponse;
+}
+
+void DSerialTransaction::ReplyArrived()
+{
+    if (m_repliesOwed > 0)
+        --m_repliesOwed;
+}
+
+void DSerialTransaction::RememberStop(const DSerialPacket& packet)
 {
     m_stop = packet;
     m_stopRemembered = true;
 }
 
-void DSerialComm::ReportRememberedStop()
+void DSerialTransaction::ReportRememberedStop()
 {
     if (!m_stopRemembered)
         return;
     m_stopRemembered = false;
-    Received message;
+    DSerialReceived message;
     message.kind = CM_PACKET;
     message.value = 1;
-    message.generation = m_generation.load();
     message.packet = m_stop;
-    {
-        std::lock_guard lock(m_queueLock);
-        m_queue.push_back(message);
-    }
-    PostMessageA(CM_SERIAL_RECEIVED, 0);
-}
-
-void DSerialComm::DrainReceived()
-{
-    for (;;) {
-        Received message;
-        {
-            std::lock_guard lock(m_queueLock);
-            if (m_queue.empty())
-                return;
-            message = m_queue.front();
-            m_queue.pop_front();
-        }
-        if (message.kind == kLineIdle)
-            continue;
-        if (message.kind == CM_PACKET && message.value == 1)
-            m_stop = message.packet;
-        ProcessMessage(message.kind, message.value);
-    }
-}
-
-void DSerialComm::DropQueued()
-{
-    std::lock_guard lock(m_queueLock);
-    m_queue.clear();
+    m_receiver.Queue(message);
 }

@@ -7,6 +7,7 @@
 #include "debugger/core/CommandContext.h"
 #include "debugger/core/NativePath.h"
 #include "debugger/symbols/DSourceManager.h"
+#include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/target/DDisassembler.h"
@@ -25,7 +26,89 @@ constexpr uint32_t kMixedGapReach = 256;
 // ShowAddress gives up looking for the address once this many lines were examined in one pass.
 constexpr int kShowAddressLimit = 500;
 
+// The most one block read of the window takes, in bytes.
+constexpr uint64_t kWindowBlockLimit = 1024;
+
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Feeds the disassembler the code of a window of lines from one read instead of one read per line:
+// on a serial board each read is a round trip. A read the block does not hold fetches a new block at
+// its address, long enough for the lines still to be made at the longest instruction each. What a
+// block cannot serve goes to the interface as it was asked for, so every line decodes the bytes it
+// would have read alone: a read across the end of the address space (which the interface wraps), and
+// every read after a block read failed (the window may end in memory the target cannot read).
+class WindowCodeReader : public DCodeReader {
+public:
+    explicit WindowCodeReader(int longestInstruction) : m_longest(static_cast<uint64_t>(longestInstruction)) {}
+
+    // The lines that may still be made, from the next line on.
+    void ExpectLines(int lines) { m_expectedLines = static_cast<uint64_t>(std::max(lines, 1)); }
+
+    int ReadCode(const MappedAddress& address, uint8_t* destination, int count) override
+    {
+        if (count <= 0)
+            return DModel::TargetComm().ReadMemory(address, destination, count);
+        if (!Holds(address, count) && !m_blockFailed)
+            ReadBlock(address, count);
+        if (!Holds(address, count))
+            return DModel::TargetComm().ReadMemory(address, destination, count);
+        std::copy_n(m_block.begin() + static_cast<std::ptrdiff_t>(address.Address() - m_start.Address()), count,
+                    destination);
+        return 0;
+    }
+
+private:
+    bool Holds(const MappedAddress& address, int count) const
+    {
+        return !m_block.empty() && address.Page() == m_start.Page() && address.Address() >= m_start.Address() &&
+               uint64_t{address.Address()} + static_cast<uint64_t>(count) <=
+                   uint64_t{m_start.Address()} + m_block.size();
+    }
+    void ReadBlock(const MappedAddress& address, int count)
+    {
+        const uint64_t room = uint64_t{MappedAddress::Mask()} + 1 - address.Address();
+        const uint64_t wanted = std::max(static_cast<uint64_t>(count),
+                                         std::min(m_expectedLines * m_longest, kWindowBlockLimit));
+        if (room < static_cast<uint64_t>(count))
+            return;
+        std::vector<uint8_t> block(static_cast<size_t>(std::min(wanted, room)));
+        if (DModel::TargetComm().ReadMemory(address, block.data(), static_cast<int>(block.size())) < 0) {
+            m_blockFailed = true;
+            m_block.clear();
+            return;
+        }
+        m_block = std::move(block);
+        m_start = address;
+    }
+
+    uint64_t m_longest;
+    uint64_t m_expectedLines = 1;
+    MappedAddress m_start;
+    std::vector<uint8_t> m_block;
+    bool m_blockFailed = false;
+};
+
+// The disassembler reads through `reader` while this lives.
+class CodeReaderScope {
+public:
+    CodeReaderScope(DDisassembler* disassembler, DCodeReader& reader)
+        : m_disassembler(disassembler), m_previous(disassembler ? disassembler->CodeReader() : nullptr)
+    {
+        if (m_disassembler)
+            m_disassembler->SetCodeReader(&reader);
+    }
+    ~CodeReaderScope()
+    {
+        if (m_disassembler)
+            m_disassembler->SetCodeReader(m_previous);
+    }
+    CodeReaderScope(const CodeReaderScope&) = delete;
+    CodeReaderScope& operator=(const CodeReaderScope&) = delete;
+
+private:
+    DDisassembler* m_disassembler;
+    DCodeReader* m_previous;
+};
 
 // One text line without its line end; false at the end of the file. CR LF and LF both end a line.
 bool ReadTextLine(std::FILE* file, std::string& line)
@@ -179,9 +262,13 @@ int DSourceLines::Disassemble(int fromLine, int count)
     m_insertionLine = std::max(fromLine, 0);
     if (m_mode == kSourceOnly)
         return 0;
+    DDisassembler* disassembler = CurrentDisassembler();
+    WindowCodeReader reader(disassembler ? disassembler->LongestInstruction() : 1);
+    const CodeReaderScope readerScope(disassembler, reader);
     int added = 0;
     if (GetLineCount() == 0) {
         m_insertionLine = 0;
+        reader.ExpectLines(count + 1);
         if (int rc = DisassembleLine(); rc < 0)
             return rc;
         ++added;
@@ -196,6 +283,7 @@ int DSourceLines::Disassemble(int fromLine, int count)
         ++m_insertionLine;
         if (m_mode == kMixed && !MayFillGap(record))
             continue;
+        reader.ExpectLines(count - step);
         if (int rc = DisassembleLine(); rc < 0)
             return rc;
         ++added;
@@ -428,6 +516,8 @@ void DSourceLines::RemoveDisassembly()
 
 int DSourceLines::NearestLineOfAddress(const MappedAddress& address) const
 {
+    // The highest address below, not the last line below: a loop's code may sit under a later
+    // source line, so the file's lines are not in address order.
     int below = -1;
     for (size_t line = 0; line < m_records.size(); ++line) {
         const SourceLineRecord& record = m_records[line];
@@ -436,7 +526,7 @@ int DSourceLines::NearestLineOfAddress(const MappedAddress& address) const
         const int order = record.address.Compare(address);
         if (order == 0)
             return static_cast<int>(line);
-        if (order < 0)
+        if (order < 0 && (below < 0 || m_records[static_cast<size_t>(below)].address.Compare(record.address) < 0))
             below = static_cast<int>(line);
     }
     return below >= 0 ? below : 0;

@@ -251,18 +251,35 @@ DSourceViewModel::Markers DSourceViewModel::VisibleMarkers() const
     DModel::Registers().GetExeAddress(pc);
     markers.pcLine = lines.FindLineOfAddress(pc, top, end);
     if (markers.pcLine < 0 && lines.GetMode() != DSourceLines::kDisassemblyOnly) {
-        LineNumberRecord record;
-        DSourceManager* manager = CurrentSourceManager();
-        if (manager && lines.ShownFile() >= 0 && manager->FindLine(pc, record) == 0 &&
-            record.file == lines.ShownFile()) {
-            const int line = lines.FindLineNumber(record.lineNumber);
-            if (line >= top && line < end) {
-                markers.pcLine = line;
-                markers.pcShifted = true;
-            }
+        const int line = SourceLineHolding(pc);
+        if (line >= top && line < end) {
+            markers.pcLine = line;
+            markers.pcShifted = true;
         }
     }
     return markers;
+}
+
+int DSourceViewModel::SourceLineHolding(const MappedAddress& address) const
+{
+    const DSourceLines& lines = Lines();
+    DSourceManager* manager = CurrentSourceManager();
+    LineNumberRecord record;
+    if (!manager || lines.ShownFile() < 0)
+        return -1;
+    const int distance = manager->FindLine(address, record);
+    if (distance < 0 || record.file != lines.ShownFile())
+        return -1;
+    // Past a line's start the address is still that line's while it lies in the line's function:
+    // a program loaded under a PC that the old program left there, or source only chosen after a
+    // stop in the middle of a line. Beyond the function's end the code is no line's (library code,
+    // gaps between functions).
+    if (distance > 0) {
+        const int function = manager->FunctionContaining(address);
+        if (function < 0 || function != manager->FunctionContaining(record.address))
+            return -1;
+    }
+    return lines.FindLineNumber(record.lineNumber);
 }
 
 int DSourceViewModel::MarkerColumn() const

@@ -65,8 +65,8 @@ public:
     void ScrollToLine(int line);
 
     // The markers of the visible lines: the store lines of breakpoints (table order) and of the
-    // program counter. A PC found through the line records of the shown file rather than on a line
-    // of its own is drawn shifted by one marker width.
+    // program counter. A PC with no line of its own is marked beside the source line of the shown
+    // file whose code holds it (SourceLineHolding), drawn shifted by one marker width.
     struct Markers {
         std::vector<int> breakpointLines;
         int pcLine = -1;
@@ -76,6 +76,9 @@ public:
     // The display column where markers start: right after the address column, moving with
     // horizontal scrolling, never left of the window.
     int MarkerColumn() const;
+    // The store line of the shown file's source line whose code holds the address: the line record
+    // at the address, or the nearest one below it when both lie in the same function; -1 when none.
+    int SourceLineHolding(const MappedAddress& address) const;
 
     // The context menu: the cell it was opened over. Client co-ordinates below 0 (a menu opened
     // from the keyboard) count as 0, so such a menu refers to the first visible line.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "SourceFixture.h"
 #include "grlib/GrErrors.h"
+#include "grlib/GrStrings.h"
 
 namespace {
 
@@ -109,6 +111,27 @@ TEST_F(SourceLines, MixedToSourceKeepsTheSourceLineAtTheTop)
     EXPECT_EQ(Records(3), (std::vector<Shown>{{S, 0x100, 1}, {S, kNone, 2}, {S, 0x110, 3}}));
 }
 
+// A loop's test compiled below its body: line 2's code lies above line 3's. An address inside
+// line 2's code is shown mixed from line 2, not from line 3 (the last line whose address is lower),
+// whose code ends before the address is reached.
+TEST_F(SourceLines, AnAddressInsideALineOutOfOrderShowsMixedFromThatLine)
+{
+    const std::string loopPath = WriteFile("loop.c", "a;\nb;\nc;\n");
+    for (const std::string& line : {"FILE " + loopPath, std::string("FUNCTION loop 200"), std::string("LINE 1 200"),
+                                   std::string("LINE 2 220"), std::string("LINE 3 210"),
+                                   std::string("ENDFUNCTION 22F"), std::string("ENDFILE")})
+        ASSERT_EQ(Run(line), 0) << line;
+    const int top = Store().ShowAddress(MappedAddress(0, 0x222), 20);
+    ASSERT_GE(top, 0);
+    EXPECT_EQ(Store().GetMode(), DSourceLines::kMixed);
+    EXPECT_EQ(Store().FileName(), "loop.c");
+    const int line = Store().FindLineOfAddress(MappedAddress(0, 0x222), 0, -1);
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(Records(line + 1).back(), (Shown{D, 0x222, 0}));
+    // The disassembly below line 2 starts at its address.
+    EXPECT_EQ(Records(Store().FindLineNumber(2) + 2).back(), (Shown{D, 0x220, 0}));
+}
+
 TEST_F(SourceLines, DisassemblyOnlyOutsideEveryFile)
 {
     Poke(0x300, {0x00, 0x01, 0x7E});
@@ -192,6 +215,164 @@ TEST_F(SourceLines, LongSourceLineStaysOneLineInEveryMode)
             EXPECT_NE(next->kind, SourceLineRecord::kSource);
         }
     }
+}
+
+// The dummy target that records its reads and refuses every read that reaches `refusedFrom` or
+// beyond, as a board whose memory ends there.
+class ReadRecordingComm : public DFakeComm {
+public:
+    using DFakeComm::DFakeComm;
+    std::vector<std::pair<uint32_t, int>> reads;
+    uint32_t refusedFrom = 0x10000;
+
+    int ReadMemory(const MappedAddress& address, uint8_t* destination, int count) override
+    {
+        reads.emplace_back(address.Address(), count);
+        for (int i = 0; i < count; ++i) {
+            if (MappedAddress::Mask(address.Address() + static_cast<uint32_t>(i)) >= refusedFrom)
+                return GrError::BadResponse;
+        }
+        return DFakeComm::ReadMemory(address, destination, count);
+    }
+};
+
+// What the store made of one line, and what the disassembler makes of the same address reading
+// straight from the interface, line after line, as the store did before it read its window whole.
+struct DecodedLine {
+    uint32_t address;
+    uint32_t next;
+    std::string tail;  // the bytes, the mnemonic and the operands as the line shows them
+    bool operator==(const DecodedLine&) const = default;
+};
+
+void PrintTo(const DecodedLine& d, std::ostream* out)
+{
+    *out << std::hex << d.address << "->" << d.next << std::dec << " \"" << d.tail << "\"";
+}
+
+class WindowReads : public SourceLines {
+protected:
+    std::unique_ptr<ReadRecordingComm> reading;
+
+    void SetUp() override
+    {
+        SourceLines::SetUp();
+        reading = std::make_unique<ReadRecordingComm>(4);
+        ASSERT_EQ(reading->Open(ui), 0);
+        DModel::SetCommInterface(reading.get());
+    }
+    void TearDown() override
+    {
+        DModel::SetCommInterface(comm.get());
+        SourceLines::TearDown();
+    }
+    // Instructions of every length from `at`, `count` of them, wrapping at the end of the space.
+    void WriteCode(uint32_t at, int count)
+    {
+        static const std::vector<uint8_t> kInstructions[] = {{0x00}, {0x01, 0x5A}, {0x02, 0x12, 0x34}, {0x03}};
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < count; ++i) {
+            const std::vector<uint8_t>& instruction = kInstructions[(i * 7 + i / 3) % 4];
+            bytes.insert(bytes.end(), instruction.begin(), instruction.end());
+        }
+        ASSERT_EQ(reading->WriteMemory(MappedAddress(0, at), bytes.data(), static_cast<int>(bytes.size())), 0);
+    }
+    std::string Tail(const DDisassembler& d, int length) const
+    {
+        std::string tail;
+        const int shown = std::min(length, static_cast<int>(d.InstructionBuffer().size()));
+        for (int i = 0; i < shown; ++i)
+            tail += GrFormat("%02X", {static_cast<unsigned>(d.InstructionBuffer()[static_cast<size_t>(i)])});
+        for (int i = shown; i < d.LongestInstruction(); ++i)
+            tail += "  ";
+        return tail + GrFormat(" %-7s %s", {d.OpCodeString(), d.ArgumentString()});
+    }
+    // The disassembly lines of the store, from the first.
+    std::vector<DecodedLine> StoreLines()
+    {
+        std::vector<DecodedLine> lines;
+        for (int i = 0; i < Store().GetLineCount(); ++i) {
+            const SourceLineRecord* r = Store().Record(i);
+            const std::string& text = Store().GetLine(i);
+            const size_t bytesAt = static_cast<size_t>(MappedAddress::FormatWidth() + 6);
+            lines.push_back({r->address.Address(), r->nextAddress.Address(), text.size() > bytesAt ? text.substr(bytesAt) : ""});
+        }
+        return lines;
+    }
+    // `count` lines from `at` through the disassembler alone; the error that ended them in `error`.
+    std::vector<DecodedLine> LineByLine(uint32_t at, int count, int& error)
+    {
+        std::vector<DecodedLine> lines;
+        error = 0;
+        MappedAddress address(0, at);
+        for (int i = 0; i < count; ++i) {
+            const int length = disassembler.DisLine(DIS_DISPLAY, address);
+            if (length < 0) {
+                error = length;
+                break;
+            }
+            lines.push_back({address.Address(), disassembler.NextAddress().Address(), Tail(disassembler, length)});
+            address = disassembler.NextAddress();
+        }
+        return lines;
+    }
+};
+
+// A stop's window (disassembly only, a new store) is read in one request wherever the target can
+// give it; the lines are those that reading line by line makes. At the end of the address space the
+// lines that cross it read as they did (the interface wraps); where the target refuses the block the
+// lines before the refused memory still show, and the refusal is the store's error, as before.
+TEST_F(WindowReads, AWindowIsReadInOneRequestAndDecodesAsLineByLine)
+{
+    constexpr int kLines = 25;
+    const struct Case {
+        const char* what;
+        uint32_t start;
+        uint32_t refusedFrom;
+        size_t maxReads;
+    } cases[] = {
+        // One read for the whole window.
+        {"inside the space", 0x0700, 0x10000, 1},
+        // Up to the end, each line that crosses it on its own, then from address 0 on.
+        {"across the end of the space", 0xFFE8, 0x10000, 4},
+        // The refused block, then line by line up to the refused line.
+        {"into memory the target refuses", 0x0800, 0x0820, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteCode(c.start, kLines + 1);
+        reading->refusedFrom = c.refusedFrom;
+        int lineByLineError = 0;
+        const std::vector<DecodedLine> expected = LineByLine(c.start, kLines + 1, lineByLineError);
+        Store().Clear();
+        reading->reads.clear();
+        const int rc = Store().ShowAddress(MappedAddress(0, c.start), kLines);
+        EXPECT_LE(reading->reads.size(), c.maxReads);
+        if (lineByLineError != 0) {
+            EXPECT_EQ(rc, lineByLineError);
+        } else {
+            EXPECT_EQ(rc, 0);
+        }
+        EXPECT_EQ(StoreLines(), expected);
+        EXPECT_GT(expected.size(), 10u);
+    }
+}
+
+// Lines made while the pane scrolls are read in one request per scroll, and only as many bytes as
+// the new lines may need: a line down reads one instruction's bytes.
+TEST_F(WindowReads, ScrollingReadsOnlyTheNewLines)
+{
+    WriteCode(0x0900, 80);
+    ASSERT_EQ(Store().ShowAddress(MappedAddress(0, 0x0900), 10), 0);
+    const int before = Store().GetLineCount();
+    reading->reads.clear();
+    ASSERT_EQ(Store().Disassemble(1, 10), 1);
+    EXPECT_EQ(reading->reads, (std::vector<std::pair<uint32_t, int>>{{Store().Record(before)->address.Address(), 3}}));
+    reading->reads.clear();
+    ASSERT_GT(Store().Disassemble(before, 10), 1);
+    EXPECT_EQ(reading->reads.size(), 1u);
+    int error = 0;
+    EXPECT_EQ(StoreLines(), LineByLine(0x0900, Store().GetLineCount(), error));
 }
 
 TEST_F(SourceLines, DisassemblerErrorAddsNoLine)

@@ -166,14 +166,19 @@ TEST_F(SourceView, MarkersOfBreakpointsAndTheProgramCounter)
     EXPECT_EQ(markers.breakpointLines, (std::vector<int>{2}));
     EXPECT_EQ(markers.pcLine, 0);
     EXPECT_FALSE(markers.pcShifted);
-    // The second address of line 5 has no store line of its own: marked beside line 5.
-    SetPc(0x124);
-    markers = View().VisibleMarkers();
-    EXPECT_EQ(markers.pcLine, 4);
-    EXPECT_TRUE(markers.pcShifted);
-    // An address inside a line's code but not at its start: no marker.
-    SetPc(0x105);
-    EXPECT_EQ(View().VisibleMarkers().pcLine, -1);
+    // A PC with no store line of its own is marked beside the line whose code holds it: the second
+    // address of line 5, and addresses inside a line's code in its function. Past the function's
+    // end the code is no line's.
+    const struct {
+        uint32_t pc;
+        int line;
+    } beside[] = {{0x124, 4}, {0x105, 0}, {0x11F, 2}, {0x12F, 4}, {0x130, -1}, {0x0FF, -1}};
+    for (const auto& c : beside) {
+        SetPc(c.pc);
+        markers = View().VisibleMarkers();
+        EXPECT_EQ(markers.pcLine, c.line) << std::hex << c.pc;
+        EXPECT_EQ(markers.pcShifted, c.line >= 0) << std::hex << c.pc;
+    }
     // Lines out of the window carry no markers.
     View().Resize(40, 2);
     View().ScrollToLine(3);

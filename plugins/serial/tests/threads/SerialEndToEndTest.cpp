@@ -22,6 +22,10 @@ constexpr int kPromptTimeoutMs = 20000;
 constexpr int kSilenceTimeoutMs = 2000;
 using serial_test::TestMonitor;
 
+// The timeout error's message, which suggests a longer timeout.
+const std::string kNoResponse =
+    "No response from target. A target that answers slowly needs a longer timeout in the Target Communications settings.";
+
 struct RunResult {
     int status;
     std::string out;
@@ -131,7 +135,7 @@ TEST_F(SerialEndToEndTest, ATargetThatStopsAnsweringFailsTheLineAndTheRunEndsCle
     });
     const RunResult run = Play("VERSION\nECHO never\n", "DComSerial.so:0", kSilenceTimeoutMs);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.rfind("No response from target\r\n\r\nLine 1  in ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind(kNoResponse + "\r\n\r\nLine 1  in ", 0), 0u) << run.err;
     EXPECT_EQ(run.out.find("never"), std::string::npos);
     EXPECT_EQ(m_monitor.RequestCount(), 6);  // status and registers, then four status attempts
 }
@@ -146,7 +150,7 @@ TEST_F(SerialEndToEndTest, ASilentTargetFailsTheStartAndTheProgramEndsCleanly)
     m_monitor.SetAnswer([](const Bytes&, int) { return Bytes{}; });
     const RunResult run = Play("ECHO never\n", "DComSerial.so:0", kSilenceTimeoutMs);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "No response from target\n");
+    EXPECT_EQ(run.err, kNoResponse + "\n");
     EXPECT_EQ(run.out, "");
 }
 
@@ -241,7 +245,7 @@ TEST_F(SerialEndToEndTest, DumpAgainstASlowMonitorNeverShiftsTheRows)
         EXPECT_NE(run.out.find(secondRow), std::string::npos) << run.out;
     } else {
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err.rfind("No response from target", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.rfind(kNoResponse, 0), 0u) << run.err;
     }
     // No row shows another row's bytes.
     EXPECT_EQ(run.out.find("0110  40"), std::string::npos) << run.out;

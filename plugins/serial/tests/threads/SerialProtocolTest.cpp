@@ -780,3 +780,68 @@ TEST_F(SerialProtocolTest, NoiseOnTheLineEndsTheWaitForQuietWithAnError)
 }
 
 }  // namespace
+
+namespace {
+
+// A monitor that answers every request correctly but some replies long after the timeout, on the
+// line's clock. A read of two pieces (0x100 and 0x110) never shows one piece's bytes at the other:
+// when the wait for the replies still owed passes its bound, the read fails with the timeout error
+// (whose message suggests a longer timeout) and the next request gets its own reply.
+TEST_F(SerialProtocolTest, ASlowMonitorNeverMovesBytesToAnotherAddress)
+{
+    struct Case {
+        const char* name;
+        TestMonitor::Delay delay;  // by request number, counted from the read's first request
+        bool mustFail;             // the read fails with the timeout error (else it may also succeed)
+    };
+    // The bound of the wait for owed replies: three timeouts and a second.
+    constexpr int kBoundMs = 3 * kTimeoutMs + 1000;
+    const Case cases[] = {
+        // The first reply is taken by the retry; the retry's own comes after the bound, right when
+        // the second piece waits for its reply.
+        {"the retry's reply after the bound",
+         [](int number) {
+             return number == 0 ? kTimeoutMs * 5 / 2 : number == 1 ? kBoundMs + kTimeoutMs : 0;
+         },
+         true},
+        {"every reply 4 timeouts late", [](int) { return kTimeoutMs * 4; }, false},
+        {"every reply 2.5 timeouts late", [](int) { return kTimeoutMs * 5 / 2; }, false},
+        {"every reply 6 timeouts late", [](int) { return kTimeoutMs * 6; }, false},
+    };
+    OpenAndReadStatus();
+    {
+        std::lock_guard lock(m_monitor.Lock());
+        for (int i = 0; i < 0x30; ++i)
+            m_monitor.memory[static_cast<size_t>(0x100 + i)] = static_cast<uint8_t>(0x80 + i);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int first = m_monitor.RequestCount();
+        m_monitor.SetReplyDelays([&c, first](int number) { return c.delay(number - first); });
+        Bytes dumped(0x20, 0);
+        const int rc = m_comm.ReadMemory(MappedAddress(0, 0x100), dumped.data(), 0x20);
+        if (c.mustFail)
+            EXPECT_EQ(rc, GrError::NoResponse);
+        else
+            EXPECT_TRUE(rc == 0 || rc == GrError::NoResponse) << rc;
+        // Each byte is its own address's, or was never read.
+        for (size_t i = 0; i < dumped.size(); ++i) {
+            if (rc == 0 || dumped[i] != 0)
+                EXPECT_EQ(dumped[i], 0x80 + i) << "byte " << i;
+        }
+        // A reply still on its way after that may reach the next request, which then gets its own
+        // byte or fails; it never takes another address's byte. The request after it is in step.
+        m_monitor.SetReplyDelays(nullptr);
+        uint8_t value = 0;
+        const int next = m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1);
+        if (next == 0)
+            EXPECT_EQ(value, 0xA5);
+        else
+            EXPECT_EQ(next, GrError::BadResponse);
+        ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x126), &value, 1), 0);
+        EXPECT_EQ(value, 0xA6);
+    }
+    EXPECT_NE(GrErrorMessage(GrError::NoResponse, "").find("longer timeout"), std::string::npos);
+}
+
+}  // namespace

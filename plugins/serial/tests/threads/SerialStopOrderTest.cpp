@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -20,6 +24,38 @@ namespace {
 
 using serial_test::Bytes;
 using serial_test::TestMonitor;
+
+// The system's serial port, telling what the receive thread has handled: its reads follow one another,
+// so when a read begins, the bytes of the reads before it have been handled.
+class HandledCountingPort : public platform::GrSerial {
+public:
+    int Receive(void* buffer, int count) override
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_handled = m_received;
+        }
+        m_changed.notify_all();
+        const int got = GrSerial::Receive(buffer, count);
+        if (got > 0) {
+            std::lock_guard lock(m_lock);
+            m_received += static_cast<uint64_t>(got);
+        }
+        return got;
+    }
+    // Waits until the receive thread has handled `bytes` bytes; false after 60 s (a hang guard).
+    bool WaitUntilHandled(uint64_t bytes)
+    {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_handled >= bytes; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    uint64_t m_received = 0;
+    uint64_t m_handled = 0;
+};
 
 class StopCallback : public DCommCallback {
 public:
@@ -57,7 +93,8 @@ TEST(SerialStopOrder, ConsoleOutputBeforeTheStopPacketIsShownBeforeTheStop)
     HeadlessFrameUi ui{[](const std::string&) {}, [](const std::string&) {}};
     CLibraryApp services;
     CMainFrame frame{ui, services, platform::TheSystemClock()};
-    DSerialComm comm(kProcessor8051);
+    auto* port = new HandledCountingPort;  // owned by comm
+    DSerialComm comm(kProcessor8051, platform::TheSystemClock(), std::unique_ptr<platform::GrSerial>(port));
     DTargetInfo info;
 
     ASSERT_EQ(comm.Open(ui), 0);
@@ -68,8 +105,9 @@ TEST(SerialStopOrder, ConsoleOutputBeforeTheStopPacketIsShownBeforeTheStop)
     ASSERT_TRUE(monitor.WaitForRequests(2));
     const Bytes console{'r', 'a', 'n', '\r', '\n'};
     monitor.Write(serial_test::Join(console, monitor.StopPacket(0xFA)));
-    // Time for the receive thread to take both; were it slower, the order would hold trivially.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The receive thread has taken both before the frame runs its first notice; were it slower, the
+    // order would hold trivially.
+    ASSERT_TRUE(port->WaitUntilHandled(monitor.Written()));
     for (int i = 0; i < 6000 && callback.stops == 0; ++i) {  // a hang guard of 60 s
         ui.PumpPosted();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -24,6 +24,7 @@
 #include "debugger/app/panes/DSourceViewModel.h"
 #include "debugger/core/HeadlessFrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
+#include "debugger/target/DDisassembler.h"
 #include "debugger/target/DFakeComm.h"
 #include "debugger/target/DModel.h"
 #include "front51/Debrix51App.h"
@@ -300,6 +301,43 @@ TEST_F(SourcePaneSdcc, ChoosingTreeEntries)
     EXPECT_EQ(DSourceTreeModel::ChooseFile(*frame, tree.Files()[1].index), 0);
     EXPECT_EQ(Store().FileName(), "tally.c");
     EXPECT_EQ(View().FirstLine(), 0);
+}
+
+// A command file that loads the program while the PC lies inside one of its lines, not at the line's
+// start (at its second instruction, as another program may leave it): the file ends in MODE 2, and
+// the source line whose code holds the PC carries the PC marker, beside it since the PC has no line
+// of its own.
+TEST_F(SourcePaneSdcc, APlayedLoadMarksTheLineHoldingThePc)
+{
+    std::vector<std::string> unmarked;
+    int checked = 0;
+    for (int i = 0; i + 1 < Sources().LineCount(); ++i) {
+        LineNumberRecord record;
+        LineNumberRecord next;
+        ASSERT_TRUE(Sources().GetLine(i, record));
+        ASSERT_TRUE(Sources().GetLine(i + 1, next));
+        // The line's second instruction.
+        const int length = CurrentDisassembler()->DisLine(DIS_DISPLAY, record.address);
+        ASSERT_GT(length, 0);
+        MappedAddress pc = record.address;
+        pc += length;
+        const int function = Sources().FunctionContaining(record.address);
+        if (next.address.Compare(pc) <= 0 || function < 0 || Sources().FunctionContaining(pc) != function)
+            continue;
+        ++checked;
+        // The model keeps the value; the fake interface, built for another processor, refuses the
+        // write-through.
+        DModel::Registers().SetExeAddress(pc);
+        ASSERT_EQ(frame->InterpretCommand("PLAY prog.dbr"), 0);
+        ASSERT_EQ(Store().GetMode(), DSourceLines::kSourceOnly) << pc.String(false);
+        const DSourceViewModel::Markers markers = View().VisibleMarkers();
+        const int expected = Store().ShownFile() == record.file ? Store().FindLineNumber(record.lineNumber) : -2;
+        if (markers.pcLine != expected || expected < 0 || !markers.pcShifted)
+            unmarked.push_back(pc.String(false) + " (line " + std::to_string(record.lineNumber) + " of " +
+                               Sources().FileName(record.file) + ")");
+    }
+    EXPECT_GT(checked, 10);
+    EXPECT_EQ(unmarked, std::vector<std::string>{});
 }
 
 }  // namespace

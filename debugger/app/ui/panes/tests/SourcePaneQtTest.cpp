@@ -216,6 +216,40 @@ private slots:
         QVERIFY(AnyPixel(image, View()->MarkerRect(pcLine, false).translated(View()->viewport()->pos()), IsPcYellow));
     }
 
+    // A command file loads a program while the PC lies inside line 10, past its first instruction,
+    // and then asks for source only: the PC's marker shows beside line 10, whose code holds it.
+    void aPlayedLoadMarksTheLineHoldingThePc()
+    {
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "debrix-source-pane-qt-play";
+        std::filesystem::create_directories(folder);
+        {
+            // NOP, NOP, NOP, NOP, NOP, HALT at 0x100.
+            std::ofstream hex(folder / "next.hex");
+            unsigned sum = 6 + 0x01 + 0x00 + HALT;
+            char record[64];
+            std::snprintf(record, sizeof record, ":06010000%02X%02X%02X%02X%02X%02X%02X\n:00000001FF\n", NOP, NOP,
+                          NOP, NOP, NOP, HALT, (0x100 - (sum & 0xFF)) & 0xFF);
+            hex << record;
+            std::ofstream(folder / "next.dbr") << "LOAD next.hex\nMODE 2\n";
+        }
+        comm->pc = 0x101;
+        QCOMPARE(DModel::Registers().Read(true), 0);
+        QCOMPARE(window->IssueCommand("PLAY \"" + (folder / "next.dbr").string() + "\"", false), 0);
+        std::filesystem::remove_all(folder);
+        QCOMPARE(comm->memory[0x105], static_cast<uint8_t>(HALT));
+        DSourceLines& store = frame->SourceText();
+        QCOMPARE(store.GetMode(), DSourceLines::kSourceOnly);
+        const int line10 = store.FindLineNumber(10);
+        QVERIFY(line10 >= 0);
+        pane->UpdatePane(ViewNotice::Everything());
+        QVERIFY(line10 >= View()->Model().FirstLine() && line10 < View()->Model().FirstLine() + View()->Model().VisibleLines());
+        const QImage image = View()->grab().toImage();
+        const QPoint offset = View()->viewport()->pos();
+        QVERIFY(AnyPixel(image, View()->MarkerRect(line10, true).translated(offset), IsPcYellow));
+        QVERIFY(!AnyPixel(image, View()->MarkerRect(store.FindLineNumber(11), true).translated(offset), IsPcYellow));
+        Grab("debugger-source-pane-pc-inside-a-line", View());
+    }
+
     // A source file in UTF-8 (one comment in Latin-1 bytes beside it): each character takes one
     // cell, so "ä" reads as the Latin-1 line's "ä", "€" is one glyph, and what follows stays in its
     // column for the eye and for FIND.
