@@ -57,11 +57,11 @@ std::string ReplaceExtension(const std::string& path, const char* extension)
     return path.substr(0, dot) + extension;
 }
 
-// LOAD reads its file name as one token: a name with blanks or quotes goes in double quotes, a quote
-// inside doubled, as the debugger reads a quoted token.
+// LOAD reads its file name as one token: a name with blanks (any the debugger skips) or quotes goes in
+// double quotes, a quote inside doubled, as the debugger reads a quoted token.
 std::string LoadFileName(const std::string& name)
 {
-    if (name.find_first_of(" \t\"") == std::string::npos)
+    if (name.find_first_of(" \t\v\f\"") == std::string::npos)
         return name;
     std::string quoted = "\"";
     for (const char c : name) {
@@ -84,6 +84,13 @@ int RunCdb2Dbr(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
 
     const std::string argument = argv[1];
+    // The name goes into the LOAD line of the command file; a line break in it would end that line
+    // there and make the rest of the name a command line of its own.
+    if (argument.find_first_of("\r\n") != std::string::npos) {
+        err << "Cannot convert a .cdb file whose name holds a line break: the LOAD line of the .dbr file "
+               "would be split in two\n";
+        return kExitUsageOrInput;
+    }
     std::ifstream input(argument, std::ios::in | std::ios::binary);
     if (!input.is_open()) {
         ReportError(err, "Cannot open .cdb input file", errno);

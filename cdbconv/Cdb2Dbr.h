@@ -6,7 +6,7 @@
 // Exit codes of CDB2DBR.
 enum Cdb2DbrExit {
     kExitConverted = 0,
-    kExitUsageOrInput = 1,   // no argument, or the .cdb file cannot be opened
+    kExitUsageOrInput = 1,   // no argument, the .cdb file cannot be opened, or its name holds a line break
     kExitOutput = 2,         // the .dbr file cannot be created
     kExitBadRecord = 3,      // a record could not be read or written
 };

@@ -2,12 +2,23 @@
 
 #include "cdbconv/CommandFileWriter.h"
 
+#include <climits>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 namespace {
+
+// A count, size, offset or bit number as the debugger reads it: an int. One beyond would reach the
+// command file whole and be refused there, or, cut to fewer bits on the way, be a different number.
+bool InIntRange(long value, long lowest, const char* what, std::ostream& messages)
+{
+    if (value >= lowest && value <= INT_MAX)
+        return true;
+    messages << what << " out of range: " << value << '\n';
+    return false;
+}
 
 bool IsPointerMark(char c)
 {
@@ -73,6 +84,8 @@ bool AppendDeclarator(char kind, LineCursor& cursor, std::string& marks, std::st
     case 'A': {
         long count = 0;
         cursor.Number(10, count);   // also eats the letter that ends the count ("10d")
+        if (!InIntRange(count, 0, "Array dimension", messages))
+            return false;
         arraySuffix += "[" + std::to_string(count) + "]";
         break;
     }
@@ -117,6 +130,8 @@ bool ParseTypeChain(LineCursor& cursor, const SmallString& currentFile, int& siz
     long chainSize = 0;
     if (!cursor.Expect('{') || cursor.Number(10, chainSize) != '}')
         return false;
+    if (!InIntRange(chainSize, 0, "Type size", messages))
+        return false;
     size = static_cast<int>(chainSize);
 
     std::string marks, arraySuffix, base;
@@ -151,6 +166,9 @@ bool ParseTypeChain(LineCursor& cursor, const SmallString& currentFile, int& siz
                 return false;
             }
             ended = cursor.Number(10, bitCount);
+            if (!InIntRange(bitStart, 0, "Bit field start", messages) ||
+                !InIntRange(bitCount, 0, "Bit field width", messages))
+                return false;
             break;
         case 'T':
             ended = cursor.Token(":),", structName);
@@ -271,6 +289,10 @@ bool CdbSymbolRecord::Parse(LineCursor& cursor, const SmallString& currentFile, 
     cursor.Number(10, value);
     onStack = value != 0;
     cursor.Number(10, value);
+    if (!InIntRange(value, INT_MIN, "Stack offset", messages)) {
+        messages << "Failed definition of symbol " << name.str() << '\n';
+        return false;
+    }
     address = static_cast<int>(value);
     if (space == 'R')
         registers.Assign(cursor.Rest());
@@ -410,6 +432,12 @@ bool CdbTypeRecord::Parse(LineCursor& cursor, std::ostream& messages)
         cursor.Next();
         CdbSymbolRecord member;
         if (!member.Parse(cursor, prefix, messages)) {
+            messages << "Failed definition of structure " << name.str() << '\n';
+            return false;
+        }
+        // The structure's size, the end of its last member, must be an int too.
+        if (!InIntRange(offset, 0, "Member offset", messages) ||
+            !InIntRange(offset + member.size, 0, "Structure size", messages)) {
             messages << "Failed definition of structure " << name.str() << '\n';
             return false;
         }

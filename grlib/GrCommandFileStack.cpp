@@ -98,7 +98,12 @@ GrCommandFileStack::~GrCommandFileStack()
 
 GrCommandFileEntry* GrCommandFileStack::Current() const
 {
-    return m_top >= 0 ? m_levels[static_cast<size_t>(m_top)].get() : nullptr;
+    return At(m_top);
+}
+
+GrCommandFileEntry* GrCommandFileStack::At(int level) const
+{
+    return level >= 0 && level <= m_top ? m_levels[static_cast<size_t>(level)].get() : nullptr;
 }
 
 const char* GrCommandFileStack::CurrentFileName() const

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -21,6 +22,10 @@ public:
     int LineNumber() const { return m_lineNumber; }
     // Parameter 1..9; empty when missing.
     const std::string& Parameter(int number) const;
+    // A figure the player takes as the file starts to play, to compare with later (what the file
+    // did meanwhile); 0 until set.
+    uint64_t StartMark() const { return m_startMark; }
+    void SetStartMark(uint64_t mark) { m_startMark = mark; }
 
     // Keeps the name, opens the file (false when it cannot be opened) and takes the first nine of
     // `parameters` as parameters 1..9.
@@ -41,6 +46,7 @@ private:
     unsigned long long m_bytesRead = 0;
     std::array<std::string, 9> m_parameters;
     int m_lineNumber = 0;
+    uint64_t m_startMark = 0;
     std::string m_raw;  // a line with parameters as read, before they are put in
 };
 
@@ -81,6 +87,8 @@ public:
     int DepthLimit() const { return m_depthLimit; }
     // The innermost file, null when none.
     GrCommandFileEntry* Current() const;
+    // The file at `level` (0 the outermost, Level() the innermost); null outside them.
+    GrCommandFileEntry* At(int level) const;
     // Its name, "" when none.
     const char* CurrentFileName() const;
     bool IsReadingLine() const { return m_progressUpdates > 0; }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "grlib/GrErrors.h"
+
 const char* const GrParser::s_white = " \t\r\n";
 
 namespace {
@@ -88,25 +90,13 @@ bool GrParser::GetChar(char c)
 int GrParser::GetUINT(unsigned* value, int radix, bool leadingDigitRequired)
 {
     uint64_t number = 0;
-    bool beyond64Bits = false;
-    const int outcome = ReadUnsigned(&number, &beyond64Bits, radix, leadingDigitRequired);
-    // Overflow wraps: the low 32 bits of the number.
+    const int outcome = GetUnsigned(&number, UINT32_MAX, radix, leadingDigitRequired);
     if (outcome > 0)
         *value = static_cast<unsigned>(number);
     return outcome;
 }
 
-int GrParser::GetUINT64(uint64_t* value, int radix, bool leadingDigitRequired)
-{
-    uint64_t number = 0;
-    bool beyond64Bits = false;
-    const int outcome = ReadUnsigned(&number, &beyond64Bits, radix, leadingDigitRequired);
-    if (outcome > 0)
-        *value = beyond64Bits ? UINT64_MAX : number;
-    return outcome;
-}
-
-int GrParser::ReadUnsigned(uint64_t* value, bool* beyond64Bits, int radix, bool leadingDigitRequired)
+int GrParser::GetUnsigned(uint64_t* value, uint64_t maximum, int radix, bool leadingDigitRequired)
 {
     EatWhite();
     const char* restorePoint = m_pos;
@@ -172,7 +162,8 @@ int GrParser::ReadUnsigned(uint64_t* value, bool* beyond64Bits, int radix, bool 
         } else {
             break;
         }
-        // Digits are not checked against the radix ("19" in radix 8 is 17); overflow wraps.
+        // Digits are not checked against the radix ("19" in radix 8 is 17). A number beyond 64 bits
+        // is past every range; it is refused below, never wrapped.
         if (result > (UINT64_MAX - digit) / static_cast<unsigned>(radix))
             overflowed = true;
         result = result * static_cast<unsigned>(radix) + digit;
@@ -183,12 +174,13 @@ int GrParser::ReadUnsigned(uint64_t* value, bool* beyond64Bits, int radix, bool 
     int outcome = count;
     if (hexSeen && radix == 10)
         outcome = startsWithDecimalDigit ? -26 : 0;
+    else if (overflowed || result > maximum)
+        outcome = GrError::ValueTooLarge;
     if (outcome <= 0) {
         m_pos = restorePoint;
         return outcome;
     }
     *value = result;
-    *beyond64Bits = overflowed;
     return outcome;
 }
 
@@ -196,13 +188,15 @@ int GrParser::GetInteger(int* value, int radix, bool leadingDigitRequired)
 {
     EatWhite();
     const char* beforeSign = m_pos;
-    bool negative = GetChar('-');
-    unsigned magnitude = 0;
-    int outcome = GetUINT(&magnitude, radix, leadingDigitRequired);
+    const bool negative = GetChar('-');
+    // The magnitude of INT_MIN is one more than INT_MAX.
+    const uint64_t maximum = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+    uint64_t magnitude = 0;
+    const int outcome = GetUnsigned(&magnitude, maximum, radix, leadingDigitRequired);
     if (outcome <= 0) {
         m_pos = beforeSign;
         return outcome;
     }
-    *value = static_cast<int>(negative ? 0u - magnitude : magnitude);
+    *value = negative ? static_cast<int>(-static_cast<int64_t>(magnitude)) : static_cast<int>(magnitude);
     return outcome + (negative ? 1 : 0);
 }

@@ -40,23 +40,21 @@ public:
     // Consumes `c` when it is the current character (no white space is skipped).
     bool GetChar(char c);
 
-    // Reads an unsigned number: "$" or "0x" prefixes, a "." suffix (decimal) and an "h" suffix (hex).
-    // Returns the count of digits taken (*value set), 0 when there is no number, or -26 when a hex digit
-    // or prefix stands in a number that its suffix or radix makes decimal. On 0 or -26 the position goes
-    // back to the first character after the white space and *value is untouched.
+    // The one reader of numbers. An unsigned number: "$" or "0x" prefixes, a "." suffix (decimal) and an
+    // "h" suffix (hex). Returns the count of digits taken (*value set); 0 when there is no number; -26
+    // when a hex digit or prefix stands in a number that its suffix or radix makes decimal; -29 when
+    // the number is above `maximum` (it never wraps). On 0 or less the position goes back to the first
+    // character after the white space and *value is untouched.
+    int GetUnsigned(uint64_t* value, uint64_t maximum, int radix, bool leadingDigitRequired);
+    // GetUnsigned up to 2^32 - 1.
     int GetUINT(unsigned* value, int radix, bool leadingDigitRequired);
-    // GetUINT's number without its 32-bit wrap: a count or size must not come out as a small number. A
-    // value beyond 64 bits reads as the largest one.
-    int GetUINT64(uint64_t* value, int radix, bool leadingDigitRequired);
 
-    // An optional '-' (white space allowed before and after it), then GetUINT. Returns GetUINT's result,
-    // plus one for a minus sign; on 0 or less the position goes back to before the minus sign.
+    // An optional '-' (white space allowed before and after it), then GetUnsigned within the range of
+    // an int (-29 outside it). Returns GetUnsigned's result, plus one for a minus sign; on 0 or less
+    // the position goes back to before the minus sign.
     int GetInteger(int* value, int radix, bool leadingDigitRequired);
 
 private:
-    // GetUINT's reader; *value is the number modulo 2^64 and *beyond64Bits tells whether it was more.
-    int ReadUnsigned(uint64_t* value, bool* beyond64Bits, int radix, bool leadingDigitRequired);
-
     const char* m_pos = nullptr;
 };
 

@@ -65,6 +65,39 @@ TEST(Cdb2DbrProgram, BadRecordExits3AndStillClosesTheFile)
               "LARGEPOINTERSIZE 3\nFILE prog\nLOAD prog.ihx\nENDFILE\nMODE 2");
 }
 
+// A dimension past 32 bits is refused with its message, not written as the number it would wrap to
+// in the debugger (S08[1]) nor as a number the debugger would refuse.
+TEST(Cdb2DbrProgram, ADimensionPastItsRangeIsRefused)
+{
+    TempFolder folder;
+    WriteFile(folder.Path() / "prog.cdb", "M:prog\nS:G$big$0$0({4}DA4294967297d,SC:U),E,0,0\n");
+    ProgramRun run = RunIn(folder.Path(), Quoted(ConverterPath()) + " prog.cdb");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, kBanner + "Array dimension out of range: 4294967297\nFailed definition of symbol big\n");
+    const std::string output = ReadFile(folder.Path() / "prog.dbr");
+    EXPECT_EQ(output.find("big"), std::string::npos) << output;
+}
+
+// The name of the .cdb file goes into the LOAD line: a line break in it would end that line there and
+// make the rest of the name a command of its own when the file is played.
+TEST(Cdb2DbrProgram, ANameWithALineBreakIsRefused)
+{
+    const char* const names[] = {"a\nQUIT x/p.cdb", "a\rQUIT x.cdb"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        std::filesystem::create_directories(folder.Path() / "a\nQUIT x");
+        WriteFile(folder.Path() / name, "M:p\n");
+        ProgramRun run = RunIn(folder.Path(), Quoted(ConverterPath()) + " '" + name + "'");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, kBanner);
+        EXPECT_EQ(run.err, "Cannot convert a .cdb file whose name holds a line break: the LOAD line of the .dbr "
+                           "file would be split in two\n");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+            EXPECT_NE(entry.path().extension(), ".dbr") << entry.path();
+    }
+}
+
 // A --stack-auto build with the stock libraries: the frame pointer has no debug record, and only
 // the linker map beside the debug file gives its address.
 TEST(Cdb2DbrProgram, TheFramePointerOfTheStockLibrariesComesFromTheLinkerMap)

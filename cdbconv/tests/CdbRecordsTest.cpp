@@ -128,6 +128,21 @@ const FailingChainCase kFailingChains[] = {
     {"unknown specifier", "G$x$0$0({2}SZ:S),E,0,0", "Unknown type specifier Z\nFailed definition of symbol x\n"},
     {"bit field without $", "G$x$0$0({1}SB3:U),E,0,0", "Bad Bitfield\nFailed definition of symbol x\n"},
     {"no type chain", "G$x$0$0", "Failed definition of symbol x\n"},
+    // Numbers the debugger would read cut to their low bits, or not at all, are not passed on.
+    {"array dimension past 32 bits", "G$x$0$0({2}DA4294967297d,SC:U),E,0,0",
+     "Array dimension out of range: 4294967297\nFailed definition of symbol x\n"},
+    {"array dimension past an int", "G$x$0$0({2}DA2147483648d,SC:U),E,0,0",
+     "Array dimension out of range: 2147483648\nFailed definition of symbol x\n"},
+    {"negative array dimension", "G$x$0$0({2}DA-1d,SC:U),E,0,0",
+     "Array dimension out of range: -1\nFailed definition of symbol x\n"},
+    {"type size past 32 bits", "G$x$0$0({4294967298}SI:S),E,0,0",
+     "Type size out of range: 4294967298\nFailed definition of symbol x\n"},
+    {"bit field width past 32 bits", "G$x$0$0({1}SB0$4294967297:U),E,0,0",
+     "Bit field width out of range: 4294967297\nFailed definition of symbol x\n"},
+    {"bit field start past 32 bits", "G$x$0$0({1}SB4294967296$1:U),E,0,0",
+     "Bit field start out of range: 4294967296\nFailed definition of symbol x\n"},
+    {"stack offset past 32 bits", "Lmain$p$1$1({1}SC:U),B,1,4294967292",
+     "Stack offset out of range: 4294967292\nFailed definition of symbol p\n"},
 };
 
 TEST(CdbSymbolRecord, FailsWithTheChainsMessage)
@@ -170,6 +185,26 @@ TEST(CdbTypeRecord, UnionSizeIsItsLargestMember)
     ASSERT_TRUE(type.Parse(cursor, messages));
     EXPECT_EQ(type.name.str(), "m__00020000");
     EXPECT_EQ(type.size, 4);
+}
+
+TEST(CdbTypeRecord, AMemberOffsetPastAnIntFailsTheStructure)
+{
+    const char* const records[] = {
+        "Fm$s[({4294967296}S:S$i$0$0({2}SI:S),Z,0,0)]",
+        "Fm$s[({2147483647}S:S$i$0$0({2}SI:S),Z,0,0)]",   // its end would be past an int
+    };
+    const char* const messages[] = {
+        "Member offset out of range: 4294967296\nFailed definition of structure s\n",
+        "Structure size out of range: 2147483649\nFailed definition of structure s\n",
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(records[i]);
+        CdbTypeRecord type;
+        LineCursor cursor(records[i]);
+        std::ostringstream out;
+        EXPECT_FALSE(type.Parse(cursor, out));
+        EXPECT_EQ(out.str(), messages[i]);
+    }
 }
 
 TEST(CdbTypeRecord, ABadMemberFailsTheStructure)

@@ -102,87 +102,26 @@ int DParser::GetSize(unsigned* out, int radix)
 {
     const int oldRadix = m_radix;
     m_radix = radix == 0 ? EntryRadix() : radix;
-    uint64_t size = 0;
-    const int rc = GetSizeExpression(size);
+    TypedValue value;
+    int64_t size = 0;
+    const int rc = ReadExpression(&value, true, &size);
     m_radix = oldRadix;
     if (rc < 0)
         return rc;
-    if (size > static_cast<uint64_t>(MappedAddress::Mask()) + 1)
+    if (size < 0)
+        return GrError::NegativeValue;
+    const uint64_t wholeSpace = static_cast<uint64_t>(MappedAddress::Mask()) + 1;
+    if (static_cast<uint64_t>(size) > wholeSpace || static_cast<uint64_t>(size) > UINT32_MAX)
         return GrError::ValueTooLarge;
     *out = static_cast<unsigned>(size);
     return 0;
 }
 
-int DParser::GetSizeTerm(uint64_t& term)
+int CheckAddressRange(const MappedAddress& start, uint64_t size)
 {
-    EatWhite();
-    // A minus sign makes any term but 0 negative, which no size is; read as an address it would
-    // wrap round to a size near the whole address space.
-    const bool negative = GetChar('-');
-    const char* start = String();
-    uint64_t number = 0;
-    const int digits = GrParser::GetUINT64(&number, m_radix, m_leadingDigitRequired);
-    if (digits < 0)
-        return digits;
-    // GetUINT64's mark of a number beyond 64 bits.
-    if (number == UINT64_MAX)
-        return GrError::ValueTooLarge;
-    if (digits > 0 && (IsEmpty() || std::strchr(kNumberEnd, PeekChar()) != nullptr)) {
-        term = number;
-    } else {
-        // A symbol, register or paged address: an address, cut to the address width as always.
-        Set(start);
-        TypedValue value;
-        if (int rc = GetTerm(&value, true); rc < 0)
-            return rc;
-        term = value.value.Address();
-    }
-    if (negative && term != 0)
-        return GrError::NegativeValue;
-    return 0;
-}
-
-int DParser::GetSizeExpression(uint64_t& size)
-{
-    // Exact in 64 bits: a sum or product beyond them is too large for any size, never wrapped.
-    if (int rc = GetSizeTerm(size); rc < 0)
-        return rc;
-    for (;;) {
-        char c = '\0';
-        if (int rc = NextOperator(c); rc < 0)
-            return rc;
-        if (c == '\0')
-            break;
-        uint64_t term = 0;
-        if (int rc = GetSizeTerm(term); rc < 0)
-            return rc;
-        switch (c) {
-        case '&': size &= term; break;
-        case '|': size |= term; break;
-        case '*':
-            if (term != 0 && size > UINT64_MAX / term)
-                return GrError::ValueTooLarge;
-            size *= term;
-            break;
-        case '+':
-            if (size > UINT64_MAX - term)
-                return GrError::ValueTooLarge;
-            size += term;
-            break;
-        case '-':
-            if (term > size)
-                return GrError::NegativeValue;
-            size -= term;
-            break;
-        case '/':
-            if (term == 0)
-                return GrError::IllegalValue;
-            size /= term;
-            break;
-        }
-    }
-    EatWhite();
-    return 0;
+    const uint64_t end = static_cast<uint64_t>(MappedAddress::Mask()) + 1;
+    const uint64_t first = start.Address();
+    return first <= end && size <= end - first ? 0 : GrError::ValueTooLarge;
 }
 
 int DParser::NextOperator(char& op)
@@ -232,8 +171,41 @@ int DParser::GetRawMappedAddress(MappedAddress* out)
 
 int DParser::GetTypedValue(TypedValue* value, bool addressOnly)
 {
+    return ReadExpression(value, addressOnly, nullptr);
+}
+
+int DParser::GetTerm(TypedValue* value, bool addressOnly)
+{
+    return ReadTerm(value, addressOnly, nullptr, false);
+}
+
+namespace {
+
+// One step of an exact expression: false when the result leaves 64 bits (or the divisor is 0,
+// which the caller refuses first).
+bool CombineExactly(char op, int64_t left, int64_t right, int64_t& result)
+{
+    switch (op) {
+    case '&': result = left & right; return true;
+    case '|': result = left | right; return true;
+    case '*': return !__builtin_mul_overflow(left, right, &result);
+    case '+': return !__builtin_add_overflow(left, right, &result);
+    case '-': return !__builtin_sub_overflow(left, right, &result);
+    case '/':
+        if (right == 0 || (left == INT64_MIN && right == -1))
+            return false;
+        result = left / right;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int DParser::ReadExpression(TypedValue* value, bool addressOnly, int64_t* exact)
+{
     TypedValue result;
-    if (int rc = GetTerm(&result, addressOnly); rc < 0)
+    if (int rc = ReadTerm(&result, addressOnly, exact, false); rc < 0)
         return rc;
     for (;;) {
         char c = '\0';
@@ -242,10 +214,14 @@ int DParser::GetTypedValue(TypedValue* value, bool addressOnly)
         if (c == '\0')
             break;
         TypedValue term;
-        if (int rc = GetTerm(&term, true); rc < 0)
+        int64_t exactTerm = 0;
+        if (int rc = ReadTerm(&term, true, exact ? &exactTerm : nullptr, true); rc < 0)
             return rc;
         const uint32_t left = result.value.Address();
         const uint32_t right = term.value.Address();
+        if (c == '/' && (right == 0 || (exact && exactTerm == 0)))
+            return GrError::IllegalValue;
+        // Address arithmetic wraps at the address width, as addresses do.
         uint32_t combined = 0;
         switch (c) {
         case '&': combined = left & right; break;
@@ -253,13 +229,11 @@ int DParser::GetTypedValue(TypedValue* value, bool addressOnly)
         case '+': combined = left + right; break;
         case '-': combined = left - right; break;
         case '|': combined = left | right; break;
-        case '/':
-            if (right == 0)
-                return GrError::IllegalValue;
-            combined = left / right;
-            break;
+        case '/': combined = left / right; break;
         }
         result.value.SetAddress(combined);
+        if (exact && !CombineExactly(c, *exact, exactTerm, *exact))
+            return GrError::ValueTooLarge;
     }
     if (result.isRegisterVariable && result.value.Address() != 0)
         return GrError::IllegalRegisterVariable;
@@ -268,9 +242,14 @@ int DParser::GetTypedValue(TypedValue* value, bool addressOnly)
     return 0;
 }
 
-int DParser::GetTerm(TypedValue* out, bool addressOnly)
+int DParser::ReadTerm(TypedValue* out, bool addressOnly, int64_t* exact, bool afterOperator)
 {
     const DParserLookup& lookup = CurrentParserLookup();
+    if (afterOperator) {
+        const char c = PeekChar();
+        if (c == ' ' || (c >= '\t' && c <= '\r'))
+            return GrError::OperandMissing;
+    }
     EatWhite();
     if (IsEmpty())
         return GrError::OperandMissing;
@@ -292,16 +271,20 @@ int DParser::GetTerm(TypedValue* out, bool addressOnly)
 
     const bool negate = GetChar('-');
     bool found = false;
+    bool isNumber = false;
+    uint64_t number = 0;
 
     {
         const char* start = String();
-        unsigned number = 0;
-        const int rc = GrParser::GetUINT(&number, m_radix, m_leadingDigitRequired);
+        // An exact expression takes numbers beyond the address width (a size of 100000000-FFFFFFFF).
+        const uint64_t maximum = exact ? static_cast<uint64_t>(INT64_MAX) : UINT32_MAX;
+        const int rc = GetUnsigned(&number, maximum, m_radix, m_leadingDigitRequired);
         if (rc < 0)
             return rc;
         if (rc > 0 && (IsEmpty() || std::strchr(kNumberEnd, PeekChar()) != nullptr)) {
-            value.value.SetAddress(number);
+            value.value.SetAddress(static_cast<uint32_t>(number));
             found = true;
+            isNumber = true;
         } else {
             // Not a number after all: read the characters as a name (1st_loop in radix 10).
             Set(start);
@@ -422,6 +405,12 @@ int DParser::GetTerm(TypedValue* out, bool addressOnly)
             value.scopeKind = TypedValue::kGlobal;
             value.scopeIndex = -1;
         }
+    }
+    if (exact) {
+        // A number keeps its whole value; any other term is the address it gave.
+        *exact = isNumber ? static_cast<int64_t>(number) : static_cast<int64_t>(value.value.Address());
+        if (negate)
+            *exact = -*exact;
     }
     if (negate)
         value.value.SetAddress(0u - value.value.Address());

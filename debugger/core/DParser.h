@@ -45,10 +45,10 @@ public:
     int GetInteger(int* out, int radix);
     // An address expression with numbers in `radix` (0: the entry radix); stores the address part.
     int GetExpr(unsigned* out, int radix);
-    // A byte count: an expression as GetExpr reads it, except that its numbers and sums are not cut
-    // to the address width, so the size of the whole address space (10000, or FFFF+1, on a 16-bit
-    // target) covers it; a size above that gives -29, one below zero (a minus sign before a term
-    // other than 0 included) -28. Nothing wraps: a number or result beyond 64 bits gives -29.
+    // A byte count: an expression as GetExpr reads it, except that it is worked out exactly, in 64
+    // bits, not cut to the address width: the size of the whole address space (10000, or FFFF+1, on a
+    // 16-bit target) covers it, and 1-2+3 is 2. A value below zero gives -28, one above the whole
+    // space -29, as does a number or a result beyond 64 bits.
     int GetSize(unsigned* out, int radix);
     // An address expression in the parser's own radix; stores the address part.
     int GetTargetAddress(unsigned* out);
@@ -75,9 +75,14 @@ protected:
     int GetTerm(TypedValue* value, bool addressOnly);
 
 private:
-    // GetSize's expression and its terms, in the parser's radix.
-    int GetSizeExpression(uint64_t& size);
-    int GetSizeTerm(uint64_t& term);
+    // The expression reader behind GetTypedValue and GetSize. With `exact` the expression is also
+    // worked out exactly (numbers up to 2^63 - 1, the address of any other term) into *exact;
+    // without it a number above 2^32 - 1 is refused. Nothing wraps at 2^32 or 2^64: too large a
+    // number or result gives -29.
+    int ReadExpression(TypedValue* value, bool addressOnly, int64_t* exact);
+    // One term. After an operator the term must follow at once: a blank there would take the next
+    // argument into the expression (1+ B), so it gives -23.
+    int ReadTerm(TypedValue* value, bool addressOnly, int64_t* exact, bool afterOperator);
     // The operator between two terms of an expression, taken: '\0' where the expression ends (the
     // line's end, or a blank, which is taken too); UnknownOperator for any other character.
     int NextOperator(char& op);
@@ -91,3 +96,7 @@ private:
 
 // The user's entry radix: that of the current data info, 16 without one.
 int EntryRadix();
+
+// A region of `size` bytes from `start` that ends inside the address space: 0, or -29 when it would
+// run past the top of memory (the address mask) and wrap round to its bottom.
+int CheckAddressRange(const MappedAddress& start, uint64_t size);

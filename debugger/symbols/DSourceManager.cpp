@@ -73,6 +73,7 @@ int DSourceManager::BeginFile(const char* path, bool hasAddress, const MappedAdd
         SetCurrentFile(-1);
         return 0;
     }
+    ++m_definitions;
     std::string directory;
     std::string extension;
     const std::string name = GrSplitPath(text, directory, extension);
@@ -201,6 +202,7 @@ int DSourceManager::BeginFunction(const char* name, bool global, bool hasAddress
 {
     if (m_currentFile < 0)
         return GrError::NoFileSpecified;
+    ++m_definitions;
     const std::string text = name ? name : "";
     int function = FindFunction(text.c_str(), m_currentFile);
     if (function < 0) {
@@ -308,6 +310,7 @@ int DSourceManager::AddLine(int lineNumber, const MappedAddress& address)
 {
     if (m_currentFile < 0)
         return GrError::NoFileSpecified;
+    ++m_definitions;
     const MappedAddress at = Normalized(address);
     int index = -1;
     const int distance = LocateLine(at, &index);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -119,6 +120,9 @@ public:
     // `address`; -132 when none. Reading a file's lines in order costs about one step per line.
     int FindNextLine(int file, int afterLine, MappedAddress& address) const;
     int LineCount() const { return static_cast<int>(m_lines.size()); }
+    // Files, functions and lines given so far (FILE with a name, FUNCTION, LINE), never less when
+    // they go: whether line information was given between two readings.
+    uint64_t DefinitionCount() const { return m_definitions; }
     bool GetLine(int index, LineNumberRecord& out) const;
     // Where LINE addresses are counted from.
     MappedAddress FileBaseAddress() const { return m_fileBase; }
@@ -165,6 +169,7 @@ private:
     std::vector<LineNumberRecord> m_lines;
     // Where the last FindNextLine ended: reading a file's lines in order starts each search there.
     mutable int m_nextLineHint = 0;
+    uint64_t m_definitions = 0;
     std::function<void()> m_fileListChanged;
     std::function<unsigned()> m_defaultPage;
 };

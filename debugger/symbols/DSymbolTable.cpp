@@ -263,6 +263,7 @@ int DSymbolTable::Define(const std::string& fullName, bool hasType, bool hasValu
     const int found = Find(fullName, request);
     if (found < 0 && found != GrError::NoSuchSymbol)
         return found;
+    ++m_definitions;
     // Scope parts name the scope of the symbol; a leading '#' only asks for the global lookup.
     const size_t lastHash = fullName.rfind('#');
     const bool hasScopeParts = lastHash != std::string::npos && lastHash != 0;
@@ -410,7 +411,10 @@ void DSymbolTable::AutoGenerate(const MappedAddress& address)
     std::string name = "L" + FormatHexNumber(address.Address());
     if (address.Page() != 0)
         name = GrFormat("P%X", {address.Page()}) + name;
+    // Made up here, given by no one.
+    const uint64_t given = m_definitions;
     Define(name, false, true, value);
+    m_definitions = given;
 }
 
 bool DSymbolTable::NextLocal(int function, int& index, SymbolRecord& out) const

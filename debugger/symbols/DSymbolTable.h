@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ public:
     int ValidateName(const std::string& name) const { return ValidateName(name, m_style); }
 
     int Count() const { return static_cast<int>(m_symbols.size()); }
+    // Symbols defined so far, never less when symbols go: whether some were defined between two
+    // readings. Labels made up by AutoGenerate do not count.
+    uint64_t DefinitionCount() const { return m_definitions; }
     // The symbol's index, with the request's scope set to the symbol's; -14, -119 or -106. For a name
     // with scope parts the request's scope becomes the one they name, found or not.
     int Find(const std::string& name, TypedValue& request) const;
@@ -113,6 +117,7 @@ private:
     std::vector<SymbolRecord> m_symbols;
     int m_style = 0;
     bool m_autoGenerate = false;
+    uint64_t m_definitions = 0;
     // Where the last address search ended: it may shorten the next scan, never change its answer.
     mutable int m_searchHint = 0;
 };

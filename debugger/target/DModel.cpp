@@ -111,3 +111,11 @@ DSourceManager* CurrentSourceManager()
 {
     return DModel::GoodModel() ? &DModel::SourceManager() : nullptr;
 }
+
+uint64_t SymbolAndLineDefinitions()
+{
+    if (!DModel::GoodModel())
+        return 0;
+    const DSymbolTable* symbols = CurrentSymbolTable();
+    return DModel::SourceManager().DefinitionCount() + (symbols ? symbols->DefinitionCount() : 0);
+}

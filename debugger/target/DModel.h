@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "debugger/core/DDataInfo.h"
@@ -91,3 +92,6 @@ private:
 
 // The current model's source manager; null while there is no model.
 DSourceManager* CurrentSourceManager();
+// Symbols and line information given so far (DSymbolTable and DSourceManager::DefinitionCount):
+// what was given between two points is the difference; 0 without a model.
+uint64_t SymbolAndLineDefinitions();

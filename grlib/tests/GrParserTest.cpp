@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -121,7 +123,7 @@ const NumberCase kNumberCases[] = {
     {"h then point leaves the point", "12h.", 10, false, 2, 0x12, "."},
     {"digits are not checked against the radix", "19", 8, false, 2, 17, ""},
     {"white space is skipped first", " \t 7", 10, true, 1, 7, ""},
-    {"overflow wraps in 32 bits", "100000000", 16, false, 9, 0, ""},
+    {"a number past 32 bits is refused, never wrapped", "100000000", 16, false, -29, 0, "100000000"},
     {"largest value", "FFFFFFFF", 16, false, 8, 0xFFFFFFFFu, ""},
     {"word that is not a number", "xyz", 16, false, 0, 0, "xyz"},
     {"empty text", "", 10, false, 0, 0, ""},
@@ -143,34 +145,61 @@ TEST(GrParser, UnsignedNumbers)
     }
 }
 
-// A count or size beyond 32 bits keeps its value; GetUINT's number is its low 32 bits, as always.
-TEST(GrParser, WideNumbersKeepTheirValue)
+// A number never wraps: one past the range its reader was asked for is refused (-29) and left
+// unread, not taken as its low bits.
+TEST(GrParser, NumbersPastTheirRangeAreRefused)
 {
     struct Case {
         const char* text;
         int radix;
-        uint64_t wide;
-        unsigned low;
+        uint64_t maximum;
+        int result;
+        uint64_t value;
     };
     const Case cases[] = {
-        {"100000001", 16, 0x100000001u, 1},
-        {"FFFFFFFF", 16, 0xFFFFFFFFu, 0xFFFFFFFFu},
-        {"4294967297.", 16, 4294967297u, 1},
-        {"FFFFFFFFFFFFFFFF", 16, UINT64_MAX, 0xFFFFFFFFu},
-        {"10000000000000001", 16, UINT64_MAX, 1},   // beyond 64 bits: the largest value
-        {"18446744073709551616", 10, UINT64_MAX, 0},
+        {"FFFFFFFF", 16, UINT32_MAX, 8, 0xFFFFFFFFu},
+        {"100000000", 16, UINT32_MAX, -29, 0},
+        {"100000001", 16, UINT32_MAX, -29, 0},
+        {"4294967297.", 16, UINT32_MAX, -29, 0},
+        {"4294967296", 10, UINT64_MAX, 10, 4294967296u},
+        {"FFFFFFFFFFFFFFFF", 16, UINT64_MAX, 16, UINT64_MAX},
+        {"10000000000000000", 16, UINT64_MAX, -29, 0},   // beyond 64 bits
+        {"18446744073709551616", 10, UINT64_MAX, -29, 0},
+        {"8000000000000000", 16, INT64_MAX, -29, 0},
+        {"100", 10, 99, -29, 0},
+        {"99", 10, 99, 2, 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        GrParser wide(c.text);
-        uint64_t wideValue = 0;
-        EXPECT_GT(wide.GetUINT64(&wideValue, c.radix, false), 0);
-        EXPECT_EQ(wideValue, c.wide);
-        EXPECT_TRUE(wide.IsEmpty());
-        GrParser narrow(c.text);
-        unsigned value = 0;
-        EXPECT_GT(narrow.GetUINT(&value, c.radix, false), 0);
-        EXPECT_EQ(value, c.low);
+        GrParser parser(c.text);
+        uint64_t value = 7;
+        EXPECT_EQ(parser.GetUnsigned(&value, c.maximum, c.radix, false), c.result);
+        EXPECT_EQ(value, c.result > 0 ? c.value : 7u);
+        EXPECT_STREQ(parser.String(), c.result > 0 ? "" : c.text);
+        if (c.maximum == UINT32_MAX) {
+            GrParser narrow(c.text);
+            unsigned number = 7;
+            EXPECT_EQ(narrow.GetUINT(&number, c.radix, false), c.result);
+            EXPECT_EQ(number, c.result > 0 ? c.value : 7u);
+        }
+    }
+    struct IntegerRange {
+        const char* text;
+        int result;
+        int value;
+    };
+    const IntegerRange integers[] = {
+        {"2147483647", 10, 2147483647},  {"-2147483648", 11, INT32_MIN},
+        {"2147483648", -29, 0},          {"-2147483649", -29, 0},
+        {"4294967297", -29, 0},          {"-4294967295", -29, 0},
+    };
+    for (const IntegerRange& c : integers) {
+        SCOPED_TRACE(c.text);
+        GrParser parser(c.text);
+        int value = 7;
+        EXPECT_EQ(parser.GetInteger(&value, 10, false), c.result);
+        EXPECT_EQ(value, c.result > 0 ? c.value : 7);
+        EXPECT_STREQ(parser.String(), c.result > 0 ? "" : c.text);
     }
 }
 

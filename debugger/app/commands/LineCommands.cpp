@@ -3,6 +3,7 @@
 // Addresses are read in radix 16. Every handler reads all of its arguments before it changes the line
 // information, so a line that fails changed nothing.
 #include "debugger/app/commands/LineCommands.h"
+#include "debugger/app/commands/ModelTableCommand.h"
 
 #include <algorithm>
 #include <string>
@@ -46,11 +47,8 @@ int ReadOptionalAddress(DParser& parser, bool& hasAddress, MappedAddress& addres
 }
 
 // FUNCTION and STATICFUNCTION: a name and an optional address; nothing opens the scope dialog.
-int BeginFunction(DCommandContext& frame, bool global)
+int BeginFunction(DCommandContext& frame, DSourceManager* manager, bool global)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
         RunScopeDialog(frame);
@@ -82,11 +80,8 @@ int GotoLine(DCommandContext& frame, int lineNumber)
 
 }  // namespace
 
-int CmdFile(DCommandContext& frame)
+static int File(DCommandContext& frame, DSourceManager* manager)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
         RunScopeDialog(frame);
@@ -100,11 +95,8 @@ int CmdFile(DCommandContext& frame)
     return manager->BeginFile(path.c_str(), hasAddress, address);
 }
 
-int CmdEndFile(DCommandContext& frame)
+static int EndFile(DCommandContext& frame, DSourceManager* manager)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     bool hasAddress = false;
     MappedAddress address;
     if (int rc = ReadOptionalAddress(frame.CommandParser(), hasAddress, address); rc < 0)
@@ -112,21 +104,18 @@ int CmdEndFile(DCommandContext& frame)
     return manager->EndFile(hasAddress, address);
 }
 
-int CmdFunction(DCommandContext& frame)
+static int Function(DCommandContext& frame, DSourceManager* manager)
 {
-    return BeginFunction(frame, true);
+    return BeginFunction(frame, manager, true);
 }
 
-int CmdStaticFunction(DCommandContext& frame)
+static int StaticFunction(DCommandContext& frame, DSourceManager* manager)
 {
-    return BeginFunction(frame, false);
+    return BeginFunction(frame, manager, false);
 }
 
-int CmdEndFunction(DCommandContext& frame)
+static int EndFunction(DCommandContext& frame, DSourceManager* manager)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     bool hasAddress = false;
     MappedAddress address;
     if (int rc = ReadOptionalAddress(frame.CommandParser(), hasAddress, address); rc < 0)
@@ -134,11 +123,8 @@ int CmdEndFunction(DCommandContext& frame)
     return manager->EndFunction(hasAddress, address);
 }
 
-int CmdLine(DCommandContext& frame)
+static int Line(DCommandContext& frame, DSourceManager* manager)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser))
         return manager->WriteLineInfo(frame);
@@ -160,11 +146,8 @@ int CmdLine(DCommandContext& frame)
     return manager->AddLine(lineNumber, address);
 }
 
-int CmdScope(DCommandContext& frame)
+static int Scope(DCommandContext& frame, DSourceManager* manager)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
         RunScopeDialog(frame);
@@ -207,11 +190,8 @@ int CmdScope(DCommandContext& frame)
     return 0;
 }
 
-int CmdClearLineInfo(DCommandContext& frame)
+static int ClearLineInfo(DCommandContext& frame, DSourceManager* manager)
 {
-    DSourceManager* manager = CurrentSourceManager();
-    if (!manager)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
     // Only an upper-case Y skips the question: what a loader issues, never a typing slip.
@@ -224,3 +204,13 @@ int CmdClearLineInfo(DCommandContext& frame)
     frame.UpdateViews(ViewNotice::Source(false));
     return 0;
 }
+
+// Every line command works on the model's source manager.
+int CmdFile(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, File>(frame); }
+int CmdEndFile(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, EndFile>(frame); }
+int CmdFunction(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, Function>(frame); }
+int CmdStaticFunction(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, StaticFunction>(frame); }
+int CmdEndFunction(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, EndFunction>(frame); }
+int CmdLine(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, Line>(frame); }
+int CmdScope(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, Scope>(frame); }
+int CmdClearLineInfo(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, ClearLineInfo>(frame); }

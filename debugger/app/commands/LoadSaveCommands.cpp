@@ -60,18 +60,27 @@ void ShowLoadedProgram(DCommandContext& frame)
 
 // A command file that defines a program's symbols and line information and then loads its image
 // leaves them beside whatever image the target held before when the load fails. That is said in the
-// Data pane, and the file is no longer taken as the program loaded last, so that playing it again
-// starts afresh.
-int ReportLoadFailedInPlay(DCommandContext& frame, const std::string& name, int rc)
+// Data pane, of the innermost playing file that gave any (itself or through the files it played),
+// and the file is no longer taken as the program loaded last, so that playing it again starts
+// afresh. A file that gave none has nothing to be said of it. `givenBefore` is what had been given
+// (SymbolAndLineDefinitions) when the load began: what the failed load defined itself is no file's.
+int ReportLoadFailedInPlay(DCommandContext& frame, const std::string& name, int rc, uint64_t givenBefore)
 {
-    const GrCommandFileEntry* playing = frame.CommandFiles().Current();
-    if (rc == 0 || !playing)
+    const GrCommandFileStack& files = frame.CommandFiles();
+    if (rc == 0 || !files.Current())
         return rc;
     frame.ForgetLastFileLoaded();
+    const GrCommandFileEntry* giver = nullptr;
+    for (int level = files.Level(); level >= 0 && !giver; --level) {
+        if (givenBefore > files.At(level)->StartMark())
+            giver = files.At(level);
+    }
+    if (!giver)
+        return rc;
     GrTextLines& data = frame.DataText();
     data.NewLine(-1);
     data.Print((name + " did not load: the program in the target is not the one whose symbols and line "
-                "information " + playing->FileName() + " gave.").c_str());
+                "information " + giver->FileName() + " gave.").c_str());
     frame.UpdateViews(ViewNotice::Text(data, true));
     return rc;
 }
@@ -152,8 +161,9 @@ int CmdLoad(DCommandContext& frame)
         return rc;
     }
     std::string name;
+    const uint64_t givenBefore = SymbolAndLineDefinitions();
     const int rc = LoadNamedFile(frame, name);
-    return ReportLoadFailedInPlay(frame, name.empty() ? arguments : name, rc);
+    return ReportLoadFailedInPlay(frame, name.empty() ? arguments : name, rc, givenBefore);
 }
 
 int CmdSave(DCommandContext& frame)
@@ -170,6 +180,8 @@ int CmdSave(DCommandContext& frame)
     if (int rc = parser.GetRawMappedAddress(&address); rc != 0)
         return rc;
     if (int rc = parser.GetSize(&size, 16); rc != 0)
+        return rc;
+    if (int rc = CheckAddressRange(address, size); rc != 0)
         return rc;
     bool binary = IsBinaryFileName(name);
     bool intel = false;

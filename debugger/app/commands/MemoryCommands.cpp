@@ -1,7 +1,8 @@
 // Memory commands: DUMP (D), COPY, FILL, CHECKSUM (CHECK). COPY, FILL and CHECKSUM given without
 // arguments open their region dialog, which issues the completed command.
 // Each reads all of its arguments before it touches the target, so a command that fails to parse
-// changed nothing. They reach memory only through the model's interface, COPY, FILL and CHECKSUM in
+// changed nothing. A region of COPY, FILL or CHECKSUM must end inside the address space: one that
+// would run past the top into the bottom is refused; DUMP alone goes on from the bottom. They reach memory only through the model's interface, COPY, FILL and CHECKSUM in
 // pieces the target takes in one request, with progress and cancel after every piece.
 #include "debugger/app/commands/MemoryCommands.h"
 
@@ -153,6 +154,10 @@ int CmdCopy(DCommandContext& frame)
         return rc;
     if (int rc = parser.GetMappedAddress(&destination); rc < 0)
         return rc;
+    if (int rc = CheckAddressRange(source, size); rc < 0)
+        return rc;
+    if (int rc = CheckAddressRange(destination, size); rc < 0)
+        return rc;
     DComm* comm = TargetCommOrNull();
     if (!comm)
         return GrError::CannotInitComms;
@@ -188,6 +193,8 @@ int CmdFill(DCommandContext& frame)
         return rc;
     if (int rc = parser.GetExpr(&value, 16); rc < 0)
         return rc;
+    if (int rc = CheckAddressRange(address, size); rc < 0)
+        return rc;
     DComm* comm = TargetCommOrNull();
     if (!comm)
         return GrError::CannotInitComms;
@@ -215,6 +222,8 @@ int CmdChecksum(DCommandContext& frame)
     if (int rc = parser.GetMappedAddress(&address); rc < 0)
         return rc;
     if (int rc = parser.GetSize(&size, 16); rc < 0)
+        return rc;
+    if (int rc = CheckAddressRange(address, size); rc < 0)
         return rc;
     DComm* comm = TargetCommOrNull();
     if (!comm)

@@ -1,7 +1,8 @@
 // Type definitions: DEFTYPE, STRUCT, ENDSTRUCT, ENUM, ENUMVAL, ENDENUM.
-// All work on the current type table; without one they answer -136. Numbers are read in the parser's
+// All work on the current type table; without one they answer -136 (OnModelTable). Numbers are read in the parser's
 // radix (16) unless said otherwise; each handler returns its readers' first error or the table's.
 #include "debugger/app/commands/TypeCommands.h"
+#include "debugger/app/commands/ModelTableCommand.h"
 
 #include "debugger/app/commands/DCommandContext.h"
 #include "debugger/symbols/DTypeTable.h"
@@ -33,11 +34,8 @@ int Result(int rc)
 
 }  // namespace
 
-int CmdDefType(DCommandContext& frame)
+static int DefType(DCommandContext& frame, DTypeTable* types)
 {
-    DTypeTable* types = CurrentTypeTable();
-    if (types == nullptr)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     if (NoMoreArguments(parser)) {
         types->List(frame.DataText());
@@ -56,11 +54,8 @@ int CmdDefType(DCommandContext& frame)
     return Result(types->AddNamed(name, static_cast<int>(offset), type));
 }
 
-int CmdStruct(DCommandContext& frame)
+static int Struct(DCommandContext& frame, DTypeTable* types)
 {
-    DTypeTable* types = CurrentTypeTable();
-    if (types == nullptr)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     unsigned offset = 0;
     if (int rc = parser.GetTargetAddress(&offset); rc < 0)
@@ -68,11 +63,8 @@ int CmdStruct(DCommandContext& frame)
     return Result(types->BeginStruct(OptionalName(parser), static_cast<int>(offset), 0));
 }
 
-int CmdEndStruct(DCommandContext& frame)
+static int EndStruct(DCommandContext& frame, DTypeTable* types)
 {
-    DTypeTable* types = CurrentTypeTable();
-    if (types == nullptr)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     unsigned size = 0;
     if (int rc = parser.GetExpr(&size, 16); rc < 0)
@@ -80,11 +72,8 @@ int CmdEndStruct(DCommandContext& frame)
     return Result(types->EndStruct(OptionalName(parser), static_cast<int>(size)));
 }
 
-int CmdEnum(DCommandContext& frame)
+static int Enum(DCommandContext& frame, DTypeTable* types)
 {
-    DTypeTable* types = CurrentTypeTable();
-    if (types == nullptr)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     unsigned offset = 0;
     if (int rc = parser.GetTargetAddress(&offset); rc < 0)
@@ -102,11 +91,8 @@ int CmdEnum(DCommandContext& frame)
     return Result(types->BeginEnum(name, static_cast<int>(offset), base));
 }
 
-int CmdEnumVal(DCommandContext& frame)
+static int EnumVal(DCommandContext& frame, DTypeTable* types)
 {
-    DTypeTable* types = CurrentTypeTable();
-    if (types == nullptr)
-        return GrError::NotSupported;
     DParser& parser = frame.CommandParser();
     int value = 0;
     if (int rc = parser.GetInteger(&value, 10); rc < 0)
@@ -117,10 +103,15 @@ int CmdEnumVal(DCommandContext& frame)
     return Result(types->AddEnumValue(name, value));
 }
 
-int CmdEndEnum(DCommandContext& frame)
+static int EndEnum(DCommandContext& frame, DTypeTable* types)
 {
-    DTypeTable* types = CurrentTypeTable();
-    if (types == nullptr)
-        return GrError::NotSupported;
     return Result(types->EndEnum(OptionalName(frame.CommandParser())));
 }
+
+// Every type command works on the model's type table.
+int CmdDefType(DCommandContext& frame) { return OnModelTable<CurrentTypeTable, DefType>(frame); }
+int CmdStruct(DCommandContext& frame) { return OnModelTable<CurrentTypeTable, Struct>(frame); }
+int CmdEndStruct(DCommandContext& frame) { return OnModelTable<CurrentTypeTable, EndStruct>(frame); }
+int CmdEnum(DCommandContext& frame) { return OnModelTable<CurrentTypeTable, Enum>(frame); }
+int CmdEnumVal(DCommandContext& frame) { return OnModelTable<CurrentTypeTable, EnumVal>(frame); }
+int CmdEndEnum(DCommandContext& frame) { return OnModelTable<CurrentTypeTable, EndEnum>(frame); }

@@ -20,21 +20,21 @@ bool EndsWithBin(std::string name)
 
 enum class Operand { Address, Size, Value };
 
-// The field as the command will read it, so the dialog refuses what the command would.
-int ParseOperand(const std::string& text, Operand operand)
+// The field as the command will read it, so the dialog refuses what the command would. An address
+// goes to `address`, a size to `size`.
+int ParseOperand(const std::string& text, Operand operand, MappedAddress* address = nullptr, unsigned* size = nullptr)
 {
     DParser parser(text.c_str());
     parser.EatWhite();
     if (parser.IsEmpty())
         return GrError::OperandMissing;
+    MappedAddress readAddress;
     unsigned value = 0;
     switch (operand) {
-    case Operand::Address: {
-        MappedAddress address;
-        return parser.GetMappedAddress(&address);
-    }
+    case Operand::Address:
+        return parser.GetMappedAddress(address ? address : &readAddress);
     case Operand::Size:
-        return parser.GetSize(&value, 16);
+        return parser.GetSize(size ? size : &value, 16);
     case Operand::Value:
         break;
     }
@@ -149,15 +149,26 @@ int DMemoryRegionDialogModel::Validate(std::string& message, Field& field) const
         field = which;
         return rc;
     };
-    if (int rc = ParseOperand(m_address, Operand::Address); rc < 0)
+    MappedAddress start;
+    unsigned size = 0;
+    if (int rc = ParseOperand(m_address, Operand::Address, &start); rc < 0)
         return fail(rc, Field::Address);
-    if (int rc = ParseOperand(m_size, Operand::Size); rc < 0)
+    if (int rc = ParseOperand(m_size, Operand::Size, nullptr, &size); rc < 0)
         return fail(rc, Field::Size);
+    // Only a dump goes on from the bottom of memory; every other region must end below the top.
+    if (m_kind != Kind::Dump) {
+        if (int rc = CheckAddressRange(start, size); rc < 0)
+            return fail(rc, Field::Size);
+    }
     switch (m_kind) {
-    case Kind::Copy:
-        if (int rc = ParseOperand(m_third, Operand::Address); rc < 0)
+    case Kind::Copy: {
+        MappedAddress destination;
+        if (int rc = ParseOperand(m_third, Operand::Address, &destination); rc < 0)
+            return fail(rc, Field::Third);
+        if (int rc = CheckAddressRange(destination, size); rc < 0)
             return fail(rc, Field::Third);
         break;
+    }
     case Kind::Fill:
         if (int rc = ParseOperand(m_third, Operand::Value); rc < 0)
             return fail(rc, Field::Third);

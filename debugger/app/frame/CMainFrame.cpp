@@ -182,6 +182,8 @@ int CMainFrame::PlayFile(const std::string& name, const std::vector<std::string>
     }
     if (pushed < 0)
         return pushed;
+    // What the file gives from here on: a LOAD in it that fails says whether it gave symbols.
+    m_commandFiles.Current()->SetStartMark(SymbolAndLineDefinitions());
     const bool isOutermost = m_commandFiles.Level() == 0;
     if (!quiet && isOutermost)
         m_ui.AddRecentFile(resolved);

@@ -285,7 +285,7 @@ TEST(DbrPlay, SizesThatWouldWrapEndThePlayWithTheirError)
     fs::remove(saved);
     const std::string cases[][2] = {
         {"CHECKSUM 0 100000001", tooLarge}, {"CHECKSUM 0 -FFFF", negative},       {"CHECKSUM 0 -1", negative},
-        {"CHECKSUM 0 0-1", negative},       {"CHECKSUM 0 1-2+3", negative},       {"DUMP 0 -1", negative},
+        {"CHECKSUM 0 0-1", negative},       {"DUMP 0 -1", negative},
         {"FILL 0 100000001 0", tooLarge},   {"SAVE \"" + saved + "\" 0 -1 B", negative},
     };
     for (const auto& c : cases) {
@@ -297,6 +297,40 @@ TEST(DbrPlay, SizesThatWouldWrapEndThePlayWithTheirError)
         EXPECT_EQ(run.out.find("not reached"), std::string::npos) << run.out;
     }
     EXPECT_FALSE(fs::exists(saved));
+}
+
+// Numbers past what their argument holds, and regions past the top of memory, end the play with
+// their message instead of running as the small number or the region at the bottom they wrapped to.
+TEST(DbrPlay, NumbersAndRegionsThatWouldWrapEndThePlayWithTheirMessage)
+{
+    const std::string tooLarge = "The specified value is too large";
+    const std::string missing = "Operand missing";
+    const std::string saved = WriteCommandFile("twelve.bin", "");
+    fs::remove(saved);
+    const std::string cases[][2] = {
+        {"DEFINE xs 100\nWATCH xs %U08[4294967297]", tooLarge},
+        {"DEFINE xs 100\nWATCH xs %U08[3][4294967296]", tooLarge},
+        {"DEFINE xs 100\nWATCH xs %U08:4294967297@0", tooLarge},
+        {"DELAY 4294967297", tooLarge},
+        {"RADIX 4294967306", tooLarge},
+        {"FILL D:FFFF 2 55", tooLarge},
+        {"CHECKSUM D:FFFF 2", tooLarge},
+        {"SAVE \"" + saved + "\" 0 1+ B", missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        const std::string file = WriteCommandFile("wrap.dbr", c[0] + "\nECHO not reached\n");
+        const RunResult run = RunDbrplay("\"" + file + "\"");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind(c[1], 0), 0u) << run.err;
+        EXPECT_EQ(run.out.find("not reached"), std::string::npos) << run.out;
+    }
+    EXPECT_FALSE(fs::exists(saved));
+    // A size below zero only on the way is worked out whole.
+    const std::string file = WriteCommandFile("sum.dbr", "FILL 0 3 1\nCHECKSUM 0 1-2+3\n");
+    const RunResult run = RunDbrplay("\"" + file + "\"");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Checksum on 0 1-2+3 is 0002"), std::string::npos) << run.out;
 }
 
 // A program started with its standard output in a file or a pipe, its command file loading a FIFO the

@@ -93,7 +93,63 @@ const AddressCase kAddressCases[] = {
     {"operand missing after operator", "5+", 0, GrError::OperandMissing, 0, nullptr},
     {"empty text", "", 0, GrError::OperandMissing, 0, nullptr},
     {"illegal digit", "1F.", 0, GrError::IllegalDigit, 0, nullptr},
+    {"a number past 32 bits is refused", "100000000", 0, GrError::ValueTooLarge, 0, nullptr},
+    {"also as a term after an operator", "1+100000001", 0, GrError::ValueTooLarge, 0, nullptr},
+    {"and as an array index", "arr[4294967297]", 0, GrError::ValueTooLarge, 0, nullptr},
+    {"the largest 32-bit number is cut to the width", "FFFFFFFF", 0, 0, 0xFFFF, ""},
+    {"a blank after an operator is no term", "1+ 2", 0, GrError::OperandMissing, 0, nullptr},
 };
+
+// Sizes read with GetSize in radix 16: worked out whole in 64 bits, refused only for their value.
+TEST_F(DParserTest, SizeExpressions)
+{
+    struct Case {
+        const char* text;
+        int result;
+        unsigned size;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"10000", 0, 0x10000, ""},
+        {"FFFF+1", 0, 0x10000, ""},
+        {"1-2+3", 0, 2, ""},                       // below zero on the way only
+        {"0-5+5", 0, 0, ""},
+        {"-1+1", 0, 0, ""},
+        {"100000000-FFFFFFFF", 0, 1, ""},          // terms past 32 bits are exact too
+        {"2 B", 0, 2, "B"},
+        {"1+ B", GrError::OperandMissing, 0, nullptr},
+        {"1+\tB", GrError::OperandMissing, 0, nullptr},
+        {"0-1", GrError::NegativeValue, 0, nullptr},
+        {"-FFFF", GrError::NegativeValue, 0, nullptr},
+        {"10001", GrError::ValueTooLarge, 0, nullptr},
+        {"7FFFFFFFFFFFFFFF+1", GrError::ValueTooLarge, 0, nullptr},
+        {"8000000000000000", GrError::ValueTooLarge, 0, nullptr},
+        {"4000000000000000*2", GrError::ValueTooLarge, 0, nullptr},
+        {"-7FFFFFFFFFFFFFFF-7FFFFFFFFFFFFFFF", GrError::ValueTooLarge, 0, nullptr},
+        {"10/0", GrError::IllegalValue, 0, nullptr},
+        {"arr+2-arr", 0, 2, ""},                   // a symbol is its address
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DParser parser(c.text, false);
+        unsigned size = 7;
+        EXPECT_EQ(parser.GetSize(&size, 16), c.result);
+        EXPECT_EQ(size, c.result == 0 ? c.size : 7u);
+        if (c.result == 0) {
+            EXPECT_STREQ(parser.String(), c.rest);
+        }
+    }
+}
+
+TEST(CheckAddressRange, ARegionEndsAtTheTopOfMemory)
+{
+    EXPECT_EQ(CheckAddressRange(MappedAddress(0, 0xFFFF), 1), 0);
+    EXPECT_EQ(CheckAddressRange(MappedAddress(0, 0xFFFF), 2), GrError::ValueTooLarge);
+    EXPECT_EQ(CheckAddressRange(MappedAddress(0, 0), 0x10000), 0);
+    EXPECT_EQ(CheckAddressRange(MappedAddress(0, 1), 0x10000), GrError::ValueTooLarge);
+    EXPECT_EQ(CheckAddressRange(MappedAddress(0, 0x8000), 0), 0);
+    EXPECT_EQ(CheckAddressRange(MappedAddress(0, 0), UINT64_MAX), GrError::ValueTooLarge);
+}
 
 // Address expressions read with GetMappedAddress in radix 16 without the leading-digit rule.
 TEST_F(DParserTest, AddressExpressions)

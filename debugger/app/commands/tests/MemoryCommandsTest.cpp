@@ -96,8 +96,10 @@ TEST_F(MemoryCommandsTest, SizeOfTheWholeSpaceCoversTheWholeSpace)
     ASSERT_EQ(Run("FILL 0 10000 1"), 0);
     EXPECT_EQ(Peek(0xFFFF, 1), Bytes{0x01});
     ASSERT_EQ(Run("CHECKSUM 0 10000"), 0);
-    ASSERT_EQ(Run("CHECKSUM 8000 10000"), 0);  // wraps through the top of memory back to 7FFF
-    EXPECT_EQ(DataLines(), (std::vector<std::string>{"Checksum on 0 10000 is 10000", "Checksum on 8000 10000 is 10000"}));
+    // From anywhere else the whole space would run through the top of memory back to its bottom.
+    EXPECT_EQ(Run("CHECKSUM 8000 10000"), GrError::ValueTooLarge);
+    EXPECT_EQ(DataLines(), (std::vector<std::string>{"Checksum on 0 10000 is 10000"}));
+    ui.errorBoxes.clear();
     comm->readSizes.clear();
     ASSERT_EQ(Run("DUMP 0 10000"), 0);
     // 4,096 lines of 16 bytes; the pane keeps the last of them.
@@ -161,7 +163,7 @@ TEST_F(MemoryCommandsTest, SizeThatWouldWrapIsRefusedByEveryCommandThatTakesOne)
         {"-FFFF", GrError::NegativeValue},
         {"-1", GrError::NegativeValue},
         {"0-1", GrError::NegativeValue},
-        {"1-2+3", GrError::NegativeValue},                 // below zero on the way
+        {"1-2+3", 0},                                      // below zero only on the way
         {"-0", 0},
         {"100000000-FFFFFFFF", 0},                         // large terms, a size of 1
     };
@@ -219,11 +221,13 @@ TEST_F(MemoryCommandsTest, PiecesAreSizedFromTheTargetsBuffer)
     }
 }
 
-TEST_F(MemoryCommandsTest, FillSetsTheLowByteAndWrapsAtTheTop)
+TEST_F(MemoryCommandsTest, FillSetsTheLowByteUpToTheTopAndNeverWraps)
 {
-    ASSERT_EQ(Run("FILL FFFE 4 1255"), 0);
+    ASSERT_EQ(Run("FILL FFFE 2 1255"), 0);
     EXPECT_EQ(Peek(0xFFFD, 3), (Bytes{0x00, 0x55, 0x55}));
-    EXPECT_EQ(Peek(0x0000, 3), (Bytes{0x55, 0x55, 0x00}));
+    EXPECT_EQ(Run("FILL FFFE 4 1266"), GrError::ValueTooLarge);
+    EXPECT_EQ(Peek(0xFFFD, 3), (Bytes{0x00, 0x55, 0x55}));
+    EXPECT_EQ(Peek(0x0000, 3), (Bytes{0x00, 0x00, 0x00}));
 }
 
 TEST_F(MemoryCommandsTest, OverlappingCopyUpwardsRepeatsTheFirstPieces)

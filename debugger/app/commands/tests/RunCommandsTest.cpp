@@ -266,6 +266,11 @@ TEST_F(RunCommands, StepRefusesBadNumbersBeforeItStarts)
     SetPC(0x100);
     EXPECT_EQ(Run("STEP x"), GrError::OperandMissing);
     EXPECT_EQ(comm->runs, 0);
+    // A delay or count past 32 bits is no small number: STEP 4294967297 is no 1 ms animation.
+    EXPECT_EQ(Run("STEP 4294967297"), GrError::ValueTooLarge);
+    EXPECT_EQ(Run("STEP 0 4294967298"), GrError::ValueTooLarge);
+    EXPECT_EQ(comm->runs, 0);
+    EXPECT_FALSE(TheStepCallback().IsBusy());
     EXPECT_EQ(Run("STEP"), 0);
     Pump();
     EXPECT_EQ(PC(), 0x101u);

@@ -205,6 +205,48 @@ TEST_F(MemoryEditTest, RegionDialogRefusesTheSizesItsCommandRefuses)
     }
 }
 
+// A region that would run past the top of memory into its bottom is refused where its command
+// refuses it; only a dump goes on from the bottom.
+TEST_F(MemoryEditTest, RegionDialogRefusesARegionPastTheTopOfMemory)
+{
+    using Kind = DMemoryRegionDialogModel::Kind;
+    using Field = DMemoryRegionDialogModel::Field;
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* address;
+        const char* size;
+        const char* third;
+        int result;
+        Field field;
+    };
+    const Case cases[] = {
+        {"fill past the top", Kind::Fill, "D:FFFF", "2", "55", GrError::ValueTooLarge, Field::Size},
+        {"fill up to the top", Kind::Fill, "FFFF", "1", "55", 0, Field::Address},
+        {"checksum past the top", Kind::Checksum, "8000", "10000", "", GrError::ValueTooLarge, Field::Size},
+        {"checksum of the whole space", Kind::Checksum, "0", "10000", "", 0, Field::Address},
+        {"copy from past the top", Kind::Copy, "FFFF", "2", "100", GrError::ValueTooLarge, Field::Size},
+        {"copy to past the top", Kind::Copy, "100", "2", "FFFF", GrError::ValueTooLarge, Field::Third},
+        {"save past the top", Kind::Save, "FFF0", "11", "x.hex", GrError::ValueTooLarge, Field::Size},
+        {"dump goes on from the bottom", Kind::Dump, "FFF0", "20", "", 0, Field::Address},
+        {"size worked out whole", Kind::Checksum, "0", "1-2+3", "", 0, Field::Address},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DMemoryRegionDialogModel region(*frame, c.kind);
+        region.AddressText() = c.address;
+        region.SizeText() = c.size;
+        region.ThirdText() = c.third;
+        std::string message;
+        Field field = Field::Address;
+        EXPECT_EQ(region.Validate(message, field), c.result);
+        EXPECT_EQ(field, c.field);
+        if (c.result != 0) {
+            EXPECT_EQ(message.rfind("The specified value is too large", 0), 0u) << message;
+        }
+    }
+}
+
 TEST_F(MemoryEditTest, RegionDialogRefusesAnEmptySizeAndAnEmptyFileName)
 {
     DMemoryRegionDialogModel dump(*frame, DMemoryRegionDialogModel::Kind::Dump);

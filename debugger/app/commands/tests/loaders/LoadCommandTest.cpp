@@ -152,4 +152,51 @@ TEST_F(LoadCommandTest, APlayedFileWhoseLoadFailsSaysWhatIsLoaded)
     EXPECT_EQ(data.GetLineCount(), lines);
 }
 
+// Only a file that gave symbols or line information is said to have given them: a played file
+// that only loads is reported by the error box alone; a file that gave them and played another
+// whose LOAD failed is the one named.
+TEST_F(LoadCommandTest, AFailedLoadNamesOnlyAFileThatGaveSymbolsOrLines)
+{
+    WriteFile("plain.dbr", "LOAD none.hex\n");
+    WriteFile("lines.dbr", "FILE main.c\nLINE 3 10\nENDFILE\nLOAD none.hex\n");
+    WriteFile("outer.dbr", "DEFINE counter 40\nPLAY inner.dbr\n");
+    WriteFile("inner.dbr", "LOAD none.hex\n");
+    WriteFile("given.hex", "0 early 1234H\n:0100\n");   // defines a symbol, then a bad record
+    WriteFile("loadsgiven.dbr", "LOAD given.hex\n");
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* said;  // the Data pane's line, or null for none
+    };
+    const Case cases[] = {
+        {"a file that only loads", "PLAY plain.dbr", nullptr},
+        {"a file that gave line information", "PLAY lines.dbr",
+         "none.hex did not load: the program in the target is not the one whose symbols and line "
+         "information lines.dbr gave."},
+        {"the outer file gave the symbols", "PLAY outer.dbr",
+         "none.hex did not load: the program in the target is not the one whose symbols and line "
+         "information outer.dbr gave."},
+        {"what the failed load defined is no file's", "PLAY loadsgiven.dbr", nullptr},
+    };
+    std::filesystem::current_path(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.errorBoxes.clear();
+        frame->DataText().Clear();
+        Run(c.line);
+        // The failed LOAD's box says what went wrong in every case.
+        EXPECT_EQ(ui.errorBoxes.size(), 1u);
+        const GrTextLines& data = frame->DataText();
+        std::vector<std::string> said;
+        for (int i = 0; i < data.GetLineCount(); ++i) {
+            if (!data.GetLine(i).empty())
+                said.push_back(data.GetLine(i));
+        }
+        if (c.said)
+            EXPECT_EQ(said, std::vector<std::string>{c.said});
+        else
+            EXPECT_TRUE(said.empty()) << said.front();
+    }
+}
+
 }  // namespace
