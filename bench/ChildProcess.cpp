@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/ChildProcess.h"
+
 extern char** environ;
 
 namespace {
@@ -36,7 +38,9 @@ ChildRun RunChild(const std::vector<std::string>& argv, const std::string& outpu
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    // The program starts with the signals any program of ours starts with.
+    const platform::ProgramSpawnAttributes attributes;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, attributes.Get(), args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return run;

@@ -105,6 +105,19 @@ GrRect GrFitOnScreens(const GrRect& rect, const GrRect& fallback, const std::vec
     return {left, top, left + width, top + height};
 }
 
+GrRect GrFitInsideWorkArea(const GrRect& client, const GrFrameMargins& frame, const GrRect& workArea)
+{
+    const int width = std::clamp(client.Width(), 1, std::max(1, workArea.Width() - frame.left - frame.right));
+    const int height = std::clamp(client.Height(), 1, std::max(1, workArea.Height() - frame.top - frame.bottom));
+    // Right and bottom edges first, so that a window larger than the area keeps its top-left
+    // corner (title bar and menus) in sight.
+    int left = std::min(client.left, workArea.right - frame.right - width);
+    int top = std::min(client.top, workArea.bottom - frame.bottom - height);
+    left = std::max(left, workArea.left + frame.left);
+    top = std::max(top, workArea.top + frame.top);
+    return {left, top, left + width, top + height};
+}
+
 std::string GrFormatSplitterState(const std::vector<GrSplitterRow>& rows)
 {
     std::string text;

@@ -69,6 +69,19 @@ bool GrIsRectVisible(const GrRect& rect, const std::vector<GrRect>& screens);
 // primary screen. A rectangle stored on a monitor that is gone comes back where it can be seen.
 GrRect GrFitOnScreens(const GrRect& rect, const GrRect& fallback, const std::vector<GrRect>& screens);
 
+// The widths of the frame the desktop draws around a window's client area.
+struct GrFrameMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend bool operator==(const GrFrameMargins&, const GrFrameMargins&) = default;
+};
+// The client rectangle that puts the whole window, frame included, inside `workArea`: no larger
+// than the work area less the frame, and moved in by no more than it takes. A window that fits
+// where it is stays there.
+GrRect GrFitInsideWorkArea(const GrRect& client, const GrFrameMargins& frame, const GrRect& workArea);
+
 // A splitter's rows: current and minimum height in pixels.
 struct GrSplitterRow {
     int height = 0;

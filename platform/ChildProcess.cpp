@@ -46,6 +46,23 @@ void ResetSignalsForProgram() noexcept
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+ProgramSpawnAttributes::ProgramSpawnAttributes()
+{
+    posix_spawnattr_init(&m_attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    AllSignalsButKillAndStop(all);
+    posix_spawnattr_setsigmask(&m_attributes, &none);
+    posix_spawnattr_setsigdefault(&m_attributes, &all);
+    posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+}
+
+ProgramSpawnAttributes::~ProgramSpawnAttributes()
+{
+    posix_spawnattr_destroy(&m_attributes);
+}
+
 std::vector<std::string> SplitCommandLine(const std::string& commandLine)
 {
     return SplitCommandLine(std::vector<CommandLinePart>{{commandLine, false}});
@@ -100,19 +117,10 @@ bool ChildProcess::Start(const std::vector<std::string>& words, std::string& err
     argv.push_back(nullptr);
     // The program starts with no signal blocked and each handled the default way, whatever this
     // program and the thread starting it do with them.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t all;
-    AllSignalsButKillAndStop(all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const ProgramSpawnAttributes attributes;
     pid_t pid = 0;
     // posix_spawnp reports a program that cannot be executed as its result.
-    const int rc = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
+    const int rc = posix_spawnp(&pid, argv[0], nullptr, attributes.Get(), argv.data(), environ);
     if (rc != 0) {
         error = std::strerror(rc);
         return false;

@@ -1,4 +1,6 @@
 #pragma once
+#include <spawn.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,20 @@ std::vector<std::string> SplitCommandLine(const std::vector<CommandLinePart>& pa
 // none blocked, each handled the default way (one the starter ignores or handles included). Meant
 // for the child between fork and exec: async-signal-safe, no allocation.
 void ResetSignalsForProgram() noexcept;
+
+// Attributes for posix_spawn that start a program with the signals ResetSignalsForProgram leaves:
+// none blocked, each handled the default way, whatever the starting thread does with them.
+class ProgramSpawnAttributes {
+public:
+    ProgramSpawnAttributes();
+    ~ProgramSpawnAttributes();
+    ProgramSpawnAttributes(const ProgramSpawnAttributes&) = delete;
+    ProgramSpawnAttributes& operator=(const ProgramSpawnAttributes&) = delete;
+    const posix_spawnattr_t* Get() const { return &m_attributes; }
+
+private:
+    posix_spawnattr_t m_attributes;
+};
 
 // A program started from a command line, run without a shell, in the current folder and
 // environment, with no signal blocked and every signal handled the default way. The child stays ours until it is reaped, so its process id cannot name another

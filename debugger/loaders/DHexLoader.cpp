@@ -2,10 +2,12 @@
 // symbol-listing lines are read as well.
 #include "debugger/loaders/DHexLoader.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "debugger/core/CommandContext.h"
+#include "debugger/core/DParser.h"
 #include "debugger/loaders/HexWriters.h"
 #include "debugger/loaders/DIeee695Loader.h"
 #include "debugger/loaders/DProgramFile.h"
@@ -58,6 +60,41 @@ bool RecordFits(const std::string& line, size_t recordLength)
 bool IsBlank(const std::string& line)
 {
     return OnlyWhiteFrom(line, 0);
+}
+
+void SkipWhite(const char*& text)
+{
+    while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n' || *text == '\f' || *text == '\v')
+        ++text;
+}
+
+// A number of a symbol-listing line where a scan's "%x" or "%u" stood: white space, an optional "0x"
+// (hexadecimal only), then digits. True when there are digits, `text` then past them; a number above
+// `maximum` sets `tooLarge` instead of wrapping.
+bool ScanNumber(const char*& text, int radix, uint64_t maximum, uint32_t& value, bool& tooLarge)
+{
+    const char* p = text;
+    SkipWhite(p);
+    if (radix == 16 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && GrHexDigitValue(p[2]) >= 0)
+        p += 2;
+    uint64_t number = 0;
+    bool beyond = false;
+    const char* first = p;
+    for (;; ++p) {
+        const int d = radix == 16 ? GrHexDigitValue(*p) : (*p >= '0' && *p <= '9' ? *p - '0' : -1);
+        if (d < 0)
+            break;
+        number = number * static_cast<uint64_t>(radix) + static_cast<uint64_t>(d);
+        beyond = beyond || number > maximum;
+        if (beyond)
+            number = 0;
+    }
+    if (p == first)
+        return false;
+    text = p;
+    tooLarge = beyond;
+    value = beyond ? 0 : static_cast<uint32_t>(number);
+    return true;
 }
 
 }  // namespace
@@ -145,6 +182,10 @@ int DHexLoader::WriteBytes(const MappedAddress& at, const char* hexText, int cou
     }
     if (!DModel::HasCommInterface())
         return GrError::CannotInitComms;
+    // A record's address wraps with the address mask, but its bytes never run past the top of the
+    // address space into its bottom: such a record is refused.
+    if (int rc = CheckAddressRange(at, static_cast<uint64_t>(count)); rc != 0)
+        return rc;
     // A record continues the queue when it starts where the queue ends, in the same page, on the same
     // side of the banked window's edge and without wrapping past the top of the address space.
     const bool continues = !m_queuedBytes.empty() && at.Page() == m_queuedAt.Page()
@@ -300,6 +341,9 @@ int DHexLoader::TekNumber(uint32_t& value)
         if (d < 0)
             return GrError::InconsistentFileData;
         ++m_cursor;
+        // Up to 16 digits may stand here; a value is held in 32 bits and never wraps.
+        if (value > UINT32_MAX >> 4)
+            return GrError::ValueTooLarge;
         value = (value << 4) | static_cast<uint32_t>(d);
     }
     return 0;
@@ -383,10 +427,13 @@ int DHexLoader::ReadTektronix()
             if (int rc = TekNumber(value); rc < 0)
                 return rc;
             int rc = 0;
-            unsigned lineNumber = 0;
-            char rest = 0;
-            if (kind == '7' && std::sscanf(name.c_str(), "L_%u%c", &lineNumber, &rest) == 1)
-                rc = sources.AddLine(static_cast<int>(lineNumber), AddressFor(value));
+            uint32_t lineNumber = 0;
+            bool tooLarge = false;
+            const char* number = name.size() >= 2 ? name.c_str() + 2 : "";
+            if (kind == '7' && name.compare(0, 2, "L_") == 0
+                && ScanNumber(number, 10, INT32_MAX, lineNumber, tooLarge) && *number == '\0')
+                rc = tooLarge ? GrError::ValueTooLarge
+                              : sources.AddLine(static_cast<int>(lineNumber), AddressFor(value));
             else if (kind >= '5')
                 rc = DefineSymbol(name, value, TypedValue::kFile, m_scopeFile);
             else
@@ -417,11 +464,19 @@ int DHexLoader::ReadSymbolLine()
         return 1;
     const char* text = m_line.c_str();
     char name[81] = {};
-    unsigned value = 0;
-    unsigned lineNumber = 0;
+    uint32_t value = 0;
+    uint32_t lineNumber = 0;
+    bool tooLarge = false;
+    bool lineTooLarge = false;
     int end = -1;
-    if (std::sscanf(text, " 0 %40s %xH%n", name, &value, &end) == 2 && end >= 0)
-        return DefineSymbol(name, value, TypedValue::kGlobal, -1);
+    // The words are scanned; the numbers are read by ScanNumber, so a number too large for its field
+    // refuses the line instead of coming out as another one.
+    const char* p = nullptr;
+    if (std::sscanf(text, " 0 %40s%n", name, &end) == 1 && end >= 0) {
+        p = text + end;
+        if (ScanNumber(p, 16, UINT32_MAX, value, tooLarge) && *p == 'H')
+            return tooLarge ? GrError::ValueTooLarge : DefineSymbol(name, value, TypedValue::kGlobal, -1);
+    }
     if (std::sscanf(text, " $$%80s", name) == 1) {
         if (std::strcmp(name, "GLOBAL") == 0) {
             m_scopeKind = TypedValue::kGlobal;
@@ -434,10 +489,28 @@ int DHexLoader::ReadSymbolLine()
         return 0;
     }
     end = -1;
-    if ((std::sscanf(text, " #%u %xH%n", &lineNumber, &value, &end) == 2 && end >= 0) ||
-        std::sscanf(text, " #%u $%x", &lineNumber, &value) == 2)
-        return CurrentSourceInfo().AddLine(static_cast<int>(lineNumber), AddressFor(value));
-    if (std::sscanf(text, " %40s %x", name, &value) == 2 || std::sscanf(text, " %40s $%x", name, &value) == 2)
-        return DefineSymbol(name, value, m_scopeKind, m_scopeFile);
+    if (std::sscanf(text, " #%n", &end) == 0 && end >= 0) {
+        p = text + end;
+        if (ScanNumber(p, 10, INT32_MAX, lineNumber, lineTooLarge)) {
+            SkipWhite(p);
+            const bool dollar = *p == '$';
+            if (dollar)
+                ++p;
+            if (ScanNumber(p, 16, UINT32_MAX, value, tooLarge) && (dollar || *p == 'H')) {
+                if (lineTooLarge || tooLarge)
+                    return GrError::ValueTooLarge;
+                return CurrentSourceInfo().AddLine(static_cast<int>(lineNumber), AddressFor(value));
+            }
+        }
+    }
+    end = -1;
+    if (std::sscanf(text, " %40s%n", name, &end) == 1 && end >= 0) {
+        p = text + end;
+        SkipWhite(p);
+        if (*p == '$')
+            ++p;
+        if (ScanNumber(p, 16, UINT32_MAX, value, tooLarge))
+            return tooLarge ? GrError::ValueTooLarge : DefineSymbol(name, value, m_scopeKind, m_scopeFile);
+    }
     return text[0] == '$' ? 0 : 1;
 }

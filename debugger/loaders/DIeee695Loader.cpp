@@ -713,6 +713,10 @@ int DIeee695Loader::WriteData(const std::vector<uint8_t>& data, CLongOperation& 
         return GrError::Ieee695Error;
     if (!DModel::HasCommInterface())
         return GrError::CannotInitComms;
+    // Data that would run past the top of the address space into its bottom is refused before any
+    // of it is written.
+    if (int rc = CheckAddressRange(m_loadAddress, repeats * data.size()); rc != 0)
+        return rc;
     DComm& comm = DModel::TargetComm();
     for (uint64_t i = 0; i < repeats; ++i) {
         if (int rc = comm.WriteMemory(m_loadAddress, data.data(), static_cast<int>(data.size())); rc != 0)

@@ -30,16 +30,20 @@ std::string RestOfLine(DParser& parser)
     return parser.String();
 }
 
-// A structure name: a word, or "." and a number for an anonymous one.
-std::string StructName(DParser& parser)
+// A structure name: a word, or "." and a number for an anonymous one. 0, or the number reader's
+// error when the number is missing or too large.
+int StructName(DParser& parser, std::string& name)
 {
     parser.EatWhite();
     if (parser.GetChar('.')) {
         unsigned number = 0;
-        parser.GetUINT(&number, 10);
-        return GrFormat("Anon%u", {number});
+        if (int rc = parser.GetUINT(&number, 10); rc < 0)
+            return rc;
+        name = GrFormat("Anon%u", {number});
+        return 0;
     }
-    return parser.GetToken();
+    name = parser.GetToken();
+    return 0;
 }
 
 // Where the extension of a path begins ("." included), or npos.
@@ -191,7 +195,10 @@ int DImageCraftLoader::ReadLine(const std::string& line, int pass, CommandContex
         unsigned size = 0;
         if (int rc = parser.GetUINT(&size, 10); rc < 0)
             return rc;
-        return symbols.BeginStruct(StructName(parser), 0, static_cast<int>(size));
+        std::string name;
+        if (int rc = StructName(parser, name); rc < 0)
+            return rc;
+        return symbols.BeginStruct(name, 0, static_cast<int>(size));
     }
     if (keyword == "FIELD") {
         if (second)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "debugger/core/CommandContext.h"
+#include "debugger/core/DParser.h"
 #include "debugger/loaders/DImageCraftLoader.h"
 #include "debugger/loaders/DHexLoader.h"
 #include "debugger/loaders/DProgramFile.h"
@@ -77,6 +78,10 @@ int LoadBinaryImage(DProgramFile& file, const MappedAddress& offset, CommandCont
 {
     if (!DModel::HasCommInterface())
         return GrError::CannotInitComms;
+    // An image that would run past the top of the address space into its bottom is refused before
+    // a byte of it is written.
+    if (int rc = CheckAddressRange(offset, file.Length()); rc != 0)
+        return rc;
     DComm& comm = DModel::TargetComm();
     CLongOperation progress(StrId::Load, file.ProgressUnits(file.Length()));
     MappedAddress at = offset;

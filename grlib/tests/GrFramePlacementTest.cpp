@@ -91,6 +91,35 @@ TEST_F(GrFramePlacementTest, RectangleOffEveryScreenFallsBackToAVisibleOne)
     EXPECT_EQ(GrFitOnScreens({5000, 0, 9000, 3000}, {6000, 0, 6100, 100}, screens), (GrRect{0, 0, 1280, 1024}));
 }
 
+TEST_F(GrFramePlacementTest, WindowWithItsFrameIsFittedInsideTheWorkArea)
+{
+    // An 800 x 600 screen with a 30-pixel panel at the bottom; a frame of 4 pixels and a 28-pixel
+    // title bar.
+    const GrRect workArea{0, 0, 800, 570};
+    const GrFrameMargins frame{4, 28, 4, 4};
+    struct Case {
+        const char* name;
+        GrRect client;
+        GrRect result;
+    };
+    const Case cases[] = {
+        {"fits where it is", {100, 100, 600, 400}, {100, 100, 600, 400}},
+        {"its frame touches the edges", {4, 28, 796, 566}, {4, 28, 796, 566}},
+        {"the minimum below the panel", {134, 120, 877, 690}, {53, 28, 796, 566}},
+        {"title bar above the screen", {100, 10, 600, 400}, {100, 28, 600, 418}},
+        {"left frame off the screen", {0, 100, 500, 400}, {4, 100, 504, 400}},
+        {"larger than the screen", {-50, -50, 1200, 900}, {4, 28, 796, 566}},
+        {"on a monitor that is gone", {2000, 100, 2400, 400}, {396, 100, 796, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GrFitInsideWorkArea(c.client, frame, workArea), c.result);
+    }
+    // A work area that does not begin at the origin (a panel on top, a second screen).
+    EXPECT_EQ(GrFitInsideWorkArea({1300, 0, 1700, 300}, frame, {1280, 32, 2560, 1024}),
+              (GrRect{1300, 60, 1700, 360}));
+}
+
 TEST_F(GrFramePlacementTest, SplitterTextNeedsEveryRow)
 {
     const std::vector<GrSplitterRow> rows = {{120, 10}, {300, 20}, {150, 0}};

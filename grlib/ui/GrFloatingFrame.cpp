@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QSet>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "grlib/GrFramePlacement.h"
 #include "grlib/ui/GrMessageBoxes.h"
@@ -57,8 +58,44 @@ bool GrFloatingFrame::Create(GrViewMaster* master, QWidget* view, const QString&
     layout()->addWidget(view);
     view->show();
     TakeOwnerShortcuts();
-    show();
+    // It stays above its owner because the desktop knows it as the owner's tool window. A desktop
+    // that is told so before it has taken the owner on (the owner on its way to the screen, as at
+    // a start that floats the tabs the last run left floating) forgets it: then it shows once the
+    // owner is on the screen.
+    QWindow* ownerWindow = m_owner ? m_owner->window()->windowHandle() : nullptr;
+    if (ownerWindow && m_owner->window()->isVisible() && !ownerWindow->isExposed()) {
+        m_waitingFor = ownerWindow;
+        ownerWindow->installEventFilter(this);
+        return true;
+    }
+    ShowAboveOwner();
     return true;
+}
+
+void GrFloatingFrame::ShowAboveOwner()
+{
+    // A tool window with a parent: the toolkit tells the desktop it belongs to the owner.
+    show();
+}
+
+bool GrFloatingFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_waitingFor && event->type() == QEvent::Expose && m_waitingFor->isExposed()) {
+        m_waitingFor->removeEventFilter(this);
+        m_waitingFor = nullptr;
+        // Shown after the owner's own exposure has been handled.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_view && !isVisible()) {
+                    ShowAboveOwner();
+                    activateWindow();
+                    raise();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GrFloatingFrame::TakeOwnerShortcuts()

@@ -2,6 +2,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QWindow;
+
 class GrViewMaster;
 
 // The small window a tab's view floats in. It comes back where it was last closed (per title,
@@ -26,13 +28,18 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void TakeOwnerShortcuts();
     void SaveRect();
+    // Shows the frame as its owner's tool window.
+    void ShowAboveOwner();
 
     QPointer<GrViewMaster> m_master;
     QPointer<QWidget> m_view;
     QPointer<QWidget> m_owner;
+    // The owner's window while the frame waits for it to reach the screen.
+    QPointer<QWindow> m_waitingFor;
     bool m_rectSaved = false;
 };

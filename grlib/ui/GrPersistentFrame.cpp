@@ -9,6 +9,7 @@
 
 #include "grlib/GrProfileStore.h"
 #include "grlib/ui/GrFloatingFrame.h"
+#include "grlib/ui/GrWindowFit.h"
 
 QRect GrToQRect(const GrRect& rect)
 {
@@ -45,12 +46,19 @@ void GrPersistentFrame::ActivateFrame()
     const std::vector<GrRect> screens = ScreenAreas();
     const GrRect fallback = GrDefaultFrameRect(screens.empty() ? GrRect{0, 0, 1024, 768} : screens.front());
     GrFramePlacement placement;
+    // Wherever it comes back, all of it, its frame included, lies inside the screen's work area.
     if (!GrLoadFramePlacement(placement)) {
-        setGeometry(GrToQRect(fallback));
+        GrPlaceInsideWorkArea(*this, GrToQRect(fallback));
         show();
         return;
     }
-    setGeometry(GrToQRect(GrFitOnScreens(placement.normal, fallback, screens)));
+    const QRect normal = GrToQRect(GrFitOnScreens(placement.normal, fallback, screens));
+    // A maximised window fills the work area; its normal rectangle stays as stored, on a screen,
+    // for the desktop to restore it to.
+    if (placement.maximized)
+        setGeometry(normal);
+    else
+        GrPlaceInsideWorkArea(*this, normal);
     if (GrProfileStore* store = GrProfileStore::Current()) {
         std::vector<std::uint8_t> bars;
         if (store->ReadBinary(GrFrameProfile::kWindowsSection, GrFrameProfile::kBarValue, bars))

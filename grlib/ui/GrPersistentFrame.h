@@ -19,7 +19,8 @@ public:
     explicit GrPersistentFrame(QWidget* parent = nullptr);
 
     // Shows the frame. The first call restores the placement ("Windows"/"Frame"; the first start
-    // takes two thirds of the screen, centred), the bar layout ("Windows"/"BAR") and whether the
+    // takes two thirds of the screen, centred), the whole window, frame included, inside the
+    // screen's work area (GrPlaceInsideWorkArea), the bar layout ("Windows"/"BAR") and whether the
     // status bar is shown ("Windows"/"StatusBar").
     void ActivateFrame();
     bool IsFirstActivation() const { return m_firstActivation; }

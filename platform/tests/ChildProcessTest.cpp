@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+extern char** environ;
+
 namespace {
 
 // The "SigBlk" and "SigIgn" lines of /proc/<pid>/status.
@@ -74,6 +76,24 @@ TEST(ChildProcess, AProgramStartsWithNoSignalBlockedOrIgnored)
     EXPECT_EQ(BlockedAndIgnored(std::to_string(child.Pid())), kNoneBlockedOrIgnored);
     EXPECT_TRUE(child.RequestEnd());
     EXPECT_TRUE(child.Wait({}, 60000));
+}
+
+// What a caller that spawns a program itself (to send its output to a file, say) spawns it with.
+TEST(ChildProcess, SpawnAttributesStartAProgramWithNoSignalBlockedOrIgnored)
+{
+    pid_t pid = 0;
+    {
+        SignalsOfAStarter starter;
+        const platform::ProgramSpawnAttributes attributes;
+        char sleep[] = "sleep";
+        char sixty[] = "60";
+        char* argv[] = {sleep, sixty, nullptr};
+        ASSERT_EQ(::posix_spawnp(&pid, "sleep", nullptr, attributes.Get(), argv, environ), 0);
+    }
+    EXPECT_EQ(BlockedAndIgnored(std::to_string(pid)), kNoneBlockedOrIgnored);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
 }
 
 // What a child started by fork (a window toolkit's process, say) calls before it starts the program.

@@ -7,6 +7,7 @@
 
 #include "VardelTour.h"
 #include "grlib/ui/GrScreenshotTour.h"
+#include "grlib/ui/GrWindowFit.h"
 #include "syntaxdef/ui/CVardelDlg.h"
 #include "syntaxdef/ui/VardelIcon.h"
 #include "syntaxdef/ui/VardelQtUi.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
     int result = 0;
     const QString screenshots = GrScreenshotTour::RequestedFolder();
     if (screenshots.isEmpty()) {
+        // Centred, and all of it, its frame included, inside the screen's work area.
+        GrCentreInsideWorkArea(dialog);
         dialog.exec();
     } else {
         GrScreenshotTour tour(QStringLiteral("Vardel"), screenshots);

@@ -11,6 +11,7 @@
 #include <QToolBar>
 
 #include "workbench/ui/QuorbelCommands.h"
+#include "grlib/ui/GrWindowFit.h"
 #include "workbench/QuorbelPlacement.h"
 
 using Command = QuorbelCommand;
@@ -137,8 +138,8 @@ void FrameBars::RestorePlacement()
     LoadQuorbelPlacement(placement);
     const QRect available = m_window.screen() ? m_window.screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
     const GrRect rect = QuorbelOpeningRect(placement, RectOf(available));
-    m_window.resize(rect.Width(), rect.Height());
-    m_window.move(rect.left, rect.top);
+    // All of the window, its frame included, inside the work area, however large it was stored.
+    GrPlaceInsideWorkArea(m_window, QRect(rect.left, rect.top, rect.Width(), rect.Height()));
     if (!placement.dockState.empty())
         m_window.restoreState(QByteArray(reinterpret_cast<const char*>(placement.dockState.data()),
                                          static_cast<qsizetype>(placement.dockState.size())));

@@ -22,6 +22,9 @@ int WriteCurrentElement(const DTypedBuffer& buffer, const MappedAddress& at, DTa
     const int size = std::min(record ? record->size : buffer.Size(), buffer.Size() - step.offset);
     if (step.offset < 0 || size <= 0)
         return GrError::IllegalValue;
+    // The element's bytes never run past the top of the address space into its bottom.
+    if (int rc = CheckAddressRange(at, static_cast<uint64_t>(step.offset) + static_cast<uint64_t>(size)); rc != 0)
+        return rc;
     MappedAddress element = at;
     element += step.offset;
     return memory.WriteMemory(element, buffer.Buffer() + step.offset, size);
@@ -49,6 +52,9 @@ int DMemoryEditModel::WriteValues(DTypedBuffer& buffer, TypedValue& target, DTar
         if (parser.IsEmpty())
             break;
         if (buffer.NextElement() != 0) {
+            // The next value takes at least one byte: it must start below the top, not wrap to 0.
+            if (int rc = CheckAddressRange(target.value, static_cast<uint64_t>(buffer.Size()) + 1); rc != 0)
+                return rc;
             target.value += buffer.Size();
             if (int rc = SetBuffer(buffer, target, memory, skipRead); rc != 0)
                 return rc;

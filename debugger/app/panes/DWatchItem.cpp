@@ -180,8 +180,14 @@ int DWatchItem::WriteBytes(int count)
 {
     if (!InScope(m_value))
         return GrError::OutOfScope;
-    if (!m_value.isRegisterVariable)
-        return count > 0 ? DModel::Model().WriteMemory(m_effectiveAddress, m_bytes, count) : 0;
+    if (!m_value.isRegisterVariable) {
+        if (count <= 0)
+            return 0;
+        // A value that would run past the top of the address space into its bottom is not written.
+        if (int rc = CheckAddressRange(m_effectiveAddress, static_cast<uint64_t>(count)); rc != 0)
+            return rc;
+        return DModel::Model().WriteMemory(m_effectiveAddress, m_bytes, count);
+    }
     if (count < 1 || count > 4)
         return GrError::IllegalRegisterVariable;
     const uint32_t value = count == 1 ? m_bytes[0] : TargetValue(m_bytes, count);

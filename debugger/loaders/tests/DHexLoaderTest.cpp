@@ -122,6 +122,42 @@ TEST_F(HexLoaderTest, TextFilesLoadOrNameTheFailingLine)
     }
 }
 
+TEST_F(HexLoaderTest, ImagesAndRecordsThatWouldRunPastTheTopAreRefused)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* text;
+        const char* arguments;
+        int result;
+        uint32_t address;  // where `bytes` stand afterwards
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"binary image ending at the top", "top.bin", "0123456789ABCDEF", "FFF0", 0, 0xFFF0,
+         {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'}},
+        {"binary image one byte past the top", "past.bin", "0123456789ABCDEFG", "FFF0", GrError::ValueTooLarge,
+         0xFFF0, std::vector<uint8_t>(16, 0)},
+        {"binary image past the top leaves the bottom", "bottom.bin", "0123456789ABCDEFGHIJ", "FFF0",
+         GrError::ValueTooLarge, 0, {0, 0, 0, 0}},
+        {"Intel record ending at the top", "top.hex", ":02FFFE00AABB99\n", "", 0, 0xFFFE, {0xAA, 0xBB}},
+        {"Intel record past the top", "past.hex", ":04FFFE00AABBCCDD00\n", "", GrError::ValueTooLarge, 0, {0, 0}},
+        {"Motorola record past the top through the offset", "past.s19", "S1050020AABB7C\n", "FFDF",
+         GrError::ValueTooLarge, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> zeros(65536, 0);
+        ASSERT_EQ(comm->DFakeComm::WriteMemory(MappedAddress(0, 0), zeros.data(), 65536), 0);
+        comm->writes.clear();
+        const std::string path = WriteFile(c.file, c.text);
+        EXPECT_EQ(Load(path, c.arguments), c.result);
+        EXPECT_EQ(Memory(c.address, c.bytes.size()), c.bytes);
+        if (c.result != 0)
+            EXPECT_TRUE(comm->writes.empty());
+    }
+}
+
 TEST_F(HexLoaderTest, EndRecordsSetTheStartAddressUnlessItIsZero)
 {
     struct Case {
@@ -215,6 +251,56 @@ TEST_F(HexLoaderTest, TektronixSymbolRecordsDefineSectionsSymbolsAndLines)
         }
     }
     EXPECT_TRUE(found);
+}
+
+// A Tektronix symbol record holding `content` (section, then symbols), check sum not filled in.
+std::string TektronixSymbolRecord(const std::string& content)
+{
+    return "%" + GrFormat("%02X", {static_cast<unsigned>(content.size() + 5)}) + "300" + content + "\n";
+}
+
+TEST_F(HexLoaderTest, SymbolNumbersPastTheirRangeRefuseTheLine)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int result;
+        const char* symbol;  // defined exactly when the load succeeds; nullptr: none to look for
+    };
+    const Case cases[] = {
+        {"global symbol at the largest value", "0 top FFFFFFFFH\n", 0, "top"},
+        {"global symbol past 32 bits", "0 big 100000000H\n", GrError::ValueTooLarge, "big"},
+        {"symbol past 32 bits", "$$GLOBAL\nfar $123456789\n", GrError::ValueTooLarge, "far"},
+        {"symbol past 64 bits", "huge 123456789012345678901234\n", GrError::ValueTooLarge, "huge"},
+        {"line number past an int", "#2147483648 1004H\n", GrError::ValueTooLarge, nullptr},
+        {"line address past 32 bits", "#12 $100001004\n", GrError::ValueTooLarge, nullptr},
+        {"Tektronix symbol past 32 bits", TektronixSymbolRecord("6GLOBAL" "1" "4tekv" "9100000100"),
+         GrError::ValueTooLarge, "tekv"},
+        {"Tektronix line number past an int", TektronixSymbolRecord("6GLOBAL" "7" "CL_4294967303" "3108"),
+         GrError::ValueTooLarge, nullptr},
+        {"Tektronix line number at the largest int", TektronixSymbolRecord("6GLOBAL" "7" "CL_2147483647" "3108"), 0,
+         nullptr},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.errorBoxes.clear();
+        sources.events.clear();
+        const std::string path = WriteFile("range" + std::to_string(index++) + ".sym", c.text);
+        EXPECT_EQ(Load(path), c.result);
+        if (c.symbol != nullptr) {
+            TypedValue value;
+            EXPECT_EQ(FindSymbol(c.symbol, value) == 0, c.result == 0);
+        }
+        if (c.result != 0) {
+            const std::string lastLine = std::to_string(std::count(c.text.begin(), c.text.end(), '\n'));
+            ASSERT_EQ(ui.errorBoxes.size(), 1u);
+            EXPECT_NE(ui.errorBoxes[0].find("Line " + lastLine + "  in " + path), std::string::npos)
+                << ui.errorBoxes[0];
+            for (const std::string& event : sources.events)
+                EXPECT_EQ(event.rfind("LINE", 0), std::string::npos) << event;
+        }
+    }
 }
 
 TEST_F(HexLoaderTest, LinearS2AddressesCountTheWindowsPages)

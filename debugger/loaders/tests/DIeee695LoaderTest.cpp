@@ -50,6 +50,39 @@ TEST_F(Ieee695Test, DataGoesToTheLoadAddressWithRepeatsAndTheStartBecomesTheProg
               std::string::npos);
 }
 
+TEST_F(Ieee695Test, DataThatWouldRunPastTheTopIsRefused)
+{
+    struct Case {
+        const char* name;
+        uint32_t at;
+        uint32_t repeats;  // 0: none
+        int result;
+        uint32_t address;  // where `bytes` stand afterwards
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"data ending at the top", 0xFFFC, 0, 0, 0xFFFC, {1, 2, 3, 4}},
+        {"repeats ending at the top", 0xFFF8, 2, 0, 0xFFF8, {1, 2, 3, 4, 1, 2, 3, 4}},
+        {"data one byte past the top", 0xFFFD, 0, GrError::ValueTooLarge, 0, {0, 0, 0, 0}},
+        {"repeats past the top", 0xFFF8, 3, GrError::ValueTooLarge, 0xFFF8, std::vector<uint8_t>(8, 0)},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> zeros(65536, 0);
+        ASSERT_EQ(comm->DFakeComm::WriteMemory(MappedAddress(0, 0), zeros.data(), 65536), 0);
+        comm->writes.clear();
+        Ieee695Writer w;
+        w.MB("8051").AD(8, 2).AS('P', 1, c.at);
+        if (c.repeats != 0)
+            w.RE(c.repeats);
+        w.LD({1, 2, 3, 4}).ME();
+        EXPECT_EQ(Load(w, "top" + std::to_string(index++) + ".x"), c.result);
+        EXPECT_EQ(Memory(c.address, c.bytes.size()), c.bytes);
+        EXPECT_EQ(comm->writes.empty(), c.result != 0);
+    }
+}
+
 TEST_F(Ieee695Test, NumbersOfSeveralBytesAndOmittedFields)
 {
     Ieee695Writer w;

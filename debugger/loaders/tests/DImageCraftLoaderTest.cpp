@@ -160,6 +160,10 @@ TEST_F(DbgReaderTest, ErrorsNameTheLine)
         {"unknown keyword", "VERSION 1.0\nCPU HC12\nBOGUS 1\n", GrError::InconsistentFileData, 3},
         {"function without an address", "VERSION 1.0\nFILE a.c\nFUNC f\n", GrError::OperandMissing, 3},
         {"unknown register", "VERSION 1.0\nFILE a.c\nFUNC f 10\nDEFREG r 99 c\n", GrError::NoSuchRegister, 4},
+        {"anonymous structure without its number", "VERSION 1.1\nSTRUCT 2 .\n", GrError::OperandMissing, 2},
+        {"anonymous structure's number not a number", "VERSION 1.1\nSTRUCT 2 .x\n", GrError::OperandMissing, 2},
+        {"anonymous structure's number past 32 bits", "VERSION 1.1\nSTRUCT 2 .4294967299\n", GrError::ValueTooLarge,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

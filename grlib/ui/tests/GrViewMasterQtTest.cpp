@@ -190,7 +190,9 @@ void GrViewMasterQtTest::FloatingTabsComeBackAtTheNextStart()
     next.master->RestoreDockFloatStates();
     QVERIFY(next.master->Model().IsFloating(1));
     QVERIFY(next.master->Model().IsFloating(3));
-    QVERIFY(next.master->FloatingFrame(3)->isVisible());
+    // Shown once the main window is on the screen.
+    QVERIFY(QTest::qWaitForWindowExposed(next.window.get()));
+    QTRY_VERIFY(next.master->FloatingFrame(3)->isVisible());
     QCOMPARE(next.master->Model().FloatingTabs().size(), std::size_t(2));
 }
 

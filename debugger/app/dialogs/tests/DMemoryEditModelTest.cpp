@@ -43,6 +43,33 @@ TEST_F(MemoryEditTest, ValuesFillElementsThenConsecutiveValues)
     EXPECT_NE(written, std::vector<uint8_t>(4, 0));
 }
 
+TEST_F(MemoryEditTest, ValuesNeverRunPastTheTopOfMemory)
+{
+    struct Case {
+        const char* command;
+        int result;
+        std::vector<int> writeSizes;  // the writes made before the end
+    };
+    const Case cases[] = {
+        {"EDIT FFFE %X16 1234", 0, {2}},
+        {"EDIT FFFF %U08 1", 0, {1}},
+        {"EDIT FFFF %X16 1234", GrError::ValueTooLarge, {}},
+        {"EDIT FFFE %X16 1 2", GrError::ValueTooLarge, {2}},
+        {"EDIT FFFF %U08 1 2", GrError::ValueTooLarge, {1}},
+        {"EDIT FFFE %point 1", 0, {2}},                           // x ends at the top
+        {"EDIT FFFE %point 1 2", GrError::ValueTooLarge, {2}},    // y would stand at the bottom
+        {"EDIT FFFC %point 1 2 3", GrError::ValueTooLarge, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Poke(0xFFF8, std::vector<uint8_t>(8, 0));
+        Poke(0, std::vector<uint8_t>(4, 0));
+        EXPECT_EQ(Run(c.command), c.result);
+        EXPECT_EQ(comm->writeSizes, c.writeSizes);
+        EXPECT_EQ(Peek(0, 4), std::vector<uint8_t>(4, 0));
+    }
+}
+
 TEST_F(MemoryEditTest, PartialStructureWriteKeepsTheOtherMembers)
 {
     Poke(0x3000, {0xAA, 0xBB, 0xCC, 0xDD});

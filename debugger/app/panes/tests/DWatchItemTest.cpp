@@ -260,6 +260,35 @@ TEST_F(WatchItemTest, WatchesThatDoNotFitTheValueBytesAreRefused)
     EXPECT_TRUE(comm->reads.empty());
 }
 
+TEST_F(WatchItemTest, AValueThatWouldRunPastTheTopIsNotWritten)
+{
+    struct Case {
+        const char* name;
+        uint32_t address;
+        int type;
+        int result;
+    };
+    const Case cases[] = {
+        {"X16 ending at the top", 0xFFFE, DTypeTable::X16, 0},
+        {"U08 at the top", 0xFFFF, DTypeTable::U08, 0},
+        {"X16 one byte past the top", 0xFFFF, DTypeTable::X16, GrError::ValueTooLarge},
+        {"X32 past the top", 0xFFFD, DTypeTable::X32, GrError::ValueTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Add("v", ValueAt(0, c.address, c.type)), 0);
+        DWatchItem* item = Top("v = ");
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->EffectiveAddress(), MappedAddress(0, c.address));
+        comm->writes.clear();
+        EXPECT_EQ(item->ModifyValue("1"), c.result);
+        EXPECT_EQ(comm->writes.empty(), c.result != 0);
+        EXPECT_EQ(Peek(0, 0), 0);
+        EXPECT_EQ(Peek(0, 1), 0);
+        pane->DeleteWatch(nullptr);
+    }
+}
+
 class WatchScopeTest : public WatchItemTest {
 protected:
     void SetUp() override

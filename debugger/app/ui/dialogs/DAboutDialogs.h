@@ -26,6 +26,8 @@ private:
 class DWelcomeDialog : public QDialog {
     Q_OBJECT
 public:
+    // The text's lines wrap at about this many characters, screen permitting.
+    static constexpr int kWelcomeLineChars = 64;
     DWelcomeDialog(const std::string& programFolder, QWidget* parent = nullptr);
     QPlainTextEdit* Text() const { return m_text; }
     QPushButton* OkButton() const { return m_ok; }

@@ -5,10 +5,15 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/app/dialogs/DLoadFileDialogModel.h"
@@ -42,6 +47,9 @@ LoadFileDialog::LoadFileDialog(DLoadFileDialogModel& model, QWidget* parent)
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(page, grid->rowCount(), 0, 1, grid->columnCount());
 
+    // The options page takes room from the file list: the list keeps enough rows to choose from.
+    KeepListRows();
+
     // The remembered offset stays; the box shows whether the binary filter is the chosen one.
     if (ChosenFilterIndex() == DLoadOptionsDialogModel::kBinaryFilterIndex)
         m_model.options.SetBinary(true);
@@ -56,6 +64,23 @@ LoadFileDialog::LoadFileDialog(DLoadFileDialogModel& model, QWidget* parent)
         m_model.options.SetBinary(on);
         ShowOptions();
     });
+}
+
+void LoadFileDialog::KeepListRows()
+{
+    const int iconHeight = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
+        // The detail and the list view of the files; not the places on the left.
+        if (view->objectName() != QLatin1String("treeView") && view->objectName() != QLatin1String("listView"))
+            continue;
+        // A row as the view draws it: the taller of its icon and its text, and the item margins.
+        const int row = std::max(iconHeight, view->fontMetrics().height()) +
+                        2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, view) + 2;
+        int header = 0;
+        if (auto* tree = qobject_cast<QTreeView*>(view); tree && !tree->isHeaderHidden())
+            header = tree->header()->sizeHint().height();
+        view->setMinimumHeight(header + row * kListRows + 2 * view->frameWidth());
+    }
 }
 
 void LoadFileDialog::ShowOptions()

@@ -15,6 +15,8 @@ class LoadFileDialog : public GrFileDialog {
     Q_OBJECT
 public:
     LoadFileDialog(DLoadFileDialogModel& model, QWidget* parent);
+    // The file list shows at least this many rows beside the options page.
+    static constexpr int kListRows = 8;
 
     QLineEdit* OffsetEdit() const { return m_offset; }
     QCheckBox* BinaryBox() const { return m_binary; }
@@ -25,6 +27,7 @@ public:
 
 private:
     void ShowOptions();
+    void KeepListRows();
 
     GrMessageBoxes m_boxes;
     DLoadFileDialogModel& m_model;

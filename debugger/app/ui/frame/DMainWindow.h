@@ -56,6 +56,11 @@ public:
     static constexpr int kStatusIntervalMs = 250;
     // F1.
     static constexpr int kHelpKeyCommand = 33033;
+    // The Edit commands that act on a text pane.
+    static constexpr int kFindCommand = 57636;
+    static constexpr int kFindNextCommand = 32820;
+    static constexpr int kFindPreviousCommand = 32821;
+    static constexpr int kClearWindowCommand = 57632;
     // An error box takes no Enter, Esc or click in its first moments: they belong to the typing that
     // was under way when it opened.
     static constexpr uint32_t kErrorBoxSettleMs = 600;
@@ -149,6 +154,11 @@ public:
     // Edit commands on the text pane that has the keys (else the selected tab's), and the
     // Target Communications dialog with the change of interface.
     void EditFind();
+    // The text pane the Edit commands act on; null where the keys are in, or the selected tab is,
+    // a pane without text to search (Watch, Memory). Then the commands are greyed, their status tip
+    // saying why (EditUnavailableTip).
+    DTextPane* EditTextPane() const;
+    QString EditUnavailableTip(int id) const;
     void EditFindNext();
     void EditFindPrevious();
     void EditClearWindow();
@@ -260,6 +270,8 @@ private:
     QToolBar* m_buttonBar = nullptr;
     DRecentFiles m_recent;
     bool m_alwaysOnTop = false;
+    // The keys of the Edit commands that need a text pane, while they are greyed: they tell why.
+    std::map<int, QAction*> m_editNotes;
     QPointer<QWidget> m_markedWindow;
     QPointer<QWidget> m_marker;
 

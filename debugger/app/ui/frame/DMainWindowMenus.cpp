@@ -133,6 +133,8 @@ void DMainWindow::CreateMenus()
         m_menus[title] = menu;
         connect(menu, &QMenu::aboutToShow, this, &DMainWindow::RefreshMenuState);
     }
+    // A greyed Find says why in its tooltip: a menu shows no status tip of a greyed item.
+    m_menus.at("&Edit")->setToolTipsVisible(true);
     m_windowMenu = m_menus.at("&Window");
     std::map<debrix_menu::Check, QActionGroup*> radioGroups;
     for (const Row& row : debrix_menu::Rows()) {
@@ -168,6 +170,17 @@ void DMainWindow::CreateMenus()
             addAction(action);
         }
         m_actions[row.id] = action;
+    }
+    // The keys of a greyed Find or Clear Window say why in the status bar rather than do nothing.
+    for (int id : {kFindCommand, kFindNextCommand, kFindPreviousCommand, kClearWindowCommand}) {
+        auto* note = new QAction(this);
+        note->setObjectName(QStringLiteral("Unavailable%1").arg(id));
+        note->setShortcuts(m_actions.at(id)->shortcuts());
+        note->setShortcutContext(Qt::WindowShortcut);
+        note->setEnabled(false);
+        connect(note, &QAction::triggered, this, [this, id] { SetStatusText(GrTextFromQt(EditUnavailableTip(id))); });
+        addAction(note);
+        m_editNotes[id] = note;
     }
     // The tab container appends its entries after a separator.
     m_windowMenu->addSeparator();
@@ -415,39 +428,60 @@ void DMainWindow::RunWindowAct(const Row& row, const State& state)
 }
 
 // The Edit commands act on the text pane that has the keys, else on the selected tab's.
-namespace {
-
-DTextPane* ActiveTextPane(GrViewMaster& tabs, QWidget* keyWidget)
+DTextPane* DMainWindow::EditTextPane() const
 {
-    if (auto* pane = qobject_cast<DTextPane*>(keyWidget))
+    if (auto* pane = qobject_cast<DTextPane*>(KeyWidget()))
         return pane;
-    return qobject_cast<DTextPane*>(tabs.CurrentView());
+    return qobject_cast<DTextPane*>(m_tabs->CurrentView());
 }
 
-}  // namespace
+QString DMainWindow::EditUnavailableTip(int id) const
+{
+    // The tab that would have been searched: the one whose pane has the keys (it may float), else
+    // the selected one.
+    int tab = m_tabs->Model().Current();
+    for (int index = 0; index < m_tabs->TabCount(); ++index) {
+        QWidget* view = m_tabs->TabView(index);
+        QWidget* keys = KeyWidget();
+        if (view && keys && (view == keys || view->isAncestorOf(keys)))
+            tab = index;
+    }
+    QString title = tab >= 0 && tab < m_tabs->TabCount() ? GrTextToQt(m_tabs->Model().Title(tab)) : QString();
+    title.remove(QLatin1Char('&'));
+    const QString what = id == kClearWindowCommand ? tr("Clear Window empties") : tr("Find searches");
+    return tr("Not in the %1 tab: %2 the text of the Data, Output and View tabs").arg(title, what);
+}
 
 void DMainWindow::EditFind()
 {
-    if (DTextPane* pane = ActiveTextPane(*m_tabs, KeyWidget()))
+    if (DTextPane* pane = EditTextPane())
         pane->OpenFind();
+    else
+        SetStatusText(GrTextFromQt(EditUnavailableTip(kFindCommand)));
 }
 
 void DMainWindow::EditFindNext()
 {
-    if (DTextPane* pane = ActiveTextPane(*m_tabs, KeyWidget()))
+    if (DTextPane* pane = EditTextPane())
         pane->FindNext();
+    else
+        SetStatusText(GrTextFromQt(EditUnavailableTip(kFindCommand)));
 }
 
 void DMainWindow::EditFindPrevious()
 {
-    if (DTextPane* pane = ActiveTextPane(*m_tabs, KeyWidget()))
+    if (DTextPane* pane = EditTextPane())
         pane->FindPrevious();
+    else
+        SetStatusText(GrTextFromQt(EditUnavailableTip(kFindCommand)));
 }
 
 void DMainWindow::EditClearWindow()
 {
-    if (DTextPane* pane = ActiveTextPane(*m_tabs, KeyWidget()))
+    if (DTextPane* pane = EditTextPane())
         pane->ClearWindow();
+    else
+        SetStatusText(GrTextFromQt(EditUnavailableTip(kClearWindowCommand)));
 }
 
 void DMainWindow::EditTargetCommunications()

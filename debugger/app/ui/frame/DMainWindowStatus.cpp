@@ -19,6 +19,7 @@
 
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/frame/DMenuPrompts.h"
 #include "debugger/app/panes/DSourceViewModel.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
@@ -86,6 +87,24 @@ void DMainWindow::RefreshEditActions()
         cut->setEnabled(!pane && box->hasSelectedText());
     if (QAction* paste = MenuAction(kPaste))
         paste->setEnabled(!pane && !QApplication::clipboard()->text().isEmpty());
+    // Find and Clear Window work on a text pane: greyed where there is none, saying why.
+    const bool textPane = EditTextPane() != nullptr;
+    for (int id : {kFindCommand, kFindNextCommand, kFindPreviousCommand, kClearWindowCommand}) {
+        const QString tip = textPane ? GrTextToQt(debrix_menu::StatusPrompt(id)) : EditUnavailableTip(id);
+        // The table's rules enable them in every state; the pane decides.
+        if (QAction* action = MenuAction(id)) {
+            action->setEnabled(textPane);
+            action->setStatusTip(tip);
+            // A menu shows the tooltip of a greyed item where it shows no status tip.
+            action->setToolTip(textPane ? QString() : tip);
+        }
+        if (auto note = m_editNotes.find(id); note != m_editNotes.end())
+            note->second->setEnabled(!textPane);
+        if (QAction* button = ToolbarAction(id)) {
+            button->setEnabled(textPane);
+            button->setStatusTip(tip);
+        }
+    }
 }
 
 void DMainWindow::UpdateStatusPanes()

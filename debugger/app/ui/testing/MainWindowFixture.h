@@ -55,8 +55,12 @@ public:
             QCOMPARE(app->OpenAndSynchronise(window->Frame(), true), 0);
         if (m_boxes == Boxes::Recorded)
             window->Ui().SetMessages(&messages);
-        window->resize(800, 600);
-        window->show();
+        if (placeAsAtStart) {
+            window->ActivateFrame();
+        } else {
+            window->resize(800, 600);
+            window->show();
+        }
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
     void Stop()
@@ -79,6 +83,9 @@ public:
     RecordingMessages messages;
     // The window's clock when a test moves its own (set before Start).
     platform::Clock* clock = nullptr;
+    // The window opens where the program opens it (its stored or first-start placement), not at
+    // 800 by 600.
+    bool placeAsAtStart = false;
     std::unique_ptr<CDebrixApp> app;
     std::unique_ptr<DMainWindow> window;
 

@@ -3,6 +3,7 @@
 // dropped files, always on top, the Timed Update dialog, the About box and the focus marker.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <fstream>
@@ -20,8 +22,10 @@
 
 #include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/frame/DMenuPrompts.h"
 #include "debugger/app/frame/DMenuTable.h"
 #include "debugger/app/ui/dialogs/DAboutDialogs.h"
+#include "debugger/app/ui/dialogs/DFindDialog.h"
 #include "debugger/app/ui/frame/DCommandBar.h"
 #include "debugger/app/ui/frame/DMainWindow.h"
 #include "debugger/app/ui/panes/DTextPane.h"
@@ -408,6 +412,71 @@ private slots:
         // With the menu gone, typing into the frame types into the box again.
         QTest::keyClick(m_window, Qt::Key_Z);
         QCOMPARE(m_window->CommandBar().Text(), std::string("z"));
+    }
+
+    // Find works on the text of the Data, Output and View tabs. With the Watch or Memory tab in
+    // front, Edit > Find and its keys are greyed, and the item's tip and the keys say why.
+    void FindIsGreyedWhereNoTextIsAndSaysWhy_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Watch") << int(DMainWindow::WatchTab) << QStringLiteral("Watch");
+        QTest::newRow("Memory") << int(DMainWindow::MemoryTab) << QStringLiteral("Memory");
+    }
+    void FindIsGreyedWhereNoTextIsAndSaysWhy()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, title);
+        QAction* find = m_window->MenuAction(DMainWindow::kFindCommand);
+        QVERIFY(find->isEnabled());
+        // Alt+n brings the tab to the front with the keys.
+        QTest::keyClick(m_window, Qt::Key(Qt::Key_1 + tab), Qt::AltModifier);
+        QCOMPARE(m_window->ViewMaster().Model().Current(), tab);
+        for (int id : {DMainWindow::kFindCommand, DMainWindow::kFindNextCommand, DMainWindow::kFindPreviousCommand,
+                       DMainWindow::kClearWindowCommand}) {
+            QAction* action = m_window->MenuAction(id);
+            QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+            QVERIFY(action->statusTip().contains(title));
+        }
+        QCOMPARE(find->statusTip(),
+                 QStringLiteral("Not in the %1 tab: Find searches the text of the Data, Output and View tabs").arg(title));
+
+        // Ctrl+F opens no Find dialog and says why in the status bar.
+        QTest::keyClick(m_window->focusWidget() ? m_window->focusWidget() : m_window, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(!DFindDialog::Current());
+        QCOMPARE(m_window->StatusPane(0)->text(), find->statusTip());
+        // F3 too.
+        m_window->SetStatusText("");
+        QTest::keyClick(m_window->focusWidget() ? m_window->focusWidget() : m_window, Qt::Key_F3);
+        QCOMPARE(m_window->StatusPane(0)->text(), find->statusTip());
+
+        // In the open Edit menu the greyed item shows its reason when the mouse rests on it.
+        QMenu* edit = m_window->Menu("&Edit");
+        QTest::keyClick(m_window, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(edit->isVisible());
+        const QPoint onFind = edit->actionGeometry(find).center();
+        QTest::mouseMove(edit, onFind);
+        QHelpEvent hover(QEvent::ToolTip, onFind, edit->mapToGlobal(onFind));
+        QApplication::sendEvent(edit, &hover);
+        QTRY_COMPARE(QToolTip::text(), find->statusTip());
+        // An item that works has no tooltip: its status tip says what it does.
+        QAction* selectAll = m_window->MenuAction(57642);
+        const QPoint onSelectAll = edit->actionGeometry(selectAll).center();
+        QTest::mouseMove(edit, onSelectAll);
+        QHelpEvent hoverWorking(QEvent::ToolTip, onSelectAll, edit->mapToGlobal(onSelectAll));
+        QApplication::sendEvent(edit, &hoverWorking);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QTRY_VERIFY(!edit->isVisible());
+        QToolTip::hideText();
+
+        // Back on the Data tab Ctrl+F opens the Find dialog over the Data pane.
+        QTest::keyClick(m_window, Qt::Key_1, Qt::AltModifier);
+        QVERIFY(find->isEnabled());
+        QCOMPARE(find->statusTip(), QString::fromStdString(debrix_menu::StatusPrompt(DMainWindow::kFindCommand)));
+        QTest::keyClick(m_window->focusWidget() ? m_window->focusWidget() : m_window, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(DFindDialog::Current());
+        DFindDialog::Current()->close();
     }
 
     void WelcomeShowsTheSetupNotesAndItsCancelRefuses()

@@ -233,9 +233,10 @@ private slots:
         output.setFocus();
         QVERIFY(output.hasFocus());
         QTest::keyClicks(&output, "ab");
-        // Stopped, the pane is no terminal: typing goes on in the command box.
+        // Stopped, the pane is no terminal: typing goes on in the command box, which keeps the keys.
         QCOMPARE(comm.keys, std::string());
         QCOMPARE(m_main.window->CommandBar().Text(), std::string("ab"));
+        QVERIFY(m_main.window->CommandBar().Box()->lineEdit()->hasFocus());
         QVERIFY(!output.CaretShown());
         m_main.window->CommandBar().SetText("");
 
@@ -246,7 +247,12 @@ private slots:
         QTest::keyClick(&output, Qt::Key_C, Qt::ControlModifier);
         QTest::keyClick(&output, Qt::Key_Tab);
         QTest::keyClick(&output, Qt::Key_B, Qt::ControlModifier);
-        QCOMPARE(comm.keys, std::string("cd\x03\t\x02"));
+        // Enter, Backspace and Esc are the program's too.
+        QTest::keyClick(&output, Qt::Key_Return);
+        QTest::keyClick(&output, Qt::Key_Backspace);
+        QTest::keyClick(&output, Qt::Key_Escape);
+        QCOMPARE(comm.keys, std::string("cd\x03\t\x02\r\b\x1b"));
+        comm.keys.clear();
         QCOMPARE(m_main.window->CommandBar().Text(), std::string());
         QCOMPARE(copies, 0);
         QVERIFY(output.hasFocus());  // Tab moved no focus
@@ -257,11 +263,21 @@ private slots:
         QCOMPARE(output.CaretRect().left(), qRound(3 * output.CellWidth()));
         QCOMPARE(output.CaretRect().height(), output.LineHeight());
 
+        // A click into the command box types commands while the program runs on.
+        QLineEdit* box = m_main.window->CommandBar().Box()->lineEdit();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->hasFocus());
+        QTest::keyClicks(box, "ef");
+        QCOMPARE(m_main.window->CommandBar().Text(), std::string("ef"));
+        QCOMPARE(comm.keys, std::string());
+        m_main.window->CommandBar().SetText("");
+        output.setFocus();
+
         comm.SetNotRunning();
         QVERIFY(!output.CaretShown());
         QTest::keyClick(&output, Qt::Key_B, Qt::ControlModifier);
         QCOMPARE(copies, 1);  // stopped: the shortcut has it again
-        QCOMPARE(comm.keys, std::string("cd\x03\t\x02"));
+        QCOMPARE(comm.keys, std::string());
     }
 
     void ViewPaneStatusNamesTheLineAndClearWindowEmptiesIt()
