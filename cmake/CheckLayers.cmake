@@ -6,9 +6,15 @@
 #     symbols, target, loaders) hold their tests to the same rule, while the tests of a plug-in or a
 #     converter may drive a whole frame;
 #   - inside debugger/app, each room stands only on the rooms below it: panes, then dialogs, then
-#     commands, then frame, then ui. The rooms' tests and the fixtures they share may drive a whole frame.
+#     commands, then frame, then ui. The rooms' tests and the fixtures they share may drive a whole frame;
+#   - every source file of debugger/app lies in a room, or in testing/ (the fixtures the rooms' tests
+#     share): none sits in debugger/app/ itself or in a folder that is no room;
+#   - no production file (outside tests/ and testing/ folders) includes a test fixture; benchmarks,
+#     which are not shipped, measure on the tests' fixtures.
+# Every C and C++ source and header is scanned, inline and template bodies (.inl, .ipp, .tpp) included.
 # An include is resolved before it is judged: "../app/x.h" and "x.h" beside the file count as the tree
-# path they name, so a relative include cannot climb a wall unseen.
+# path they name, and a quoted name found neither from the root nor beside as the one tree file whose
+# path ends in it, so neither a relative include nor an include folder carries one over a wall unseen.
 # Run as: cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake. Prints every violation and fails when any.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -36,9 +42,6 @@ set(floor_plugins "debugger/target;debugger/symbols;debugger/core;grlib;platform
 set(free_tests plugins cdbconv workbench syntaxdef board debugger/app front51 grlib platform)
 # The rooms of debugger/app, lowest first: a room's files include only its own room and those before it.
 set(app_rooms panes dialogs commands frame ui)
-# Commands run on the frame: besides the rooms below them they may include the frame's dispatch side
-# and the application it belongs to, and nothing else of frame/.
-set(room_doors_commands debugger/app/frame/CMainFrame.h debugger/app/frame/CDebrixApp.h)
 # Operating-system headers, which only platform/ (and tests, programs' mains and windows) include.
 set(os_header_pattern
     "^(unistd|fcntl|dlfcn|termios|pthread|signal|poll|spawn|pwd|dirent|errno|windows|winsock2?|io|direct)\\.h$|^(sys|linux|arpa|netinet)/")
@@ -77,13 +80,14 @@ function(is_qt_header header in_tree out)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
-    ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.hpp ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.cc)
+set(source_patterns "")
+foreach(extension h hh hpp hxx inl ipp tpp c cc cpp cxx)
+    list(APPEND source_patterns ${SOURCE_DIR}/*.${extension})
+endforeach()
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${source_patterns})
+list(FILTER sources EXCLUDE REGEX "^(build[^/]*|\\.git)/")
 set(violations "")
 foreach(file IN LISTS sources)
-    if(file MATCHES "^(build[^/]*|\\.git)/")
-        continue()
-    endif()
     file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     set(in_ui FALSE)
     if(file MATCHES "(^|/)ui/")
@@ -101,6 +105,9 @@ foreach(file IN LISTS sources)
     endif()
     folder_of(${file} own_folder)
     room_of(${file} own_room)
+    if(own_folder STREQUAL "debugger/app" AND own_room LESS 0 AND NOT file MATCHES "^debugger/app/testing/")
+        list(APPEND violations "${file}: source file of debugger/app/ outside a room")
+    endif()
     foreach(line IN LISTS includes)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*$" "\\1\\2" spelled "${line}")
         string(SUBSTRING "${spelled}" 0 1 bracket)
@@ -117,6 +124,20 @@ foreach(file IN LISTS sources)
             list(APPEND violations "${file}: \"${header}\" climbs out of the tree")
             continue()
         endif()
+        # A quoted name found neither from the root nor beside counts as the tree file whose path ends
+        # in it: a folder on the include path must not carry an include over a wall unseen.
+        if(bracket STREQUAL "\"" AND NOT EXISTS ${SOURCE_DIR}/${path})
+            string(REGEX REPLACE "([.+*?^$()|\\[\\]])" "\\\\\\1" escaped "${header}")
+            set(named ${sources})
+            list(FILTER named INCLUDE REGEX "(^|/)${escaped}$")
+            list(LENGTH named named_count)
+            if(named_count EQUAL 1)
+                set(path "${named}")
+            elseif(named_count GREATER 1 AND NOT in_tests)
+                list(APPEND violations "${file}: \"${header}\" names ${named_count} files of the tree; spell it from the root")
+                continue()
+            endif()
+        endif()
         set(in_tree FALSE)
         if(EXISTS ${SOURCE_DIR}/${path})
             set(in_tree TRUE)
@@ -128,6 +149,9 @@ foreach(file IN LISTS sources)
         if(NOT in_ui AND path MATCHES "(^|/)ui/")
             list(APPEND violations "${file}: engine file includes the window header \"${header}\"")
         endif()
+        if(NOT in_tests AND NOT own_folder STREQUAL "bench" AND path MATCHES "(^|/)(tests|testing)/")
+            list(APPEND violations "${file}: production file includes the test fixture \"${header}\"")
+        endif()
         if(bracket STREQUAL "<" AND NOT in_ui AND NOT in_tests AND NOT is_main AND header MATCHES "${os_header_pattern}"
            AND NOT own_folder MATCHES "^(platform|programs|bench)$")
             list(APPEND violations "${file}: engine file includes the system header <${header}>; platform/ wraps it")
@@ -135,7 +159,7 @@ foreach(file IN LISTS sources)
         if(own_room GREATER_EQUAL 0 AND NOT in_tests)
             room_of("${path}" target_room)
             list(GET app_rooms ${own_room} own_room_name)
-            if(target_room GREATER own_room AND NOT path IN_LIST room_doors_${own_room_name})
+            if(target_room GREATER own_room)
                 list(GET app_rooms ${target_room} target_room_name)
                 list(APPEND violations "${file}: room ${own_room_name}/ includes \"${header}\" of room ${target_room_name}/, which stands above it")
             endif()

@@ -1,7 +1,8 @@
 #include "front51/Debrix51App.h"
 
 #include "debugger/app/frame/CDebrixApp.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
+#include "debugger/core/DParser.h"
 #include "debugger/target/DModel.h"
 #include "front51/DAssembler51.h"
 #include "front51/DDisassembler51.h"
@@ -60,7 +61,7 @@ int CDebrix51App::AddTargetCommands(GrCommandTable& table)
     return 0;
 }
 
-int CmdMsbFirst(CMainFrame& frame)
+int CmdMsbFirst(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     parser.EatWhite();

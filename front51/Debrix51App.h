@@ -4,7 +4,7 @@
 
 #include "debugger/app/frame/CDebrixApp.h"
 
-class CMainFrame;
+class DCommandContext;
 class DAssembler51;
 class DDisassembler51;
 
@@ -30,4 +30,4 @@ private:
 };
 
 // MSBFIRST [0|1]: the byte order of target integers; without an argument nothing changes.
-int CmdMsbFirst(CMainFrame& frame);
+int CmdMsbFirst(DCommandContext& frame);

@@ -32,7 +32,7 @@ bool GrCommand::Matches(const char* word) const
     return word && (EqualsIgnoringCase(m_name, word) || EqualsIgnoringCase(m_shortName, word));
 }
 
-int GrCommand::Call(CMainFrame& frame) const
+int GrCommand::Call(DCommandContext& frame) const
 {
     return m_handler ? m_handler(frame) : GrError::UnknownCommand;
 }
@@ -110,7 +110,7 @@ int GrCommandTable::FindId(int nameId) const
     return -1;
 }
 
-int GrCommandTable::Invoke(int index, CMainFrame& frame) const
+int GrCommandTable::Invoke(int index, DCommandContext& frame) const
 {
     if (index < 0 || index >= Count())
         return GrError::UnknownCommand;

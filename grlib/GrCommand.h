@@ -4,11 +4,12 @@
 #include <unordered_map>
 #include <vector>
 
-// The debugger's main frame; command handlers receive it, this layer only passes it through.
-class CMainFrame;
+// What a command runs on (the debugger's main frame); handlers receive it, this layer only passes it
+// through.
+class DCommandContext;
 
 // A command handler: runs the command with the frame and returns 0 or a result code (GrErrors.h).
-using GrCommandHandler = int (*)(CMainFrame& frame);
+using GrCommandHandler = int (*)(DCommandContext& frame);
 
 // The row of a static command table; a row whose name id is 0 ends the table.
 struct GrCommandDescription {
@@ -33,7 +34,7 @@ public:
     bool Matches(const char* word) const;
     bool HasId(int nameId) const { return m_nameId == nameId; }
     // Runs the handler; a command without one gives -19.
-    int Call(CMainFrame& frame) const;
+    int Call(DCommandContext& frame) const;
 
     int NameId() const { return m_nameId; }
     const std::string& Name() const { return m_name; }
@@ -67,7 +68,7 @@ public:
     // Index of the first command with that name id; -1 when none.
     int FindId(int nameId) const;
     // Runs command `index` with the frame. An index that came from no lookup gives -19.
-    int Invoke(int index, CMainFrame& frame) const;
+    int Invoke(int index, DCommandContext& frame) const;
 
     int Count() const { return static_cast<int>(m_commands.size()); }
     // The command at `index` (0 .. Count() - 1).

@@ -1,6 +1,9 @@
 # The layer check catches a climbing include planted in each folder and in each room of debugger/app,
 # whether spelled from the tree's root, as "../" from the includer or as a name beside it, and any Qt
-# header outside a ui/ folder whatever its case; it passes a tree whose includes are legal.
+# header outside a ui/ folder whatever its case, a test fixture included by a production file and a
+# source file of debugger/app outside its rooms, in every kind of source file (.inl and the like
+# too), also when the include names a header by the last part of its path only, as an include folder
+# allows; it passes a tree whose includes are legal.
 # Run as: cmake -DCHECK=<CheckLayers.cmake> -DWORK_DIR=<scratch folder> -P CheckLayersPlanted.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -28,6 +31,29 @@ set(cases
     "debugger/app/dialogs/Planted.cpp|#include \"debugger/app/frame/CMainFrame.h\"|room dialogs/ includes"
     "debugger/app/dialogs/Planted.cpp|#include \"debugger/app/commands/BuiltInCommands.h\"|room dialogs/ includes"
     "debugger/app/commands/Planted.cpp|#include \"debugger/app/frame/DMenuRoute.h\"|room commands/ includes"
+    "debugger/app/commands/Planted.cpp|#include \"debugger/app/frame/CMainFrame.h\"|room commands/ includes"
+    "debugger/app/commands/Planted.cpp|#include \"../frame/CDebrixApp.h\"|room commands/ includes"
+    "debugger/app/frame/Planted.cpp|#include \"debugger/app/testing/FrameFakes.h\"|test fixture"
+    "debugger/app/ui/frame/Planted.cpp|#include \"../../testing/ModelFixture.h\"|test fixture"
+    "debugger/loaders/Planted.cpp|#include \"debugger/loaders/tests/LoaderTestSupport.h\"|test fixture"
+    "plugins/serial/Planted.cpp|#include \"plugins/serial/tests/TestMonitor.h\"|test fixture"
+    "front51/Planted.cpp|#include \"front51/tests/Sim51FrameSession.h\"|test fixture"
+    "debugger/app/Planted.cpp|#include <string>|outside a room"
+    "debugger/app/Planted.h|#include <string>|outside a room"
+    "debugger/app/misc/Planted.cpp|#include <string>|outside a room"
+    "debugger/app/tests/PlantedTest.cpp|#include <string>|outside a room"
+    "debugger/app/panes/Planted.inl|#include \"debugger/app/frame/CMainFrame.h\"|room panes/ includes"
+    "debugger/app/commands/Planted.ipp|#include \"debugger/app/frame/CMainFrame.h\"|room commands/ includes"
+    "grlib/Planted.inl|#include <QString>|Qt header"
+    "grlib/Planted.tpp|#include \"debugger/core/FrameUi.h\"|grlib/ includes"
+    "grlib/Planted.hxx|#include \"debugger/core/FrameUi.h\"|grlib/ includes"
+    "grlib/Planted.cxx|#include \"debugger/core/FrameUi.h\"|grlib/ includes"
+    "platform/Planted.c|#include \"grlib/GrParser.h\"|platform/ includes"
+    "debugger/app/Planted.inl|#include <string>|outside a room"
+    "debugger/app/commands/Planted.cpp|#include \"Named.h\"|room commands/ includes"
+    "debugger/app/panes/Planted.cpp|#include \"frame/Named.h\"|room panes/ includes"
+    "grlib/Planted.cpp|#include \"Named.h\"|grlib/ includes"
+    "debugger/app/dialogs/Planted.cpp|#include \"Twice.h\"|names 2 files"
     "debugger/app/frame/Planted.cpp|#include \"debugger/app/ui/frame/DMainWindow.h\"|room frame/ includes"
     "grlib/Planted.cpp|#include <QGLOBAL.H>|Qt header"
     "grlib/Planted.cpp|#include <QtCore/qglobal.h>|Qt header"
@@ -43,12 +69,22 @@ set(cases
     "plugins/serial/tests/LegalTest.cpp|#include \"debugger/app/frame/CMainFrame.h\"|"
     "front51/Legal.cpp|#include \"debugger/app/frame/CMainFrame.h\"|"
     "debugger/app/dialogs/Legal.cpp|#include \"debugger/app/panes/DWatchView.h\"|"
-    "debugger/app/commands/Legal.cpp|#include \"debugger/app/frame/CMainFrame.h\"|"
+    "debugger/app/commands/Legal.cpp|#include \"debugger/app/dialogs/DDialogContext.h\"|"
     "debugger/app/commands/Legal.cpp|#include \"debugger/app/dialogs/DDialogMemory.h\"|"
     "debugger/app/frame/Legal.cpp|#include \"debugger/app/commands/BuiltInCommands.h\"|"
     "debugger/app/ui/frame/Legal.cpp|#include \"debugger/app/frame/CMainFrame.h\"|"
     "debugger/app/panes/tests/LegalTest.cpp|#include \"debugger/app/frame/CMainFrame.h\"|"
-    "grlib/Legal.cpp|#include <queue>|")
+    "grlib/Legal.cpp|#include <queue>|"
+    "debugger/app/panes/tests/LegalTest.cpp|#include \"debugger/app/testing/FrameFakes.h\"|"
+    "debugger/app/testing/Legal.h|#include \"debugger/loaders/tests/LoaderTestSupport.h\"|"
+    "debugger/app/testing/Legal.cpp|#include <string>|"
+    "debugger/app/commands/tests/loaders/LegalTest.cpp|#include <string>|"
+    "bench/Legal.cpp|#include \"plugins/serial/tests/TestMonitor.h\"|"
+    "grlib/Legal.inl|#include <string>|"
+    "debugger/app/frame/Legal.inl|#include \"debugger/app/commands/DCommandContext.h\"|"
+    "debugger/app/ui/frame/Legal.cpp|#include \"Named.h\"|"
+    "debugger/app/panes/tests/LegalTest.cpp|#include \"Twice.h\"|"
+    "debugger/app/commands/Legal.cpp|#include \"NotInTheTree.h\"|")
 
 set(index 0)
 foreach(entry IN LISTS cases)
@@ -65,6 +101,10 @@ foreach(entry IN LISTS cases)
     file(REMOVE_RECURSE ${tree})
     file(WRITE ${tree}/${file} "${include}\nint planted = 0;\n")
     file(WRITE ${tree}/debugger/loaders/Beside.h "#pragma once\n")
+    # Headers for includes spelled by their last part only, as an include folder would let them be.
+    file(WRITE ${tree}/debugger/app/frame/Named.h "#pragma once\n")
+    file(WRITE ${tree}/debugger/app/frame/Twice.h "#pragma once\n")
+    file(WRITE ${tree}/debugger/app/panes/Twice.h "#pragma once\n")
     execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -P ${CHECK}
                     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(expected STREQUAL "")

@@ -20,11 +20,11 @@ struct FrameStandIn {
     Calls& calls = g_calls;
     int callCount() const { return calls.count; }
     int lastCommand() const { return calls.lastCommand; }
-    CMainFrame& frame() { return *reinterpret_cast<CMainFrame*>(this); }
+    DCommandContext& frame() { return *reinterpret_cast<DCommandContext*>(this); }
 };
 
 template <int Tag>
-int Handler(CMainFrame& frame)
+int Handler(DCommandContext& frame)
 {
     ++g_calls.count;
     g_calls.lastCommand = Tag;
@@ -72,7 +72,7 @@ TEST(GrCommandTable, FindsWholeWordsIgnoringCaseFirstMatchWins)
     ASSERT_TRUE(table.Add(kRows));
     ASSERT_EQ(table.Count(), 7);
     FrameStandIn standIn;
-    CMainFrame& frame = standIn.frame();
+    DCommandContext& frame = standIn.frame();
     for (const FindCase& c : kFindCases) {
         SCOPED_TRACE(c.name);
         int index = table.Find(c.word);
@@ -101,7 +101,7 @@ TEST(GrCommandTable, CommandsCarryTheirTextsFlagAndResult)
     EXPECT_FALSE(line.Flag());
 
     FrameStandIn standIn;
-    CMainFrame& frame = standIn.frame();
+    DCommandContext& frame = standIn.frame();
     int before = standIn.callCount();
     EXPECT_EQ(table.Invoke(table.Find("q"), frame), GrError::Quit);
     EXPECT_EQ(table.FindId(StrId::Go), -1);

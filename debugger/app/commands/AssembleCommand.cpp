@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "debugger/app/commands/BuiltInCommands.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/app/dialogs/DMemoryAssembleDialogModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DAssembler.h"
@@ -35,7 +35,7 @@ int AssembleLine(const std::string& line, const MappedAddress& address)
 }
 
 // Assembles each line of the file; the first failing line shows its own box and ends the file.
-void AssembleFile(CMainFrame& frame, std::FILE* file)
+void AssembleFile(DCommandContext& frame, std::FILE* file)
 {
     MappedAddress& address = frame.AssembleAddress();
     std::string line;
@@ -52,7 +52,7 @@ void AssembleFile(CMainFrame& frame, std::FILE* file)
 
 }  // namespace
 
-int CmdAssemble(CMainFrame& frame)
+int CmdAssemble(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     MappedAddress& address = frame.AssembleAddress();

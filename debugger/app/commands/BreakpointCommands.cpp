@@ -3,7 +3,7 @@
 // the removal returned, so a breakpoint whose bytes could not be restored is reported, and stays.
 #include "debugger/app/commands/BreakpointCommands.h"
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/app/dialogs/DBreakpointDialogModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DBreakTable.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-int RemoveBreakpoint(DParser& parser, DBreakTable& table, CMainFrame& frame)
+int RemoveBreakpoint(DParser& parser, DBreakTable& table, DCommandContext& frame)
 {
     if (parser.GetChar('#')) {
         int number = 0;
@@ -37,7 +37,7 @@ int RemoveBreakpoint(DParser& parser, DBreakTable& table, CMainFrame& frame)
 
 }  // namespace
 
-int CmdBreakpoint(CMainFrame& frame)
+int CmdBreakpoint(DCommandContext& frame)
 {
     if (!DModel::GoodModel() || !DModel::HasCommInterface())
         return GrError::CannotInitComms;

@@ -1,7 +1,7 @@
 #pragma once
 
-class CMainFrame;
+class DCommandContext;
 
 // BREAKPOINT (B): without arguments the Breakpoints dialog; an address sets a breakpoint; "-" removes
 // all, "-#n" the one numbered n, "- address" the one at the address.
-int CmdBreakpoint(CMainFrame& frame);
+int CmdBreakpoint(DCommandContext& frame);

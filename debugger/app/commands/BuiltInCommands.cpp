@@ -123,7 +123,7 @@ const GrCommandDescription* BuiltInCommandRows()
     return kBuiltInCommands;
 }
 
-int CmdNotYetAvailable(CMainFrame&)
+int CmdNotYetAvailable(DCommandContext&)
 {
     return GrError::NotSupported;
 }

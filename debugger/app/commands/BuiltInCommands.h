@@ -1,40 +1,40 @@
 #pragma once
 #include "grlib/GrCommand.h"
 
-class CMainFrame;
+class DCommandContext;
 
 // The built-in command table: 83 rows in lookup order, ended by a row with name id 0.
 const GrCommandDescription* BuiltInCommandRows();
 inline constexpr int kBuiltInCommandCount = 83;
 
 // Rows whose commands are not part of the engine yet answer -136.
-int CmdNotYetAvailable(CMainFrame& frame);
+int CmdNotYetAvailable(DCommandContext& frame);
 
 // General commands.
-int CmdRem(CMainFrame& frame);
-int CmdVersion(CMainFrame& frame);
-int CmdQuit(CMainFrame& frame);
-int CmdEcho(CMainFrame& frame);
-int CmdRadix(CMainFrame& frame);
-int CmdLeadingDigit(CMainFrame& frame);
-int CmdAssemble(CMainFrame& frame);
+int CmdRem(DCommandContext& frame);
+int CmdVersion(DCommandContext& frame);
+int CmdQuit(DCommandContext& frame);
+int CmdEcho(DCommandContext& frame);
+int CmdRadix(DCommandContext& frame);
+int CmdLeadingDigit(DCommandContext& frame);
+int CmdAssemble(DCommandContext& frame);
 // Timing.
-int CmdDelay(CMainFrame& frame);
-int CmdWait(CMainFrame& frame);
-int CmdTime(CMainFrame& frame);
+int CmdDelay(DCommandContext& frame);
+int CmdWait(DCommandContext& frame);
+int CmdTime(DCommandContext& frame);
 // Command files, recording and capture.
-int CmdPlay(CMainFrame& frame);
-int CmdOpen(CMainFrame& frame);
-int CmdStop(CMainFrame& frame);
-int CmdCapture(CMainFrame& frame);
-int CmdRecord(CMainFrame& frame);
-int CmdLastFileLoaded(CMainFrame& frame);
+int CmdPlay(DCommandContext& frame);
+int CmdOpen(DCommandContext& frame);
+int CmdStop(DCommandContext& frame);
+int CmdCapture(DCommandContext& frame);
+int CmdRecord(DCommandContext& frame);
+int CmdLastFileLoaded(DCommandContext& frame);
 // Data layout.
-int CmdFramePointer(CMainFrame& frame);
-int CmdPointerSize(CMainFrame& frame);
-int CmdSmallPointerSize(CMainFrame& frame);
-int CmdLargePointerSize(CMainFrame& frame);
-int CmdIntSize(CMainFrame& frame);
-int CmdShortSize(CMainFrame& frame);
-int CmdLongSize(CMainFrame& frame);
-int CmdS2Format(CMainFrame& frame);
+int CmdFramePointer(DCommandContext& frame);
+int CmdPointerSize(DCommandContext& frame);
+int CmdSmallPointerSize(DCommandContext& frame);
+int CmdLargePointerSize(DCommandContext& frame);
+int CmdIntSize(DCommandContext& frame);
+int CmdShortSize(DCommandContext& frame);
+int CmdLongSize(DCommandContext& frame);
+int CmdS2Format(DCommandContext& frame);

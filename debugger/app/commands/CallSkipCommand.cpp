@@ -1,11 +1,11 @@
 // CALLSKIP: the call-skip table of the model's disassembler.
 #include "debugger/app/commands/CallSkipCommand.h"
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/target/DDisassembler.h"
 #include "grlib/GrErrors.h"
 
-int CmdCallSkip(CMainFrame& frame)
+int CmdCallSkip(DCommandContext& frame)
 {
     DDisassembler* disassembler = CurrentDisassembler();
     if (disassembler == nullptr)

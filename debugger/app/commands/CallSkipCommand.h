@@ -1,7 +1,7 @@
 #pragma once
 
-class CMainFrame;
+class DCommandContext;
 
 // CALLSKIP [name count]: routines after whose calls data bytes ("post-bytes") follow. Without
 // arguments the table is listed in the Data pane; a negative count removes the routine.
-int CmdCallSkip(CMainFrame& frame);
+int CmdCallSkip(DCommandContext& frame);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/core/DParser.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
@@ -216,7 +216,7 @@ int DCustomCommand::Decode(Request& request, std::string& text) const
     return 0;
 }
 
-int DCustomCommand::Run(CMainFrame& frame, std::string& text) const
+int DCustomCommand::Run(DCommandContext& frame, std::string& text) const
 {
     if (!DModel::GoodModel() || !DModel::HasCommInterface())
         return GrError::CannotInitComms;
@@ -241,7 +241,7 @@ int DCustomCommand::Run(CMainFrame& frame, std::string& text) const
     return Decode(request, text);
 }
 
-int CmdCustom(CMainFrame& frame)
+int CmdCustom(DCommandContext& frame)
 {
     std::string text;
     if (int rc = DCustomCommand::BuiltIn().Run(frame, text); rc != 0)

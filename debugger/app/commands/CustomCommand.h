@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-class CMainFrame;
+class DCommandContext;
 
 // A target-specific request: a code byte, an output format that turns the command's parameters into
 // the bytes sent, and a reply format that turns the bytes received into text.
@@ -30,7 +30,7 @@ public:
     DCustomCommand(std::string name, int code, std::string outputFormat, std::string replyFormat);
 
     // Reads up to ten parameters from the frame's parser, encodes, sends, decodes: 0 or an error.
-    int Run(CMainFrame& frame, std::string& text) const;
+    int Run(DCommandContext& frame, std::string& text) const;
     // The output format over request.parameters into request.buffer: 0, -142 for a bad format
     // character, -29 when the request would not fit the buffer, or a parameter's error.
     int Encode(Request& request) const;
@@ -51,4 +51,4 @@ private:
 };
 
 // CUSTOM: runs the built-in request and prints the reply's text on a new line of the Data pane.
-int CmdCustom(CMainFrame& frame);
+int CmdCustom(DCommandContext& frame);

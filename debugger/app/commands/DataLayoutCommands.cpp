@@ -1,7 +1,7 @@
 // Data-layout commands: FRAMEPOINTER, the pointer and integer sizes, S2FORMAT.
 // Each reads its whole argument before it changes anything, so a failing command changed nothing.
 #include "debugger/app/commands/BuiltInCommands.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/core/DParserLookup.h"
 #include "debugger/symbols/DTypeTable.h"
 #include "debugger/target/DModel.h"
@@ -17,7 +17,7 @@ DDataInfo* ModelDataInfo()
     return CurrentDataInfo();
 }
 
-int SetPointerSize(CMainFrame& frame, int DDataInfo::*size)
+int SetPointerSize(DCommandContext& frame, int DDataInfo::*size)
 {
     unsigned byteCount = 0;
     if (int rc = frame.CommandParser().GetUINT(&byteCount, 10); rc < 0)
@@ -32,7 +32,7 @@ int SetPointerSize(CMainFrame& frame, int DDataInfo::*size)
 }
 
 // Defines the named integer type first: when the type table refuses, the size stays.
-int SetIntegerSize(CMainFrame& frame, const char* typeName, int DDataInfo::*size)
+int SetIntegerSize(DCommandContext& frame, const char* typeName, int DDataInfo::*size)
 {
     unsigned byteCount = 0;
     if (int rc = frame.CommandParser().GetUINT(&byteCount, 10); rc < 0)
@@ -50,7 +50,7 @@ int SetIntegerSize(CMainFrame& frame, const char* typeName, int DDataInfo::*size
 
 }  // namespace
 
-int CmdFramePointer(CMainFrame& frame)
+int CmdFramePointer(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
@@ -65,37 +65,37 @@ int CmdFramePointer(CMainFrame& frame)
     return 0;
 }
 
-int CmdPointerSize(CMainFrame& frame)
+int CmdPointerSize(DCommandContext& frame)
 {
     return SetPointerSize(frame, &DDataInfo::pointerSize);
 }
 
-int CmdSmallPointerSize(CMainFrame& frame)
+int CmdSmallPointerSize(DCommandContext& frame)
 {
     return SetPointerSize(frame, &DDataInfo::smallPointerSize);
 }
 
-int CmdLargePointerSize(CMainFrame& frame)
+int CmdLargePointerSize(DCommandContext& frame)
 {
     return SetPointerSize(frame, &DDataInfo::largePointerSize);
 }
 
-int CmdIntSize(CMainFrame& frame)
+int CmdIntSize(DCommandContext& frame)
 {
     return SetIntegerSize(frame, "int", &DDataInfo::intSize);
 }
 
-int CmdShortSize(CMainFrame& frame)
+int CmdShortSize(DCommandContext& frame)
 {
     return SetIntegerSize(frame, "short", &DDataInfo::shortSize);
 }
 
-int CmdLongSize(CMainFrame& frame)
+int CmdLongSize(DCommandContext& frame)
 {
     return SetIntegerSize(frame, "long", &DDataInfo::longSize);
 }
 
-int CmdS2Format(CMainFrame& frame)
+int CmdS2Format(DCommandContext& frame)
 {
     const std::string word = GrAsciiUpperCopy(frame.CommandParser().GetToken());
     if (word != "LINEAR" && word != "BANKED")

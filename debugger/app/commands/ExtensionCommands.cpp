@@ -1,25 +1,24 @@
 #include "debugger/app/commands/ExtensionCommands.h"
 
-#include "debugger/app/frame/CDebrixApp.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 
 namespace {
 
-int RunProgram(CMainFrame& frame, int which)
+int RunProgram(DCommandContext& frame, int which)
 {
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
-    return frame.App().RunExtension(which, parser.String(), frame);
+    return frame.RunExtension(which, parser.String());
 }
 
 }  // namespace
 
-int CmdEx1(CMainFrame& frame)
+int CmdEx1(DCommandContext& frame)
 {
     return RunProgram(frame, 1);
 }
 
-int CmdEx2(CMainFrame& frame)
+int CmdEx2(DCommandContext& frame)
 {
     return RunProgram(frame, 2);
 }

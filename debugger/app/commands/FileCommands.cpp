@@ -2,8 +2,8 @@
 // Given without a file, PLAY, OPEN and CAPTURE ask for one and issue themselves again with it.
 #include "debugger/app/commands/BuiltInCommands.h"
 #include "debugger/app/panes/DWatchView.h"
-#include "debugger/app/frame/CDebrixApp.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
+#include "debugger/app/dialogs/DebuggerFileDialogs.h"
 #include "debugger/app/dialogs/DEntryDialogModels.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
@@ -17,7 +17,7 @@
 namespace {
 
 // The line information, then the symbols of the current symbol table (when there is one).
-int RecordSymbols(CMainFrame& frame)
+int RecordSymbols(DCommandContext& frame)
 {
     if (!DModel::GoodModel())
         return 0;
@@ -33,10 +33,10 @@ int RecordSymbols(CMainFrame& frame)
 }
 
 // Runs the file dialog and issues `commandId` with the chosen file; nothing when cancelled.
-void AskAndIssue(CMainFrame& frame, const char* specName, int commandId, FrameUi::FileDialogKind kind)
+void AskAndIssue(DCommandContext& frame, const char* specName, int commandId, FrameUi::FileDialogKind kind)
 {
     const FrameUi::FileDialogRequest request{specName, GrLoadString(commandId), kind,
-                                             &frame.App().FileDialogs().Spec(specName)};
+                                             &frame.FileDialogs().Spec(specName)};
     std::string path;
     if (frame.Ui().AskFileName(request, path))
         frame.InterpretCommand(commandId, GrQuoted(path).c_str());
@@ -44,7 +44,7 @@ void AskAndIssue(CMainFrame& frame, const char* specName, int commandId, FrameUi
 
 }  // namespace
 
-int CmdPlay(CMainFrame& frame)
+int CmdPlay(DCommandContext& frame)
 {
     const std::string rest = frame.CommandParser().String();
     if (frame.MustQueuePlay()) {
@@ -55,7 +55,7 @@ int CmdPlay(CMainFrame& frame)
     return frame.Play(rest.c_str(), false);
 }
 
-int CmdOpen(CMainFrame& frame)
+int CmdOpen(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     if (parser.IsEmpty()) {
@@ -63,17 +63,17 @@ int CmdOpen(CMainFrame& frame)
         AskAndIssue(frame, "PlaySpec", StrId::Open, FrameUi::FileDialogKind::Open);
         return 0;
     }
-    frame.App().OpenFile(frame, parser.GetQuotedToken());
+    frame.OpenFile(parser.GetQuotedToken());
     return 0;
 }
 
-int CmdStop(CMainFrame& frame)
+int CmdStop(DCommandContext& frame)
 {
     frame.CloseRecord();
     return 0;
 }
 
-int CmdCapture(CMainFrame& frame)
+int CmdCapture(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     if (!parser.IsEmpty())
@@ -85,7 +85,7 @@ int CmdCapture(CMainFrame& frame)
     return 0;
 }
 
-int CmdRecord(CMainFrame& frame)
+int CmdRecord(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     if (parser.IsEmpty()) {
@@ -120,11 +120,11 @@ int CmdRecord(CMainFrame& frame)
             return rc;
     }
     if (watches)
-        return frame.Document().Watches().RecordCommands(frame);
+        return frame.Watches().RecordCommands(frame);
     return 0;
 }
 
-int CmdLastFileLoaded(CMainFrame& frame)
+int CmdLastFileLoaded(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     const std::string path = parser.IsEmpty() ? std::string() : parser.GetQuotedToken();

@@ -1,23 +1,22 @@
 // General commands: REM, VERSION, QUIT, ECHO, RADIX, LEADINGDIGIT.
 // Output goes to the Data pane's store; a handler never shows its own error.
 #include "debugger/app/commands/BuiltInCommands.h"
-#include "debugger/app/frame/CDebrixApp.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/core/DParserLookup.h"
 #include "debugger/target/DComm.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 
-int CmdRem(CMainFrame&)
+int CmdRem(DCommandContext&)
 {
     return 0;
 }
 
-int CmdVersion(CMainFrame& frame)
+int CmdVersion(DCommandContext& frame)
 {
     GrTextLines& data = frame.DataText();
     data.NewLine(-1);
-    data.Print(frame.App().BoilerPlate().c_str());
+    data.Print(frame.BoilerPlate().c_str());
     if (!DModel::HasCommInterface()) {
         frame.UpdateViews(ViewNotice::Text(data, true));
         return GrError::CannotInitComms;
@@ -37,13 +36,13 @@ int CmdVersion(CMainFrame& frame)
     return reported.ProcessorType() != modelType ? GrError::WrongTargetType : 0;
 }
 
-int CmdQuit(CMainFrame&)
+int CmdQuit(DCommandContext&)
 {
     // The dispatcher answers this code by asking the main window to close.
     return GrError::Quit;
 }
 
-int CmdEcho(CMainFrame& frame)
+int CmdEcho(DCommandContext& frame)
 {
     GrTextLines& data = frame.DataText();
     data.NewLine(-1);
@@ -52,7 +51,7 @@ int CmdEcho(CMainFrame& frame)
     return 0;
 }
 
-int CmdRadix(CMainFrame& frame)
+int CmdRadix(DCommandContext& frame)
 {
     unsigned radix = 0;
     if (int rc = frame.CommandParser().GetUINT(&radix, 10); rc < 0)
@@ -63,7 +62,7 @@ int CmdRadix(CMainFrame& frame)
     return info->SetRadix(static_cast<int>(radix));
 }
 
-int CmdLeadingDigit(CMainFrame& frame)
+int CmdLeadingDigit(DCommandContext& frame)
 {
     bool required = false;
     if (int rc = frame.CommandParser().GetBoolean(&required); rc < 0)

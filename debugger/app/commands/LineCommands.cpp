@@ -9,7 +9,9 @@
 #include <string>
 
 #include "debugger/app/dialogs/DScopeListModel.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
+#include "debugger/app/panes/DSourceLines.h"
+#include "debugger/app/panes/DSourceViewModel.h"
 #include "debugger/core/DParser.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/symbols/DSourceManager.h"
@@ -20,7 +22,7 @@
 namespace {
 
 // FILE, FUNCTION and SCOPE without arguments: "Set File and Function Scope".
-void RunScopeDialog(CMainFrame& frame)
+void RunScopeDialog(DCommandContext& frame)
 {
     DScopeListModel scope;
     frame.Ui().RunDialog(scope);
@@ -45,7 +47,7 @@ int ReadOptionalAddress(DParser& parser, bool& hasAddress, MappedAddress& addres
 }
 
 // FUNCTION and STATICFUNCTION: a name and an optional address; nothing opens the scope dialog.
-int BeginFunction(CMainFrame& frame, DSourceManager* manager, bool global)
+int BeginFunction(DCommandContext& frame, DSourceManager* manager, bool global)
 {
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
@@ -64,7 +66,7 @@ int BeginFunction(CMainFrame& frame, DSourceManager* manager, bool global)
 
 // LINE n: the file pane scrolls to line n when it is active, else the source pane goes to source
 // line n.
-int GotoLine(CMainFrame& frame, int lineNumber)
+int GotoLine(DCommandContext& frame, int lineNumber)
 {
     if (frame.Ui().IsFilePaneActive()) {
         frame.Ui().ScrollFilePane(std::max(lineNumber - 1, 0));
@@ -78,7 +80,7 @@ int GotoLine(CMainFrame& frame, int lineNumber)
 
 }  // namespace
 
-static int File(CMainFrame& frame, DSourceManager* manager)
+static int File(DCommandContext& frame, DSourceManager* manager)
 {
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
@@ -93,7 +95,7 @@ static int File(CMainFrame& frame, DSourceManager* manager)
     return manager->BeginFile(path.c_str(), hasAddress, address);
 }
 
-static int EndFile(CMainFrame& frame, DSourceManager* manager)
+static int EndFile(DCommandContext& frame, DSourceManager* manager)
 {
     bool hasAddress = false;
     MappedAddress address;
@@ -102,17 +104,17 @@ static int EndFile(CMainFrame& frame, DSourceManager* manager)
     return manager->EndFile(hasAddress, address);
 }
 
-static int Function(CMainFrame& frame, DSourceManager* manager)
+static int Function(DCommandContext& frame, DSourceManager* manager)
 {
     return BeginFunction(frame, manager, true);
 }
 
-static int StaticFunction(CMainFrame& frame, DSourceManager* manager)
+static int StaticFunction(DCommandContext& frame, DSourceManager* manager)
 {
     return BeginFunction(frame, manager, false);
 }
 
-static int EndFunction(CMainFrame& frame, DSourceManager* manager)
+static int EndFunction(DCommandContext& frame, DSourceManager* manager)
 {
     bool hasAddress = false;
     MappedAddress address;
@@ -121,7 +123,7 @@ static int EndFunction(CMainFrame& frame, DSourceManager* manager)
     return manager->EndFunction(hasAddress, address);
 }
 
-static int Line(CMainFrame& frame, DSourceManager* manager)
+static int Line(DCommandContext& frame, DSourceManager* manager)
 {
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser))
@@ -144,7 +146,7 @@ static int Line(CMainFrame& frame, DSourceManager* manager)
     return manager->AddLine(lineNumber, address);
 }
 
-static int Scope(CMainFrame& frame, DSourceManager* manager)
+static int Scope(DCommandContext& frame, DSourceManager* manager)
 {
     DParser& parser = frame.CommandParser();
     if (NothingLeft(parser)) {
@@ -188,7 +190,7 @@ static int Scope(CMainFrame& frame, DSourceManager* manager)
     return 0;
 }
 
-static int ClearLineInfo(CMainFrame& frame, DSourceManager* manager)
+static int ClearLineInfo(DCommandContext& frame, DSourceManager* manager)
 {
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
@@ -204,11 +206,11 @@ static int ClearLineInfo(CMainFrame& frame, DSourceManager* manager)
 }
 
 // Every line command works on the model's source manager.
-int CmdFile(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, File>(frame); }
-int CmdEndFile(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, EndFile>(frame); }
-int CmdFunction(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, Function>(frame); }
-int CmdStaticFunction(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, StaticFunction>(frame); }
-int CmdEndFunction(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, EndFunction>(frame); }
-int CmdLine(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, Line>(frame); }
-int CmdScope(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, Scope>(frame); }
-int CmdClearLineInfo(CMainFrame& frame) { return OnModelTable<CurrentSourceManager, ClearLineInfo>(frame); }
+int CmdFile(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, File>(frame); }
+int CmdEndFile(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, EndFile>(frame); }
+int CmdFunction(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, Function>(frame); }
+int CmdStaticFunction(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, StaticFunction>(frame); }
+int CmdEndFunction(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, EndFunction>(frame); }
+int CmdLine(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, Line>(frame); }
+int CmdScope(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, Scope>(frame); }
+int CmdClearLineInfo(DCommandContext& frame) { return OnModelTable<CurrentSourceManager, ClearLineInfo>(frame); }

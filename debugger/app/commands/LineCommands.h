@@ -1,13 +1,13 @@
 #pragma once
 
-class CMainFrame;
+class DCommandContext;
 
 // Line information: FILE, ENDFILE, FUNCTION, STATICFUNCTION, ENDFUNCTION, LINE, SCOPE, CLEARLINEINFO.
-int CmdFile(CMainFrame& frame);
-int CmdEndFile(CMainFrame& frame);
-int CmdFunction(CMainFrame& frame);
-int CmdStaticFunction(CMainFrame& frame);
-int CmdEndFunction(CMainFrame& frame);
-int CmdLine(CMainFrame& frame);
-int CmdScope(CMainFrame& frame);
-int CmdClearLineInfo(CMainFrame& frame);
+int CmdFile(DCommandContext& frame);
+int CmdEndFile(DCommandContext& frame);
+int CmdFunction(DCommandContext& frame);
+int CmdStaticFunction(DCommandContext& frame);
+int CmdEndFunction(DCommandContext& frame);
+int CmdLine(DCommandContext& frame);
+int CmdScope(DCommandContext& frame);
+int CmdClearLineInfo(DCommandContext& frame);

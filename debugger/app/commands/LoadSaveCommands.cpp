@@ -6,8 +6,9 @@
 #include <climits>
 #include <filesystem>
 
-#include "debugger/app/frame/CDebrixApp.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
+#include "debugger/app/dialogs/DDialogMemory.h"
+#include "debugger/app/dialogs/DebuggerFileDialogs.h"
 #include "debugger/app/dialogs/DLoadFileDialogModel.h"
 #include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
 #include "debugger/app/panes/DSourceLines.h"
@@ -37,7 +38,7 @@ int CheckNoMoreText(DParser& parser)
 // After a load the source pane shows the new program at its execution address at once, not the
 // old program's lines until the next stop: whether or not the file named a start address. The
 // scope stays: a command file that loads inside its FILE ... ENDFILE goes on in that file.
-void ShowLoadedProgram(CMainFrame& frame)
+void ShowLoadedProgram(DCommandContext& frame)
 {
     if (!DModel::GoodModel())
         return;
@@ -63,12 +64,12 @@ void ShowLoadedProgram(CMainFrame& frame)
 // and the file is no longer taken as the program loaded last, so that playing it again starts
 // afresh. A file that gave none has nothing to be said of it. `givenBefore` is what had been given
 // (SymbolAndLineDefinitions) when the load began: what the failed load defined itself is no file's.
-int ReportLoadFailedInPlay(CMainFrame& frame, const std::string& name, int rc, uint64_t givenBefore)
+int ReportLoadFailedInPlay(DCommandContext& frame, const std::string& name, int rc, uint64_t givenBefore)
 {
     const GrCommandFileStack& files = frame.CommandFiles();
     if (rc == 0 || !files.Current())
         return rc;
-    frame.App().SetLastFileLoaded("", 0);
+    frame.ForgetLastFileLoaded();
     const GrCommandFileEntry* giver = nullptr;
     for (int level = files.Level(); level >= 0 && !giver; --level) {
         if (givenBefore > files.At(level)->StartMark())
@@ -85,14 +86,14 @@ int ReportLoadFailedInPlay(CMainFrame& frame, const std::string& name, int rc, u
 }
 
 // LOAD with a file name: the name as the command gave it goes to `name`.
-int LoadNamedFile(CMainFrame& frame, std::string& name)
+int LoadNamedFile(DCommandContext& frame, std::string& name)
 {
     DParser& parser = frame.CommandParser();
     FileHandle file;
     if (int rc = parser.OpenFile(file, "rb", name, frame); rc != 0)
         return rc;
     // Before the folder changes below, while a relative name still means what the user typed.
-    frame.App().FileDialogs().Spec("LoadSpec").SetPathName(name);
+    frame.FileDialogs().Spec("LoadSpec").SetPathName(name);
     bool binary = IsBinaryFileName(name);
     MappedAddress offset(MappedAddress::DumbPage(), 0);
     parser.EatWhite();
@@ -126,12 +127,12 @@ int LoadNamedFile(CMainFrame& frame, std::string& name)
 
 }  // namespace
 
-int CmdLoad(CMainFrame& frame)
+int CmdLoad(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
     if (parser.IsEmpty() && frame.Ui().CanRunDialog(DialogId::LoadFile)) {
-        DLoadFileDialogModel dialog(frame.App().FileDialogs().Spec("LoadSpec"), frame.DialogMemory().LoadOffsetText());
+        DLoadFileDialogModel dialog(frame.FileDialogs().Spec("LoadSpec"), frame.DialogMemory().LoadOffsetText());
         if (frame.Ui().RunDialog(dialog)) {
             frame.Ui().RepaintNow();
             frame.InterpretCommand(StrId::Load, dialog.Arguments().c_str());
@@ -140,7 +141,7 @@ int CmdLoad(CMainFrame& frame)
     }
     if (parser.IsEmpty()) {
         const FrameUi::FileDialogRequest request{"LoadSpec", GrLoadString(StrId::Load), FrameUi::FileDialogKind::Open,
-                                                 &frame.App().FileDialogs().Spec("LoadSpec")};
+                                                 &frame.FileDialogs().Spec("LoadSpec")};
         std::string path;
         if (frame.Ui().AskFileName(request, path)) {
             frame.Ui().RepaintNow();
@@ -150,7 +151,7 @@ int CmdLoad(CMainFrame& frame)
     }
     // A LOAD program, when one is configured, does the loading instead.
     const std::string arguments = parser.String();
-    if (int rc = frame.App().RunExtension(0, arguments, frame); rc != GrError::NoFileSpecified) {
+    if (int rc = frame.RunExtension(0, arguments); rc != GrError::NoFileSpecified) {
         if (rc == 0) {
             GrParser named(arguments.c_str());
             const std::string loaded = named.GetQuotedToken();
@@ -165,7 +166,7 @@ int CmdLoad(CMainFrame& frame)
     return ReportLoadFailedInPlay(frame, name.empty() ? arguments : name, rc, givenBefore);
 }
 
-int CmdSave(CMainFrame& frame)
+int CmdSave(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     parser.EatWhite();

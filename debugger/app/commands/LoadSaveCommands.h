@@ -1,8 +1,8 @@
 #pragma once
 
-class CMainFrame;
+class DCommandContext;
 
 // LOAD [file [offset] [B]]: a program file into target memory, with its symbols and lines.
-int CmdLoad(CMainFrame& frame);
+int CmdLoad(DCommandContext& frame);
 // SAVE file address size [B] [I]: a memory region as Motorola S-records, Intel hex or raw binary.
-int CmdSave(CMainFrame& frame);
+int CmdSave(DCommandContext& frame);

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DComm.h"
@@ -89,7 +89,7 @@ std::string FormatDumpLine(const uint8_t* bytes, int count)
     return line;
 }
 
-int CmdDump(CMainFrame& frame)
+int CmdDump(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     const bool hasArguments = !parser.IsEmpty();
@@ -140,7 +140,7 @@ int CmdDump(CMainFrame& frame)
     return 0;
 }
 
-int CmdCopy(CMainFrame& frame)
+int CmdCopy(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     if (parser.IsEmpty())
@@ -179,7 +179,7 @@ int CmdCopy(CMainFrame& frame)
         });
 }
 
-int CmdFill(CMainFrame& frame)
+int CmdFill(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     if (parser.IsEmpty())
@@ -211,7 +211,7 @@ int CmdFill(CMainFrame& frame)
         NothingMore);
 }
 
-int CmdChecksum(CMainFrame& frame)
+int CmdChecksum(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     if (parser.IsEmpty())

@@ -2,14 +2,14 @@
 #include <cstdint>
 #include <string>
 
-class CMainFrame;
+class DCommandContext;
 class MappedAddress;
 
 // Memory commands: DUMP (D), COPY, FILL, CHECKSUM (CHECK).
-int CmdDump(CMainFrame& frame);
-int CmdCopy(CMainFrame& frame);
-int CmdFill(CMainFrame& frame);
-int CmdChecksum(CMainFrame& frame);
+int CmdDump(DCommandContext& frame);
+int CmdCopy(DCommandContext& frame);
+int CmdFill(DCommandContext& frame);
+int CmdChecksum(DCommandContext& frame);
 
 // The 65 characters after the address of a DUMP line: 16 hex slots of three characters, a blank, and
 // the bytes as characters ('.' for the unprintable). `count` is 1 to 16; the rest stays blank.

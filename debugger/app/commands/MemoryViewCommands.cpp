@@ -3,7 +3,7 @@
 #include "debugger/app/commands/MemoryViewCommands.h"
 
 #include "debugger/app/dialogs/DDialogMemory.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/app/dialogs/DAddressDialogModel.h"
 #include "debugger/app/panes/DMemViewModel.h"
 #include "debugger/app/dialogs/DMemoryEditModel.h"
@@ -13,7 +13,7 @@
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 
-int CmdMem(CMainFrame& frame)
+int CmdMem(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
@@ -26,11 +26,11 @@ int CmdMem(CMainFrame& frame)
     MappedAddress address;
     if (int rc = parser.GetMappedAddress(&address); rc < 0)
         return rc;
-    frame.Document().MemoryView().SetAddress(address);
+    frame.MemoryView().SetAddress(address);
     return 0;
 }
 
-int CmdEdit(CMainFrame& frame)
+int CmdEdit(DCommandContext& frame)
 {
     if (!DModel::GoodModel())
         return GrError::CannotInitComms;

@@ -1,7 +1,7 @@
 #pragma once
 
-class CMainFrame;
+class DCommandContext;
 
 // The memory window's and memory edit's commands: MEM (M) and EDIT (E).
-int CmdMem(CMainFrame& frame);
-int CmdEdit(CMainFrame& frame);
+int CmdMem(DCommandContext& frame);
+int CmdEdit(DCommandContext& frame);

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
+#include "debugger/app/panes/DWatchView.h"
 #include "debugger/core/DParserLookup.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
@@ -14,14 +15,14 @@ namespace {
 
 constexpr unsigned kStateCount = 256;
 
-void RefreshRegisters(CMainFrame& frame)
+void RefreshRegisters(DCommandContext& frame)
 {
     frame.UpdateViews(ViewNotice::Registers());
 }
 
 }  // namespace
 
-int CmdRegister(CMainFrame& frame)
+int CmdRegister(DCommandContext& frame)
 {
     if (!DModel::GoodModel())
         return GrError::CannotInitComms;
@@ -41,11 +42,11 @@ int CmdRegister(CMainFrame& frame)
     const int rc = registers.PutRegVal(index, value, true);
     // Watches of register variables, and of memory behind a register such as an SFR, show it now.
     if (rc == 0)
-        frame.Document().Watches().RefreshValues();
+        frame.Watches().RefreshValues();
     return rc;
 }
 
-int CmdDefReg(CMainFrame& frame)
+int CmdDefReg(DCommandContext& frame)
 {
     if (!DModel::GoodModel())
         return GrError::CannotInitComms;
@@ -89,7 +90,7 @@ int CmdDefReg(CMainFrame& frame)
     return 0;
 }
 
-int CmdStateText(CMainFrame& frame)
+int CmdStateText(DCommandContext& frame)
 {
     if (!DModel::GoodModel())
         return GrError::CannotInitComms;

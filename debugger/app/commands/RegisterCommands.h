@@ -1,8 +1,8 @@
 #pragma once
 
-class CMainFrame;
+class DCommandContext;
 
 // Register commands: REGISTER (R, and the row REG), DEFREG, STATETEXT.
-int CmdRegister(CMainFrame& frame);
-int CmdDefReg(CMainFrame& frame);
-int CmdStateText(CMainFrame& frame);
+int CmdRegister(DCommandContext& frame);
+int CmdDefReg(DCommandContext& frame);
+int CmdStateText(DCommandContext& frame);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "debugger/app/commands/BuiltInCommands.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/app/dialogs/DCallAddressDialogModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/app/commands/RegisterCommands.h"
@@ -52,7 +52,7 @@ int ReadOptionalDecimal(DParser& parser, unsigned& value)
     return rc < 0 ? rc : 0;
 }
 
-int StartStep(CMainFrame& frame, int kind)
+int StartStep(DCommandContext& frame, int kind)
 {
     if (!InterfaceReady())
         return GrError::CannotInitComms;
@@ -76,7 +76,7 @@ int StartStep(CMainFrame& frame, int kind)
     return rc;
 }
 
-int CallCommand(CMainFrame& frame, bool far)
+int CallCommand(DCommandContext& frame, bool far)
 {
     if (!InterfaceReady())
         return GrError::CannotInitComms;
@@ -123,7 +123,7 @@ int CallCommand(CMainFrame& frame, bool far)
     return rc;
 }
 
-int LineCommand(CMainFrame& frame, int (DComm::*setLine)(bool))
+int LineCommand(DCommandContext& frame, int (DComm::*setLine)(bool))
 {
     if (!InterfaceReady())
         return GrError::CannotInitComms;
@@ -135,7 +135,7 @@ int LineCommand(CMainFrame& frame, int (DComm::*setLine)(bool))
 
 }  // namespace
 
-int CmdGo(CMainFrame& frame)
+int CmdGo(DCommandContext& frame)
 {
     if (!InterfaceReady())
         return GrError::CannotInitComms;
@@ -172,22 +172,22 @@ int CmdGo(CMainFrame& frame)
     return rc;
 }
 
-int CmdStep(CMainFrame& frame)
+int CmdStep(DCommandContext& frame)
 {
     return StartStep(frame, DStepCallback::kStepInto);
 }
 
-int CmdNext(CMainFrame& frame)
+int CmdNext(DCommandContext& frame)
 {
     return StartStep(frame, DStepCallback::kStepOver);
 }
 
-int CmdIstep(CMainFrame& frame)
+int CmdIstep(DCommandContext& frame)
 {
     return StartStep(frame, DStepCallback::kInstructionStep);
 }
 
-int CmdHalt(CMainFrame& frame)
+int CmdHalt(DCommandContext& frame)
 {
     if (!InterfaceReady())
         return 0;
@@ -216,7 +216,7 @@ int CmdHalt(CMainFrame& frame)
     return result != 0 ? result : rc;
 }
 
-int CmdReset(CMainFrame& frame)
+int CmdReset(DCommandContext& frame)
 {
     if (!InterfaceReady())
         return GrError::CannotInitComms;
@@ -257,17 +257,17 @@ int CmdReset(CMainFrame& frame)
     return 0;
 }
 
-int CmdCall(CMainFrame& frame)
+int CmdCall(DCommandContext& frame)
 {
     return CallCommand(frame, false);
 }
 
-int CmdFcall(CMainFrame& frame)
+int CmdFcall(DCommandContext& frame)
 {
     return CallCommand(frame, true);
 }
 
-int CmdWaitForStop(CMainFrame& frame)
+int CmdWaitForStop(DCommandContext& frame)
 {
     if (!InterfaceReady())
         return GrError::CannotInitComms;
@@ -306,7 +306,7 @@ int CmdWaitForStop(CMainFrame& frame)
     }
 }
 
-int CmdIn(CMainFrame& frame)
+int CmdIn(DCommandContext& frame)
 {
     if (!InterfaceReady())
         return GrError::CannotInitComms;
@@ -329,7 +329,7 @@ int CmdIn(CMainFrame& frame)
     return 0;
 }
 
-int CmdOut(CMainFrame& frame)
+int CmdOut(DCommandContext& frame)
 {
     if (!InterfaceReady())
         return GrError::CannotInitComms;
@@ -348,17 +348,17 @@ int CmdOut(CMainFrame& frame)
     return DModel::TargetComm().WritePort(port, static_cast<uint8_t>(value & 0xFF));
 }
 
-int CmdBrk(CMainFrame& frame)
+int CmdBrk(DCommandContext& frame)
 {
     return LineCommand(frame, &DComm::SetBreak);
 }
 
-int CmdDtr(CMainFrame& frame)
+int CmdDtr(DCommandContext& frame)
 {
     return LineCommand(frame, &DComm::SetDTR);
 }
 
-int CmdRts(CMainFrame& frame)
+int CmdRts(DCommandContext& frame)
 {
     return LineCommand(frame, &DComm::SetRTS);
 }

@@ -1,20 +1,20 @@
 #pragma once
 
-class CMainFrame;
+class DCommandContext;
 
 // Run control: GO, STEP, NEXT, ISTEP, HALT, RESET, CALL, FCALL, WAITFORSTOP, and the port and line
 // commands IN, OUT, BRK, DTR, RTS.
-int CmdGo(CMainFrame& frame);
-int CmdStep(CMainFrame& frame);
-int CmdNext(CMainFrame& frame);
-int CmdIstep(CMainFrame& frame);
-int CmdHalt(CMainFrame& frame);
-int CmdReset(CMainFrame& frame);
-int CmdCall(CMainFrame& frame);
-int CmdFcall(CMainFrame& frame);
-int CmdWaitForStop(CMainFrame& frame);
-int CmdIn(CMainFrame& frame);
-int CmdOut(CMainFrame& frame);
-int CmdBrk(CMainFrame& frame);
-int CmdDtr(CMainFrame& frame);
-int CmdRts(CMainFrame& frame);
+int CmdGo(DCommandContext& frame);
+int CmdStep(DCommandContext& frame);
+int CmdNext(DCommandContext& frame);
+int CmdIstep(DCommandContext& frame);
+int CmdHalt(DCommandContext& frame);
+int CmdReset(DCommandContext& frame);
+int CmdCall(DCommandContext& frame);
+int CmdFcall(DCommandContext& frame);
+int CmdWaitForStop(DCommandContext& frame);
+int CmdIn(DCommandContext& frame);
+int CmdOut(DCommandContext& frame);
+int CmdBrk(DCommandContext& frame);
+int CmdDtr(DCommandContext& frame);
+int CmdRts(DCommandContext& frame);

@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "debugger/app/frame/CDebrixApp.h"
 #include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DFindTextDialogModel.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
+#include "debugger/app/dialogs/DebuggerFileDialogs.h"
+#include "debugger/app/panes/DSourceViewModel.h"
 #include "debugger/app/panes/DSourceLines.h"
 #include "debugger/app/dialogs/DViewFileDialogModel.h"
 #include "debugger/app/commands/MemoryCommands.h"
@@ -75,7 +76,7 @@ void ReadText(std::FILE* file, GrTextLines& lines)
 
 }  // namespace
 
-int CmdMode(CMainFrame& frame)
+int CmdMode(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
@@ -92,7 +93,7 @@ int CmdMode(CMainFrame& frame)
     return line < 0 ? line : 0;
 }
 
-int CmdSource(CMainFrame& frame)
+int CmdSource(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
@@ -111,7 +112,7 @@ int CmdSource(CMainFrame& frame)
     return rc < 0 ? rc : 0;
 }
 
-int CmdUnasm(CMainFrame& frame)
+int CmdUnasm(DCommandContext& frame)
 {
     const int rc = CmdSource(frame);
     frame.SourceView().SetPreferredMode(DSourceLines::kMixed);
@@ -119,11 +120,11 @@ int CmdUnasm(CMainFrame& frame)
     return rc;
 }
 
-int CmdView(CMainFrame& frame)
+int CmdView(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
-    GrFileDialogSpec& spec = frame.App().FileDialogs().Spec("ViewSpec");
+    GrFileDialogSpec& spec = frame.FileDialogs().Spec("ViewSpec");
     if (parser.IsEmpty()) {
         DViewFileDialogModel dialog(spec);
         if (frame.Ui().RunDialog(dialog) && !dialog.path.empty())
@@ -153,7 +154,7 @@ int CmdView(CMainFrame& frame)
         return rc;
     spec.SetPathName(path);
     frame.Ui().AddRecentFile(path);
-    frame.Document().FileTextName() = NameAndExtension(path);
+    frame.FileTextName() = NameAndExtension(path);
     GrTextLines& lines = frame.FileText();
     lines.Clear();
     int rc = 0;
@@ -166,7 +167,7 @@ int CmdView(CMainFrame& frame)
     return rc;
 }
 
-int CmdFind(CMainFrame& frame)
+int CmdFind(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     std::string text = parser.String();

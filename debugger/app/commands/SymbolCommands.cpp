@@ -5,7 +5,7 @@
 #include "debugger/core/FrameUi.h"
 
 #include "debugger/app/dialogs/DWatchDialogModels.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/symbols/DTypeTable.h"
 #include "grlib/GrErrors.h"
@@ -15,7 +15,7 @@
 namespace {
 
 // DEFINE and its kin without arguments: the Symbols list.
-void RunSymbolsDialog(CMainFrame& frame)
+void RunSymbolsDialog(DCommandContext& frame)
 {
     DSymbolListModel symbols(frame, false);
     frame.Ui().RunDialog(symbols);
@@ -37,7 +37,7 @@ std::string ExpressionText(DParser& parser)
     return text;
 }
 
-void ShowLine(CMainFrame& frame, const std::string& text)
+void ShowLine(DCommandContext& frame, const std::string& text)
 {
     GrTextLines& data = frame.DataText();
     data.NewLine(-1);
@@ -47,7 +47,7 @@ void ShowLine(CMainFrame& frame, const std::string& text)
 
 enum class DefinitionScope { Global, Base, Current };
 
-int DefineSymbol(CMainFrame& frame, DefinitionScope scope)
+int DefineSymbol(DCommandContext& frame, DefinitionScope scope)
 {
     DSymbolTable* symbols = CurrentSymbolTable();
     if (symbols == nullptr)
@@ -115,22 +115,22 @@ int DefineSymbol(CMainFrame& frame, DefinitionScope scope)
 
 }  // namespace
 
-int CmdDefine(CMainFrame& frame)
+int CmdDefine(DCommandContext& frame)
 {
     return DefineSymbol(frame, DefinitionScope::Global);
 }
 
-int CmdDefBase(CMainFrame& frame)
+int CmdDefBase(DCommandContext& frame)
 {
     return DefineSymbol(frame, DefinitionScope::Base);
 }
 
-int CmdDefScoped(CMainFrame& frame)
+int CmdDefScoped(DCommandContext& frame)
 {
     return DefineSymbol(frame, DefinitionScope::Current);
 }
 
-int CmdValue(CMainFrame& frame)
+int CmdValue(DCommandContext& frame)
 {
     DParser& parser = frame.CommandParser();
     const std::string expression = ExpressionText(parser);
@@ -150,7 +150,7 @@ int CmdValue(CMainFrame& frame)
     return 0;
 }
 
-int CmdSymbol(CMainFrame& frame)
+int CmdSymbol(DCommandContext& frame)
 {
     DSymbolTable* symbols = CurrentSymbolTable();
     if (symbols == nullptr)
@@ -180,7 +180,7 @@ int CmdSymbol(CMainFrame& frame)
     return 0;
 }
 
-int CmdClearSymbols(CMainFrame& frame)
+int CmdClearSymbols(DCommandContext& frame)
 {
     DSymbolTable* symbols = CurrentSymbolTable();
     if (symbols == nullptr)
@@ -192,7 +192,7 @@ int CmdClearSymbols(CMainFrame& frame)
     return 0;
 }
 
-int CmdCase(CMainFrame& frame)
+int CmdCase(DCommandContext& frame)
 {
     DSymbolTable* symbols = CurrentSymbolTable();
     if (symbols == nullptr)
@@ -206,7 +206,7 @@ int CmdCase(CMainFrame& frame)
     return 0;
 }
 
-int CmdAutoGenerate(CMainFrame& frame)
+int CmdAutoGenerate(DCommandContext& frame)
 {
     DSymbolTable* symbols = CurrentSymbolTable();
     if (symbols == nullptr)

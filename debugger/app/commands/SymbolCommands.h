@@ -1,13 +1,13 @@
 #pragma once
 
-class CMainFrame;
+class DCommandContext;
 
 // Symbols: DEFINE, DEFBASE, DEFSCOPED, VALUE, SYMBOL, CLEARSYMBOLS, CASE, AUTOGENERATE.
-int CmdDefine(CMainFrame& frame);
-int CmdDefBase(CMainFrame& frame);
-int CmdDefScoped(CMainFrame& frame);
-int CmdValue(CMainFrame& frame);
-int CmdSymbol(CMainFrame& frame);
-int CmdClearSymbols(CMainFrame& frame);
-int CmdCase(CMainFrame& frame);
-int CmdAutoGenerate(CMainFrame& frame);
+int CmdDefine(DCommandContext& frame);
+int CmdDefBase(DCommandContext& frame);
+int CmdDefScoped(DCommandContext& frame);
+int CmdValue(DCommandContext& frame);
+int CmdSymbol(DCommandContext& frame);
+int CmdClearSymbols(DCommandContext& frame);
+int CmdCase(DCommandContext& frame);
+int CmdAutoGenerate(DCommandContext& frame);

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "debugger/app/commands/BuiltInCommands.h"
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
+#include "platform/Clock.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
@@ -16,7 +17,7 @@ constexpr int kWaitStepMs = 500;
 
 }  // namespace
 
-int CmdDelay(CMainFrame& frame)
+int CmdDelay(DCommandContext& frame)
 {
     int delayMs = 0;
     if (int rc = frame.CommandParser().GetInteger(&delayMs, 10); rc < 0)
@@ -28,7 +29,7 @@ int CmdDelay(CMainFrame& frame)
     return 0;
 }
 
-int CmdWait(CMainFrame& frame)
+int CmdWait(DCommandContext& frame)
 {
     int waitMs = 0;
     if (int rc = frame.CommandParser().GetInteger(&waitMs, 10); rc < 0)
@@ -47,7 +48,7 @@ int CmdWait(CMainFrame& frame)
     return 0;
 }
 
-int CmdTime(CMainFrame& frame)
+int CmdTime(DCommandContext& frame)
 {
     const uint64_t now = frame.Clock().TickMs();
     uint64_t& last = frame.LastTimeTick();

@@ -4,7 +4,7 @@
 #include "debugger/app/commands/TypeCommands.h"
 #include "debugger/app/commands/ModelTableCommand.h"
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/symbols/DTypeTable.h"
 #include "grlib/GrErrors.h"
 
@@ -34,7 +34,7 @@ int Result(int rc)
 
 }  // namespace
 
-static int DefType(CMainFrame& frame, DTypeTable* types)
+static int DefType(DCommandContext& frame, DTypeTable* types)
 {
     DParser& parser = frame.CommandParser();
     if (NoMoreArguments(parser)) {
@@ -54,7 +54,7 @@ static int DefType(CMainFrame& frame, DTypeTable* types)
     return Result(types->AddNamed(name, static_cast<int>(offset), type));
 }
 
-static int Struct(CMainFrame& frame, DTypeTable* types)
+static int Struct(DCommandContext& frame, DTypeTable* types)
 {
     DParser& parser = frame.CommandParser();
     unsigned offset = 0;
@@ -63,7 +63,7 @@ static int Struct(CMainFrame& frame, DTypeTable* types)
     return Result(types->BeginStruct(OptionalName(parser), static_cast<int>(offset), 0));
 }
 
-static int EndStruct(CMainFrame& frame, DTypeTable* types)
+static int EndStruct(DCommandContext& frame, DTypeTable* types)
 {
     DParser& parser = frame.CommandParser();
     unsigned size = 0;
@@ -72,7 +72,7 @@ static int EndStruct(CMainFrame& frame, DTypeTable* types)
     return Result(types->EndStruct(OptionalName(parser), static_cast<int>(size)));
 }
 
-static int Enum(CMainFrame& frame, DTypeTable* types)
+static int Enum(DCommandContext& frame, DTypeTable* types)
 {
     DParser& parser = frame.CommandParser();
     unsigned offset = 0;
@@ -91,7 +91,7 @@ static int Enum(CMainFrame& frame, DTypeTable* types)
     return Result(types->BeginEnum(name, static_cast<int>(offset), base));
 }
 
-static int EnumVal(CMainFrame& frame, DTypeTable* types)
+static int EnumVal(DCommandContext& frame, DTypeTable* types)
 {
     DParser& parser = frame.CommandParser();
     int value = 0;
@@ -103,15 +103,15 @@ static int EnumVal(CMainFrame& frame, DTypeTable* types)
     return Result(types->AddEnumValue(name, value));
 }
 
-static int EndEnum(CMainFrame& frame, DTypeTable* types)
+static int EndEnum(DCommandContext& frame, DTypeTable* types)
 {
     return Result(types->EndEnum(OptionalName(frame.CommandParser())));
 }
 
 // Every type command works on the model's type table.
-int CmdDefType(CMainFrame& frame) { return OnModelTable<CurrentTypeTable, DefType>(frame); }
-int CmdStruct(CMainFrame& frame) { return OnModelTable<CurrentTypeTable, Struct>(frame); }
-int CmdEndStruct(CMainFrame& frame) { return OnModelTable<CurrentTypeTable, EndStruct>(frame); }
-int CmdEnum(CMainFrame& frame) { return OnModelTable<CurrentTypeTable, Enum>(frame); }
-int CmdEnumVal(CMainFrame& frame) { return OnModelTable<CurrentTypeTable, EnumVal>(frame); }
-int CmdEndEnum(CMainFrame& frame) { return OnModelTable<CurrentTypeTable, EndEnum>(frame); }
+int CmdDefType(DCommandContext& frame) { return OnModelTable<CurrentTypeTable, DefType>(frame); }
+int CmdStruct(DCommandContext& frame) { return OnModelTable<CurrentTypeTable, Struct>(frame); }
+int CmdEndStruct(DCommandContext& frame) { return OnModelTable<CurrentTypeTable, EndStruct>(frame); }
+int CmdEnum(DCommandContext& frame) { return OnModelTable<CurrentTypeTable, Enum>(frame); }
+int CmdEnumVal(DCommandContext& frame) { return OnModelTable<CurrentTypeTable, EnumVal>(frame); }
+int CmdEndEnum(DCommandContext& frame) { return OnModelTable<CurrentTypeTable, EndEnum>(frame); }

@@ -1,11 +1,11 @@
 #pragma once
 
-class CMainFrame;
+class DCommandContext;
 
 // Type definitions: DEFTYPE, STRUCT, ENDSTRUCT, ENUM, ENUMVAL, ENDENUM.
-int CmdDefType(CMainFrame& frame);
-int CmdStruct(CMainFrame& frame);
-int CmdEndStruct(CMainFrame& frame);
-int CmdEnum(CMainFrame& frame);
-int CmdEnumVal(CMainFrame& frame);
-int CmdEndEnum(CMainFrame& frame);
+int CmdDefType(DCommandContext& frame);
+int CmdStruct(DCommandContext& frame);
+int CmdEndStruct(DCommandContext& frame);
+int CmdEnum(DCommandContext& frame);
+int CmdEnumVal(DCommandContext& frame);
+int CmdEndEnum(DCommandContext& frame);

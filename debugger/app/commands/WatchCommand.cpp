@@ -1,15 +1,15 @@
 #include "debugger/app/commands/WatchCommand.h"
 
-#include "debugger/app/frame/CMainFrame.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/app/panes/DWatchView.h"
 #include "debugger/core/DParser.h"
 #include "grlib/GrErrors.h"
 
 // WATCH: refresh (no argument), delete all ("-" alone), or add a watch, in the document's watch
 // model, with a window or without one.
-int CmdWatch(CMainFrame& frame)
+int CmdWatch(DCommandContext& frame)
 {
-    DWatchView* pane = &frame.Document().Watches();
+    DWatchView* pane = &frame.Watches();
     DParser& parser = frame.CommandParser();
     parser.EatWhite();
     if (parser.IsEmpty()) {

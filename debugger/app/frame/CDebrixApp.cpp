@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "debugger/app/commands/BuiltInCommands.h"
 #include "debugger/app/dialogs/DAboutText.h"
 #include "debugger/app/frame/DOpenFileRoute.h"
 
@@ -20,6 +21,11 @@ CDebrixApp::CDebrixApp() : m_startupFolder(platform::CurrentFolder()), m_program
 CDebrixApp::~CDebrixApp()
 {
     Shutdown();
+}
+
+void CDebrixApp::RegisterCommands(GrCommandTable& table)
+{
+    table.Add(BuiltInCommandRows());
 }
 
 int CDebrixApp::AddTargetCommands(GrCommandTable&)

@@ -27,6 +27,8 @@ public:
     CDebrixApp(const CDebrixApp&) = delete;
     CDebrixApp& operator=(const CDebrixApp&) = delete;
 
+    // The built-in commands: every frame built on this application has them in its table first.
+    void RegisterCommands(GrCommandTable& table);
     // The front end's own commands, appended after the built-in rows (which win on equal names).
     // The result is not examined.
     virtual int AddTargetCommands(GrCommandTable& table);

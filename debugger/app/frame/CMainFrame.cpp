@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "debugger/app/frame/CDebrixApp.h"
-#include "debugger/app/commands/BuiltInCommands.h"
 #include "debugger/app/dialogs/DWatchDialogModels.h"
 #include "debugger/app/panes/DWatchView.h"
 #include "debugger/core/DParserLookup.h"
@@ -35,7 +34,7 @@ bool IsAbsolutePath(const std::string& name)
 CMainFrame::CMainFrame(FrameUi& ui, CDebrixApp& app, platform::Clock& clock)
     : m_ui(ui), m_app(app), m_clock(clock), m_document(*this, ui), m_commandFiles(kCommandFileDepth)
 {
-    m_commandTable.Add(BuiltInCommandRows());
+    m_app.RegisterCommands(m_commandTable);
     CLongOperation::SetUi(&m_ui);
     m_document.SourceText().SetFrame(this);
     // A target model built before the frame: the register row shows its registers from the start.
@@ -366,6 +365,31 @@ bool CMainFrame::ExecuteUntilMain()
 DDialogMemory& CMainFrame::DialogMemory()
 {
     return m_app.DialogMemory();
+}
+
+DebuggerFileDialogs& CMainFrame::FileDialogs()
+{
+    return m_app.FileDialogs();
+}
+
+std::string CMainFrame::BoilerPlate()
+{
+    return m_app.BoilerPlate();
+}
+
+int CMainFrame::OpenFile(const std::string& path)
+{
+    return m_app.OpenFile(*this, path);
+}
+
+int CMainFrame::RunExtension(int which, const std::string& arguments)
+{
+    return m_app.RunExtension(which, arguments, *this);
+}
+
+void CMainFrame::ForgetLastFileLoaded()
+{
+    m_app.SetLastFileLoaded("", 0);
 }
 
 bool CMainFrame::AutoWatchLocals()

@@ -6,7 +6,7 @@
 
 #include "debugger/core/DParser.h"
 #include "debugger/app/frame/CDebrixDoc.h"
-#include "debugger/app/dialogs/DDialogContext.h"
+#include "debugger/app/commands/DCommandContext.h"
 #include "debugger/core/DialogModel.h"
 #include "debugger/core/MappedAddress.h"
 #include "grlib/GrCommand.h"
@@ -18,8 +18,9 @@ class DDialogMemory;
 class FrameUi;
 
 // The dispatch side of the debugger's main frame: interprets command lines from every source,
-// shows errors, plays, records and captures. It uses windows only through FrameUi.
-class CMainFrame : public DDialogContext {
+// shows errors, plays, records and captures. It uses windows only through FrameUi. The commands run
+// on it through DCommandContext; the application registers them in its table.
+class CMainFrame : public DCommandContext {
 public:
     // Nesting limit of command files.
     static constexpr int kCommandFileDepth = 4;
@@ -41,19 +42,19 @@ public:
     void ErrorBox(int code, const char* command) override;
     // Plays the file named by the first (quoted) token; the rest are its parameters. 0 once the file
     // was opened, whatever its lines did; -10 (name in MessageArgument), -20 or -9 otherwise.
-    int Play(const char* text, bool quiet);
+    int Play(const char* text, bool quiet) override;
     // Plays file `name` (searched as PLAY searches) with `parameters` as %1%..%9%, each one whole.
     int PlayFile(const std::string& name, const std::vector<std::string>& parameters, bool quiet);
     std::string BesidePlayingFile(const std::string& name) override;
 
     bool Record(const std::string& line) override;
-    bool IsRecording() const { return m_recordFile != nullptr; }
-    int OpenRecord(DParser& parser);
-    void CloseRecord();
+    bool IsRecording() const override { return m_recordFile != nullptr; }
+    int OpenRecord(DParser& parser) override;
+    void CloseRecord() override;
     bool Capture(const std::string& text) override;
     bool IsCapturing() const override { return m_captureFile != nullptr; }
-    int OpenCapture(DParser& parser);
-    void CloseCapture();
+    int OpenCapture(DParser& parser) override;
+    void CloseCapture() override;
 
     // Clears breakpoints, watches, symbols and line information when `path` (empty: the current
     // command file) is not the program file loaded last, or has changed since.
@@ -65,10 +66,10 @@ public:
     std::string& MessageArgument() override { return m_messageArgument; }
     std::string& ErrorContext() override { return m_errorContext; }
     GrCommandTable& CommandTable() { return m_commandTable; }
-    GrCommandFileStack& CommandFiles() { return m_commandFiles; }
+    GrCommandFileStack& CommandFiles() override { return m_commandFiles; }
     // Pause after each command-file line, in ms.
     uint32_t Delay() const { return m_delayMs; }
-    void SetDelay(uint32_t delayMs) { m_delayMs = delayMs; }
+    void SetDelay(uint32_t delayMs) override { m_delayMs = delayMs; }
 
     GrTextLines& DataText() override { return m_document.DataText(); }
     GrTextLines& OutputText() override { return m_document.OutputText(); }
@@ -80,7 +81,9 @@ public:
     bool AutoWatchLocals() override;
     void RunModifyWatchDialog(DWatchView& watches, DWatchItem& item) override;
     // The View pane's text: a file shown by VIEW.
-    GrTextLines& FileText() { return m_document.FileText(); }
+    GrTextLines& FileText() override { return m_document.FileText(); }
+    std::string& FileTextName() override { return m_document.FileTextName(); }
+    DMemViewModel& MemoryView() override { return m_document.MemoryView(); }
     void UpdateViews(const ViewNotice& notice) override;
     // After a stop: the file and function holding the execution address become the scope, and the
     // source pane shows that address. 0, or the source store's error (the pane is then unchanged).
@@ -93,23 +96,29 @@ public:
     FrameUi& Ui() override { return m_ui; }
     // The application: its options, folders and file-dialog memories.
     CDebrixApp& App() { return m_app; }
+    // What the commands ask of the application.
+    DebuggerFileDialogs& FileDialogs() override;
+    std::string BoilerPlate() override;
+    int OpenFile(const std::string& path) override;
+    int RunExtension(int which, const std::string& arguments) override;
+    void ForgetLastFileLoaded() override;
     // What the dialogs remember for the run (the application's).
     DDialogMemory& DialogMemory() override;
     platform::Clock& Clock() override { return m_clock; }
 
     // Where the next ASSEMBLE instruction goes.
-    MappedAddress& AssembleAddress() { return m_assembleAddress; }
+    MappedAddress& AssembleAddress() override { return m_assembleAddress; }
     // Tick of the previous TIME, 0 before the first.
-    uint64_t& LastTimeTick() { return m_lastTimeTick; }
+    uint64_t& LastTimeTick() override { return m_lastTimeTick; }
     // Where DUMP without arguments goes on, and how many bytes it shows.
-    MappedAddress& DumpAddress() { return m_dumpAddress; }
-    uint32_t& DumpLength() { return m_dumpLength; }
+    MappedAddress& DumpAddress() override { return m_dumpAddress; }
+    uint32_t& DumpLength() override { return m_dumpLength; }
 
     // Play requests that arrived from the user while files were playing, run when they end.
     size_t QueuedPlayCount() const { return m_queuedPlays.size(); }
     // True when a play request now must wait (see UserCommand).
-    bool MustQueuePlay() const;
-    void QueuePlay(const std::string& line);
+    bool MustQueuePlay() const override;
+    void QueuePlay(const std::string& line) override;
 
 private:
     int Dispatch(const std::string& line);

@@ -404,7 +404,7 @@ TEST_F(DispatchTest, PlayRequestedByTheUserWhileFilesPlayWaitsForTheirEnd)
 // A handler that reads a number, runs a nested command line, then reads its second number.
 int g_first = 0;
 int g_second = 0;
-int CmdNestedReader(CMainFrame& frame)
+int CmdNestedReader(DCommandContext& frame)
 {
     unsigned value = 0;
     if (int rc = frame.CommandParser().GetUINT(&value, 10); rc < 0)
@@ -429,7 +429,7 @@ TEST_F(DispatchTest, NestedCommandLeavesTheCallersParserWhereItWas)
 
 // Records the clearing commands that a changed program file issues.
 std::vector<std::string> g_issued;
-int CmdRecordIssued(CMainFrame& frame)
+int CmdRecordIssued(DCommandContext& frame)
 {
     g_issued.push_back(frame.CommandParser().String());
     return 0;

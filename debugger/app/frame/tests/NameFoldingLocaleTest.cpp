@@ -43,7 +43,7 @@ private:
     fs::path m_folder;
 };
 
-int NoHandler(CMainFrame&)
+int NoHandler(DCommandContext&)
 {
     return 0;
 }
