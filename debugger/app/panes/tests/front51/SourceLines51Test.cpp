@@ -1,6 +1,8 @@
 // The source pane's line store over the 8051 front end's disassembler: mixed source and 8051 code.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,6 +29,7 @@ protected:
     std::unique_ptr<DFakeComm> comm;
     std::unique_ptr<CLibraryApp> services;
     std::unique_ptr<CMainFrame> frame;
+    std::filesystem::path folder;
     std::filesystem::path source;
 
     void SetUp() override
@@ -39,7 +42,10 @@ protected:
         services = std::make_unique<CLibraryApp>();
         frame = std::make_unique<CMainFrame>(ui, *services, platform::TheSystemClock());
         ASSERT_EQ(app.AddTargetCommands(frame->CommandTable()), 0);
-        source = std::filesystem::temp_directory_path() / "debrix-source51-blink.c";
+        // A folder of this process's own: the tests of this fixture run side by side as processes.
+        folder = std::filesystem::temp_directory_path() / ("debrix-source51-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        source = folder / "debrix-source51-blink.c";
         std::ofstream(source, std::ios::binary) << "void main(void)\n{\n\tP1 = 0x55;\n\tfor (;;)\n\t\t;\n}\n";
     }
     void TearDown() override
@@ -48,7 +54,7 @@ protected:
         DModel::Kill();
         comm.reset();
         GrProfileStore::SetCurrent(nullptr);
-        std::filesystem::remove(source);
+        std::filesystem::remove_all(folder);
     }
     int Run(const std::string& line) { return frame->InterpretCommand(line.c_str()); }
 };
@@ -92,7 +98,7 @@ TEST_F(SourceLines51, ConvertedDebugFilePlaysIntoTheSourceManager)
 {
     std::ifstream in(std::string(DEBRIX_SOURCE_DIR) + "/cdbconv/tests/data/oldformat.expected.dbr");
     ASSERT_TRUE(in) << "converter test data missing";
-    const std::filesystem::path played = std::filesystem::temp_directory_path() / "debrix-source51-played.dbr";
+    const std::filesystem::path played = folder / "debrix-source51-played.dbr";
     {
         std::ofstream out(played);
         for (std::string line; std::getline(in, line) && line.rfind("LOAD ", 0) != 0;)
