@@ -17,6 +17,9 @@ constexpr const char* kInTest = "in a [[ ]] that compares numbers or tests -v, w
 constexpr const char* kInVariableName =
     "where bash takes it as a variable's name (read, unset, printf -v, declare, test -v and their kin) and "
     "evaluates a subscript in it as arithmetic, running any $( ) a value holds";
+constexpr const char* kInDeclaration =
+    "in the arguments of declare, typeset, local or readonly (or of export -a), which bash reads as an array's "
+    "assignment when the variable is an array, running any $( ) a value holds";
 constexpr const char* kInEval = "in the arguments of eval, which the shell reads as commands";
 constexpr const char* kInShellScript = "in the script of a shell's -c, which that shell reads as commands (pass the "
                                        "value as a parameter after the script: sh -c '... \"$1\"' sh %Title)";
@@ -87,6 +90,7 @@ struct Command {
     std::string testMacro;    // the first macro in it
     // declare and its kin: an option that makes the values numbers or names
     bool declaresNames = false;
+    bool declaresArrays = false;
     // printf: "-v" came first, the next word is a name
     bool printfName = false;
 };
@@ -466,6 +470,8 @@ private:
                 return Refuse(macro, kInVariableName);
             if (cmd.nameRead && cmd.kind == CommandKind::Printf && cmd.printfName && cmd.arguments == 1)
                 return Refuse(macro, kInVariableName);
+            if (cmd.nameRead && cmd.kind == CommandKind::Declare && cmd.declaresArrays)
+                return Refuse(macro, kInDeclaration);
             if (cmd.nameRead && cmd.kind == CommandKind::Declare &&
                 (cmd.declaresNames || PlaceInAssignment(f.word) != AssignmentPlace::Value))
                 return Refuse(macro, kInVariableName);
@@ -856,6 +862,8 @@ private:
         case CommandKind::Declare:
             if (literal.starts_with('-') && literal.find_first_of("inA") != std::string::npos)
                 cmd.declaresNames = true;
+            if (literal.starts_with('-') && literal.find('a') != std::string::npos)
+                cmd.declaresArrays = true;
             break;
         case CommandKind::Printf:
             cmd.printfName = cmd.arguments == 1 && literal == "-v";
@@ -957,8 +965,12 @@ private:
             cmd.kind = CommandKind::Bracket;
         else if (IsOneOf(name, {"read", "unset", "getopts", "mapfile", "readarray", "wait"}))
             cmd.kind = CommandKind::Names;
-        else if (IsOneOf(name, {"declare", "typeset", "local", "export", "readonly"}))
+        else if (IsOneOf(name, {"declare", "typeset", "local", "export", "readonly"})) {
             cmd.kind = CommandKind::Declare;
+            // A value for a variable that is an array, made earlier in the line or not, is read as
+            // the array's assignment by all but export (which does so only with -a).
+            cmd.declaresArrays = name != "export";
+        }
         else if (name == "printf")
             cmd.kind = CommandKind::Printf;
         if (cmd.kind == CommandKind::Shell || name == "." || name == "source")
