@@ -52,7 +52,7 @@ int main(int argc, char** argv)
                                                 "open them from its File menu.")
                                      .arg(requests.size());
             std::fprintf(stderr, "Quorbel: %s\n", text.toLocal8Bit().constData());
-            CurrentPrompts()->ShowMessage(PathFromQt(text), "", WorkbenchUi::Icon::Error);
+            CurrentPrompts()->ShowMessage(TextFromQt(text), "", WorkbenchUi::Icon::Error);
             return 1;
         }
         case QuorbelInstance::Start::Run:

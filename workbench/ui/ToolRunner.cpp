@@ -153,7 +153,9 @@ void ToolRunner::Run()
         platform::ResetSignalsForProgram();
         platform::BecomeProcessGroupLeader();
         ::execve(argv[0], argv, envp);
-        // Not run: QProcess's own start of the same program reports why.
+        // The shell could not start with the values: never let QProcess's own start run the line
+        // without them. The tool ends with the shell's status for a program that cannot run.
+        ::_exit(127);
     });
     if (!m_launch.workingDirectory.empty())
         m_process.setWorkingDirectory(PathToQt(m_launch.workingDirectory));

@@ -1,5 +1,7 @@
 #include "debugger/app/ui/dialogs/DialogLayout.h"
 
+#include "grlib/ui/GrCloseButton.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -62,10 +64,7 @@ void AlignFieldColumns(const QList<QFormLayout*>& forms)
 
 void LookAsClose(QPushButton* button)
 {
-    button->setText(QStringLiteral("&Close"));
-    QStyle* style = button->style();
-    if (style->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, button))
-        button->setIcon(style->standardIcon(QStyle::SP_DialogCloseButton, nullptr, button));
+    GrLookAsClose(button);
 }
 
 }  // namespace dialog_layout
