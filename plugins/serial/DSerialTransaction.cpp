@@ -300,7 +300,8 @@ int DSerialTransaction::AwaitQuietLine(const DSerialPacket* taken, int mayStayOw
         default:
             break;
         }
-        if (message.atMs >= limit)
+        // The message that makes the line quiet may come at the bound: the line is then quiet.
+        if (message.atMs >= limit && !(quiet && (onlyQuiet || m_repliesOwed <= mayStayOwed)))
             break;
         if (waiter != nullptr) {
             const uint64_t now = m_receiver.NowMs();
