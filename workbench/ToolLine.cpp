@@ -8,44 +8,85 @@
 namespace {
 
 // Where a macro is refused, in the words of a refusal: the macro's name, " stands ", and one of these.
+// Each says what to write instead at that place; "@M" stands for the macro refused.
 constexpr const char* kInArithmetic =
-    "in arithmetic ($(( )), $[ ], (( )) or let), which the shell evaluates, running any $( ) a value holds";
-constexpr const char* kInSubscript =
-    "in an array subscript, which bash evaluates as arithmetic, running any $( ) a value holds";
+    "in arithmetic ($(( )), $[ ], (( )) or let), which the shell evaluates, running any $( ) a value holds (compare "
+    "the value as text instead: [ @M = 5 ], or [ @M -eq 5 ], whose test reads digits only)";
+constexpr const char* kInSubscript = "in an array subscript, which bash evaluates as arithmetic, running any $( ) a "
+                                     "value holds (give the value to a plain variable: X=@M)";
 constexpr const char* kInTest = "in a [[ ]] that compares numbers or tests -v, whose operands bash evaluates as "
-                                "arithmetic, running any $( ) a value holds";
+                                "arithmetic, running any $( ) a value holds (write [ @M -eq 5 ] or [ @M = 5 ])";
 constexpr const char* kInVariableName =
     "where bash takes it as a variable's name (read, unset, printf -v, declare, test -v and their kin) and "
-    "evaluates a subscript in it as arithmetic, running any $( ) a value holds";
+    "evaluates a subscript in it as arithmetic, running any $( ) a value holds (name the variable in the line and "
+    "give it the value: X=@M)";
 constexpr const char* kInDeclaration =
     "in the arguments of declare, typeset, local or readonly (or of export -a), which bash reads as an array's "
-    "assignment when the variable is an array, running any $( ) a value holds";
-constexpr const char* kInEval = "in the arguments of eval, which the shell reads as commands";
+    "assignment when the variable is an array, running any $( ) a value holds (assign in a word of its own, then "
+    "declare: X=@M; readonly X)";
+constexpr const char* kInEval = "in the arguments of eval, which the shell reads as commands (pass the value as a "
+                                "parameter: set -- @M; eval 'printf %s \"$1\"')";
+constexpr const char* kInTrap = "in the arguments of trap, whose action the shell reads as commands when the signal "
+                                "comes (give the value to a variable and refer to it in single quotes: X=@M; "
+                                "trap 'rm -f -- \"$X\"' EXIT)";
+constexpr const char* kInCompletion = "in the arguments of compgen or complete, whose word lists bash expands again "
+                                      "and whose -C and -F run commands (compare the value in a case instead)";
+constexpr const char* kInExpandedCommand =
+    "in the arguments of a command named by an expansion ($X, \"$SHELL\", ${...}, $( )), which could be eval or a "
+    "shell that reads it as commands (name the command in the line: sh -c '... \"$1\"' sh @M)";
 constexpr const char* kInShellScript = "in the script of a shell's -c, which that shell reads as commands (pass the "
-                                       "value as a parameter after the script: sh -c '... \"$1\"' sh %Title)";
+                                       "value as a parameter after the script: sh -c '... \"$1\"' sh @M)";
 constexpr const char* kInShellOptions =
-    "among the options of a shell it starts, where a value could make that shell read a word as commands";
-constexpr const char* kInShellInput = "in a here-document that a shell reads as commands";
-constexpr const char* kInCommandName = "where the command to run is named, so that a value would choose what runs";
-constexpr const char* kAfterDollar = "right after a $, where it would become a parameter's name";
-constexpr const char* kAfterDollarName = "right after $NAME, where it would run into that name";
-constexpr const char* kInParameterName = "in the name of a ${...} expansion";
+    "among the options of a shell that the line starts, where a value such as -c would make that shell read a word "
+    "as commands (end the options first: sh -- @M, or start the word with a path: sh ./@M)";
+constexpr const char* kInShellInput = "in a here-document that a shell reads as commands (pass the value as a "
+                                      "parameter after a script: sh -c '... \"$1\"' sh @M)";
+constexpr const char* kInPipeToShell =
+    "in a line that pipes text into a shell (or into xargs starting one), which reads it as commands (pass the value "
+    "as a parameter: sh -c '... \"$1\"' sh @M)";
+constexpr const char* kInFileRunByShell =
+    "in a line that writes a file which it then runs, so that a shell reads the value as commands (write the script "
+    "without the value and pass the value as a parameter: sh s.sh @M, with \"$1\" in the script)";
+constexpr const char* kInCodeVariable =
+    "in a variable that a shell reads as commands (BASH_ENV, ENV, PS0 to PS4, PROMPT_COMMAND) (give the value to a "
+    "variable of another name: X=@M)";
+constexpr const char* kInIntegerVariable =
+    "in a value for a variable that bash evaluates as arithmetic (one made an integer or a name reference by declare "
+    "-i or -n on the line, or bash's RANDOM, SRANDOM, SECONDS, LINENO, OPTIND, HISTCMD), running any $( ) a value "
+    "holds (give the value to a variable without those attributes: X=@M)";
+constexpr const char* kInCommandName =
+    "where the command to run is named, so that a value would choose what runs (name the program in the line, or "
+    "in a folder: %AppDir/bin/tool or %ProjDir/build.sh)";
+constexpr const char* kAfterDollar =
+    "right after a $, where it would become a parameter's name (quote the $ apart: '$'@M)";
+constexpr const char* kAfterDollarName =
+    "right after $NAME, where it would run into that name (write the name in braces: ${NAME}@M)";
+constexpr const char* kInParameterName =
+    "in the name of a ${...} expansion (the value is no parameter's name: write @M itself)";
 constexpr const char* kInParameterForm =
     "in a ${...} expansion of a form other than ${name-word}, ${name=word}, ${name?word}, ${name+word} (with or "
-    "without :), ${name#word} and ${name%word}";
-constexpr const char* kInAnsiQuotes = "in $'...' quotes, which shells read differently";
-constexpr const char* kInDelimiter = "in the word that ends a here-document, which is never expanded";
-constexpr const char* kInQuotedHereDoc = "in a here-document whose end word is quoted, in which nothing is expanded";
-constexpr const char* kAfterHereDocExpansion = "in a here-document after a $( ), ${ } or backquote in it";
+    "without :), ${name#word} and ${name%word} (give the value to a variable first: X=@M, then expand ${X})";
+constexpr const char* kInAnsiQuotes =
+    "in $'...' quotes, which shells read differently (write it in '...' or \"...\" quotes, or none)";
+constexpr const char* kInDelimiter =
+    "in the word that ends a here-document, which is never expanded (end it with a fixed word: <<EOF)";
+constexpr const char* kInQuotedHereDoc = "in a here-document whose end word is quoted, in which nothing is expanded "
+                                         "(leave the end word unquoted: <<EOF)";
+constexpr const char* kAfterHereDocExpansion = "in a here-document after a $( ), ${ } or backquote in it (give the "
+                                               "value to a variable first, X=@M, and write $X there)";
 constexpr const char* kInEscapedBackquotes =
-    "in backquotes whose text holds a backslash that the shell takes out before it reads them";
-constexpr const char* kInQuotedBackquotes = "in backquotes inside a ${...} expansion in double quotes";
+    "in backquotes whose text holds a backslash that the shell takes out before it reads them (write $( ) in place "
+    "of the backquotes)";
+constexpr const char* kInQuotedBackquotes =
+    "in backquotes inside a ${...} expansion in double quotes (write $( ) in place of the backquotes)";
 constexpr const char* kInContinuedLine =
-    "in a line with a backslash before a line end, which joins the line's text into forms read differently";
+    "in a line with a backslash before a line end, which joins the line's text into forms read differently (write "
+    "the line without that backslash)";
 constexpr const char* kInMultiByteText =
     "in a line whose text has a byte of a multi-byte character before \\, `, |, {, }, [ or ], which some locales "
-    "read as one character";
-constexpr const char* kUnfollowable = "in a line whose reading this program cannot follow";
+    "read as one character (put a blank between such a character and the sign)";
+constexpr const char* kUnfollowable = "in a line whose reading this program cannot follow (write the line in the "
+                                      "plainer forms the help page shows)";
 
 // The kinds of place the shell can be in while it reads the line.
 enum class Kind {
@@ -62,14 +103,86 @@ enum class Kind {
 enum class Opener { Line, Substitution, Subshell, Backquote };  // what opened a Code frame
 enum class CasePhase { Subject, In, Pattern, Body };
 enum class ParameterPhase { Name, Colon, Word, Unknown };
-enum class CommandKind { Plain, Eval, Let, Shell, Test, Bracket, Names, Declare, Printf };
+enum class CommandKind { Plain, Eval, Let, Shell, Test, Bracket, Names, Declare, Printf, For };
 
 // In a word's plain text: a quoted, escaped or expanded character, so that the word is never a
 // reserved word or an assignment.
 constexpr char kQuotedPart = '\x01';
-// In a word's text after quote removal: a character that an expansion gives, and one that a value gives.
+// In a word's text after quote removal: a character that an expansion gives, and one that a value
+// gives. The values differ in what their first character can be: %Title and %Ext anything; %Path,
+// %ProjDir and %MainFile a "/" or nothing (%Path empty only when %Title and %Ext are empty too,
+// all three coming from one document's name); %AppDir always a "/".
 constexpr char kExpansionPart = '\x02';
 constexpr char kValuePart = '\x03';
+constexpr char kPathPart = '\x04';
+constexpr char kFolderPart = '\x05';
+constexpr char kAppDirPart = '\x06';
+
+bool IsValueMark(char c)
+{
+    return c >= kValuePart && c <= kAppDirPart;
+}
+
+char ValueMark(std::string_view macro)
+{
+    if (macro == "%AppDir")
+        return kAppDirPart;
+    if (macro == "%ProjDir" || macro == "%MainFile")
+        return kFolderPart;
+    if (macro == "%Path")
+        return kPathPart;
+    return kValuePart;
+}
+
+// How a word can start, over every way the values in it may be empty: with a character that makes
+// no option ("safe"), with "-" or "+" ("option"), with what an expansion or a name's value gives
+// ("unknown"), or not at all, the word vanishing ("vanish"). More than one may hold.
+struct WordStart {
+    bool safe = false;
+    bool option = false;
+    bool unknown = false;
+    bool vanish = false;
+};
+
+void ScanWordStart(std::string_view literal, std::size_t at, bool documentEmpty, bool quoted, WordStart& start)
+{
+    for (; at < literal.size(); ++at) {
+        const char c = literal[at];
+        if (c == kValuePart && documentEmpty)
+            continue;
+        if (c == kValuePart || c == kExpansionPart) {
+            start.unknown = true;
+            return;
+        }
+        if (c == kAppDirPart) {
+            start.safe = true;
+            return;
+        }
+        if (c == kPathPart || c == kFolderPart) {
+            start.safe = true;  // its "/"; then the word as it is when the value is empty
+            ScanWordStart(literal, at + 1, documentEmpty || c == kPathPart, quoted, start);
+            return;
+        }
+        (c == '-' || c == '+' ? start.option : start.safe) = true;
+        return;
+    }
+    (quoted ? start.safe : start.vanish) = true;
+}
+
+WordStart StartOf(std::string_view literal, bool quoted)
+{
+    WordStart start;
+    ScanWordStart(literal, 0, false, quoted, start);
+    return start;
+}
+
+// A file name as the line writes it, without a leading "./".
+std::string FileKey(std::string_view name)
+{
+    while (name.starts_with("./"))
+        name.remove_prefix(2);
+    return std::string(name);
+}
 
 // The simple command being read in a Code frame or the body of a case.
 struct Command {
@@ -79,8 +192,6 @@ struct Command {
     bool optionValue = false;    // the next word is the value of such an option ("exec -a name")
     CommandKind kind = CommandKind::Plain;
     std::size_t arguments = 0;
-    // A shell, or a program that a shell's name follows (timeout 5 sh -c ...), which may start it
-    bool startsShell = false;
     bool scriptFlag = false;      // "-c" among its options: its first operand is a script
     bool optionArgument = false;  // the next word belongs to an option ("-o name")
     bool optionsEnded = false;    // after "--"
@@ -93,6 +204,17 @@ struct Command {
     bool declaresArrays = false;
     // printf: "-v" came first, the next word is a name
     bool printfName = false;
+    // Eval: why every macro in its arguments is refused
+    const char* codeArguments = nullptr;
+    // The program's name as the line gives it, without its folder
+    std::string name;
+    bool afterPipe = false;    // its standard input is a pipe from the command before
+    bool viaXargs = false;     // xargs stands before the shell it starts, giving it words it reads
+    bool readsInput = false;   // a shell's -s: the script is its standard input
+    bool unknownWord = false;  // a shell's word that an expansion gives, which may be an option
+    bool declaresIntegers = false;  // declare -i or -n: the names become integers or references
+    std::string assignedName;       // the variable that printf -v, for or select gives the values
+    std::vector<std::string> inputFiles;  // the files of its "<" redirections
 };
 
 struct Frame {
@@ -106,6 +228,10 @@ struct Frame {
     std::string literal;    // after quote removal, kExpansionPart and kValuePart for what is not known
     std::string wordMacro;  // the first macro in the word
     bool redirectTarget = false;  // the word is the file of a redirection
+    bool redirectOutput = false;  // of a ">" one: a file the line writes
+    bool wordQuoted = false;      // quotes stand in the word, so that it never vanishes
+    std::size_t pipelineFirst = 0;  // the first command of the pipeline being read
+    bool pipedInput = false;        // the commands of this frame read a pipe: "x | ( ... )" or "x | { ... }"
     bool functionParens = false;  // "name(" read: ")" comes next
     bool comment = false;
     CasePhase casePhase = CasePhase::Subject;
@@ -116,6 +242,8 @@ struct Frame {
     ParameterPhase parameterPhase = ParameterPhase::Name;
     bool patternOperator = false;
     bool nameStarted = false;
+    std::string parameterName;
+    bool assigns = false;  // "${name=word}" or "${name:=word}": the word's value goes to the name
     // Arithmetic
     int depth = 0;
     char closer = ')';  // "))" or "]" ends it
@@ -158,6 +286,22 @@ bool IsSpecialParameter(char c)
     return c == '@' || c == '*' || c == '#' || c == '?' || c == '-' || c == '$' || c == '!' || (c >= '0' && c <= '9');
 }
 
+// Whether a word's text holds a part that an expansion or a value gives.
+bool HasMark(std::string_view literal)
+{
+    for (char c : literal)
+        if (c == kExpansionPart || IsValueMark(c))
+            return true;
+    return false;
+}
+
+// The last part of a path: a program's name.
+std::string BaseName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words)
 {
     for (std::string_view candidate : words)
@@ -187,6 +331,15 @@ AssignmentPlace PlaceInAssignment(std::string_view word)
         return after.starts_with("=") || after.starts_with("+=") ? AssignmentPlace::Value : AssignmentPlace::None;
     }
     return AssignmentPlace::None;
+}
+
+// The name an assignment word gives a value to.
+std::string AssignedName(std::string_view word)
+{
+    std::size_t end = 0;
+    while (end < word.size() && IsNameChar(word[end]))
+        ++end;
+    return std::string(word.substr(0, end));
 }
 
 bool IsAssignment(std::string_view word)
@@ -222,10 +375,11 @@ public:
         if (c == '\\' && Peek(1) == '\n' && JoinsLines())
             Lose(kInContinuedLine);
         // In Big5, GBK or Shift-JIS such a byte and the next make one character: a "\" or "`"
-        // there would be no quoting character to the shell.
+        // there would be no quoting character to the shell. Text in UTF-8 is read as written in
+        // the UTF-8 and C locales it is written for.
         const char next = Peek(1);
         if (static_cast<unsigned char>(c) >= 0x80 && next != '\0' &&
-            std::string_view("\\`|{}[]").find(next) != std::string_view::npos)
+            std::string_view("\\`|{}[]").find(next) != std::string_view::npos && !EndsUtf8Text(at))
             Lose(kInMultiByteText);
         std::size_t taken = 0;
         // A step that ends a frame without taking the character leaves it to the frame below.
@@ -272,10 +426,17 @@ public:
         }
         if (!MarkCommands(macro))
             return false;
-        if (empty)
-            return true;  // as the text expansion: nothing, and a "\" before it takes what follows
+        for (const Frame& frame : m_frames)
+            if (frame.kind == Kind::Parameter && frame.assigns)
+                m_assigned.emplace_back(frame.parameterName, std::string(macro));
+        // The line's "\" before the macro: a line end after it takes both away, so that what
+        // follows is read alike whether the value is empty or not.
         const bool escaped = m_escaped;
         m_escaped = false;
+        if (empty) {
+            reference = escaped ? "\n" : "";  // as the text expansion: nothing
+            return true;
+        }
         std::string text = "${" + std::string(variable) + "}";
         switch (top.kind) {
         case Kind::Code:
@@ -293,7 +454,6 @@ public:
             top.lineText += text;
             top.atLineStart = false;
         }
-        // The line's "\" before the macro: a line end after it takes both away.
         reference = escaped ? "\n" + text : text;
         return true;
     }
@@ -301,8 +461,11 @@ public:
     // The end of the line: false when the line is refused.
     bool Finish()
     {
-        if (Top().kind == Kind::Code || Top().kind == Kind::Case)
+        if (Top().kind == Kind::Code || Top().kind == Kind::Case) {
             EndWord();
+            EndCommand(Top());
+        }
+        CheckAssignments();
         if (m_lost != nullptr && !m_firstMacro.empty())
             Refuse(m_firstMacro, m_lost);
         return m_refusal.empty();
@@ -314,6 +477,42 @@ public:
 private:
     Frame& Top() { return m_frames.back(); }
 
+    // Whether the bytes of 128 and above that end at `last` are whole UTF-8 characters.
+    bool EndsUtf8Text(std::size_t last) const
+    {
+        std::size_t start = last + 1;
+        while (start > 0 && static_cast<unsigned char>(m_text[start - 1]) >= 0x80)
+            --start;
+        for (std::size_t at = start; at <= last;) {
+            const auto lead = static_cast<unsigned char>(m_text[at]);
+            std::size_t length = 0;
+            unsigned char low = 0x80;
+            unsigned char high = 0xBF;
+            if (lead >= 0xC2 && lead <= 0xDF) {
+                length = 2;
+            } else if (lead >= 0xE0 && lead <= 0xEF) {
+                length = 3;
+                low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+                high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+            } else if (lead >= 0xF0 && lead <= 0xF4) {
+                length = 4;
+                low = lead == 0xF0 ? 0x90 : 0x80;
+                high = lead == 0xF4 ? 0x8F : 0xBF;
+            } else {
+                return false;
+            }
+            if (at + length - 1 > last)
+                return false;
+            for (std::size_t i = 1; i < length; ++i) {
+                const auto byte = static_cast<unsigned char>(m_text[at + i]);
+                if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF))
+                    return false;
+            }
+            at += length;
+        }
+        return true;
+    }
+
     char Peek(std::size_t ahead) const { return m_at + ahead < m_text.size() ? m_text[m_at + ahead] : '\0'; }
 
     Frame CodeFrame(Opener opener)
@@ -322,6 +521,7 @@ private:
         frame.kind = Kind::Code;
         frame.opener = opener;
         frame.command.id = m_nextCommand++;
+        frame.pipelineFirst = frame.command.id;
         return frame;
     }
 
@@ -346,17 +546,81 @@ private:
 
     bool Refuse(std::string_view macro, const char* where)
     {
-        if (m_refusal.empty())
-            m_refusal = std::string(macro) + " stands " + where;
+        if (!m_refusal.empty())
+            return false;
+        std::string text = where;
+        for (std::size_t at = text.find("@M"); at != std::string::npos; at = text.find("@M", at + macro.size()))
+            text.replace(at, 2, macro);
+        m_refusal = std::string(macro) + " stands " + text;
         return false;
     }
 
-    void StartCommand(Frame& f)
+    // A new simple command; `piped` when a "|" joins it to the one before.
+    void StartCommand(Frame& f, bool piped = false)
     {
+        EndCommand(f);
         f.commandStart = true;
         f.redirectTarget = false;
         f.command = Command{};
         f.command.id = m_nextCommand++;
+        f.command.afterPipe = piped || f.pipedInput;
+        if (!piped)
+            f.pipelineFirst = f.command.id;
+    }
+
+    // The end of the simple command of `f`: a shell that reads its standard input from a pipe, or
+    // a file that the line wrote, reads what was written there as commands.
+    void EndCommand(Frame& f)
+    {
+        Command& cmd = f.command;
+        if (cmd.kind != CommandKind::Shell)
+            return;
+        const bool readsInput = cmd.readsInput || cmd.unknownWord || (!cmd.operandRead && !cmd.scriptFlag);
+        if (cmd.afterPipe && (readsInput || cmd.viaXargs)) {
+            // Here-documents of the commands before it feed the shell too.
+            for (std::size_t id = f.pipelineFirst; id < cmd.id; ++id)
+                m_readsCommands.insert(id);
+            if (!m_firstMacro.empty())
+                Refuse(m_firstMacro, kInPipeToShell);
+        }
+        if (readsInput)
+            for (const std::string& file : cmd.inputFiles)
+                RunsWrittenFile(file);
+    }
+
+    // `file` runs as a script: refused when the line wrote it after a macro stood.
+    void RunsWrittenFile(const std::string& file)
+    {
+        if (!m_firstMacro.empty() && m_writtenFiles.count(FileKey(file)) > 0)
+            Refuse(m_firstMacro, kInFileRunByShell);
+    }
+
+    // The assignments of the line that carry a macro, against the variables that the shell reads
+    // as code and those that bash evaluates as arithmetic.
+    void CheckAssignments()
+    {
+        static const std::set<std::string> codeVariables = {"BASH_ENV", "ENV", "PS0", "PS1", "PS2", "PS3", "PS4",
+                                                            "PROMPT_COMMAND"};
+        static const std::set<std::string> bashIntegers = {"RANDOM", "SRANDOM", "SECONDS", "LINENO", "OPTIND",
+                                                           "HISTCMD"};
+        const auto integer = [&](const std::string& name) {
+            return bashIntegers.count(name) > 0 || m_integerNames.count(name) > 0;
+        };
+        for (const auto& [name, macro] : m_assigned) {
+            if (codeVariables.count(name) > 0)
+                Refuse(macro, kInCodeVariable);
+            else if (integer(name))
+                Refuse(macro, kInIntegerVariable);
+        }
+        // read, mapfile and getopts give their names what they read, which may be a value.
+        if (m_firstMacro.empty())
+            return;
+        for (const std::string& name : m_inputNames) {
+            if (codeVariables.count(name) > 0)
+                Refuse(m_firstMacro, kInCodeVariable);
+            else if (integer(name))
+                Refuse(m_firstMacro, kInIntegerVariable);
+        }
     }
 
     bool BackquoteOpen() const
@@ -399,6 +663,15 @@ private:
         return m_lost;
     }
 
+    // Whether only quotes stand between `f` and the top: a macro there is part of f's own word.
+    bool OnlyQuotesAbove(const Frame& f) const
+    {
+        for (std::size_t level = m_frames.size(); level-- > 0 && &m_frames[level] != &f;)
+            if (m_frames[level].kind != Kind::Single && m_frames[level].kind != Kind::Double)
+                return false;
+        return true;
+    }
+
     // The frame whose word a quote or an expansion at the top belongs to: the top itself or the
     // Code or Case frame below its quotes; null inside a ${ } or where no word is read.
     Frame* WordFrame()
@@ -431,6 +704,8 @@ private:
             f->word += kQuotedPart;
             if (expansion)
                 f->literal += kExpansionPart;
+            else
+                f->wordQuoted = true;
         }
     }
 
@@ -461,20 +736,30 @@ private:
     {
         Command& cmd = f.command;
         const bool isCommand = f.kind == Kind::Code || f.casePhase == CasePhase::Body;
+        const char mark = ValueMark(macro);
         if (isCommand && !f.redirectTarget) {
             if (cmd.nameRead && cmd.kind == CommandKind::Eval)
-                return Refuse(macro, kInEval);
+                return Refuse(macro, cmd.codeArguments);
             if (cmd.nameRead && cmd.kind == CommandKind::Let)
                 return Refuse(macro, kInArithmetic);
             if (cmd.nameRead && cmd.kind == CommandKind::Names)
                 return Refuse(macro, kInVariableName);
             if (cmd.nameRead && cmd.kind == CommandKind::Printf && cmd.printfName && cmd.arguments == 1)
                 return Refuse(macro, kInVariableName);
+            // "printf -v%Title": the option with its name glued to it
+            if (cmd.nameRead && cmd.kind == CommandKind::Printf && cmd.arguments == 0 && f.literal.starts_with("-v"))
+                return Refuse(macro, kInVariableName);
+            if (cmd.nameRead && cmd.kind == CommandKind::For && cmd.arguments == 0)
+                return Refuse(macro, kInVariableName);
+            if (cmd.nameRead && !cmd.assignedName.empty())
+                m_assigned.emplace_back(cmd.assignedName, std::string(macro));
             if (cmd.nameRead && cmd.kind == CommandKind::Declare && cmd.declaresArrays)
                 return Refuse(macro, kInDeclaration);
             if (cmd.nameRead && cmd.kind == CommandKind::Declare &&
                 (cmd.declaresNames || PlaceInAssignment(f.word) != AssignmentPlace::Value))
                 return Refuse(macro, kInVariableName);
+            if (cmd.nameRead && cmd.kind == CommandKind::Declare)
+                m_assigned.emplace_back(AssignedName(f.word), std::string(macro));
             if ((cmd.kind == CommandKind::Test || cmd.kind == CommandKind::Bracket) && cmd.testMacro.empty())
                 cmd.testMacro = macro;
             if (!cmd.nameRead) {
@@ -482,13 +767,20 @@ private:
                     f.commandStart || cmd.prefixOptions ? PlaceInAssignment(f.word) : AssignmentPlace::None;
                 if (place == AssignmentPlace::Subscript)
                     return Refuse(macro, kInSubscript);
-                if (place == AssignmentPlace::None)
+                if (place == AssignmentPlace::Value)
+                    m_assigned.emplace_back(AssignedName(f.word), std::string(macro));
+                // A program named in the program's folder or the project's, which the user chose:
+                // the word starts with that folder and holds no other value.
+                const bool inFolder =
+                    (macro == "%AppDir" || macro == "%ProjDir") && OnlyQuotesAbove(f) &&
+                    f.literal.find_first_not_of(std::string{kAppDirPart, kFolderPart}) == std::string::npos;
+                if (place == AssignmentPlace::None && !inFolder)
                     return Refuse(macro, kInCommandName);
             }
         }
         f.inWord = true;
         f.word += kQuotedPart;
-        f.literal += kValuePart;
+        f.literal += mark;
         if (f.wordMacro.empty())
             f.wordMacro = macro;
         return true;
@@ -507,6 +799,7 @@ private:
             }
             top.comment = false;
             EndWord();
+            EndCommand(top);
             Pop();
             return 1;
         }
@@ -723,8 +1016,12 @@ private:
                 f.patternStart = false;  // "esac" after "|" is a pattern
                 return 1;
             }
-            StartCommand(f);
-            return next == '|' || next == '&' ? 2 : 1;
+            if (next == '|') {
+                StartCommand(f);
+                return 2;
+            }
+            StartCommand(f, true);
+            return next == '&' ? 2 : 1;
         case '(':
             if (inPatterns && f.patternStart && !f.afterPatternParen) {
                 f.afterPatternParen = true;  // the optional "(" before a pattern
@@ -741,7 +1038,10 @@ private:
                 return 2;
             }
             if (f.commandStart) {
-                m_frames.push_back(CodeFrame(Opener::Subshell));
+                Frame frame = CodeFrame(Opener::Subshell);
+                frame.pipedInput = f.command.afterPipe;
+                frame.command.afterPipe = frame.pipedInput;
+                m_frames.push_back(std::move(frame));
                 return 1;
             }
             if (f.command.nameRead && f.command.arguments == 0) {
@@ -758,6 +1058,7 @@ private:
             }
             if (f.kind == Kind::Code && (f.opener == Opener::Substitution || f.opener == Opener::Subshell)) {
                 const bool subshell = f.opener == Opener::Subshell;
+                EndCommand(f);
                 Pop();
                 if (subshell) {
                     Top().commandStart = false;
@@ -785,6 +1086,7 @@ private:
                 return 1;
             }
             f.redirectTarget = true;
+            f.redirectOutput = next == '>';
             return next == '&' || next == '>' ? 2 : 1;
         default:  // '>'
             if (next == '(') {
@@ -792,6 +1094,7 @@ private:
                 return 1;
             }
             f.redirectTarget = true;
+            f.redirectOutput = true;
             return next == '&' || next == '|' || next == '>' ? 2 : 1;
         }
     }
@@ -805,12 +1108,20 @@ private:
         const std::string word = std::move(f.word);
         const std::string literal = std::move(f.literal);
         const std::string macro = std::move(f.wordMacro);
+        const bool quoted = f.wordQuoted;
         f.word.clear();
         f.literal.clear();
         f.wordMacro.clear();
         f.inWord = false;
+        f.wordQuoted = false;
         if (f.redirectTarget) {
             f.redirectTarget = false;
+            if (HasMark(literal))
+                return;
+            if (f.redirectOutput)
+                m_writtenFiles.insert(FileKey(literal));
+            else
+                f.command.inputFiles.push_back(literal);
             return;
         }
         const bool plain = word.find(kQuotedPart) == std::string::npos;
@@ -831,28 +1142,26 @@ private:
             return;
         }
         if (!cmd.nameRead) {
-            NameWord(f, word, literal, plain);
+            NameWord(f, word, literal, plain, quoted, macro);
             return;
         }
         ++cmd.arguments;
         switch (cmd.kind) {
         case CommandKind::Shell:
-            ShellArgument(cmd, literal, macro);
+            ShellArgument(cmd, literal, macro, quoted);
             break;
-        case CommandKind::Plain: {
-            const std::size_t slash = literal.rfind('/');
-            if (IsShell(slash == std::string::npos ? literal : literal.substr(slash + 1))) {
-                const std::size_t id = cmd.id;
-                const std::size_t arguments = cmd.arguments;
-                cmd = Command{};
-                cmd.id = id;
-                cmd.nameRead = true;
-                cmd.arguments = arguments;
-                cmd.kind = CommandKind::Shell;
-                cmd.startsShell = true;
-            }
+        case CommandKind::Plain:
+            PlainArgument(cmd, literal);
             break;
-        }
+        case CommandKind::Names:
+            // read, mapfile and getopts give the names they are given what they read.
+            if (!HasMark(literal) && !literal.starts_with('-') && cmd.name != "unset" && cmd.name != "wait")
+                m_inputNames.insert(literal);
+            break;
+        case CommandKind::For:
+            if (cmd.arguments == 1 && !HasMark(literal))
+                cmd.assignedName = literal;
+            break;
         case CommandKind::Bracket:
             if (IsOneOf(literal, {"-v", "-R"}))
                 cmd.numberTest = true;
@@ -864,8 +1173,16 @@ private:
                 cmd.declaresNames = true;
             if (literal.starts_with('-') && literal.find('a') != std::string::npos)
                 cmd.declaresArrays = true;
+            if (literal.starts_with('-') && cmd.name != "export" && literal.find_first_of("in") != std::string::npos)
+                cmd.declaresIntegers = true;
+            if (!literal.starts_with('-') && cmd.declaresIntegers)
+                m_integerNames.insert(AssignedName(literal));
             break;
         case CommandKind::Printf:
+            if (cmd.arguments == 1 && literal.starts_with("-v") && literal.size() > 2)
+                cmd.assignedName = literal.substr(2);
+            if (cmd.arguments == 2 && cmd.printfName)
+                cmd.assignedName = literal;
             cmd.printfName = cmd.arguments == 1 && literal == "-v";
             break;
         default:
@@ -906,7 +1223,8 @@ private:
     }
 
     // A word where a command's name may stand.
-    void NameWord(Frame& f, const std::string& word, const std::string& literal, bool plain)
+    void NameWord(Frame& f, const std::string& word, const std::string& literal, bool plain, bool quoted,
+                  const std::string& macro)
     {
         Command& cmd = f.command;
         if (f.commandStart && plain) {
@@ -931,8 +1249,11 @@ private:
                 cmd.kind = CommandKind::Test;
                 return;
             }
-            if (KeepsCommandStart(word))
+            if (KeepsCommandStart(word)) {
+                if (word == "{" && cmd.afterPipe)
+                    f.pipedInput = true;  // each command of the group may read the pipe
                 return;
+            }
         }
         if ((f.commandStart || cmd.prefixOptions) && IsAssignment(word))
             return;
@@ -945,41 +1266,92 @@ private:
             cmd.optionValue = literal == "-a" || literal == "-u";
             return;
         }
-        const std::size_t slash = literal.rfind('/');
-        const std::string name = slash == std::string::npos ? literal : literal.substr(slash + 1);
+        // A program in a folder macro's folder: the word must never vanish or start otherwise.
+        if (!macro.empty()) {
+            const WordStart start = StartOf(literal, quoted);
+            if (start.vanish || start.option || start.unknown)
+                Refuse(macro, kInCommandName);
+        }
+        const std::string name = BaseName(literal);
         if (IsOneOf(name, {"exec", "command", "builtin", "nohup", "env"})) {
             cmd.prefixOptions = true;  // the next word names the command
             return;
         }
         cmd.prefixOptions = false;
         cmd.nameRead = true;
+        cmd.name = name;
+        if (literal.find('/') != std::string::npos && !HasMark(literal))
+            RunsWrittenFile(literal);
         if (name == "alias")
             Lose(kUnfollowable);  // a later line may read a word as another command
-        if (name == "eval" || name == "trap")
+        if (name.find(kExpansionPart) != std::string::npos) {
+            // "$X", "${SHELL:-sh}", "$(which sh)": the command may be eval or a shell.
             cmd.kind = CommandKind::Eval;
-        else if (name == "let")
+            cmd.codeArguments = kInExpandedCommand;
+        } else if (name == "eval") {
+            cmd.kind = CommandKind::Eval;
+            cmd.codeArguments = kInEval;
+        } else if (name == "trap") {
+            cmd.kind = CommandKind::Eval;
+            cmd.codeArguments = kInTrap;
+        } else if (name == "compgen" || name == "complete") {
+            cmd.kind = CommandKind::Eval;
+            cmd.codeArguments = kInCompletion;
+        } else if (name == "let") {
             cmd.kind = CommandKind::Let;
-        else if (IsShell(name))
+        } else if (IsShell(name)) {
             cmd.kind = CommandKind::Shell;
-        else if (name == "[" || name == "test")
+        } else if (name == "[" || name == "test") {
             cmd.kind = CommandKind::Bracket;
-        else if (IsOneOf(name, {"read", "unset", "getopts", "mapfile", "readarray", "wait"}))
+        } else if (IsOneOf(name, {"read", "unset", "getopts", "mapfile", "readarray", "wait"})) {
             cmd.kind = CommandKind::Names;
-        else if (IsOneOf(name, {"declare", "typeset", "local", "export", "readonly"})) {
+        } else if (IsOneOf(name, {"declare", "typeset", "local", "export", "readonly"})) {
             cmd.kind = CommandKind::Declare;
             // A value for a variable that is an array, made earlier in the line or not, is read as
             // the array's assignment by all but export (which does so only with -a).
             cmd.declaresArrays = name != "export";
-        }
-        else if (name == "printf")
+        } else if (name == "printf") {
             cmd.kind = CommandKind::Printf;
+        } else if (name == "for" || name == "select") {
+            cmd.kind = CommandKind::For;
+        }
+        cmd.viaXargs = name == "xargs";
         if (cmd.kind == CommandKind::Shell || name == "." || name == "source")
             m_readsCommands.insert(cmd.id);
     }
 
-    // An argument of a shell the line starts: its options, then its first operand, which is the
-    // script when a "-c" came before.
-    void ShellArgument(Command& cmd, const std::string& literal, const std::string& macro)
+    // An argument of a command that is no shell: a word naming a shell makes the words after it
+    // that shell's, whatever program starts it (timeout, nice, sudo, xargs ...).
+    void PlainArgument(Command& cmd, const std::string& literal)
+    {
+        if ((cmd.name == "." || cmd.name == "source") && cmd.arguments == 1 && !HasMark(literal))
+            RunsWrittenFile(literal);
+        if (cmd.name == "tee" && !literal.starts_with('-') && !HasMark(literal))
+            m_writtenFiles.insert(FileKey(literal));
+        const std::string name = BaseName(literal);
+        if (name == "xargs")
+            cmd.viaXargs = true;
+        // Built-in commands that never start another take a shell's name as a mere word.
+        if (!IsShell(name) || IsOneOf(cmd.name, {"set", "echo", "cd", "pwd", "true", "false", ":", "shift", "exit",
+                                                 "return", "umask", "break", "continue"}))
+            return;
+        Command shell;
+        shell.id = cmd.id;
+        shell.nameRead = true;
+        shell.arguments = cmd.arguments;
+        shell.kind = CommandKind::Shell;
+        shell.name = name;
+        shell.afterPipe = cmd.afterPipe;
+        shell.viaXargs = cmd.viaXargs;
+        shell.inputFiles = cmd.inputFiles;
+        cmd = std::move(shell);
+        m_readsCommands.insert(cmd.id);
+    }
+
+    // An argument of a shell: its options, then its first operand, which is the script when a "-c"
+    // came before. Whatever starts the shell, a value may stand among its options only in a word
+    // that can never become one.
+    void ShellArgument(Command& cmd, const std::string& literal, const std::string& macro, bool quoted)
     {
         if (cmd.operandRead)
             return;
@@ -989,35 +1361,55 @@ private:
                 Refuse(macro, kInShellOptions);
             return;
         }
-        const char first = literal.empty() ? '\0' : literal.front();
-        if (!cmd.optionsEnded && (first == kValuePart || first == kExpansionPart)) {
-            // Could be an option, "-c" among them, or the script after one. After a program that
-            // only may start the shell it names, the word is taken for what it most likely is.
-            if (!macro.empty() && (cmd.scriptFlag || !cmd.startsShell))
-                Refuse(macro, cmd.scriptFlag ? kInShellScript : kInShellOptions);
-            if (cmd.startsShell && !macro.empty())
-                cmd.operandRead = true;
-            else
-                cmd.scriptFlag = true;
+        if (cmd.optionsEnded) {
+            ShellOperand(cmd, literal, macro);
             return;
         }
-        if (!cmd.optionsEnded && (first == '-' || first == '+') && literal != "-") {
-            if (!macro.empty() && !cmd.startsShell)
+        const WordStart start = StartOf(literal, quoted);
+        if (start.unknown) {
+            // An option, "-c" among them, or the script after one.
+            if (!macro.empty())
+                Refuse(macro, cmd.scriptFlag ? kInShellScript : kInShellOptions);
+            cmd.scriptFlag = true;
+            cmd.unknownWord = true;
+            return;
+        }
+        if (start.option) {
+            if (!macro.empty())
                 Refuse(macro, kInShellOptions);
-            if (literal == "--") {
+            if (literal == "--" || literal == "-") {
                 cmd.optionsEnded = true;
             } else if (literal.starts_with("--")) {
                 cmd.optionArgument = literal == "--rcfile" || literal == "--init-file";
             } else {
-                if (first == '-' && literal.find('c') != std::string::npos)
+                if (literal.starts_with('-') && literal.find('c') != std::string::npos)
                     cmd.scriptFlag = true;
+                if (literal.starts_with('-') && literal.find('s') != std::string::npos)
+                    cmd.readsInput = true;
                 cmd.optionArgument = literal.find_first_of("oO") != std::string::npos;
             }
             return;
         }
+        if (start.vanish) {
+            // Nothing when the values are empty: the options may go on after it.
+            if (start.safe && cmd.scriptFlag && !macro.empty())
+                Refuse(macro, kInShellScript);
+            return;
+        }
+        ShellOperand(cmd, literal, macro);
+    }
+
+    // A shell's first operand: its script, or the file of its script.
+    void ShellOperand(Command& cmd, const std::string& literal, const std::string& macro)
+    {
         cmd.operandRead = true;
-        if (cmd.scriptFlag && !macro.empty())
-            Refuse(macro, kInShellScript);
+        if (cmd.scriptFlag) {
+            if (!macro.empty())
+                Refuse(macro, kInShellScript);
+            return;
+        }
+        if (!cmd.readsInput && !HasMark(literal))
+            RunsWrittenFile(literal);
     }
 
     // A line end in a Code or Case frame: the here-documents of the line begin.
@@ -1085,6 +1477,7 @@ private:
                 return 1;  // "${#name}", the length
             if (IsNameChar(c) || (!f.nameStarted && IsSpecialParameter(c))) {
                 f.nameStarted = true;
+                f.parameterName += c;
                 return 1;
             }
             if (f.nameStarted && c == ':') {
@@ -1093,6 +1486,7 @@ private:
             }
             if (f.nameStarted && (c == '-' || c == '=' || c == '?' || c == '+')) {
                 f.parameterPhase = ParameterPhase::Word;
+                f.assigns = c == '=';
                 return 1;
             }
             if (f.nameStarted && (c == '#' || c == '%')) {
@@ -1109,6 +1503,7 @@ private:
         if (f.parameterPhase == ParameterPhase::Colon) {
             if (c == '-' || c == '=' || c == '?' || c == '+') {
                 f.parameterPhase = ParameterPhase::Word;
+                f.assigns = c == '=';
                 return 1;
             }
             f.parameterPhase = ParameterPhase::Unknown;  // a substring, arithmetic in bash
@@ -1286,7 +1681,11 @@ private:
     std::size_t m_at = 0;
     std::vector<Frame> m_frames;
     std::vector<PendingHereDoc> m_pending;
-    std::set<std::size_t> m_readsCommands;  // the commands that are shells, by id
+    std::set<std::size_t> m_readsCommands;  // the commands that read their input as commands, by id
+    std::set<std::string> m_writtenFiles;   // the files the line writes with ">" or tee
+    std::vector<std::pair<std::string, std::string>> m_assigned;  // variables given a macro, and the macro
+    std::set<std::string> m_integerNames;   // made integers or name references by declare -i or -n
+    std::set<std::string> m_inputNames;     // given what read, mapfile or getopts reads
     std::size_t m_nextCommand = 1;
     bool m_escaped = false;          // the last character was a "\" that escapes the next
     bool m_afterDollar = false;      // the last character was a "$" that a name would follow

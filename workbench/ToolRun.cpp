@@ -1,5 +1,8 @@
 #include "workbench/ToolRun.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <vector>
 
 #include "workbench/AsciiText.h"
@@ -30,7 +33,43 @@ std::string FromProjectDir(const std::string& path, const std::string& projectDi
     return projectDir.back() == '/' ? projectDir + path : projectDir + "/" + path;
 }
 
+// The current folder, byte for byte; "/" when it cannot be had.
+std::string CurrentFolder()
+{
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE)
+            return "/";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+// `path` from the folder `base` (itself a full path) unless it is one already or empty.
+std::string FromFolder(const std::string& path, const std::string& base)
+{
+    if (path.empty() || path.front() == '/')
+        return path;
+    return base.back() == '/' ? base + path : base + "/" + path;
+}
+
 }  // namespace
+
+ToolMacroValues ToolMacroValuesFor(const CProjectInfo& project, const std::string& docPath,
+                                   const std::string& mainFile)
+{
+    const std::string current = CurrentFolder();
+    const std::string projectFile = FromFolder(project.GetPath(), current);
+    const std::size_t slash = projectFile.rfind('/');
+    const std::string projectFileFolder =
+        slash == std::string::npos ? current : projectFile.substr(0, slash == 0 ? 1 : slash);
+    const std::string projDir = FromFolder(project.GetProjDir(), projectFileFolder);
+    ToolMacroValues values = project.MacroValues(FromFolder(docPath, current), mainFile);
+    values[0] = values[0].empty() ? (current.back() == '/' ? current : current + "/") : FromFolder(values[0], current);
+    values[1] = projDir;
+    values[2] = FromFolder(mainFile, projDir.empty() ? current : projDir);
+    return values;
+}
 
 ToolRunCheck PrepareToolRun(const CProjectInfo& project, int tool, const std::string& docPath, ToolLaunch& launch)
 {
@@ -41,7 +80,7 @@ ToolRunCheck PrepareToolRun(const CProjectInfo& project, int tool, const std::st
         ShowWorkbenchMessage(kNoCommandText);
         return ToolRunCheck::NoCommand;
     }
-    const ToolMacroValues values = project.MacroValues(docPath, entry.mainFile);
+    const ToolMacroValues values = ToolMacroValuesFor(project, docPath, entry.mainFile);
     std::string refusal;
     if (!ExpandToolLineForShell(entry.command, entry.params, values, launch.commandLine, refusal)) {
         ShowWorkbenchMessage(kToolLineRefusedText + refusal + ".");
@@ -49,7 +88,7 @@ ToolRunCheck PrepareToolRun(const CProjectInfo& project, int tool, const std::st
     }
     launch.shownLine = entry.command + " " + ExpandMacroText(entry.params, values);
     launch.environment = ToolLineEnvironment(values);
-    launch.workingDirectory = project.GetProjDir();
+    launch.workingDirectory = values[1];
     launch.updateDocs = entry.updateDocs == 1;
     return ToolRunCheck::Ready;
 }

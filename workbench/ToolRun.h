@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "workbench/ToolLine.h"
+
 class CProjectInfo;
 
 // The Tool command: what runs for tool 0, 1 or 2 of a project, the texts the run writes into the
@@ -17,7 +19,7 @@ struct ToolLaunch {
     std::string shownLine;    // what the output window shows: the command, a blank, the params with the values
     // The variables that carry the values of the macros to the shell, byte for byte.
     std::vector<std::pair<std::string, std::string>> environment;
-    std::string workingDirectory;  // the project directory as stored
+    std::string workingDirectory;  // the project directory, a full path (empty: none)
     bool updateDocs = false;       // offer the modified documents for saving first
 };
 
@@ -27,6 +29,14 @@ enum class ToolRunCheck {
     NoCommand,  // "error: please check parameters" was shown
     Refused,    // a macro stands where the shell would read its value as code: kToolLineRefusedText was shown
 };
+
+// The values of the macros for a run: those of CProjectInfo::MacroValues, with %AppDir, %ProjDir,
+// %MainFile and %Path full paths (a word that starts with one can never be an option): a project
+// folder stored relative is taken from the project file's folder, a relative main file from the
+// project folder, a relative document or start folder from the current folder. An empty project
+// folder, main file or document stays empty.
+ToolMacroValues ToolMacroValuesFor(const CProjectInfo& project, const std::string& docPath,
+                                   const std::string& mainFile);
 
 // Builds the run of `tool` of `project` for the document at `docPath` ("" for none or a document
 // never saved): only the params are expanded. The values of the macros go to the shell in its

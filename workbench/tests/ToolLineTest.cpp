@@ -120,7 +120,38 @@ protected:
         return big5;
     }
 
-    void RunTable(const Environment& locale);
+    // The values of a table's run: folders that exist under the test's folder, `name` as %Title.
+    ToolMacroValues TableValues(const std::string& name) const
+    {
+        return {Folder() + "app/", Folder() + "prj", Folder() + "prj/main", Folder() + "d i r/", name, "c"};
+    }
+
+    // The programs and scripts the table's lines start, each printing "[", its first parameter or
+    // its own path, and "]".
+    void MakeTablePrograms()
+    {
+        std::filesystem::create_directories(Folder() + "prj");
+        std::filesystem::create_directories(Folder() + "app/bin");
+        std::filesystem::create_directories(Folder() + "d i r");
+        WriteTextFile(Folder() + "prj/build.sh", "printf '[%s]' \"$1\"\n");
+        WriteTextFile(Folder() + "app/bin/tool", "#!/bin/sh\nprintf '[%s]' \"$1\"\n");
+        std::filesystem::permissions(Folder() + "app/bin/tool", std::filesystem::perms::owner_all);
+        for (const std::string& name : kHostileNames)
+            WriteTextFile(Folder() + "d i r/" + name + ".c", "printf '[%s]' \"$0\"\n");
+    }
+
+    // What a line prints: "@" stands for the name, "#" for the test's folder.
+    std::string Expected(const std::string& pattern, const std::string& name) const
+    {
+        std::string expected;
+        for (char c : pattern)
+            expected += c == '@' ? name : c == '#' ? Folder() : std::string(1, c);
+        return expected;
+    }
+
+    // `big5`: the locale reads double-byte characters, so that lines with UTF-8 text are left out.
+    void RunTable(const Environment& locale, bool big5);
+    void RunRefusedTable(const Environment& locale);
 };
 
 ToolMacroValues ValuesWithTitle(const std::string& title)
@@ -128,31 +159,24 @@ ToolMacroValues ValuesWithTitle(const std::string& title)
     return {"/app/", "/prj/", "main", "/d i r/", title, "c"};
 }
 
-// What a line prints, "@" standing for the name.
-std::string Expected(const std::string& pattern, const std::string& name)
-{
-    std::string expected;
-    for (char c : pattern)
-        expected += c == '@' ? name : std::string(1, c);
-    return expected;
-}
-
 // Every place a tool line can put a macro where its value is data: through a real dash and bash,
 // in the C locale and in Big5, each hostile name arrives byte for byte and runs nothing, and the
 // text the shell reads is the same whatever the name holds.
-void ToolLine::RunTable(const Environment& locale)
+void ToolLine::RunTable(const Environment& locale, bool big5)
 {
+    MakeTablePrograms();
     struct Case {
         const char* name;
         const char* command;
         const char* params;
-        const char* output;  // "@" stands for the name
+        const char* output;  // "@" stands for the name, "#" for the test's folder
+        bool inBig5 = true;
     };
     const Case cases[] = {
         {"unquoted", kPrint, "%Title", "[@]"},
         {"in double quotes", kPrint, "\"%Title\"", "[@]"},
         {"in single quotes", kPrint, "'<%Title>'", "[<@>]"},
-        {"three macros in one word", kPrint, "%Path%Title.%Ext", "[/d i r/@.c]"},
+        {"three macros in one word", kPrint, "%Path%Title.%Ext", "[#d i r/@.c]"},
         {"after a backslash", kPrint, "\\%Title", "[@]"},
         {"after a backslash in double quotes", kPrint, "\"\\%Title\"", "[@]"},
         {"after ${NAME}", kPrint, "${X}%Title", "[@]"},
@@ -185,15 +209,27 @@ void ToolLine::RunTable(const Environment& locale)
         {"a parameter of a nested shell", "sh", "-c 'printf \"[%s]\" \"$1\"' sh %Title", "[@]"},
         {"the script of a nested shell after --", "echo 'printf \"[%s]\" \"$1\"' >s.sh; sh", "-- s.sh %Title",
          "[@]"},
+        // A word that starts with text other than "-", or with a folder macro, is never an option
+        // nor a name a value chooses.
+        {"a script in the project folder, quoted", "sh", "\"%ProjDir/build.sh\" \"%Title\"", "[@]"},
+        {"a script in the project folder", "bash", "%ProjDir/build.sh %Title", "[@]"},
+        {"a script in the project folder behind another program", "nice sh", "%ProjDir/build.sh %Title", "[@]"},
+        {"the document's script after an option", "sh", "-e %Path%Title.%Ext", "[#d i r/@.c]"},
+        {"a script named after a path", "cd \"$QUORBEL_PATH\" && sh", "./%Title.%Ext", "[./@.c]"},
+        {"a program in the program's folder", "true;", "%AppDir/bin/tool %Path%Title", "[#d i r/@]"},
+        {"UTF-8 text before a brace", kPrint, "\"${X:-/home/\xe7\x94\xa8\xe6\x88\xb7}%Title\"",
+         "[/home/\xe7\x94\xa8\xe6\x88\xb7@]", false},
     };
     for (const Case& c : cases) {
+        if (big5 && !c.inBig5)
+            continue;
         SCOPED_TRACE(c.name);
         std::string plainLine;
         std::string refusal;
-        ASSERT_TRUE(ExpandToolLineForShell(c.command, c.params, ValuesWithTitle("v"), plainLine, refusal)) << refusal;
+        ASSERT_TRUE(ExpandToolLineForShell(c.command, c.params, TableValues("v"), plainLine, refusal)) << refusal;
         for (const std::string& name : kHostileNames) {
             SCOPED_TRACE(name);
-            const ToolMacroValues values = ValuesWithTitle(name);
+            const ToolMacroValues values = TableValues(name);
             std::string line;
             ASSERT_TRUE(ExpandToolLineForShell(c.command, c.params, values, line, refusal)) << refusal;
             SCOPED_TRACE(line);
@@ -212,12 +248,17 @@ void ToolLine::RunTable(const Environment& locale)
 
 TEST_F(ToolLine, HostileNamesArriveByteForByteWhereverTheLineTakesThemAsData)
 {
-    RunTable(CLocale());
+    RunTable(CLocale(), false);
 }
 
 TEST_F(ToolLine, HostileNamesArriveByteForByteInABig5Locale)
 {
-    RunTable(Big5Locale());
+    RunTable(Big5Locale(), true);
+}
+
+TEST_F(ToolLine, HostileNamesArriveByteForByteInAUtf8Locale)
+{
+    RunTable({{"LC_ALL", "C.UTF-8"}}, false);
 }
 
 // Where the shell reads a value as code again, or no reference to it can stand, the line is
@@ -262,7 +303,7 @@ TEST_F(ToolLine, AMacroWhereTheShellWouldReadItsValueAsCodeIsRefused)
         {"sh", "%Title", "options"},
         {"timeout 5 sh", "-c 'printf %s %Title'", "-c"},
         {"exec -a name sh", "-c %Title", "-c"},
-        {"trap", "'printf %s %Title' EXIT", "eval"},
+        {"trap", "'printf %s %Title' EXIT", "arguments of trap"},
         {"alias e=eval\ne", "%Title", "cannot follow"},
         {kPrint, "x\xa4\\ \"%Title\"", "multi-byte"},
         {"sh", "-o errexit %Title", "options"},
@@ -304,6 +345,164 @@ TEST_F(ToolLine, AMacroWhereTheShellWouldReadItsValueAsCodeIsRefused)
     }
 }
 
+// Lines in which a shell would still read a value as code, by a road other than the place the
+// macro stands in: behind another program that starts a shell, through a pipe or a file into a
+// shell, through a command an expansion names, a variable a shell reads as code, or a variable bash
+// evaluates as arithmetic. Each is refused whatever the value; and each is a real danger: the line
+// as it would run, the macros referred to by their variables, runs a crafted name in dash or bash.
+void ToolLine::RunRefusedTable(const Environment& locale)
+{
+    struct Case {
+        const char* command;
+        const char* params;
+        const char* why;     // a part of the reason
+        const char* hazard;  // the line with references, as it would run; null: not shown here
+        const char* title;   // the crafted values that run there
+        const char* ext;
+    };
+    const char* const index = "a[$(>PWN)]";  // runs where bash evaluates it as arithmetic
+    const Case cases[] = {
+        // A shell behind another program: its options are a shell's options all the same.
+        {"timeout 5 sh", "%Title %Ext", "options of a shell", "timeout 5 sh \"${QUORBEL_TITLE}\" \"${QUORBEL_EXT}\"",
+         "-c", ">PWN"},
+        {"nice bash", "%Title %Ext", "options of a shell", "nice bash \"${QUORBEL_TITLE}\" \"${QUORBEL_EXT}\"", "-c",
+         ">PWN"},
+        {"env X=1", "sh %Title %Ext", "options of a shell", "env X=1 sh \"${QUORBEL_TITLE}\" \"${QUORBEL_EXT}\"",
+         "-c", ">PWN"},
+        {"command", "sh -e %Title %Ext", "options of a shell",
+         "command sh -e \"${QUORBEL_TITLE}\" \"${QUORBEL_EXT}\"", "-c", ">PWN"},
+        {"stdbuf -o0 sh", "-x %Title %Ext", "options of a shell",
+         "stdbuf -o0 sh -x \"${QUORBEL_TITLE}\" \"${QUORBEL_EXT}\"", "-c", ">PWN"},
+        {"xargs sh", "%Title %Ext </dev/null", "options of a shell",
+         "xargs sh \"${QUORBEL_TITLE}\" \"${QUORBEL_EXT}\" </dev/null", "-c", ">PWN"},
+        {"timeout 5 sh", "%ProjDir %Title %Ext", "options of a shell", nullptr, "", ""},
+        {"true;", "%Title %Ext", "command to run", nullptr, "", ""},
+        // A pipe into a shell.
+        {"printf '%s\\n'", "%Title | sh", "pipes text into a shell", "printf '%s\\n' \"${QUORBEL_TITLE}\" | sh",
+         ">PWN", ""},
+        {"echo", "%Title | bash", "pipes text into a shell", "echo \"${QUORBEL_TITLE}\" | bash", ">PWN", ""},
+        {"printf '%s\\n'", "%Title | xargs sh -c", "pipes text into a shell",
+         "printf '%s\\n' \"${QUORBEL_TITLE}\" | xargs sh -c", ">PWN", ""},
+        {"echo", "%Title | (cat >/dev/null; sh)", "pipes text into a shell", nullptr, "", ""},
+        {"cat", "<<E | sh\n%Title\nE\n", "a shell reads", "cat <<E | sh\n${QUORBEL_TITLE}\nE\n", ">PWN", ""},
+        {"sh", "-s <<E\n%Title\nE\n", "a shell reads", "sh -s <<E\n${QUORBEL_TITLE}\nE\n", ">PWN", ""},
+        // A command named by an expansion.
+        {"X=eval;", "$X %Title", "named by an expansion", "X=eval; $X \"${QUORBEL_TITLE}\"", ">PWN", ""},
+        {"${SHELL:-sh}", "-c %Title", "named by an expansion", "${SHELL:-sh} -c \"${QUORBEL_TITLE}\"", ">PWN", ""},
+        {"\"$SHELL\"", "-c %Title", "named by an expansion", "\"$SHELL\" -c \"${QUORBEL_TITLE}\"", ">PWN", ""},
+        // A variable a shell reads as code.
+        {"true;", "BASH_ENV=%Title bash -c :", "reads as commands", "BASH_ENV=\"${QUORBEL_TITLE}\" bash -c :",
+         "$(>PWN)", ""},
+        {"true;", "ENV=%Title sh -ic :", "reads as commands", nullptr, "", ""},
+        {"true;", "PS4=%Title; set -x; :", "reads as commands", "PS4=\"${QUORBEL_TITLE}\"; set -x; :", "$(>PWN)",
+         ""},
+        {"true;", "PS1=%Title", "reads as commands", nullptr, "", ""},
+        {"true;", "export PS2=%Title", "reads as commands", nullptr, "", ""},
+        {"true;", "PROMPT_COMMAND=%Title bash -i", "reads as commands", nullptr, "", ""},
+        {"true;", ": \"${PS4:=%Title}\"; set -x; :", "reads as commands", nullptr, "", ""},
+        // A file the line writes and then runs.
+        {"echo", "%Title > s.sh; sh s.sh", "writes a file", "echo \"${QUORBEL_TITLE}\" > s.sh; sh s.sh", ">PWN", ""},
+        {"echo", "%Title >s.sh && . ./s.sh", "writes a file", "echo \"${QUORBEL_TITLE}\" >s.sh && . ./s.sh", ">PWN",
+         ""},
+        {"echo", "%Title | tee s.sh >/dev/null; bash <s.sh", "writes a file",
+         "echo \"${QUORBEL_TITLE}\" | tee s.sh >/dev/null; bash <s.sh", ">PWN", ""},
+        // bash evaluating a value as arithmetic where nothing at the assignment says so.
+        {"declare -i X;", "X=%Title", "as arithmetic", "declare -i X; X=\"${QUORBEL_TITLE}\"", index, ""},
+        {"declare -i X;", "X+=%Title", "as arithmetic", "declare -i X; X+=\"${QUORBEL_TITLE}\"", index, ""},
+        {"true;", "X=%Title; declare -i X", "as arithmetic", nullptr, "", ""},
+        {"declare -i X;", "read X <<E\n%Title\nE\n", "as arithmetic", "declare -i X; read X <<E\n${QUORBEL_TITLE}\nE\n",
+         index, ""},
+        {"declare -i X;", "printf -v X %s %Title", "as arithmetic",
+         "declare -i X; printf -v X %s \"${QUORBEL_TITLE}\"", index, ""},
+        {"declare -i X;", "for X in %Title; do :; done", "as arithmetic",
+         "declare -i X; for X in \"${QUORBEL_TITLE}\"; do :; done", index, ""},
+        {"declare -i X;", ": \"${X:=%Title}\"", "as arithmetic", "declare -i X; : \"${X:=\"${QUORBEL_TITLE}\"}\"",
+         index, ""},
+        {"declare -n R;", "R=%Title; : \"$R\"", "as arithmetic", "declare -n R; R=\"${QUORBEL_TITLE}\"; : \"$R\"",
+         index, ""},
+        {"true;", "RANDOM=%Title", "as arithmetic", "RANDOM=\"${QUORBEL_TITLE}\"", index, ""},
+        {"true;", "OPTIND=%Title", "as arithmetic", "OPTIND=\"${QUORBEL_TITLE}\"", index, ""},
+        {"true;", "HISTCMD=%Title", "as arithmetic", "HISTCMD=\"${QUORBEL_TITLE}\"", index, ""},
+        {"true;", "SRANDOM=%Title", "as arithmetic", "SRANDOM=\"${QUORBEL_TITLE}\"", index, ""},
+        {"true;", "SECONDS=%Title", "as arithmetic", nullptr, "", ""},
+        {"true;", "LINENO=%Title", "as arithmetic", nullptr, "", ""},
+        {"printf", "-v%Title %s x", "variable's name", "printf -v\"${QUORBEL_TITLE}\" %s x", index, ""},
+        {"compgen", "-W %Title x", "compgen", "compgen -W \"${QUORBEL_TITLE}\" x", "$(>PWN)", ""},
+        {"compgen", "-C %Title x", "compgen", "compgen -C \"${QUORBEL_TITLE}\" x", ">PWN", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.params);
+        for (const std::string& name : {std::string("x$(>PWN)"), std::string("ok"), std::string(), std::string("-c")}) {
+            std::string line = "left over";
+            std::string refusal;
+            EXPECT_FALSE(ExpandToolLineForShell(c.command, c.params, TableValues(name), line, refusal)) << line;
+            EXPECT_EQ(line, "");
+            EXPECT_NE(refusal.find(" stands "), std::string::npos) << refusal;
+            EXPECT_NE(refusal.find(c.why), std::string::npos) << refusal;
+        }
+        if (c.hazard == nullptr)
+            continue;
+        ToolMacroValues values = TableValues(c.title);
+        values[5] = c.ext;
+        Environment environment = locale;
+        environment.emplace_back("SHELL", "/bin/sh");
+        for (const auto& variable : ToolLineEnvironment(values))
+            environment.push_back(variable);
+        bool planted = false;
+        for (const std::vector<std::string>& shell : kShells) {
+            RunShell(shell, c.hazard, environment, Folder());
+            planted = planted || Planted();
+            std::filesystem::remove(Folder() + "PWN");
+        }
+        EXPECT_TRUE(planted) << "the line runs nothing in dash or bash: " << c.hazard;
+    }
+}
+
+TEST_F(ToolLine, LinesThatHandAValueToAShellAnotherWayAreRefused)
+{
+    RunRefusedTable(CLocale());
+}
+
+TEST_F(ToolLine, LinesThatHandAValueToAShellAnotherWayAreRefusedInABig5Locale)
+{
+    RunRefusedTable(Big5Locale());
+}
+
+// Whether a line is refused, and how the shell reads what follows a macro, never depend on the
+// values: not on what they hold, nor on whether they are empty.
+TEST_F(ToolLine, TheVerdictIsTheSameForEmptyValues)
+{
+    struct Case {
+        const char* command;
+        const char* params;
+        const char* output;  // for a value "v" and for an empty one, as "v|"
+    };
+    const Case cases[] = {
+        {"case x in", "\\%Title) printf A;; x) printf B;; esac", "B|"},
+        {"printf '[%s]'", "\\%Title; printf '(%s)' x", "[v](x)|[](x)"},
+        {"printf '[%s]'", "\"\\%Title|\"", "[v|]|[|]"},
+        {"sh", "%ProjDir/build.sh %Title", "[v]|[]"},
+    };
+    MakeTablePrograms();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.params);
+        std::string outputs;
+        for (const std::string& name : {std::string("v"), std::string()}) {
+            ToolMacroValues values = TableValues(name);
+            std::string line;
+            std::string refusal;
+            ASSERT_TRUE(ExpandToolLineForShell(c.command, c.params, values, line, refusal)) << refusal;
+            Environment environment = CLocale();
+            for (const auto& variable : ToolLineEnvironment(values))
+                environment.push_back(variable);
+            const std::string dash = RunShell(kShells[0], line, environment, Folder());
+            EXPECT_EQ(RunShell(kShells[1], line, environment, Folder()), dash);
+            outputs += (outputs.empty() ? "" : "|") + dash;
+        }
+        EXPECT_EQ(outputs, c.output);
+    }
+}
+
 TEST_F(ToolLine, ARefusalSaysWhichMacroAndWhy)
 {
     const ToolMacroValues values = ValuesWithTitle("main");
@@ -315,12 +514,23 @@ TEST_F(ToolLine, ARefusalSaysWhichMacroAndWhy)
     const Case cases[] = {
         {"echo", "$((%Path))",
          "%Path stands in arithmetic ($(( )), $[ ], (( )) or let), which the shell evaluates, running any $( ) a "
-         "value holds"},
+         "value holds (compare the value as text instead: [ %Path = 5 ], or [ %Path -eq 5 ], whose test reads "
+         "digits only)"},
         {"sh", "-c \"cc %Path%Title.%Ext\"",
          "%Path stands in the script of a shell's -c, which that shell reads as commands (pass the value as a "
-         "parameter after the script: sh -c '... \"$1\"' sh %Title)"},
-        {"eval", "cc %MainFile", "%MainFile stands in the arguments of eval, which the shell reads as commands"},
-        {"echo", "$X%Ext", "%Ext stands right after $NAME, where it would run into that name"},
+         "parameter after the script: sh -c '... \"$1\"' sh %Path)"},
+        {"eval", "cc %MainFile",
+         "%MainFile stands in the arguments of eval, which the shell reads as commands (pass the value as a "
+         "parameter: set -- %MainFile; eval 'printf %s \"$1\"')"},
+        {"echo", "$X%Ext", "%Ext stands right after $NAME, where it would run into that name (write the name in "
+                           "braces: ${NAME}%Ext)"},
+        {"timeout 5 sh", "%Title %Ext",
+         "%Title stands among the options of a shell that the line starts, where a value such as -c would make "
+         "that shell read a word as commands (end the options first: sh -- %Title, or start the word with a path: "
+         "sh ./%Title)"},
+        {"trap", "\"rm %Title\" EXIT",
+         "%Title stands in the arguments of trap, whose action the shell reads as commands when the signal comes "
+         "(give the value to a variable and refer to it in single quotes: X=%Title; trap 'rm -f -- \"$X\"' EXIT)"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -345,7 +555,9 @@ TEST_F(ToolLine, TheLineRefersToTheVariablesAndEmptyValuesAddNothing)
         {"\"%Path\" '%Title'", "cc \"${QUORBEL_PATH}\" ''\"${QUORBEL_TITLE}\"''"},
         {"no macro: $(left) as it is", "cc no macro: $(left) as it is"},
         {"2>&1 %MainFile", "cc 2>&1 \"${QUORBEL_MAINFILE}\""},
-        {"\\%Ext; x %Title", "cc \\; x \"${QUORBEL_TITLE}\""},  // the "\" takes what follows
+        // The "\" before an empty value goes with it, as before one that is not empty, so that
+        // what follows is read alike.
+        {"\\%Ext; x %Title", "cc \\\n; x \"${QUORBEL_TITLE}\""},
         {"\\%Title", "cc \\\n\"${QUORBEL_TITLE}\""},
         {"<<EOF\n%AppDir\nEOF\n", "cc <<EOF\n${QUORBEL_APPDIR}\nEOF\n"},
         {"%Title # %Title", "cc \"${QUORBEL_TITLE}\" # "},

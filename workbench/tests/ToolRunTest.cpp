@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "WorkbenchTestSupport.h"
 #include "workbench/ProjectInfo.h"
 #include "workbench/ToolRun.h"
+#include "workbench/WorkbenchPaths.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ TEST_F(ToolRun, PreparesTheCommandLine)
             EXPECT_EQ(launch.workingDirectory, "/prj/");
             EXPECT_EQ(launch.updateDocs, c.updateDocs);
             EXPECT_EQ(launch.environment,
-                      ToolLineEnvironment(project.MacroValues(c.docPath, project.Tool(c.tool).mainFile)));
+                      ToolLineEnvironment(ToolMacroValuesFor(project, c.docPath, project.Tool(c.tool).mainFile)));
         }
         const std::vector<std::string> expectedMessages =
             c.check == ToolRunCheck::NoCommand ? std::vector<std::string>{kNoCommandText} : std::vector<std::string>{};
@@ -78,6 +80,56 @@ TEST_F(ToolRun, TheValuesGoInTheEnvironmentByteForByte)
     EXPECT_EQ(variables, expected);
 }
 
+// The folder values reach the tool as full paths, so that a word that starts with one can never
+// become an option: a project folder stored relative is taken from the project file's folder (and
+// the tool runs there), a main file from the project folder, a document from the current folder.
+TEST_F(ToolRun, FolderValuesAreFullPaths)
+{
+    const std::string current = std::filesystem::current_path().string();
+    std::filesystem::create_directories(Folder() + "p");
+    WriteTextFile(Folder() + "p/x.ide", "[PROJ]\nProjDir=sub\n[TOOLS]\nToolCmd_1=sh\n"
+                                        "ToolParam_1=\"%ProjDir/build.sh\" \"%Title\" %MainFile\n"
+                                        "ToolMainfile_1=main\nToolCmd_2=true;\nToolParam_2=%AppDir/bin/tool %Path\n");
+    CProjectInfo project;
+    project.LoadProject(Folder() + "p/x.ide", ProjectLexer::Ignore);
+    ASSERT_EQ(project.GetProjDir(), "sub");
+    ui.messages.clear();
+
+    const ToolMacroValues values = ToolMacroValuesFor(project, "rel/a.c", "main");
+    const ToolMacroValues expected = {AppDir(), Folder() + "p/sub", Folder() + "p/sub/main", current + "/rel/", "a",
+                                      "c"};
+    EXPECT_EQ(values, expected);
+
+    ToolLaunch launch;
+    ASSERT_EQ(PrepareToolRun(project, 0, "/d/-c.touch PWN", launch), ToolRunCheck::Ready) << ui.MessageTexts()[0];
+    EXPECT_EQ(launch.workingDirectory, Folder() + "p/sub");
+    EXPECT_EQ(launch.shownLine, "sh \"" + Folder() + "p/sub/build.sh\" \"-c\" " + Folder() + "p/sub/main");
+    EXPECT_EQ(launch.environment, ToolLineEnvironment(ToolMacroValuesFor(project, "/d/-c.touch PWN", "main")));
+    ASSERT_EQ(PrepareToolRun(project, 1, "/d/a.c", launch), ToolRunCheck::Ready) << ui.MessageTexts()[0];
+    EXPECT_EQ(launch.commandLine, "true; \"${QUORBEL_APPDIR}\"/bin/tool \"${QUORBEL_PATH}\"");
+
+    // Absolute values stay as they are; empty ones stay empty.
+    CProjectInfo plain;
+    plain.SetProjDir("/prj/");
+    const ToolMacroValues stored = ToolMacroValuesFor(plain, "", "/m/main");
+    EXPECT_EQ(stored[1], "/prj/");
+    EXPECT_EQ(stored[2], "/m/main");
+    EXPECT_EQ(stored[3], "");
+    EXPECT_EQ(ToolMacroValuesFor(CProjectInfo(), "", "")[1], "");
+}
+
+// A shell behind another program takes its options as a shell does: a value there is refused.
+TEST_F(ToolRun, AShellBehindAnotherProgramIsRefusedAValueAmongItsOptions)
+{
+    CProjectInfo project;
+    project.SetToolField(0, kToolCommand, "timeout");
+    project.SetToolField(0, kToolParams, "5 sh %Title %Ext");
+    ToolLaunch launch;
+    EXPECT_EQ(PrepareToolRun(project, 0, "/d/-c.touch PWN", launch), ToolRunCheck::Refused);
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts()[0].find("sh -- %Title"), std::string::npos) << ui.MessageTexts()[0];
+}
+
 // A line in which the shell would read a value as code never runs, and the message says why.
 TEST_F(ToolRun, ALineThatWouldRunAValueIsRefused)
 {
@@ -90,7 +142,8 @@ TEST_F(ToolRun, ALineThatWouldRunAValueIsRefused)
     EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{std::string(kToolLineRefusedText) +
                                                           "%Title stands in arithmetic ($(( )), $[ ], (( )) or let), "
                                                           "which the shell evaluates, running any $( ) a value "
-                                                          "holds."});
+                                                          "holds (compare the value as text instead: [ %Title = 5 ], "
+                                                          "or [ %Title -eq 5 ], whose test reads digits only)."});
 }
 
 TEST(ToolErrorText, AddsTheSystemMessageOrSaysThereIsNone)
