@@ -1,5 +1,6 @@
 #include "workbench/ToolLine.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <set>
 
@@ -144,35 +145,30 @@ struct WordStart {
     bool vanish = false;
 };
 
-void ScanWordStart(std::string_view literal, std::size_t at, bool documentEmpty, bool quoted, WordStart& start)
+WordStart StartOf(std::string_view literal, bool quoted)
 {
-    for (; at < literal.size(); ++at) {
-        const char c = literal[at];
+    WordStart start;
+    bool documentEmpty = false;  // an empty %Path went before: %Title and %Ext are empty too
+    for (const char c : literal) {
         if (c == kValuePart && documentEmpty)
             continue;
         if (c == kValuePart || c == kExpansionPart) {
             start.unknown = true;
-            return;
+            return start;
         }
         if (c == kAppDirPart) {
             start.safe = true;
-            return;
+            return start;
         }
         if (c == kPathPart || c == kFolderPart) {
-            start.safe = true;  // its "/"; then the word as it is when the value is empty
-            ScanWordStart(literal, at + 1, documentEmpty || c == kPathPart, quoted, start);
-            return;
+            start.safe = true;  // its "/"; what follows counts when the value is empty
+            documentEmpty = documentEmpty || c == kPathPart;
+            continue;
         }
         (c == '-' || c == '+' ? start.option : start.safe) = true;
-        return;
+        return start;
     }
     (quoted ? start.safe : start.vanish) = true;
-}
-
-WordStart StartOf(std::string_view literal, bool quoted)
-{
-    WordStart start;
-    ScanWordStart(literal, 0, false, quoted, start);
     return start;
 }
 
@@ -230,7 +226,8 @@ struct Frame {
     bool redirectTarget = false;  // the word is the file of a redirection
     bool redirectOutput = false;  // of a ">" one: a file the line writes
     bool wordQuoted = false;      // quotes stand in the word, so that it never vanishes
-    std::size_t pipelineFirst = 0;  // the first command of the pipeline being read
+    std::size_t pipelineFirst = 0;   // the first command of the pipeline being read
+    std::size_t pipelineMarked = 0;  // the commands below this one already feed a shell
     bool pipedInput = false;        // the commands of this frame read a pipe: "x | ( ... )" or "x | { ... }"
     bool functionParens = false;  // "name(" read: ")" comes next
     bool comment = false;
@@ -578,8 +575,9 @@ private:
         const bool readsInput = cmd.readsInput || cmd.unknownWord || (!cmd.operandRead && !cmd.scriptFlag);
         if (cmd.afterPipe && (readsInput || cmd.viaXargs)) {
             // Here-documents of the commands before it feed the shell too.
-            for (std::size_t id = f.pipelineFirst; id < cmd.id; ++id)
+            for (std::size_t id = std::max(f.pipelineFirst, f.pipelineMarked); id < cmd.id; ++id)
                 m_readsCommands.insert(id);
+            f.pipelineMarked = cmd.id;
             if (!m_firstMacro.empty())
                 Refuse(m_firstMacro, kInPipeToShell);
         }

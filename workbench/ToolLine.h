@@ -36,17 +36,24 @@ std::vector<std::pair<std::string, std::string>> ToolLineEnvironment(const ToolM
 // "${ }", "'\"${V}\"'" in single quotes (closing and opening them again). An empty value adds
 // nothing, as the text expansion does; in a comment a macro adds nothing.
 //
-// A macro is refused, false with `refusal` naming it and saying why, where the shell would read
-// the value as code again or where no reference can stand, whatever the value holds: in arithmetic
-// ("$(( ))", "$[ ]", "(( ))", "let", an array subscript, "${name:offset}"), in a "[[ ]]" with a
-// number comparison or "-v", in the arguments of "eval" and "trap", where bash takes it as a
-// variable's name ("read", "unset", "printf -v", "test -v", a name of "declare" or "export" ...), in
-// the script of a shell's "-c" (also a shell that another program starts) or a here-document a shell
-// reads, among a shell's options, in the name of the command to run, right after "$" or "$NAME", in
-// the name or an unknown form of a "${ }", in "$'...'", in a here-document's end word or a
-// here-document whose end word is quoted, in backquotes whose text holds a backslash the shell takes
-// out, and anywhere in a line whose reading this program cannot follow (a backslash before a line
-// end, a here-string, an alias, a case form it does not know, a byte of a multi-byte character
-// before a quoting character).
+// A macro is refused, false with `refusal` naming it, saying why and what to write instead, where
+// a shell would read the value as code again or where no reference can stand. The verdict depends
+// on the line alone: never on what the values hold, nor on whether they are empty (a "\" before a
+// macro goes with it either way). Refused: arithmetic ("$(( ))", "$[ ]", "(( ))", "let", an array
+// subscript, "${name:offset}"), a "[[ ]]" with a number comparison or "-v", the arguments of "eval",
+// "trap", "compgen" and "complete" and of a command named by an expansion ("$X", "$SHELL"), where
+// bash takes it as a variable's name ("read", "unset", "printf -v", "test -v", a name of "declare" or
+// "export" ...), a value given to a variable a shell reads as code (BASH_ENV, ENV, PS0 to PS4,
+// PROMPT_COMMAND) or one bash evaluates as arithmetic (made an integer or a name reference anywhere
+// on the line, or bash's own RANDOM, OPTIND ...), the script of a shell's "-c", a word among a
+// shell's options (wherever the shell's name stands, whatever program starts it, up to its script)
+// unless it starts with text other than "-" or with a folder macro (%AppDir, %ProjDir, %MainFile,
+// %Path: full paths when not empty), a line that pipes text into a shell or writes a file that it
+// then runs, a here-document a shell reads, the name of the command to run (unless it starts with
+// %AppDir or %ProjDir and holds no other value), right after "$" or "$NAME", the name or an unknown
+// form of a "${ }", "$'...'", a here-document's end word or a here-document whose end word is quoted,
+// backquotes whose text holds a backslash the shell takes out, and anywhere in a line whose reading
+// this program cannot follow (a backslash before a line end, a here-string, an alias, a case form it
+// does not know, a byte of a multi-byte character that is not UTF-8 before a quoting character).
 bool ExpandToolLineForShell(std::string_view command, std::string_view params, const ToolMacroValues& values,
                             std::string& line, std::string& refusal);

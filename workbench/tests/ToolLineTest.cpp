@@ -261,6 +261,54 @@ TEST_F(ToolLine, HostileNamesArriveByteForByteInAUtf8Locale)
     RunTable({{"LC_ALL", "C.UTF-8"}}, false);
 }
 
+// Lines users write for their tools run, whatever the names: the refusals leave them alone.
+TEST_F(ToolLine, OrdinaryLinesAreAccepted)
+{
+    const std::pair<const char*, const char*> lines[] = {
+        {"sdcc", "-mmcs51 --debug -o \"%Path\" \"%Path%Title.%Ext\""},
+        {"as31", "-l \"%Path%Title.%Ext\""},
+        {"make", "-C \"%Path\""},
+        {"make", "-C \"%Path\" 2>&1 | tee build.log"},
+        {"make", "-f %ProjDir/Makefile MAIN=%MainFile"},
+        {"sdcc", "-mmcs51 %Path%Title.%Ext && packihx %Title.ihx > %Title.hex"},
+        {"cd", "\"%Path\" && make"},
+        {"cd", "%Path; sh ./build.sh %Title"},
+        {"echo", "%Title | grep -q x && echo yes"},
+        {"find", "%Path -name '*.c' | xargs grep -n main"},
+        {"bash", "-c 'cd \"$1\" && make' bash %Path"},
+        {"timeout", "60 make -C %Path"},
+        {"nice", "-n 10 make -C %ProjDir"},
+        {"env", "LANG=C make %Title.hex"},
+        {"sudo", "%AppDir/bin/flash %Path%Title.hex"},
+        {"xterm", "-e sh -c 'less \"$1\"' sh %Path%Title.%Ext"},
+        {"srec_cat", "%Path%Title.ihx -intel -o %Path%Title.bin -binary"},
+        {"s51", "-t 8051 %Path%Title.ihx < /dev/null"},
+        {"test", "-f %Path%Title.hex && echo ok"},
+        {"[ -n \"%Title\" ] &&", "make %Title"},
+        {"if", "[ -f %Path%Title.ihx ]; then echo yes; else echo no; fi"},
+        {"true;", "X=%Title; echo \"$X\""},
+        {"set -- sh", "%Title; echo \"$2\""},
+        {"echo x > s.sh; sh", "s.sh %Title"},
+        {"sh", "-- %Title"},
+        {"sh", "%ProjDir/build.sh %Title %Ext"},
+        {"sh", "\"%ProjDir/build.sh\" \"%Title\""},
+        {"bash", "%ProjDir/build.sh %Title"},
+        {"sh", "-e %Path%Title.sh"},
+        {"dash", "%AppDir/scripts/go.sh \"%Path%Title.%Ext\""},
+        {"true;", "%AppDir/bin/tool %Path"},
+        {"true;", "%ProjDir/tools/check %Title"},
+        {"echo", "\"${X:-/home/\xe7\x94\xa8\xe6\x88\xb7}%Title\""},
+    };
+    for (const auto& [command, params] : lines) {
+        SCOPED_TRACE(std::string(command) + " " + params);
+        for (const std::string& name : kHostileNames) {
+            std::string line;
+            std::string refusal;
+            EXPECT_TRUE(ExpandToolLineForShell(command, params, TableValues(name), line, refusal)) << refusal;
+        }
+    }
+}
+
 // Where the shell reads a value as code again, or no reference to it can stand, the line is
 // refused, whatever the value: it never reaches a shell.
 TEST_F(ToolLine, AMacroWhereTheShellWouldReadItsValueAsCodeIsRefused)
