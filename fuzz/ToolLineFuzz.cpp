@@ -1,7 +1,8 @@
 // Tool lines for the shell: any command and parameters expand without a crash or a standstill,
 // whatever quotes, substitutions or here-documents they open and never close; a refused line
 // comes back empty with its reason; the line never depends on what the values hold (they reach
-// the shell only in its environment), and it starts with the command as it stands.
+// the shell only in its environment), the verdict not even on whether they are empty, and the line
+// starts with the command as it stands.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool otherExpanded = ExpandToolLineForShell(command, params, others, otherLine, otherRefusal);
     if (expanded != otherExpanded || line != otherLine || refusal != otherRefusal)
         FuzzFailure("the line or its refusal depends on what the values hold");
+    // Empty values leave out text, but never change whether the line runs or why not.
+    const ToolMacroValues empty = {"/app/", "", "", "", "", ""};
+    std::string emptyLine;
+    std::string emptyRefusal;
+    if (ExpandToolLineForShell(command, params, empty, emptyLine, emptyRefusal) != expanded ||
+        emptyRefusal != refusal)
+        FuzzFailure("the verdict depends on whether the values are empty");
     if (!expanded) {
         if (!line.empty() || refusal.empty())
             FuzzFailure("a refused line is not empty, or gives no reason");

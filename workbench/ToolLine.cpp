@@ -172,6 +172,17 @@ WordStart StartOf(std::string_view literal, bool quoted)
     return start;
 }
 
+// Whether a word is nothing at all when its values and expansions are empty.
+bool MayVanish(std::string_view literal, bool quoted)
+{
+    if (quoted)
+        return false;
+    for (char c : literal)
+        if (c != kExpansionPart && !IsValueMark(c))
+            return false;
+    return true;
+}
+
 // A file name as the line writes it, without a leading "./".
 std::string FileKey(std::string_view name)
 {
@@ -200,6 +211,7 @@ struct Command {
     bool declaresArrays = false;
     // printf: "-v" came first, the next word is a name
     bool printfName = false;
+    std::size_t vanishing = 0;  // its arguments that are nothing when the values are empty
     // Eval: why every macro in its arguments is refused
     const char* codeArguments = nullptr;
     // The program's name as the line gives it, without its folder
@@ -387,7 +399,7 @@ public:
 
     // Writes into `reference` what stands for macro `macro` (carried by `variable`, its value
     // empty or not) where the line has got to; false, with Refusal() set, where none may stand.
-    bool Insert(std::string_view macro, std::string_view variable, bool empty, std::string& reference)
+    bool Insert(std::string_view macro, std::string_view variable, bool empty, char following, std::string& reference)
     {
         reference.clear();
         if (m_firstMacro.empty())
@@ -430,10 +442,6 @@ public:
         // follows is read alike whether the value is empty or not.
         const bool escaped = m_escaped;
         m_escaped = false;
-        if (empty) {
-            reference = escaped ? "\n" : "";  // as the text expansion: nothing
-            return true;
-        }
         std::string text = "${" + std::string(variable) + "}";
         switch (top.kind) {
         case Kind::Code:
@@ -447,6 +455,12 @@ public:
         default:
             break;
         }
+        // An empty value adds nothing, as the text expansion. In double quotes and here-documents
+        // the reference itself adds nothing, and it keeps the line's text the same (a here-document's
+        // end is found in that text); before a "#", an empty part keeps the word going, as the value
+        // would, so that no comment starts.
+        if (empty && top.kind != Kind::Double && top.kind != Kind::HereDoc)
+            text = following == '#' && (top.kind == Kind::Code || top.kind == Kind::Case) ? "\"\"" : "";
         if (top.kind == Kind::HereDoc) {
             top.lineText += text;
             top.atLineStart = false;
@@ -742,10 +756,11 @@ private:
                 return Refuse(macro, kInArithmetic);
             if (cmd.nameRead && cmd.kind == CommandKind::Names)
                 return Refuse(macro, kInVariableName);
-            if (cmd.nameRead && cmd.kind == CommandKind::Printf && cmd.printfName && cmd.arguments == 1)
+            if (cmd.nameRead && cmd.kind == CommandKind::Printf && cmd.printfName)
                 return Refuse(macro, kInVariableName);
             // "printf -v%Title": the option with its name glued to it
-            if (cmd.nameRead && cmd.kind == CommandKind::Printf && cmd.arguments == 0 && f.literal.starts_with("-v"))
+            if (cmd.nameRead && cmd.kind == CommandKind::Printf && cmd.arguments == cmd.vanishing &&
+                f.literal.starts_with("-v"))
                 return Refuse(macro, kInVariableName);
             if (cmd.nameRead && cmd.kind == CommandKind::For && cmd.arguments == 0)
                 return Refuse(macro, kInVariableName);
@@ -1176,13 +1191,18 @@ private:
             if (!literal.starts_with('-') && cmd.declaresIntegers)
                 m_integerNames.insert(AssignedName(literal));
             break;
-        case CommandKind::Printf:
-            if (cmd.arguments == 1 && literal.starts_with("-v") && literal.size() > 2)
+        case CommandKind::Printf: {
+            // Its first word that stays, empty values or not, may be -v.
+            const bool first = cmd.arguments - cmd.vanishing == 1;
+            if (first && literal.starts_with("-v") && literal.size() > 2)
                 cmd.assignedName = literal.substr(2);
-            if (cmd.arguments == 2 && cmd.printfName)
+            if (cmd.printfName)
                 cmd.assignedName = literal;
-            cmd.printfName = cmd.arguments == 1 && literal == "-v";
+            cmd.printfName = first && literal == "-v";
+            if (MayVanish(literal, quoted))
+                ++cmd.vanishing;
             break;
+        }
         default:
             break;
         }
@@ -1741,9 +1761,12 @@ bool ExpandToolLineForShell(std::string_view command, std::string_view params, c
             at >= paramsAt && text[at] == '%' ? MacroAt(std::string_view(text).substr(at)) : ToolMacroNames.size();
         if (macro < ToolMacroNames.size()) {
             std::string reference;
-            if (shell.Insert(ToolMacroNames[macro], kToolMacroVariables[macro], values[macro].empty(), reference))
+            const std::size_t end = at + std::string_view(ToolMacroNames[macro]).size();
+            const char following = end < text.size() ? text[end] : '\0';
+            if (shell.Insert(ToolMacroNames[macro], kToolMacroVariables[macro], values[macro].empty(), following,
+                             reference))
                 line += reference;
-            at += std::string_view(ToolMacroNames[macro]).size();
+            at = end;
             continue;
         }
         const std::size_t taken = shell.Follow(at);

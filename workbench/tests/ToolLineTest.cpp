@@ -475,6 +475,7 @@ void ToolLine::RunRefusedTable(const Environment& locale)
         {"true;", "SECONDS=%Title", "as arithmetic", nullptr, "", ""},
         {"true;", "LINENO=%Title", "as arithmetic", nullptr, "", ""},
         {"printf", "-v%Title %s x", "variable's name", "printf -v\"${QUORBEL_TITLE}\" %s x", index, ""},
+        {"printf", "%Ext -v %Title x", "variable's name", "printf  -v \"${QUORBEL_TITLE}\" x", index, ""},
         {"compgen", "-W %Title x", "compgen", "compgen -W \"${QUORBEL_TITLE}\" x", "$(>PWN)", ""},
         {"compgen", "-C %Title x", "compgen", "compgen -C \"${QUORBEL_TITLE}\" x", ">PWN", ""},
     };
@@ -530,6 +531,8 @@ TEST_F(ToolLine, TheVerdictIsTheSameForEmptyValues)
         {"printf '[%s]'", "\\%Title; printf '(%s)' x", "[v](x)|[](x)"},
         {"printf '[%s]'", "\"\\%Title|\"", "[v|]|[|]"},
         {"sh", "%ProjDir/build.sh %Title", "[v]|[]"},
+        {"printf '[%s]'", "%Title#x", "[v#x]|[#x]"},
+        {"cat", "<<M\n%TitleM\n%Title\nM\n", "vM\nv\n|M\n\n"},
     };
     MakeTablePrograms();
     for (const Case& c : cases) {
