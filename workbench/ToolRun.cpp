@@ -1,8 +1,7 @@
 #include "workbench/ToolRun.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "workbench/AsciiText.h"
@@ -36,13 +35,9 @@ std::string FromProjectDir(const std::string& path, const std::string& projectDi
 // The current folder, byte for byte; "/" when it cannot be had.
 std::string CurrentFolder()
 {
-    std::vector<char> buffer(4096);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE)
-            return "/";
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
+    std::error_code error;
+    std::string folder = std::filesystem::current_path(error).native();
+    return error || folder.empty() ? std::string("/") : folder;
 }
 
 // `path` from the folder `base` (itself a full path) unless it is one already or empty.
