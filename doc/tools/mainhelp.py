@@ -92,7 +92,7 @@ COMMANDS = [
 
 MENUS = [
     ("File menu", [
-        ("ID_FILE_LOAD", "Load...", "Opens the LOAD dialog: choose a program file; the options page takes an address or offset, Load as binary image, and how S2 records map."),
+        ("ID_FILE_LOAD", "Load...", "Opens the LOAD dialog: choose a program file; the options page takes an address or offset, Load as binary image, and how S2 records map. Hex and binary files hold no symbols: for source-level debugging of an sdcc program see <a href=\"symbolfiles.htm\">Generating Symbol Files</a>."),
         ("ID_FILE_SAVE_MEMORY_AS", "Save Memory As...", "Opens the Save Memory Region dialog, which issues SAVE."),
         ("ID_FILE_VIEW", "View...", "Shows a text file in the View pane (VIEW)."),
         ("ID_FILE_CAPTURE", "Capture...", "Copies the Data pane into a file (CAPTURE)."),

@@ -202,7 +202,7 @@ TEST(Sim51MemoryWindow, RegisterPaneAndInternalRamRowsEqualS51AtTheSameStop)
     Session session(program.folder);
     ASSERT_TRUE(session.ok) << session.errors;
     for (const DRegisterPaneModel::Cell& cell : session.registers.Cells())
-        EXPECT_EQ(cell.value, "????") << cell.name;
+        EXPECT_EQ(cell.value, std::string(cell.unknown.size(), '?')) << cell.name;
     ASSERT_EQ(session.Run("LOAD " + program.ihx), 0) << session.errors;
     ASSERT_EQ(session.Run("BREAKPOINT c:" + Hex(static_cast<unsigned>(program.finish), 4)), 0);
     ASSERT_EQ(session.Run("GO"), 0);
@@ -219,6 +219,8 @@ TEST(Sim51MemoryWindow, RegisterPaneAndInternalRamRowsEqualS51AtTheSameStop)
         SCOPED_TRACE(cell.name);
         ASSERT_EQ(expected.count(cell.name), 1u) << "a shown register s51 was not asked for";
         EXPECT_EQ(cell.value, expected.at(cell.name));
+        // Before the reading the cell showed as many question marks as the value has characters.
+        EXPECT_EQ(cell.unknown, std::string(cell.value.size(), '?'));
         ++compared;
     }
     EXPECT_EQ(compared, static_cast<int>(expected.size()));

@@ -65,10 +65,11 @@ void DSerialSettings::RegistryData(bool store)
 std::unique_ptr<DCommSettingsPage> DSerialCommPage::Make(const DSerialSettings& settings, std::vector<std::string> ports)
 {
     auto page = std::make_unique<DCommSettingsPage>();
-    if (std::find(ports.begin(), ports.end(), settings.port) == ports.end())
+    // The list also takes a typed name: a pseudo-terminal or a /dev/serial/by-id link is a port
+    // the machine's list never shows.
+    if (!settings.port.empty() && std::find(ports.begin(), ports.end(), settings.port) == ports.end())
         ports.push_back(settings.port);
-    const int portPosition = static_cast<int>(std::find(ports.begin(), ports.end(), settings.port) - ports.begin());
-    page->Add(DCommSettingsField::MakeChoice("&Port", std::move(ports), portPosition));
+    page->Add(DCommSettingsField::MakeEditableChoice("&Port", std::move(ports), settings.port));
     page->Add(DCommSettingsField::MakeEditableChoice("&Baud Rate", {std::begin(kBaudRates), std::end(kBaudRates)},
                                                      std::to_string(settings.baudRate)));
     page->Add(DCommSettingsField::MakeNumber("&Timeout (msec)", settings.timeoutMs, 0, kMaxTimeoutMs));
@@ -99,8 +100,12 @@ int DSerialCommPage::TakeValues(DCommSettingsPage& page, const DSerialSettings& 
 {
     if (int rc = page.CheckFields(); rc < 0)
         return rc;
+    // The name is used as typed; only a name of nothing but blanks cannot name a port.
+    const std::string& port = page.Field(kPort).Text();
+    if (port.find_first_not_of(" \t") == std::string::npos)
+        return page.Refuse(kPort, GrError::OperandMissing, kPortMissingMessage);
     result = previous;
-    result.port = page.Field(kPort).Text();
+    result.port = port;
     result.baudRate = BaudRate(page.Field(kBaudRate).Text());
     result.timeoutMs = page.Field(kTimeout).Value();
     result.waitForEcho = page.Field(kWaitForEcho).Checked();

@@ -33,12 +33,16 @@ public:
     static constexpr int kMaxTimeoutMs = 9999;
     enum Field { kPort, kBaudRate, kTimeout, kRts, kDtr, kParity, kStopBits, kWaitForEcho, kFieldCount };
 
+    // What OK says while the port's name is empty.
+    static constexpr const char* kPortMissingMessage =
+        "Enter the name of the serial port, for example /dev/ttyUSB0.";
+
     // The page showing `settings`; `ports` are the port list's entries, to which the stored port is
-    // added when the machine does not list it (so OK keeps it).
+    // added when the machine does not list it (so OK keeps it). The list also takes a typed name.
     static std::unique_ptr<DCommSettingsPage> Make(const DSerialSettings& settings, std::vector<std::string> ports);
-    // The values the page stands for; a list without a selection keeps `previous`'s value.
-    // -29 (nothing changed, the page's failing field and message set) for a timeout outside
-    // 0..kMaxTimeoutMs.
+    // The values the page stands for; a list without a selection keeps `previous`'s value, the
+    // port is the name as typed. -29 (nothing changed, the page's failing field and message set)
+    // for a timeout outside 0..kMaxTimeoutMs; -23 for an empty port name.
     static int TakeValues(DCommSettingsPage& page, const DSerialSettings& previous, DSerialSettings& result);
     // A baud text as a decimal number; 0 when it is not one.
     static int BaudRate(const std::string& text);

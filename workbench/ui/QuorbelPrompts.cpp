@@ -47,11 +47,17 @@ std::string SaveChangesText(const std::string& documentTitle)
     return "Save changes to " + documentTitle + "?";
 }
 
+std::unique_ptr<QMessageBox> MakeQuorbelMessageBox(const std::string& text, const std::string& title,
+                                                   WorkbenchUi::Icon icon, QWidget* parent)
+{
+    return std::make_unique<QMessageBox>(BoxIcon(icon),
+                                         title.empty() ? QString::fromLatin1(kQuorbelTitle) : TextToQt(title),
+                                         TextToQt(text), QMessageBox::Ok, parent);
+}
+
 void QtQuorbelPrompts::ShowMessage(const std::string& text, const std::string& title, Icon icon)
 {
-    QMessageBox box(BoxIcon(icon), title.empty() ? QString::fromLatin1(kQuorbelTitle) : TextToQt(title),
-                    TextToQt(text), QMessageBox::Ok, m_parent);
-    box.exec();
+    MakeQuorbelMessageBox(text, title, icon, m_parent)->exec();
 }
 
 std::string QtQuorbelPrompts::AskFileName(const FileDialogRequest& request)

@@ -2,11 +2,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 #include "workbench/WorkbenchUi.h"
 
 class QDialog;
+class QMessageBox;
 
 // The program's name in titles: the main window's, and the message boxes'.
 inline constexpr const char* kQuorbelTitle = "quorbel";
@@ -34,6 +36,11 @@ QuorbelPrompts& PromptsInUse();
 
 // The text of the save offer.
 std::string SaveChangesText(const std::string& documentTitle);
+
+// The message box ShowMessage runs: the text, the title (empty: the program's name), the icon and
+// an OK button.
+std::unique_ptr<QMessageBox> MakeQuorbelMessageBox(const std::string& text, const std::string& title,
+                                                   WorkbenchUi::Icon icon, QWidget* parent);
 
 // Real message boxes and dialogs over a parent window.
 class QtQuorbelPrompts : public QuorbelPrompts {

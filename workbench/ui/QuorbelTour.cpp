@@ -24,6 +24,7 @@
 #include "workbench/ui/SearchCombo.h"
 #include "workbench/ui/SettingsDialog.h"
 #include "workbench/ui/ToolRunner.h"
+#include "workbench/ui/WordHelpPopup.h"
 #include "workbench/ui/WorkbenchFileDialog.h"
 #include "grlib/ui/GrScreenshotTour.h"
 #include "workbench/IdeLexer.h"
@@ -192,14 +193,17 @@ void AddQuorbelTour(GrScreenshotTour& tour, QuorbelMainWindow& window)
                   },
                   closeDialog});
     tour.AddStep({QStringLiteral("word-help"),
-                  QStringLiteral("WordHelp on the keyword DJNZ"),
-                  [showDialog, &window] {
-                      std::string word = "djnz";
-                      std::string help;
-                      FindKeywordHelp(word, help);
-                      auto box = std::make_unique<QMessageBox>(QMessageBox::Information, QStringLiteral("help"),
-                                                               TextToQt(WordHelpText(word, help)), QMessageBox::Ok,
-                                                               &window);
+                  QStringLiteral("WordHelp on the keyword while, selected in main.c: its help from the project's "
+                                 "lexer"),
+                  [showDialog, &window]() -> QWidget* {
+                      // As a user asks: the word selected in the source, then the command.
+                      QuorbelView* view = OpenProjectFile(window, "main.c");
+                      if (view == nullptr || !view->findFirst(QStringLiteral("while"), false, true, true, true))
+                          return nullptr;
+                      std::unique_ptr<QMessageBox> box = WordHelpPopup(*view, &window);
+                      // A word the lookup has no help for shows no popup: no picture either.
+                      if (!box || box->windowTitle() != QLatin1String(kWordHelpTitle))
+                          return nullptr;
                       return showDialog(std::move(box));
                   },
                   closeDialog});

@@ -7,6 +7,12 @@ class DLoadOptionsDialogModel {
 public:
     // The fourth filter of the LOAD dialog's list is "Binary files (*.BIN)".
     static constexpr int kBinaryFilterIndex = 4;
+    // The page's note: a hex file has no symbols, and the help topic (a page of the help's contents
+    // titled so) tells where they come from.
+    static constexpr const char* kNote =
+        "Note: hex and binary files do not contain source-level debugging information.\n"
+        "For source-level debugging, select ImageCraft DBG or IEEE 695 files, or see \"Generating Symbol Files\" "
+        "in Debrix Help.";
 
     // The offset comes from the remembered text (the dialog memory's LoadOffsetText, which an
     // accepted offset updates), the S2 choice from the data conventions.

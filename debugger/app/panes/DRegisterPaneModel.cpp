@@ -28,6 +28,12 @@ void DRegisterPaneModel::AddCell(int index)
     Cell cell;
     cell.registerIndex = index;
     cell.name = reg->Name();
+    // The value's length does not depend on the value: the zeroed register shows its shape.
+    std::string shape;
+    reg->ValueString(shape);
+    if (!shape.empty())
+        cell.unknown.assign(shape.size(), '?');
+    cell.value = cell.unknown;
     m_cells.push_back(cell);
 }
 
@@ -75,7 +81,7 @@ void DRegisterPaneModel::Update()
         return;
     const bool fromTarget = DModel::HasCommInterface() && DModel::TargetComm().CommOK();
     for (Cell& cell : m_cells) {
-        std::string text = kUnknownValue;
+        std::string text = cell.unknown;
         // Without a target to ask, the set holds no target's values (a zeroed block): none is shown.
         if (fromTarget)
             m_registers->GetValueString(cell.registerIndex, text);
@@ -98,7 +104,7 @@ int DRegisterPaneModel::Layout(int clientWidth, const Metrics& metrics)
             continue;
         const int nameWidth = metrics.textWidth(cell.name);
         const int averageChar = cell.name.empty() ? 0 : nameWidth / static_cast<int>(cell.name.size());
-        cell.width = std::max(nameWidth, metrics.textWidth(cell.value)) + averageChar;
+        cell.width = std::max({nameWidth, metrics.textWidth(cell.value), metrics.textWidth(cell.unknown)}) + averageChar;
         cell.height = 2 * metrics.textHeight;
         // A cell wider than the window starts a new row even as the first cell.
         if (x + cell.width > clientWidth) {

@@ -10,13 +10,17 @@ class DTargetRegs;
 // pixels from text extents the widget measures; the model keeps no font.
 class DRegisterPaneModel {
 public:
-    // A cell's value before the first reading and while no target can be talked to.
+    // The value of a register the set does not have.
     static constexpr const char* kUnknownValue = "????";
 
     struct Cell {
         int registerIndex = 0;
         std::string name;
+        // Before the first reading and while no target can be talked to: `unknown`.
         std::string value = kUnknownValue;
+        // One '?' for each character the register's value shows ("??" for a byte, "????????" for
+        // eight bits), so a row that cannot be read is as wide as one that can.
+        std::string unknown = kUnknownValue;
         int x = 0;
         int y = 0;
         int width = 0;
@@ -47,12 +51,14 @@ public:
     // The values from the register set: a cell whose text differs from what the previous update
     // read is marked changed, the others cleared; the first reading marks every value it found.
     // While the target cannot be talked to, the set's values (the zeroed block before the interface
-    // opened) are no target's: every cell shows "????", not highlighted, and the next reading marks
-    // nothing against them, so the reading at start shows no register changed.
+    // opened) are no target's: every cell shows its question marks, not highlighted, and the next
+    // reading marks nothing against them, so the reading at start shows no register changed.
     void Update();
 
     // Positions and sizes for a client area `clientWidth` wide: left to right in register order,
-    // a new row where a cell would pass the right edge. The height of the laid-out cells.
+    // a new row where a cell would pass the right edge. A cell is as wide as the widest of its
+    // name, its value and its question marks, so a silent target never widens the row. The height
+    // of the laid-out cells.
     int Layout(int clientWidth, const Metrics& metrics);
 
     const std::vector<Cell>& Cells() const { return m_cells; }

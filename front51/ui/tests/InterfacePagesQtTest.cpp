@@ -21,6 +21,7 @@
 #include "debugger/target/DCommFactory.h"
 #include "front51/DSim51SettingsPage.h"
 #include "front51/Debrix51App.h"
+#include "plugins/serial/DSerialSettings.h"
 #include "grlib/GrProfileStore.h"
 #include "platform/SerialPortList.h"
 
@@ -49,11 +50,14 @@ void Retype(QLineEdit* edit, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-// Moves a drop-down list to the entry `text` with the arrow keys.
+// Moves a drop-down list to the entry `text` with the arrow keys. Home moves the caret of a list
+// that takes typing, so the keys go up to the first entry.
 void ChooseByKeys(QComboBox* box, const QString& text)
 {
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < box->count() && box->currentIndex() > 0; ++i)
+        QTest::keyClick(box, Qt::Key_Up);
     for (int i = 0; i < box->count() && box->currentText() != text; ++i)
         QTest::keyClick(box, Qt::Key_Down);
 }
@@ -171,6 +175,41 @@ private slots:
         QVERIFY(!m_profile.Contains(kSerialSection, "Timeout msec"));
         dialog.reject();
         QVERIFY(!m_profile.Contains(kSerialSection, "Port"));
+    }
+
+    // The port list takes a name typed into it, which OK stores as typed; an emptied name is
+    // refused with the focus back in the list.
+    void SerialPageTakesATypedPortName()
+    {
+        auto model = MakeTargetCommDialog(*m_app, m_app->CurrentChoice());
+        DTargetCommDialog dialog(*model);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ChooseByKeys(dialog.InterfaceList(), QStringLiteral("Debrix Serial Protocol"));
+        auto* port = qobject_cast<QComboBox*>(dialog.PageWidget()->FieldWidget(kPort));
+        QVERIFY(port && port->lineEdit());
+
+        Retype(port->lineEdit(), QString());
+        QString refusal;
+        QTimer::singleShot(0, this, [&refusal] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                refusal = box->text();
+                box->accept();
+            }
+        });
+        dialog.accept();
+        QCOMPARE(refusal, QString::fromLatin1(DSerialCommPage::kPortMissingMessage));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(port));
+        QVERIFY(!m_profile.Contains(kSerialSection, "Port"));
+
+        const QString typed = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9X1-if00-port0");
+        QTest::keyClicks(port->lineEdit(), typed);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        std::string stored;
+        QVERIFY(m_profile.ReadString(kSerialSection, "Port", stored));
+        QCOMPARE(QString::fromStdString(stored), typed);
     }
 
     // Both pages line their fields up in one column, in a group box or not; check boxes sit under

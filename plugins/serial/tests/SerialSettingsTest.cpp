@@ -171,6 +171,59 @@ TEST_F(SerialSettingsTest, PageListsItsFieldsAndKeepsAPortTheMachineDoesNotList)
     EXPECT_EQ(back, settings);
 }
 
+// The port list also takes a typed name, kept as typed: a pseudo-terminal or a by-id link the
+// machine's list does not show. A name of nothing but blanks names no port: OK is refused there.
+TEST_F(SerialSettingsTest, PortTakesATypedNameAndRefusesAnEmptyOne)
+{
+    struct Case {
+        const char* typed;
+        int result;
+    };
+    const Case cases[] = {
+        {"/dev/pts/3", 0},
+        {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A9X1-if00-port0", 0},
+        {"/dev/ttyS1", 0},   // an entry of the list, typed
+        {"", GrError::OperandMissing},
+        {"  \t", GrError::OperandMissing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::unique_ptr<DCommSettingsPage> page = DSerialCommPage::Make(DSerialSettings{}, {"/dev/ttyS0", "/dev/ttyS1"});
+        DCommSettingsField& port = page->Field(DSerialCommPage::kPort);
+        EXPECT_TRUE(port.IsEditable());
+        port.SetText(c.typed);
+        DSerialSettings previous;
+        previous.port = "/dev/ttyUSB0";
+        DSerialSettings result = previous;
+        result.baudRate = 1;   // untouched when refused
+        ASSERT_EQ(DSerialCommPage::TakeValues(*page, previous, result), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(result.port, c.typed);
+            EXPECT_EQ(page->FailingField(), -1);
+        } else {
+            EXPECT_EQ(result.baudRate, 1);
+            EXPECT_EQ(page->FailingField(), DSerialCommPage::kPort);
+            EXPECT_EQ(page->ValidationMessage(), DSerialCommPage::kPortMissingMessage);
+        }
+    }
+}
+
+// A typed name goes through the page to the profile and comes back on the next page.
+TEST_F(SerialSettingsTest, ATypedPortIsStoredAndShownAgain)
+{
+    DSerialComm comm(4);
+    std::unique_ptr<DCommSettingsPage> page = comm.CreateSettingsPage();
+    page->Field(DSerialCommPage::kPort).SetText("/dev/no-such-pty-typed");
+    ASSERT_EQ(comm.EndSettingsPage(page, 1), 1);
+    std::string port;
+    ASSERT_TRUE(m_profile.ReadString("Target\\DComSerial", "Port", port));
+    EXPECT_EQ(port, "/dev/no-such-pty-typed");
+    // The next page shows it again.
+    page = comm.CreateSettingsPage();
+    EXPECT_EQ(page->Field(DSerialCommPage::kPort).Text(), "/dev/no-such-pty-typed");
+    comm.EndSettingsPage(page, 2);
+}
+
 TEST_F(SerialSettingsTest, OpeningAPortThatDoesNotExistIsRefused)
 {
     m_profile.WriteString("Target\\DComSerial", "Port", "/dev/no-such-serial-port");

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -31,6 +32,7 @@
 #include "QuorbelQtTestSupport.h"
 #include "workbench/ui/QuorbelView.h"
 #include "workbench/ui/SearchCombo.h"
+#include "workbench/ui/WordHelpPopup.h"
 #include "workbench/IdeLexer.h"
 #include "workbench/IdeSettings.h"
 #include "workbench/SearchWord.h"
@@ -635,6 +637,40 @@ private slots:
         QVERIFY(FindKeywordHelp(word, help));
         QCOMPARE(m_bench->prompts.messages.back(), WordHelpText(word, help));
         QCOMPARE(m_bench->prompts.titles.back(), std::string("help"));
+    }
+
+    // The popup of WordHelp as the command builds it, without running it: a word of the sdcc lexer
+    // shows its help from the lexer file, a word the lexer does not hold shows nothing, and no
+    // message reaches the prompts in use.
+    void wordHelpPopupIsTheCommandsBox()
+    {
+        LoadStartupLexer("sdcc.ini", "tool.tdf");
+        QuorbelView* view = Open("void main(void)\n{\n    while (n)\n        djnz(n);\n}\n", "main.c");
+        QVERIFY(view);
+        struct Case {
+            int line, from, to;
+            const char* text;   // null: no popup
+        };
+        const Case cases[] = {
+            {2, 4, 9, "while:\t loop tested at its start\n\t while (expr) statement"},
+            {0, 0, 4, "void:\t type: nothing"},
+            {3, 8, 12, nullptr},   // djnz is an 8051 word, not one of C's
+        };
+        for (const Case& c : cases) {
+            view->setSelection(c.line, c.from, c.line, c.to);
+            std::unique_ptr<QMessageBox> box = WordHelpPopup(*view, m_window.get());
+            QCOMPARE(CurrentWorkbenchUi(), static_cast<WorkbenchUi*>(&m_bench->prompts));
+            if (c.text == nullptr) {
+                QVERIFY(!box);
+                continue;
+            }
+            QVERIFY(box);
+            QCOMPARE(box->text(), QString::fromLatin1(c.text));
+            QCOMPARE(box->windowTitle(), QStringLiteral("help"));
+            QCOMPARE(box->icon(), QMessageBox::Information);
+            QVERIFY(!box->isVisible());
+        }
+        QVERIFY(m_bench->prompts.messages.empty());
     }
 };
 

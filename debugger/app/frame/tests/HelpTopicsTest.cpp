@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "FrameFakes.h"
+#include "debugger/app/dialogs/DLoadOptionsDialogModel.h"
 #include "debugger/app/frame/DHelpTopics.h"
 
 namespace {
@@ -76,6 +78,64 @@ TEST(HelpTopics, EveryPageAndAnchorOfTheTableIsShipped)
         EXPECT_NE(text.find(std::string("id=\"") + rows[i].anchor + "\""), std::string::npos)
             << rows[i].page << "#" << rows[i].anchor;
     }
+}
+
+// Every link of the shipped pages leads to a page that exists and, with an anchor, to an id on it.
+TEST(HelpTopics, EveryLinkOfTheShippedPagesLeadsSomewhere)
+{
+    const std::string folder = DEBRIX_DOC_DIR;
+    const std::regex link(R"(href="([^"#:]*)(#([^"]*))?")");
+    int pages = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".htm" || entry.path().filename() == "template.htm")
+            continue;
+        ++pages;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string text = ReadTextFile(entry.path().string());
+        for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
+            const std::string file = (*it)[1].str();
+            const std::string anchor = (*it)[3].str();
+            SCOPED_TRACE(file + "#" + anchor);
+            const std::string target = file.empty() ? entry.path().string() : folder + file;
+            ASSERT_TRUE(fs::is_regular_file(target));
+            if (!anchor.empty())
+                EXPECT_NE(ReadTextFile(target).find("id=\"" + anchor + "\""), std::string::npos);
+        }
+    }
+    EXPECT_GE(pages, 5);
+}
+
+// LOAD's options page sends the user to a help topic by its title: a page of that title is
+// shipped, the contents link to it, and it tells how sdcc's files become a command file.
+TEST(HelpTopics, TheTopicLoadsNoteNamesIsInTheContents)
+{
+    const std::string note = DLoadOptionsDialogModel::kNote;
+    const std::size_t open = note.find('"');
+    const std::size_t close = note.find('"', open + 1);
+    ASSERT_NE(close, std::string::npos) << note;
+    const std::string topic = note.substr(open + 1, close - open - 1);
+    const std::string folder = DEBRIX_DOC_DIR;
+    std::string page;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".htm" &&
+            ReadTextFile(entry.path().string()).find("<title>" + topic + "</title>") != std::string::npos)
+            page = entry.path().filename().string();
+    }
+    ASSERT_FALSE(page.empty()) << "no help page is titled \"" << topic << "\"";
+    const std::string contents = ReadTextFile(folder + "help.htm");
+    EXPECT_NE(contents.find("<a href=\"" + page + "\">" + topic + "</a>"), std::string::npos) << page;
+    // Help from the LOAD menu entry leads there too.
+    std::string loadPage;
+    std::string loadAnchor;
+    ASSERT_TRUE(debrix_help::GetTopic(32800, loadPage, loadAnchor));
+    const std::string load = ReadTextFile(folder + loadPage);
+    const std::size_t entry = load.find("id=\"" + loadAnchor + "\"");
+    ASSERT_NE(entry, std::string::npos);
+    const std::string paragraph = load.substr(entry, load.find("</p>", entry) - entry);
+    EXPECT_NE(paragraph.find("href=\"" + page + "\""), std::string::npos) << paragraph;
+    const std::string text = ReadTextFile(folder + page);
+    for (const char* said : {"--debug", ".cdb", ".ihx", "CDB2DBR blink.cdb", "blink.dbr", "PLAY blink.dbr"})
+        EXPECT_NE(text.find(said), std::string::npos) << said;
 }
 
 TEST_F(HelpPagesTest, TheForwardingPageNamesTheTopic)

@@ -29,8 +29,10 @@ TEST_F(RegisterPaneTest, ShownRegistersGetCellsWithQuestionMarksUntilTheFirstUpd
 {
     ASSERT_EQ(pane.Cells().size(), 3u);   // F0 is not shown
     EXPECT_EQ(pane.Cells()[2].name, "PSW");
-    for (const auto& cell : pane.Cells())
-        EXPECT_EQ(cell.value, "????");
+    // One question mark for each character the value will show.
+    const char* const unknown[] = {"??", "????", "??"};
+    for (size_t i = 0; i < pane.Cells().size(); ++i)
+        EXPECT_EQ(pane.Cells()[i].value, unknown[i]) << pane.Cells()[i].name;
     pane.Update();
     EXPECT_EQ(pane.Cells()[1].value, "0000");
     EXPECT_TRUE(pane.Cells()[1].changed);
@@ -63,6 +65,33 @@ TEST_F(RegisterPaneTest, LayoutWrapsCellsThatWouldPassTheRightEdge)
         }
     }
     EXPECT_EQ(pane.Cells()[1].width, 35);
+}
+
+// A silent target turns the values into question marks of the same length: the cells keep their
+// widths, so a row that fitted one row still does, at every width.
+TEST_F(RegisterPaneTest, ASilentTargetKeepsTheLayoutOfTheReadRow)
+{
+    // Read: A 21, PC 35, PSW 28 pixels wide; 84 is the read row's width exactly.
+    for (const int width : {84, 60, 100}) {
+        SCOPED_TRACE(width);
+        if (!comm->IsOpen())
+            ASSERT_EQ(comm->Open(ui), 0);
+        pane.Update();
+        const int readHeight = pane.Layout(width, FixedMetrics());
+        const std::vector<DRegisterPaneModel::Cell> read = pane.Cells();
+        comm->Close();
+        pane.Update();
+        EXPECT_EQ(pane.Layout(width, FixedMetrics()), readHeight);
+        for (size_t i = 0; i < read.size(); ++i) {
+            const DRegisterPaneModel::Cell& silent = pane.Cells()[i];
+            EXPECT_EQ(silent.value, std::string(read[i].value.size(), '?')) << silent.name;
+            EXPECT_FALSE(silent.changed) << silent.name;
+            EXPECT_EQ(silent.width, read[i].width) << silent.name;
+            EXPECT_EQ(silent.x, read[i].x) << silent.name;
+            EXPECT_EQ(silent.y, read[i].y) << silent.name;
+        }
+    }
+    EXPECT_EQ(pane.Layout(84, FixedMetrics()), 20);   // one row
 }
 
 TEST_F(RegisterPaneTest, CellAtFindsTheCellOnlyWhileTheTargetCanRun)

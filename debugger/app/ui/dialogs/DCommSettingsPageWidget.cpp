@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -64,6 +65,27 @@ protected:
 private:
     DCommSettingsField& m_field;
 };
+
+// A check box's text in lines no wider than `columns` average characters, broken between words: the
+// page's long check boxes take two lines rather than widening the page past its area.
+QString WrapCheckBoxText(const QString& text, const QFontMetrics& metrics, int columns)
+{
+    const int limit = metrics.averageCharWidth() * columns;
+    const auto shown = [&metrics](QString line) { return metrics.horizontalAdvance(line.remove(QLatin1Char('&'))); };
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && shown(longer) > limit) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -159,10 +181,14 @@ QWidget* DCommSettingsPageWidget::MakeField(int index)
         for (const std::string& choice : field.Choices())
             list->addItem(GrTextToQt(choice));
         list->setEditable(field.IsEditable());
-        if (field.IsEditable())
+        list->setCurrentIndex(field.Value());
+        if (field.IsEditable()) {
             list->setEditText(GrTextToQt(field.Text()));
-        else
-            list->setCurrentIndex(field.Value());
+            // A long entry (a port's /dev/serial/by-id name) scrolls in the field rather than
+            // widening the page past the dialog.
+            list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            list->setMinimumContentsLength(kEditableListColumns);
+        }
         connect(list, &QComboBox::currentIndexChanged, this, [&field, list](int position) {
             if (!list->isEditable())
                 field.SetValue(position);
@@ -174,7 +200,8 @@ QWidget* DCommSettingsPageWidget::MakeField(int index)
         return list;
     }
     case DCommSettingsField::Kind::CheckBox: {
-        auto* box = new QCheckBox(GrTextToQt(field.Label()), this);
+        auto* box = new QCheckBox(this);
+        box->setText(WrapCheckBoxText(GrTextToQt(field.Label()), box->fontMetrics(), kCheckBoxColumns));
         box->setObjectName(name);
         box->setChecked(field.Checked());
         connect(box, &QCheckBox::toggled, this, [this, &field](bool on) {
@@ -214,5 +241,7 @@ void DCommSettingsPageWidget::ShowRefusal()
         editor->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(editor))
             edit->selectAll();
+        else if (auto* list = qobject_cast<QComboBox*>(editor); list && list->lineEdit())
+            list->lineEdit()->selectAll();
     }
 }

@@ -26,11 +26,7 @@ LoadFileDialog::LoadFileDialog(DLoadFileDialogModel& model, QWidget* parent)
 {
     auto* page = new QGroupBox(tr("Options"), this);
     auto* pageLayout = new QVBoxLayout(page);
-    auto* note = new QLabel(
-        tr("Note: hex and binary files do not contain source-level debugging information.\n"
-           "For source-level debugging, select ImageCraft DBG or IEEE 695 files, or see \"Generating Sysbol Files\" "
-           "in Debrix Help."),
-        page);
+    auto* note = new QLabel(tr(DLoadOptionsDialogModel::kNote), page);
     note->setWordWrap(true);
     pageLayout->addWidget(note);
     auto* form = new QFormLayout;

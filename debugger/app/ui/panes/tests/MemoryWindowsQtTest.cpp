@@ -139,6 +139,7 @@ private slots:
     void changeRegisterValuesComeBackFromTheHistory();
     void typedByteAndChangedRegisterRefreshTheirWatches();
     void registerRowShowsQuestionMarksWithoutATarget();
+    void registerRowKeepsItsRowWhenTheTargetFallsSilent();
     void editDialogKeepsTheDefaultWhileAButtonHasTheFocus();
 };
 
@@ -549,7 +550,7 @@ void MemoryWindowsQtTest::registerRowShowsQuestionMarksWithoutATarget()
     m_comm->Close();
     NoticeRegisters(pane);
     for (const auto& cell : pane.Model().Cells()) {
-        QCOMPARE(QString::fromStdString(cell.value), QStringLiteral("????"));
+        QVERIFY2(!cell.value.empty() && cell.value.find_first_not_of('?') == std::string::npos, cell.name.c_str());
         QVERIFY(!cell.changed);
     }
     Grab(&pane, QStringLiteral("register-pane-no-target"));
@@ -559,6 +560,42 @@ void MemoryWindowsQtTest::registerRowShowsQuestionMarksWithoutATarget()
     QCOMPARE(QString::fromStdString(pane.Model().Cells()[1].value), QStringLiteral("1234"));
     for (const auto& cell : pane.Model().Cells())
         QVERIFY(!cell.changed);
+}
+
+// A row that fits its values in one row keeps that row when the target falls silent: each value
+// turns into as many question marks as it had characters, in cells no wider than before.
+void MemoryWindowsQtTest::registerRowKeepsItsRowWhenTheTargetFallsSilent()
+{
+    DRegView pane(*m_window);
+    QVERIFY(ShowRegisterRow(pane));
+    NoticeRegisters(pane);
+    const auto& cells = pane.Model().Cells();
+    QVERIFY(cells.size() >= 3);
+    // Just as wide as the read row.
+    int right = 0;
+    for (const auto& cell : cells)
+        right = std::max(right, cell.visible ? cell.x + cell.width : 0);
+    pane.resize(right, pane.height());
+    QTRY_COMPARE(pane.width(), right);
+    const int oneRow = 2 * QFontMetrics(pane.font()).height();
+    QCOMPARE(pane.minimumHeight(), oneRow);
+    std::vector<std::string> readValues;
+    for (const auto& cell : cells) {
+        QVERIFY2(!cell.visible || cell.y == 0, cell.name.c_str());
+        readValues.push_back(cell.value);
+    }
+
+    m_comm->Close();
+    NoticeRegisters(pane);
+    QCOMPARE(cells.size(), readValues.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        QCOMPARE(QString::fromStdString(cells[i].value),
+                 QString(static_cast<int>(readValues[i].size()), QLatin1Char('?')));
+        QVERIFY2(!cells[i].visible || cells[i].y == 0, cells[i].name.c_str());
+    }
+    QCOMPARE(pane.minimumHeight(), oneRow);
+    Grab(&pane, QStringLiteral("register-pane-silent"));
+    QCOMPARE(m_comm->Open(m_ui), 0);
 }
 
 // The default button follows the edits only while the keys are not on a button: a button the user
