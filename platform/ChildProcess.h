@@ -41,6 +41,12 @@ private:
     posix_spawnattr_t m_attributes;
 };
 
+// Whether a started program is ended with this program when this program is ended from outside.
+enum class ChildLifetime {
+    EndsWithProgram,  // ended with this program when it is ended from outside
+    OutlivesProgram   // left running whatever becomes of this program
+};
+
 // A program started from a command line, run without a shell, in the current folder and
 // environment, with no signal blocked and every signal handled the default way. It leads a process
 // group of its own, and what it starts (a script's make and compilers, a `sleep &`) belongs to the
@@ -48,11 +54,6 @@ private:
 // end of this program through EndAsSignalled unless the child is to outlive it. The child stays
 // ours until it is reaped, so its process id cannot name another process while we may signal it;
 // destroying the object leaves the child running (a program may outlive the debugger).
-enum class ChildLifetime {
-    EndsWithProgram,  // ended with this program when it is ended from outside
-    OutlivesProgram   // left running whatever becomes of this program
-};
-
 class ChildProcess {
 public:
     ChildProcess() = default;
