@@ -61,7 +61,7 @@ public:
     enum class Handed {
         Taken,       // the first instance took the whole message
         NotReached,  // no first instance listened within the time given
-        Refused      // it was reached but did not take the message (too long, broken, no answer)
+        Refused      // it was reached but did not take the message (too long, broken, no answer in time)
     };
     // A second instance: sends `message` to the first, trying to connect for at most `timeoutMs`,
     // then sends it and waits for the first to say it took the message, both within
