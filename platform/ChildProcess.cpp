@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/EndRequests.h"
+#include "platform/ProcessGroup.h"
 
 extern char** environ;
 
@@ -58,6 +59,14 @@ ProgramSpawnAttributes::ProgramSpawnAttributes()
     posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 }
 
+void ProgramSpawnAttributes::LeadOwnGroup()
+{
+    short flags = 0;
+    posix_spawnattr_getflags(&m_attributes, &flags);
+    posix_spawnattr_setpgroup(&m_attributes, 0);
+    posix_spawnattr_setflags(&m_attributes, static_cast<short>(flags | POSIX_SPAWN_SETPGROUP));
+}
+
 ProgramSpawnAttributes::~ProgramSpawnAttributes()
 {
     posix_spawnattr_destroy(&m_attributes);
@@ -100,12 +109,12 @@ std::vector<std::string> SplitCommandLine(const std::vector<CommandLinePart>& pa
     return words;
 }
 
-bool ChildProcess::Start(const std::string& commandLine, std::string& error)
+bool ChildProcess::Start(const std::string& commandLine, std::string& error, ChildLifetime lifetime)
 {
-    return Start(SplitCommandLine(commandLine), error);
+    return Start(SplitCommandLine(commandLine), error, lifetime);
 }
 
-bool ChildProcess::Start(const std::vector<std::string>& words, std::string& error)
+bool ChildProcess::Start(const std::vector<std::string>& words, std::string& error, ChildLifetime lifetime)
 {
     if (words.empty()) {
         error = std::strerror(ENOENT);
@@ -116,8 +125,10 @@ bool ChildProcess::Start(const std::vector<std::string>& words, std::string& err
         argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
     // The program starts with no signal blocked and each handled the default way, whatever this
-    // program and the thread starting it do with them.
-    const ProgramSpawnAttributes attributes;
+    // program and the thread starting it do with them; it leads a group of its own, so what it
+    // starts can be ended with it.
+    ProgramSpawnAttributes attributes;
+    attributes.LeadOwnGroup();
     pid_t pid = 0;
     // posix_spawnp reports a program that cannot be executed as its result.
     const int rc = posix_spawnp(&pid, argv[0], nullptr, attributes.Get(), argv.data(), environ);
@@ -128,6 +139,10 @@ bool ChildProcess::Start(const std::vector<std::string>& words, std::string& err
     m_pid = pid;
     m_reaped = false;
     m_exitCode = -1;
+    // The group exists from the spawn on: the child was put in it before its program ran.
+    m_outlivesProgram = lifetime == ChildLifetime::OutlivesProgram;
+    m_groupDone = false;
+    m_groupRegistered = !m_outlivesProgram && EndGroupWithProgram(pid);
     return true;
 }
 
@@ -159,24 +174,41 @@ bool ChildProcess::Wait(const std::function<void()>& pump, int timeoutMs)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    EndWhatIsLeft();
     return true;
 }
 
 void ChildProcess::EndAfterRequest()
 {
-    ::kill(m_pid, SIGTERM);
+    // The whole group: a script's children would outlive it otherwise.
+    RequestProcessGroupEnd(m_pid);
     const auto deadline = std::chrono::steady_clock::now() + kEndGrace;
     while (IsRunning()) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(m_pid, SIGKILL);
+            KillProcessGroup(m_pid);
             int status = 0;
             while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
             }
             m_reaped = true;
-            return;
+            break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    EndWhatIsLeft();
+}
+
+void ChildProcess::EndWhatIsLeft()
+{
+    if (m_pid <= 0 || !m_reaped || m_groupDone)
+        return;
+    m_groupDone = true;
+    // The group's id cannot be given to another process while a member of the group is left, so
+    // it names no stranger here. A program to outlive this one keeps what it started too.
+    if (!m_outlivesProgram)
+        EndProcessGroup(m_pid, std::chrono::duration_cast<std::chrono::milliseconds>(kEndGrace));
+    if (m_groupRegistered)
+        ForgetGroupAtProgramEnd(m_pid);
+    m_groupRegistered = false;
 }
 
 bool ChildProcess::RequestEnd()
@@ -184,7 +216,8 @@ bool ChildProcess::RequestEnd()
     // Only a child we have not reaped: until then its id cannot have been given to another process.
     if (!IsRunning())
         return false;
-    return kill(m_pid, SIGTERM) == 0;
+    // The whole group, the child's own process at least.
+    return RequestProcessGroupEnd(m_pid) || kill(m_pid, SIGTERM) == 0;
 }
 
 }  // namespace platform

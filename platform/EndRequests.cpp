@@ -122,6 +122,19 @@ void StartWatchingThread()
 
 }  // namespace
 
+void UnblockEndSignals() noexcept
+{
+    sigset_t taken;
+    sigemptyset(&taken);
+    for (int signalNumber : kEndSignals) {
+        struct sigaction current {};
+        if (::sigaction(signalNumber, nullptr, &current) == 0 &&
+            ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_IGN))
+            sigaddset(&taken, signalNumber);
+    }
+    pthread_sigmask(SIG_UNBLOCK, &taken, nullptr);
+}
+
 EndRequestWatcher::EndRequestWatcher(std::function<void(int signalNumber)> requested)
 {
     StartWatchingThread();
@@ -133,6 +146,7 @@ EndRequestWatcher::EndRequestWatcher(std::function<void(int signalNumber)> reque
         g_watching.store(g_requestPipe[1] >= 0);
     }
     InstallHandler();
+    UnblockEndSignals();
 }
 
 EndRequestWatcher::~EndRequestWatcher()

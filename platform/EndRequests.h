@@ -24,6 +24,13 @@ public:
     EndRequestWatcher& operator=(const EndRequestWatcher&) = delete;
 };
 
+// Unblocks, in the calling thread, each end signal this program takes: those whose handling is not
+// to ignore them (one ignored stays ignored, and blocked as it was). A program started with them
+// blocked (by a parent that blocked them around its fork) would otherwise take no request until it
+// ends. Meant for the start of main, before any thread is made, so every thread inherits the mask;
+// a watcher does it for the thread that makes it.
+void UnblockEndSignals() noexcept;
+
 // The signal of the first request that reached the watcher there is now; 0 while none did, or
 // while there is no watcher. Any thread. Waits for other programs end on it (ChildProcess::Wait).
 int EndRequestSignal() noexcept;

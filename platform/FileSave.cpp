@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -199,14 +201,15 @@ bool ReplaceContent(int descriptor, const std::string& bytes)
            ::ftruncate(descriptor, static_cast<off_t>(bytes.size())) == 0 && ::fsync(descriptor) == 0;
 }
 
-// A new file beside `target` that no one else has opened: its descriptor, or -1 with errno set.
-int CreateTemporaryBeside(const std::string& target, std::string& tempPath)
+// Opens a new file at `folderAndStem` followed by eight random hexadecimal digits, which no one
+// else has opened: its descriptor, or -1 with errno set.
+int CreateTemporaryNamed(const std::string& folderAndStem, std::string& tempPath)
 {
     thread_local std::mt19937_64 generator{std::random_device{}()};
     static const char kHex[] = "0123456789abcdef";
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::uint64_t value = generator();
-        tempPath = target + ".tmp";
+        tempPath = folderAndStem;
         for (int i = 0; i < 8; ++i, value >>= 4)
             tempPath += kHex[value & 0xF];
         // Private from the start: until it has its final permissions no one else may read it.
@@ -216,6 +219,106 @@ int CreateTemporaryBeside(const std::string& target, std::string& tempPath)
     }
     errno = EEXIST;
     return -1;
+}
+
+// A new file beside `target` that no one else has opened: its descriptor, or -1 with errno set. Its
+// name is the file's own with ".tmp" and eight digits after it; for a name too long for that (the
+// system allows 255 bytes) a short hidden name in the same folder serves, since the rename only
+// works within one file system.
+int CreateTemporaryBeside(const std::string& target, std::string& tempPath)
+{
+    const int descriptor = CreateTemporaryNamed(target + ".tmp", tempPath);
+    if (descriptor >= 0 || errno != ENAMETOOLONG)
+        return descriptor;
+    return CreateTemporaryNamed(FolderOf(target) + "/.save.tmp", tempPath);
+}
+
+// The names of the extended attributes that `list` (llistxattr or flistxattr on one file) gives:
+// false, with errno set, when they cannot be read. A file system without extended attributes has
+// none.
+template <typename List>
+bool ListAttributes(List&& list, std::vector<std::string>& names)
+{
+    names.clear();
+    std::vector<char> buffer;
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP;
+        buffer.resize(static_cast<std::size_t>(size) + 1);
+        const ssize_t got = list(buffer.data(), buffer.size());
+        if (got < 0 && errno == ERANGE)
+            continue;  // one was added meanwhile
+        if (got < 0)
+            return false;
+        for (ssize_t at = 0; at < got;) {
+            const std::string name(buffer.data() + at);
+            at += static_cast<ssize_t>(name.size()) + 1;
+            if (!name.empty())
+                names.push_back(name);
+        }
+        return true;
+    }
+}
+
+// The value that `get` (lgetxattr or fgetxattr of one attribute) gives; false when it cannot be read.
+template <typename Get>
+bool ReadAttribute(Get&& get, std::string& value)
+{
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0)
+            return false;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = get(value.data(), value.size());
+        if (got < 0 && errno == ERANGE)
+            continue;  // it grew meanwhile
+        if (got < 0)
+            return false;
+        value.resize(static_cast<std::size_t>(got));
+        return true;
+    }
+}
+
+// Gives the new file open at `descriptor` the extended attributes of the old file at `target`, its
+// access-control list (system.posix_acl_access) among them, and no others: one the new file got
+// by itself (an ACL inherited from the folder's default) goes. False when any of them cannot be
+// carried over (another user's file, a namespace this program may not write, a file system that
+// takes none): a rename would then change who may read the file or lose what it carries.
+bool CarryAttributes(const std::string& target, int descriptor)
+{
+    // The save has followed the links: the old file's own attributes, never a link's.
+    const char* path = target.c_str();
+    std::vector<std::string> oldNames;
+    std::vector<std::string> newNames;
+    if (!ListAttributes([path](char* list, size_t size) { return ::llistxattr(path, list, size); }, oldNames) ||
+        !ListAttributes([descriptor](char* list, size_t size) { return ::flistxattr(descriptor, list, size); },
+                        newNames))
+        return false;
+    const std::set<std::string> had(newNames.begin(), newNames.end());
+    const std::set<std::string> keep(oldNames.begin(), oldNames.end());
+    for (const std::string& name : newNames) {
+        if (keep.count(name) == 0 && ::fremovexattr(descriptor, name.c_str()) != 0)
+            return false;
+    }
+    for (const std::string& name : oldNames) {
+        const char* attribute = name.c_str();
+        std::string value;
+        if (!ReadAttribute([path, attribute](void* data, size_t size) { return ::lgetxattr(path, attribute, data, size); },
+                           value))
+            return false;
+        // One the new file has already as it should (a security label the system gave it, say) is
+        // left alone: this program may not be allowed to set it.
+        std::string present;
+        if (had.count(name) != 0 &&
+            ReadAttribute([descriptor, attribute](void* data, size_t size) {
+                return ::fgetxattr(descriptor, attribute, data, size);
+            }, present) && present == value)
+            continue;
+        if (::fsetxattr(descriptor, attribute, value.data(), value.size(), 0) != 0)
+            return false;
+    }
+    return true;
 }
 
 // Overwrites the file where it stands, so it stays the same file with its links and owner; only the
@@ -257,17 +360,23 @@ bool WriteInPlace(const std::string& target, const struct stat& decided, const s
 
 bool IsWritableFile(const std::string& path)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    // The links are followed here, each read on its own, so the open below follows none.
+    std::string target;
+    int code = 0;
+    if (!ResolveLinks(path, target, code))
         return false;
-    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return false;
-    // Opening to append changes nothing, and asks the system whether this program may write.
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ReachStep(FileSaveStep::WritableCheckOpen, target);
+    // Opening to append changes nothing, and asks the system whether this program may write. It
+    // never waits (a FIFO put at the name opens at once or fails) and never follows a link put
+    // there since; what was opened is then looked at on its descriptor, not by its name.
+    const int descriptor = ::open(target.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return false;
+    struct stat status {};
+    const bool writable = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                          (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
     ::close(descriptor);
-    return true;
+    return writable;
 }
 
 bool SaveFileContent(const std::string& path, const std::string& bytes, std::string* error)
@@ -318,7 +427,11 @@ bool SaveFileContent(const std::string& path, const std::string& bytes, std::str
             ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
              ::fchown(descriptor, old.st_uid, old.st_gid) != 0))
             byRename = false;  // the new file cannot belong to the old one's owner
-        // After the owner: a change of owner clears the set-id bits.
+        // Who may read it, and what else it carries, as the old file: else it is written in place.
+        else if (!CarryAttributes(target, descriptor))
+            byRename = false;
+        // After the owner (a change of owner clears the set-id bits) and the ACL (whose mask the
+        // group bits are).
         else if (::fchmod(descriptor, old.st_mode & 07777) != 0)
             byRename = false;
     }

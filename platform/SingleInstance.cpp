@@ -195,39 +195,62 @@ void SingleInstance::CloseConnections()
 
 namespace {
 
-// Sends all of `message` on a connected socket; false when the peer closed or the send broke.
-bool SendAll(int socket, const std::string& message)
+// Milliseconds left until `end` on the system clock; 0 once it has passed.
+int LeftUntil(uint64_t end)
+{
+    const uint64_t now = TheSystemClock().TickMs();
+    return now >= end ? 0 : static_cast<int>(end - now);
+}
+
+// Waits until `socket` is ready for `events` or `end` has passed; false when it passed.
+bool WaitUntilReady(int socket, short events, uint64_t end)
+{
+    for (;;) {
+        const int left = LeftUntil(end);
+        if (left == 0)
+            return false;
+        pollfd watched {socket, events, 0};
+        const int ready = ::poll(&watched, 1, left);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready > 0;
+    }
+}
+
+// Sends all of `message` on a connected socket that does not block, waiting no longer than `end`
+// for room: a first instance that reads nothing (stopped, or busy) never holds the sender beyond
+// it. False when the peer closed, the send broke or `end` passed.
+bool SendAll(int socket, const std::string& message, uint64_t end)
 {
     size_t sent = 0;
     while (sent < message.size()) {
-        const ssize_t put = ::send(socket, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        const ssize_t put = ::send(socket, message.data() + sent, message.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (put > 0) {
+            sent += static_cast<size_t>(put);
+            continue;
+        }
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0)
-            return false;
-        sent += static_cast<size_t>(put);
+        if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // POLLHUP or POLLERR wake the wait too: the next send reports them.
+            if (!WaitUntilReady(socket, POLLOUT, end))
+                return false;
+            continue;
+        }
+        return false;
     }
     return true;
 }
 
-// Waits at most `timeoutMs` for the first instance's acknowledgement on `socket`.
-bool Acknowledged(int socket, int timeoutMs)
+// Waits until `end` at most for the first instance's acknowledgement on `socket`.
+bool Acknowledged(int socket, uint64_t end)
 {
-    Clock& clock = TheSystemClock();
-    const uint64_t end = clock.TickMs() + static_cast<uint64_t>(timeoutMs);
     for (;;) {
-        const uint64_t now = clock.TickMs();
-        if (now >= end)
-            return false;
-        pollfd watched {socket, POLLIN, 0};
-        const int ready = ::poll(&watched, 1, static_cast<int>(end - now));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
+        if (!WaitUntilReady(socket, POLLIN, end))
             return false;
         char answer = 0;
-        const ssize_t got = ::recv(socket, &answer, 1, 0);
-        if (got < 0 && errno == EINTR)
+        const ssize_t got = ::recv(socket, &answer, 1, MSG_DONTWAIT);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         return got == 1 && answer == SingleInstance::kTakenByte;
     }
@@ -235,7 +258,7 @@ bool Acknowledged(int socket, int timeoutMs)
 
 }  // namespace
 
-SingleInstance::Handed SingleInstance::Send(const std::string& message, int timeoutMs)
+SingleInstance::Handed SingleInstance::Send(const std::string& message, int timeoutMs, int answerTimeoutMs)
 {
     sockaddr_un address;
     if (m_socketPath.empty() || !FillAddress(m_socketPath, address))
@@ -245,20 +268,26 @@ SingleInstance::Handed SingleInstance::Send(const std::string& message, int time
     Clock& clock = TheSystemClock();
     const uint64_t end = clock.TickMs() + static_cast<uint64_t>(timeoutMs);
     // The first instance may hold the lock and not listen yet: try again for a while.
+    bool listening = false;
     for (;;) {
-        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Nothing on this socket blocks: every wait on it is a poll against a deadline.
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (socket < 0)
             return Handed::NotReached;
         if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-            // The end of the message is the end of what this side sends; the answer comes back.
-            const bool taken = SendAll(socket, message) &&
-                               ::shutdown(socket, SHUT_WR) == 0 && Acknowledged(socket, kAcknowledgeTimeoutMs);
+            // The message and the answer share one deadline. The end of the message is the end of
+            // what this side sends; the answer comes back.
+            const uint64_t answerEnd = clock.TickMs() + static_cast<uint64_t>(answerTimeoutMs);
+            const bool taken = SendAll(socket, message, answerEnd) && ::shutdown(socket, SHUT_WR) == 0 &&
+                               Acknowledged(socket, answerEnd);
             ::close(socket);
             return taken ? Handed::Taken : Handed::Refused;
         }
+        // A full queue of connections: the first listens but takes none of them.
+        listening = listening || errno == EAGAIN;
         ::close(socket);
         if (clock.TickMs() >= end)
-            return Handed::NotReached;
+            return listening ? Handed::Refused : Handed::NotReached;
         clock.SleepMs(20);
     }
 }

@@ -29,7 +29,7 @@ public:
     static constexpr uint64_t kMessageTimeoutMs = 5000;
     // The byte that acknowledges a message taken whole.
     static constexpr char kTakenByte = '\x06';
-    // How long a sender waits for that byte once its message is sent.
+    // How long a sender, once connected, waits for room to send its message and for that byte.
     static constexpr int kAcknowledgeTimeoutMs = 15000;
 
     // The file-name part of an instance: a hash of the three texts, in hexadecimal.
@@ -61,11 +61,14 @@ public:
     enum class Handed {
         Taken,       // the first instance took the whole message
         NotReached,  // no first instance listened within the time given
-        Refused      // it was reached but did not take the message (too long, broken, no answer)
+        Refused      // it was reached but did not take the message (too long, broken, no answer in time)
     };
     // A second instance: sends `message` to the first, trying to connect for at most `timeoutMs`,
-    // then waits for the first to say it took the message.
-    Handed Send(const std::string& message, int timeoutMs = 1500);
+    // then sends it and waits for the first to say it took the message, both within
+    // `answerTimeoutMs` of the connection. Nothing waits longer: a first instance that reads
+    // nothing (stopped, or its window thread busy) makes the message Refused when the time is up,
+    // and so does one whose queue of connections stays full until `timeoutMs` has passed.
+    Handed Send(const std::string& message, int timeoutMs = 1500, int answerTimeoutMs = kAcknowledgeTimeoutMs);
     // Stops listening and drops the lock; safe to repeat.
     void Release();
 

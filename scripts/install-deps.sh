@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libqt6svg6 libqscintilla2-qt6-dev libgl-dev
     sdcc sdcc-ucsim srecord binutils as31 d52 dis51 make
     xvfb xauth fonts-dejavu-core shared-mime-info libglib2.0-bin
-    openbox xdotool locales
+    openbox xdotool locales acl
 )
 
 # Another install or an automatic update may hold the package manager's lock for minutes: apt-get is

@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
 extern char** environ;
 
@@ -112,6 +114,74 @@ TEST(ChildProcess, ResettingTheSignalsForAProgramLeavesNoneBlockedIgnoredOrHandl
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The state letter and the process group of `pid` from /proc; state 0 when it is gone.
+std::pair<char, int> StateAndGroup(int pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(file, stat))
+        return {0, 0};
+    const size_t close = stat.rfind(')');
+    char state = 0;
+    int parent = 0;
+    int group = 0;
+    if (close == std::string::npos || std::sscanf(stat.c_str() + close + 1, " %c %d %d", &state, &parent, &group) != 3)
+        return {0, 0};
+    return {state, group};
+}
+
+bool IsRunningProcess(int pid)
+{
+    const char state = StateAndGroup(pid).first;
+    return state != 0 && state != 'Z' && state != 'X';
+}
+
+// A program leads a group of its own, and what it leaves running there when it ends is ended with
+// it, unless it is to outlive this program.
+TEST(ChildProcess, WhatAProgramLeavesInItsGroupEndsWithIt)
+{
+    struct Case {
+        const char* name;
+        platform::ChildLifetime lifetime;
+        bool leftRunning;
+    };
+    const Case cases[] = {
+        {"ends with the program", platform::ChildLifetime::EndsWithProgram, false},
+        {"outlives the program", platform::ChildLifetime::OutlivesProgram, true},
+    };
+    const std::string pidFile = "/tmp/child-group-" + std::to_string(::getpid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(pidFile.c_str());
+        platform::ChildProcess child;
+        std::string error;
+        ASSERT_TRUE(child.Start(std::vector<std::string>{"/bin/sh", "-c",
+                                                          "sleep 41.5 & echo $! > \"$0\"; echo $$ >> \"$0\"", pidFile},
+                                error, c.lifetime))
+            << error;
+        ASSERT_TRUE(child.Wait({}, 60000));
+        EXPECT_EQ(child.ExitCode(), 0);
+        std::ifstream written(pidFile);
+        int background = 0;
+        int shell = 0;
+        written >> background >> shell;
+        ASSERT_GT(background, 1);
+        EXPECT_EQ(shell, child.Pid());
+        const std::pair<char, int> left = StateAndGroup(background);
+        EXPECT_EQ(IsRunningProcess(background), c.leftRunning) << "state " << left.first;
+        if (left.first != 0) {
+            EXPECT_EQ(left.second, child.Pid()) << "the background program is in the program's group";
+        }
+        if (IsRunningProcess(background))
+            ::kill(background, SIGKILL);
+    }
+    std::remove(pidFile.c_str());
 }
 
 }  // namespace

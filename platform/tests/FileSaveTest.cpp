@@ -1,17 +1,26 @@
 // Saving a file keeps what the file is beyond its bytes: links, hard links, owner, permissions.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "platform/FileSave.h"
 
@@ -339,6 +348,141 @@ TEST_F(FileSave, ASaveThatFailsHalfWayLeavesTheOldBytes)
         if (c.inPlace) {
             EXPECT_EQ(Read(Path("real/link")), oldText);
         }
+    }
+}
+
+// What a shell command writes on its standard output, and whether it succeeded.
+std::pair<bool, std::string> CommandOutput(const std::string& command)
+{
+    std::string text;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return {false, text};
+    char buffer[256];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, got);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, text};
+}
+
+std::string Quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
+// An access-control list that keeps a user out of a file everyone else may read stays with the file
+// after a save; a file without one does not get the one its folder gives new files.
+TEST_F(FileSave, AFileKeepsItsAccessControlList)
+{
+    ASSERT_TRUE(CommandOutput("command -v setfacl && command -v getfacl").first)
+        << "setfacl and getfacl come with the package acl";
+    Write(Path("f"), "old");
+    ASSERT_EQ(::chmod(Path("f").c_str(), 0644), 0);
+    if (!CommandOutput("setfacl -m u:nobody:--- " + Quoted(Path("f")) + " 2>&1").first)
+        GTEST_SKIP() << "the file system here refuses access-control lists";
+    // A file made before its folder had a default list, so it has none of its own.
+    Write(Path("real/plain"), "old");
+    ASSERT_TRUE(CommandOutput("setfacl -d -m u:nobody:rw " + Quoted(Path("real")) + " 2>&1").first);
+    const ino_t oldInode = Status(Path("f")).st_ino;
+
+    std::string error;
+    ASSERT_TRUE(platform::SaveFileContent(Path("f"), "new", &error)) << error;
+    ASSERT_TRUE(platform::SaveFileContent(Path("real/plain"), "new", &error)) << error;
+
+    EXPECT_EQ(Read(Path("f")), "new");
+    const auto [listed, acl] = CommandOutput("getfacl -cp " + Quoted(Path("f")) + " 2>&1");
+    ASSERT_TRUE(listed) << acl;
+    EXPECT_NE(acl.find("user:nobody:---"), std::string::npos) << acl;
+    EXPECT_NE(Status(Path("f")).st_ino, oldInode) << "saved through a rename";
+    EXPECT_EQ(Status(Path("f")).st_mode & 07777, 0644u);
+    // The rule of the folder is for files made new, not for one saved again.
+    const auto [plainListed, plainAcl] = CommandOutput("getfacl -cp " + Quoted(Path("real/plain")) + " 2>&1");
+    ASSERT_TRUE(plainListed) << plainAcl;
+    EXPECT_EQ(plainAcl.find("user:nobody"), std::string::npos) << plainAcl;
+    EXPECT_EQ(Read(Path("real/plain")), "new");
+    EXPECT_EQ(EntryCount(), 3u) << "real/, real/plain and f: no temporary file is left";
+}
+
+TEST_F(FileSave, AFileKeepsItsExtendedAttributes)
+{
+    Write(Path("f"), "old");
+    const std::string value = "from the bench, \x01 binary";
+    if (::setxattr(Path("f").c_str(), "user.origin", value.data(), value.size(), 0) != 0)
+        GTEST_SKIP() << "the file system here refuses extended attributes: " << std::strerror(errno);
+    std::string error;
+    ASSERT_TRUE(platform::SaveFileContent(Path("f"), "new", &error)) << error;
+    EXPECT_EQ(Read(Path("f")), "new");
+    char kept[64] = {};
+    const ssize_t size = ::getxattr(Path("f").c_str(), "user.origin", kept, sizeof kept);
+    ASSERT_GE(size, 0) << std::strerror(errno);
+    EXPECT_EQ(std::string(kept, static_cast<size_t>(size)), value);
+}
+
+// A FIFO put in the file's place while the save looks at it never holds the save: it fails at
+// once, as for any file it may not write.
+TEST_F(FileSave, AFifoSwappedInFailsTheSaveWithoutBlocking)
+{
+    Write(Path("f"), "old");
+    bool swapped = false;
+    platform::SetFileSaveStepHook([&](platform::FileSaveStep step, const std::string& path) {
+        if (step == platform::FileSaveStep::WritableCheckOpen && !swapped) {
+            swapped = true;
+            fs::remove(path);
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+    });
+    auto saved = std::async(std::launch::async, [this] {
+        std::string error;
+        const bool ok = platform::SaveFileContent(Path("f"), "new", &error);
+        return std::make_pair(ok, error);
+    });
+    // Only a hang guard: a save blocked in the open goes on once a reader opens the FIFO.
+    const bool ended = saved.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    if (!ended) {
+        const int reader = ::open(Path("f").c_str(), O_RDONLY | O_NONBLOCK);
+        saved.wait();
+        ::close(reader);
+    }
+    const auto [ok, error] = saved.get();
+    EXPECT_TRUE(ended) << "the save blocked on the FIFO";
+    EXPECT_TRUE(swapped);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_fifo(Path("f")));
+}
+
+// Names up to the system's limit of 255 bytes save, new or not: the temporary file's name cannot
+// always be the file's with more after it.
+TEST_F(FileSave, AFileWhoseNameIsNearTheLimitSaves)
+{
+    struct Case {
+        const char* name;
+        size_t length;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"a new file of 250 bytes", 250, false},
+        {"a new file of 244 bytes", 244, false},
+        {"a new file of 255 bytes", 255, false},
+        {"a file of 250 bytes", 250, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder / "real");
+        const std::string name(c.length, 'n');
+        if (c.exists)
+            Write(Path(name), "old");
+        std::string temporary;
+        platform::SetFileSaveStepHook([&](platform::FileSaveStep step, const std::string& path) {
+            if (step == platform::FileSaveStep::TemporaryCreated)
+                temporary = path;
+        });
+        std::string error;
+        ASSERT_TRUE(platform::SaveFileContent(Path(name), "new", &error)) << error;
+        EXPECT_EQ(Read(Path(name)), "new");
+        EXPECT_EQ(fs::path(temporary).parent_path(), folder) << "the temporary file is in the file's folder";
+        EXPECT_EQ(EntryCount(), 2u) << "real/ and the file: no temporary file is left";
     }
 }
 

@@ -253,6 +253,71 @@ TEST_F(SingleInstanceTest, AMessageTheFirstDropsIsNotReportedAsHandedOver)
     EXPECT_EQ(second.Send(std::string(SingleInstance::kMaxMessageBytes + 1, 'm')), SingleInstance::Handed::Refused);
 }
 
+// A first instance that takes nothing (its window thread busy, or the program stopped with Ctrl+Z)
+// never keeps a second one waiting beyond the time it gives the first to answer: the message, too
+// long for the socket's buffer or not, is refused then. The first never reads, so no timing decides
+// the outcome; the bound only keeps the test short.
+TEST_F(SingleInstanceTest, AFirstThatNeverReadsRefusesTheMessageWithinTheBound)
+{
+    constexpr int kAnswerBoundMs = 200;
+    struct Case {
+        const char* name;
+        bool stopped;  // the first is a process stopped with SIGSTOP, else an instance here that never reads
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {"never reads, 100 KB", false, 100 * 1000},
+        {"never reads, 1 MB", false, 1000 * 1000},
+        {"stopped, 100 KB", true, 100 * 1000},
+        {"stopped, 1 MB", true, 1000 * 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("idle-") + (c.stopped ? "s" : "r") + std::to_string(c.bytes);
+        SingleInstance idle(name, folder.string());
+        pid_t child = -1;
+        if (c.stopped) {
+            int report[2];
+            ASSERT_EQ(::pipe(report), 0);
+            child = ::fork();
+            if (child == 0) {
+                ::close(report[0]);
+                SingleInstance first(name, folder.string());
+                const char role = first.Acquire() == SingleInstance::Role::First ? 'F' : 'x';
+                (void)!::write(report[1], &role, 1);
+                for (;;)
+                    ::pause();
+            }
+            ::close(report[1]);
+            char role = 0;
+            EXPECT_EQ(::read(report[0], &role, 1), 1);
+            ::close(report[0]);
+            ASSERT_EQ(role, 'F');
+            ASSERT_EQ(::kill(child, SIGSTOP), 0);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+            ASSERT_TRUE(WIFSTOPPED(status));
+        } else {
+            ASSERT_EQ(idle.Acquire(), SingleInstance::Role::First);
+        }
+        SingleInstance second(name, folder.string());
+        ASSERT_EQ(second.Acquire(), SingleInstance::Role::Second);
+        const std::string message(c.bytes, 'm');
+        auto handed = std::async(std::launch::async, [&] { return second.Send(message, 1500, kAnswerBoundMs); });
+        // Only a hang guard: when the send waits on regardless, the first goes away so it ends.
+        const bool ended = handed.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        if (c.stopped) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        } else {
+            idle.Release();
+        }
+        const SingleInstance::Handed result = handed.get();
+        EXPECT_TRUE(ended) << "the send waited for a first that never reads";
+        EXPECT_EQ(result, SingleInstance::Handed::Refused);
+    }
+}
+
 TEST_F(SingleInstanceTest, AnotherUserIsRefused)
 {
     if (::getuid() != 0)

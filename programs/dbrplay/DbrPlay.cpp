@@ -5,8 +5,9 @@
 // Standard output is written through at the end of each command only on a terminal; to a file or a
 // pipe it is buffered, and written out before every wait (a delay, a wait for the target, a question,
 // an extension program) and at the end, so a reader that follows it sees everything up to the wait.
-// Ended from outside (Ctrl+C, SIGTERM, SIGHUP), it stops the play at its next line or progress step
-// (an extension program it waits for is ended too), writes out what it holds and then ends as the
+// Ended from outside (Ctrl+C, SIGTERM, SIGHUP; also when it was started with them blocked), it stops
+// the play at its next line or progress step (an extension program it waits for is ended too, with
+// everything the program started), writes out what it holds and then ends as the
 // signal asks. A second such signal ends it at once, and so does a write that its reader has not
 // taken a second after the request (a reader that stopped reading): what is not written then is
 // lost.
@@ -234,6 +235,9 @@ private:
 
 int main(int argc, char** argv)
 {
+    // A parent may have left the end signals blocked: they end the play all the same (an ignored one
+    // stays ignored). Before any thread is made, so every thread takes the mask.
+    platform::UnblockEndSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     size_t next = 0;
     bool front8051 = false;

@@ -139,8 +139,12 @@ int CDebrixApp::RunExtension(const std::string& commandLine, const std::string& 
     // program's own output.
     if (!keep)
         ui.BeginExternalWait(GrFormat("Can't resume until %s terminates.", {expanded}));
-    // The arguments go into the program's words whole: a blank in a file name splits nothing.
-    const bool started = child->Start(platform::SplitCommandLine(parts), why);
+    // The arguments go into the program's words whole: a blank in a file name splits nothing. Only a
+    // start-up program the user lets run after the exit outlives the debugger's own end.
+    const bool outlives = keep && m_options.startupAction == StartupAction::LeaveRunning;
+    const bool started = child->Start(platform::SplitCommandLine(parts), why,
+                                      outlives ? platform::ChildLifetime::OutlivesProgram
+                                               : platform::ChildLifetime::EndsWithProgram);
     if (started && keep)
         m_startupProgram = std::move(child);
     else if (started)

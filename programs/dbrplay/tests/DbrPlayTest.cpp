@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -337,10 +338,12 @@ TEST(DbrPlay, NumbersAndRegionsThatWouldWrapEndThePlayWithTheirMessage)
 // test writes.
 class PlayerUnderSignal {
 public:
-    // `options` go before the command file. The program starts with SIGUSR1 blocked and SIGPIPE
-    // ignored, as a parent may leave them, which the programs it starts must not inherit.
+    // `options` go before the command file. The program starts with SIGUSR1 and `alsoBlocked`
+    // blocked and SIGPIPE and `alsoIgnored` ignored, as a parent may leave them, which the programs
+    // it starts must not inherit.
     PlayerUnderSignal(const std::string& commandFile, bool outputToPipe, const std::string& outputFile,
-                      const std::vector<std::string>& options = {})
+                      const std::vector<std::string>& options = {}, const std::vector<int>& alsoBlocked = {},
+                      const std::vector<int>& alsoIgnored = {})
     {
         int pipeEnds[2] = {-1, -1};
         if (outputToPipe && ::pipe(pipeEnds) != 0)
@@ -363,8 +366,12 @@ public:
             sigset_t blocked;
             sigemptyset(&blocked);
             sigaddset(&blocked, SIGUSR1);
+            for (const int signalNumber : alsoBlocked)
+                sigaddset(&blocked, signalNumber);
             ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
             ::signal(SIGPIPE, SIG_IGN);
+            for (const int signalNumber : alsoIgnored)
+                ::signal(signalNumber, SIG_IGN);
             ::execv(DEBRIX_BIN_DIR "/dbrplay", argv.data());
             ::_exit(127);
         }
@@ -587,6 +594,149 @@ TEST(DbrPlay, EndsWhenAskedWhileItsOutputPipeIsFull)
         }
         EXPECT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, signalNumber);
+    }
+}
+
+// A script run as an extension program that leaves a child of its own running in the background
+// and waits for it; the runner is then asked to end by `signalNumber`.
+struct ScriptedExtensionEnd {
+    bool runnerEnded = false;
+    int runnerStatus = 0;
+    pid_t script = -1;
+    pid_t background = -1;
+    bool scriptEnded = false;
+    bool backgroundEnded = false;
+    std::vector<int> leftInGroup;       // processes of the script's group still running
+    std::string runnerSignalMasks;      // the runner's SigBlk and SigIgn lines while it waited
+};
+
+// The processes of the group `groupId` that still run (zombies left out), read from /proc.
+std::vector<int> RunningInGroup(pid_t groupId)
+{
+    std::vector<int> members;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream file(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(file, stat))
+            continue;
+        const size_t close = stat.rfind(')');
+        char state = 0;
+        int parent = 0;
+        int group = 0;
+        if (close != std::string::npos && std::sscanf(stat.c_str() + close + 1, " %c %d %d", &state, &parent, &group) == 3 &&
+            group == groupId && state != 'Z' && state != 'X')
+            members.push_back(std::stoi(name));
+    }
+    return members;
+}
+
+ScriptedExtensionEnd EndRunnerDuringScript(int signalNumber, const std::vector<int>& blocked,
+                                           const std::vector<int>& ignored)
+{
+    ScriptedExtensionEnd result;
+    const auto deadline = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(60); };
+    ::signal(SIGPIPE, SIG_IGN);
+    const std::string pidFile = WriteCommandFile("group.pid", "");
+    fs::remove(pidFile);
+    const std::string script = WriteCommandFile(
+        "group.sh", "#!/bin/sh\nsleep 41.5 &\necho \"$$ $!\" > \"" + pidFile + ".tmp\"\nmv \"" + pidFile + ".tmp\" \"" +
+                        pidFile + "\"\nwait\n");
+    fs::permissions(script, fs::perms::owner_all);
+    const std::string file = WriteCommandFile("group.dbr", "ECHO before\nEX1\nECHO not reached\n");
+    PlayerUnderSignal player(file, true, "", {"--setting", "Extensions\\Run For EX1=" + script}, blocked, ignored);
+    if (player.Pid() <= 0)
+        return result;
+    bool started = false;
+    for (const auto until = deadline();
+         !started && !player.Ended(result.runnerStatus) && std::chrono::steady_clock::now() < until;) {
+        started = fs::exists(pidFile);
+        if (!started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!started) {
+        player.Kill();
+        return result;
+    }
+    std::istringstream(ReadFile(pidFile)) >> result.script >> result.background;
+    {
+        std::ifstream status("/proc/" + std::to_string(player.Pid()) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigBlk:", 0) == 0 || line.rfind("SigIgn:", 0) == 0)
+                result.runnerSignalMasks += line + "\n";
+    }
+    ::kill(player.Pid(), signalNumber);
+    for (const auto until = deadline(); !result.runnerEnded && std::chrono::steady_clock::now() < until;) {
+        result.runnerEnded = player.Ended(result.runnerStatus);
+        if (!result.runnerEnded)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    result.scriptEnded = ProcessHasEnded(result.script);
+    result.backgroundEnded = ProcessHasEnded(result.background);
+    result.leftInGroup = RunningInGroup(result.script);
+    // Nothing of the test outlives it, whatever the runner did.
+    player.Kill();
+    if (result.script > 1 && !result.scriptEnded)
+        ::kill(result.script, SIGKILL);
+    if (result.background > 1 && !result.backgroundEnded)
+        ::kill(result.background, SIGKILL);
+    return result;
+}
+
+// Asked to end while it waits for an extension program that is a script, the runner ends all the
+// script started too: nothing is left running with no one to end it.
+TEST(DbrPlay, EndedWhileAScriptRunsItEndsWhatTheScriptStarted)
+{
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        const ScriptedExtensionEnd run = EndRunnerDuringScript(signalNumber, {}, {});
+        ASSERT_GT(run.background, 0) << "the script never started";
+        ASSERT_TRUE(run.runnerEnded) << "the runner did not end";
+        EXPECT_EQ(WIFSIGNALED(run.runnerStatus) ? WTERMSIG(run.runnerStatus) : 0, signalNumber);
+        EXPECT_TRUE(run.scriptEnded) << "the script runs on";
+        EXPECT_TRUE(run.backgroundEnded) << "the script's background sleep runs on";
+        EXPECT_TRUE(run.leftInGroup.empty()) << run.leftInGroup.size() << " left in the script's group";
+    }
+}
+
+// Started with the end signals blocked, as a parent may leave them, the runner takes them all the
+// same; an ignored one stays ignored.
+TEST(DbrPlay, StartedWithTheEndSignalsBlockedItStillEndsWhenAsked)
+{
+    struct Case {
+        const char* name;
+        int signalNumber;
+        std::vector<int> blocked;
+        std::vector<int> ignored;
+    };
+    const Case cases[] = {
+        {"TERM blocked", SIGTERM, {SIGTERM}, {}},
+        {"INT, TERM and HUP blocked, INT sent", SIGINT, {SIGINT, SIGTERM, SIGHUP}, {}},
+        {"INT, TERM and HUP blocked, HUP sent", SIGHUP, {SIGINT, SIGTERM, SIGHUP}, {}},
+        {"TERM blocked, HUP ignored", SIGTERM, {SIGTERM, SIGHUP}, {SIGHUP}},
+    };
+    const auto bit = [](int signalNumber) { return 1ull << (signalNumber - 1); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptedExtensionEnd run = EndRunnerDuringScript(c.signalNumber, c.blocked, c.ignored);
+        ASSERT_GT(run.background, 0) << "the script never started";
+        EXPECT_TRUE(run.runnerEnded) << "the runner did not end";
+        EXPECT_EQ(WIFSIGNALED(run.runnerStatus) ? WTERMSIG(run.runnerStatus) : 0, c.signalNumber);
+        // The main thread's masks while the script ran: the signals it takes unblocked, the ignored
+        // one still ignored.
+        unsigned long long blockedMask = 0;
+        unsigned long long ignoredMask = 0;
+        const std::string masks = run.runnerSignalMasks;
+        ASSERT_EQ(std::sscanf(masks.c_str(), "SigBlk: %llx SigIgn: %llx", &blockedMask, &ignoredMask), 2) << masks;
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+            const bool ignored = std::find(c.ignored.begin(), c.ignored.end(), signalNumber) != c.ignored.end();
+            EXPECT_EQ((ignoredMask & bit(signalNumber)) != 0, ignored) << signalNumber;
+            if (!ignored) {
+                EXPECT_EQ(blockedMask & bit(signalNumber), 0u) << signalNumber << " is still blocked";
+            }
+        }
     }
 }
 
