@@ -4,6 +4,7 @@
 // project file's bytes as they were. Run in the C locale and in a UTF-8 one.
 #include <QAction>
 #include <QSettings>
+#include <QTextBlock>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -33,6 +34,7 @@
 #include "workbench/ui/QuorbelInstance.h"
 #include "workbench/ui/QuorbelMainWindow.h"
 #include "workbench/ui/QuorbelView.h"
+#include "workbench/ui/ViewCommands.h"
 #include "workbench/ProjectInfo.h"
 #include "workbench/QuorbelStartup.h"
 #include "QuorbelQtTestSupport.h"
@@ -203,6 +205,31 @@ private slots:
         QCOMPARE(ReadFileBytes(m_folder + "here.txt"), here + "\n");
     }
 
+    // A double click on a tool's message about the file opens it at its line.
+    void aToolMessageOpensTheFileAtItsLine()
+    {
+        theProject.SetToolField(1, kToolName, "say");
+        theProject.SetToolField(1, kToolCommand, "printf");
+        theProject.SetToolField(1, kToolParams, "'Line2(main.c): here\\n'");
+        m_window->UpdateCommands();
+        m_window->Action(Command::Tool2)->trigger();
+        OutputWindow* output = m_window->Output();
+        QTextBlock block = output->document()->begin();
+        while (block.isValid() && !block.text().startsWith(QStringLiteral("Line2(")))
+            block = block.next();
+        QVERIFY2(block.isValid(), qPrintable(output->toPlainText()));
+        QTextCursor cursor(block);
+        output->setTextCursor(cursor);
+        output->ensureCursorVisible();
+        const QPoint at = output->cursorRect(cursor).center() + QPoint(output->fontMetrics().horizontalAdvance(QLatin1Char('L')), 0);
+        QTest::mouseDClick(output->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        CheckMainOpen();
+        int line = -1;
+        int index = -1;
+        m_window->Documents().ActiveView()->getCursorPosition(&line, &index);
+        QCOMPARE(line, 1);
+    }
+
     // A double click on the file in the project tree opens it.
     void aFileOpensFromTheProjectTree()
     {
@@ -263,6 +290,18 @@ private slots:
         QVERIFY(expected.find("gone\\xE9/Quorbel.ini") != std::string::npos);
         QVERIFY2(!m_bench->prompts.messages.empty() && m_bench->prompts.messages.front() == expected,
                  Messages().constData());
+    }
+
+    // "Quorbel -p main.c" without a printer writes main.pdf beside the file.
+    void aFilePrintsIntoAPdfBesideIt()
+    {
+        QString pdf;
+        QVERIFY(m_window->View().PrintFile(PathToQt(MainFile()), &pdf));
+        if (pdf.isEmpty())
+            QSKIP("a default printer is set up here: nothing is printed into a file");
+        QCOMPARE(PathFromQt(pdf), m_folder + "main.pdf");
+        QVERIFY(ReadFileBytes(m_folder + "main.pdf").rfind("%PDF", 0) == 0);
+        QVERIFY2(m_bench->prompts.messages.empty(), Messages().constData());
     }
 
     // A second Quorbel hands the file over; the first opens it by the bytes the message carries.
