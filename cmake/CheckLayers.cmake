@@ -10,8 +10,12 @@
 #   - every source file of debugger/app lies in a room, or in testing/ (the fixtures the rooms' tests
 #     share): none sits in debugger/app/ itself or in a folder that is no room;
 #   - no production file (outside tests/ and testing/ folders) includes a test fixture; benchmarks,
-#     which are not shipped, measure on the tests' fixtures.
+#     which are not shipped, measure on the tests' fixtures;
+#   - every source file lies in one of the folders below: a folder the check does not know has no
+#     floor, and a header there could carry an include over any wall.
 # Every C and C++ source and header is scanned, inline and template bodies (.inl, .ipp, .tpp) included.
+# Includes are read as the compiler reads them: a line ended by a backslash goes on in the next one,
+# and a comment counts as a blank, also one between "#", "include" and the name.
 # An include is resolved before it is judged: "../app/x.h" and "x.h" beside the file count as the tree
 # path they name, and a quoted name found neither from the root nor beside as the one tree file whose
 # path ends in it, so neither a relative include nor an include folder carries one over a wall unseen.
@@ -21,10 +25,11 @@ if(NOT SOURCE_DIR)
     message(FATAL_ERROR "CheckLayers: SOURCE_DIR not given")
 endif()
 
-# The folders a tree path can start with, longest first so "debugger/app" wins over "debugger".
+# Every folder a source file may lie in. A tree path starting with none of them is refused.
 set(folders debugger/core debugger/symbols debugger/target debugger/loaders debugger/app
-    platform grlib front51 plugins cdbconv workbench syntaxdef board programs bench)
-# Folder -> the folders its files may include besides its own. Folders not listed stand on anything.
+    platform grlib front51 plugins cdbconv workbench syntaxdef board programs bench fuzz)
+# Folder -> the folders its files may include besides its own. The programs, benchmarks and fuzzers
+# (programs, bench, fuzz) have no floor: they stand on anything, and no floor holds them.
 set(floor_platform "")
 set(floor_grlib "platform")
 set(floor_board "platform")
@@ -86,9 +91,25 @@ foreach(extension h hh hpp hxx inl ipp tpp c cc cpp cxx)
 endforeach()
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${source_patterns})
 list(FILTER sources EXCLUDE REGEX "^(build[^/]*|\\.git)/")
+# A character no source holds, which marks off literals and comments while includes are read.
+string(ASCII 1 mark)
 set(violations "")
 foreach(file IN LISTS sources)
-    file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    # The include lines as the compiler sees them: backslash-newlines joined, then each comment a
+    # blank; a string or character literal is taken whole first, so a "/*" or "//" inside one
+    # starts no comment.
+    file(READ ${SOURCE_DIR}/${file} content)
+    set(includes "")
+    string(REGEX REPLACE "\\\\\r?\n" "" content "${content}")
+    if(content MATCHES "include")
+        # Each literal and comment is marked off first, in one left-to-right pass, then the marked
+        # comments become blanks and the marks go.
+        string(REGEX REPLACE "(R\"\\(([^)]|\\)+[^)\"])*\\)+\"|\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*'|/\\*([^*]|\\*+[^*/])*\\*+/|//[^\n]*)"
+               "${mark}\\1${mark}" content "${content}")
+        string(REGEX REPLACE "${mark}/[*/][^${mark}]*${mark}" " " content "${content}")
+        string(REPLACE "${mark}" "" content "${content}")
+        string(REGEX MATCHALL "(^|\n)[ \t]*#[ \t]*include[ \t]*(<[^>\n]*>|\"[^\"\n]*\")" includes "${content}")
+    endif()
     set(in_ui FALSE)
     if(file MATCHES "(^|/)ui/")
         set(in_ui TRUE)
@@ -105,11 +126,15 @@ foreach(file IN LISTS sources)
     endif()
     folder_of(${file} own_folder)
     room_of(${file} own_room)
+    if(own_folder STREQUAL "")
+        list(APPEND violations "${file}: source file outside the folders the layer check knows; add its folder and floor")
+        continue()
+    endif()
     if(own_folder STREQUAL "debugger/app" AND own_room LESS 0 AND NOT file MATCHES "^debugger/app/testing/")
         list(APPEND violations "${file}: source file of debugger/app/ outside a room")
     endif()
     foreach(line IN LISTS includes)
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*$" "\\1\\2" spelled "${line}")
+        string(REGEX REPLACE "^\n?[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*$" "\\1\\2" spelled "${line}")
         string(SUBSTRING "${spelled}" 0 1 bracket)
         string(SUBSTRING "${spelled}" 1 -1 header)
         # Resolve a quoted include that names a file beside the includer or climbs with "../".

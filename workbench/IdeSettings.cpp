@@ -33,7 +33,7 @@ const std::string& SettingsFile()
     return g_settingsFile;
 }
 
-void ReadSettings()
+void ReadSettings(std::string* writeFailure)
 {
     const IdeSettings defaults;
     IdeSettings& s = theIdeSettings;
@@ -44,11 +44,11 @@ void ReadSettings()
     s.FontSize = static_cast<std::uint8_t>(ProfileGetUInt(file, kSettingsSection, "FontSize", defaults.FontSize));
     s.FontName = ProfileGetString(file, kSettingsSection, "FontName", defaults.FontName);
     s.valid = ProfileGetUInt(file, kSettingsSection, "valid", 0);
-    if (s.valid == 0)
-        WriteSettings();
+    if (s.valid == 0 && WriteSettings(writeFailure) == 0 && writeFailure && writeFailure->empty())
+        *writeFailure = "it cannot be written";
 }
 
-int WriteSettings()
+int WriteSettings(std::string* failure)
 {
     const IdeSettings& s = theIdeSettings;
     const std::string& file = g_settingsFile;
@@ -57,7 +57,9 @@ int WriteSettings()
     ProfilePutString(file, kSettingsSection, "startPrjFile", s.startPrjFile);
     ProfilePutUInt(file, kSettingsSection, "FontSize", s.FontSize);
     ProfilePutString(file, kSettingsSection, "FontName", s.FontName);
-    return ProfilePutUInt(file, kSettingsSection, "valid", 1);
+    ProfileFile last(file);
+    last.PutUInt(kSettingsSection, "valid", 1);
+    return last.Save(failure) ? 1 : 0;
 }
 
 int ReadSearchWords(std::vector<std::string>& words)

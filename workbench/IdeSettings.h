@@ -23,10 +23,12 @@ extern IdeSettings theIdeSettings;
 void SetSettingsFile(const std::string& programName);
 const std::string& SettingsFile();
 
-// Reads [Settings]; when `valid` reads 0, writes the file (the first start creates it).
-void ReadSettings();
-// Writes the six keys in their order with `valid` = 1; the result of the last write.
-int WriteSettings();
+// Reads [Settings]; when `valid` reads 0, writes the file (the first start creates it). A write that
+// fails shows nothing; its reason goes to `writeFailure` when given (left as it was on success).
+void ReadSettings(std::string* writeFailure = nullptr);
+// Writes the six keys in their order with `valid` = 1; the result of the last write, whose
+// failure's reason goes to `failure` when given.
+int WriteSettings(std::string* failure = nullptr);
 
 // The view font size: the low five bits of the setting (a stored 40 gives 8).
 constexpr int ViewFontSize(std::uint8_t fontSize)

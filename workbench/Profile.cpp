@@ -100,14 +100,21 @@ bool ProfileFile::PutUInt(const std::string& section, const std::string& key, st
     return PutString(section, key, std::to_string(value));
 }
 
-bool ProfileFile::Save()
+bool ProfileFile::Save(std::string* failure)
 {
-    if (m_refused || (m_exists && !m_readable))
+    const auto fail = [failure](const char* why) {
+        if (failure)
+            *failure = why;
         return false;
+    };
+    if (m_refused)
+        return fail("a name or value holds a line break");
+    if (m_exists && !m_readable)
+        return fail("the file cannot be read");
     std::string bytes = m_text.Bytes();
     if (m_exists && bytes == m_bytes)
-        return platform::IsWritableFile(m_path);
-    if (!platform::SaveFileContent(m_path, bytes))
+        return platform::IsWritableFile(m_path) || fail("the file may not be written");
+    if (!platform::SaveFileContent(m_path, bytes, failure))
         return false;
     m_exists = true;
     m_bytes = std::move(bytes);

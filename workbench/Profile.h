@@ -66,8 +66,9 @@ public:
 
     // Writes the whole file once (platform::SaveFileContent). False, the file left as it was, when
     // a write was refused, when the file existed but could not be read, or when it cannot be
-    // written; one that may not be written fails even when nothing would change.
-    bool Save();
+    // written; one that may not be written fails even when nothing would change. `failure` (when
+    // given) then gets why.
+    bool Save(std::string* failure = nullptr);
 
 private:
     std::string m_path;

@@ -256,5 +256,91 @@ std::string RunFileDialog(FileDialogRequest::Kind kind, const std::string& title
     WorkbenchUi* ui = CurrentWorkbenchUi();
     if (!ui)
         return "";
-    return ui->AskFileName(MakeFileDialogRequest(kind, title, initialPath, filter));
+    FileDialogRequest request = MakeFileDialogRequest(kind, title, initialPath, filter);
+    // The dialog reads every name as UTF-8: a folder whose name is not cannot be shown in it, so
+    // it starts in the nearest folder above that can, and the user is told.
+    if (!IsUtf8Name(request.startFolder) || !IsUtf8Name(request.proposedName)) {
+        std::string shown = request.startFolder;
+        while (!IsUtf8Name(shown)) {
+            const std::size_t slash = shown.find_last_of('/', shown.size() > 1 ? shown.size() - 2 : 0);
+            shown = slash == std::string::npos ? std::string() : shown.substr(0, slash + 1);
+        }
+        const std::string named = request.startFolder + request.proposedName;
+        ui->ShowMessage("The file dialog cannot show " + NameForMessage(named) +
+                            ": its name is not UTF-8 text. The dialog starts in " +
+                            (shown.empty() ? std::string("its own folder") : shown) + " instead.",
+                        "", WorkbenchUi::Icon::Warning);
+        request.startFolder = shown;
+        if (!IsUtf8Name(request.proposedName))
+            request.proposedName.clear();
+    }
+    return ui->AskFileName(request);
+}
+
+std::size_t Utf8SequenceLength(std::string_view name, std::size_t at)
+{
+    if (at >= name.size())
+        return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(name[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;  // shortest form
+        else if (lead == 0xED)
+            high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;  // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (name.size() - at < length)
+        return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
+            return 0;
+    return length;
+}
+
+bool IsUtf8Name(std::string_view name)
+{
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t length = Utf8SequenceLength(name, at);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string NameForMessage(std::string_view name)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t length = Utf8SequenceLength(name, at);
+        if (length > 0) {
+            shown.append(name.substr(at, length));
+            at += length;
+            continue;
+        }
+        const auto stray = static_cast<unsigned char>(name[at++]);
+        shown += "\\x";
+        shown += kHex[stray >> 4];
+        shown += kHex[stray & 0x0F];
+    }
+    return shown;
 }

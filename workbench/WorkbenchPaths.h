@@ -77,3 +77,14 @@ FileDialogRequest MakeFileDialogRequest(FileDialogRequest::Kind kind, const std:
 // cancels or no interface is installed.
 std::string RunFileDialog(FileDialogRequest::Kind kind, const std::string& title, const std::string& initialPath,
                           const std::string& filter);
+
+// The length of the valid UTF-8 sequence that starts at byte `at` of `name` (1 to 4: complete,
+// shortest form, no surrogate, nothing above U+10FFFF); 0 for a byte that starts none.
+std::size_t Utf8SequenceLength(std::string_view name, std::size_t at);
+
+// True when every byte of `name` belongs to a valid UTF-8 sequence.
+bool IsUtf8Name(std::string_view name);
+
+// `name` as a message shows it: valid UTF-8 stays, every other byte is written "\xE9", so a folder
+// whose name is not UTF-8 is named without a byte being lost or a character made up.
+std::string NameForMessage(std::string_view name);

@@ -3,7 +3,9 @@
 # header outside a ui/ folder whatever its case, a test fixture included by a production file and a
 # source file of debugger/app outside its rooms, in every kind of source file (.inl and the like
 # too), also when the include names a header by the last part of its path only, as an include folder
-# allows; it passes a tree whose includes are legal.
+# allows, or is written with comments or backslash-newlines where the compiler allows them, and any
+# source file outside the folders the check knows; it passes a tree whose includes are legal, also
+# an include in a comment or a string.
 # Run as: cmake -DCHECK=<CheckLayers.cmake> -DWORK_DIR=<scratch folder> -P CheckLayersPlanted.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -61,6 +63,24 @@ set(cases
     "grlib/Planted.cpp|#include <qsci/qsciscintilla.h>|Qt header"
     "plugins/serial/Planted.cpp|#include \"debugger/app/frame/CMainFrame.h\"|plugins/ includes"
     "front51/Planted.cpp|#include \"plugins/serial/DSerialComm.h\"|front51/ includes"
+    "debugger/Planted.h|#include \"debugger/app/frame/CMainFrame.h\"|outside the folders"
+    "newtop/Planted.h|#include \"debugger/app/frame/CMainFrame.h\"|outside the folders"
+    "Planted.cpp|#include <string>|outside the folders"
+    "debugger/app/panes/Planted.cpp|#include /* the frame */ \"debugger/app/frame/CMainFrame.h\"|room panes/ includes"
+    "debugger/app/panes/Planted.cpp|#/**/include\"debugger/app/frame/CMainFrame.h\"|room panes/ includes"
+    "debugger/app/panes/Planted.cpp|# /* a */ include /* b\n c */ \"../frame/CMainFrame.h\" // d|room panes/ includes"
+    "debugger/app/panes/Planted.cpp|/* a comment\n   of two lines */ #include \"debugger/app/frame/CMainFrame.h\"|room panes/ includes"
+    "debugger/app/panes/Planted.cpp|#include \\\n\"debugger/app/frame/CMainFrame.h\"|room panes/ includes"
+    "debugger/app/panes/Planted.cpp|#inc\\\nlude \"debugger/app/frame/CMainFrame.h\"|room panes/ includes"
+    "debugger/app/panes/Planted.cpp|#include \"debugger/app/frame/CMain\\\r\nFrame.h\"|room panes/ includes"
+    "grlib/Planted.cpp|#include \\\n<QString>|Qt header"
+    "debugger/app/panes/Planted.cpp|const char* glob = \"*/*\"\n#include \"debugger/app/frame/CMainFrame.h\"|room panes/ includes"
+    "debugger/app/panes/Planted.cpp|const char* glob = R\"(\"/*)\"\n#include \"debugger/app/frame/CMainFrame.h\"|room panes/ includes"
+    "debugger/app/panes/Legal.cpp|// #include \"debugger/app/frame/CMainFrame.h\"|"
+    "debugger/app/panes/Legal.cpp|/*\n#include \"debugger/app/frame/CMainFrame.h\"\n*/|"
+    "debugger/app/panes/Legal.cpp|// a comment that goes on \\\n#include \"debugger/app/frame/CMainFrame.h\"|"
+    "debugger/app/panes/Legal.cpp|const char* text = \"#include \\\"debugger/app/frame/CMainFrame.h\\\"\"|"
+    "fuzz/Legal.cpp|#include \"workbench/IniFile.h\"|"
     "platform/Legal.cpp|#include <unistd.h>|"
     "grlib/Legal.cpp|#include \"platform/Clock.h\"|"
     "grlib/ui/Legal.cpp|#include <QWidget>|"

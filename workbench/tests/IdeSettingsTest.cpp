@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,36 @@ TEST(SearchWordList, AddKeepsTenWithoutCaseDuplicates)
         AddSearchWord(words, c.added);
         EXPECT_EQ(words, c.after);
     }
+}
+
+// Started in a folder whose name is not UTF-8, the settings file is written there, byte for byte.
+TEST_F(IdeSettingsFile, TheSettingsFileIsWrittenInAFolderWhoseNameIsNotUtf8)
+{
+    const std::string folder = Folder() + "caf\xe9 dir/";
+    std::filesystem::create_directories(folder);
+    SetStartDirectory(folder);
+    SetSettingsFile("Quorbel");
+    ReadSettings();
+    EXPECT_TRUE(PathExists(folder + "Quorbel.ini"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// The first write of a settings file that cannot be written tells its caller why, and only it.
+TEST_F(IdeSettingsFile, ASettingsFileThatCannotBeWrittenTellsWhy)
+{
+    SetStartDirectory(Folder() + "gone/");
+    SetSettingsFile("Quorbel");
+    std::string failure;
+    ReadSettings(&failure);
+    EXPECT_NE(failure.find("No such file or directory"), std::string::npos) << failure;
+    EXPECT_TRUE(ui.messages.empty());
+
+    SetStartDirectory(Folder());
+    SetSettingsFile("Quorbel");
+    std::string none;
+    ReadSettings(&none);
+    EXPECT_EQ(none, "");
+    EXPECT_TRUE(PathExists(Folder() + "Quorbel.ini"));
 }
 
 }  // namespace

@@ -207,4 +207,52 @@ TEST_F(WorkbenchPaths, RunFileDialogAsksTheInterface)
     EXPECT_EQ(RunFileDialog(FileDialogRequest::Kind::Open, "", "", ""), "") << "no windows: cancelled";
 }
 
+TEST(NamesThatAreNotUtf8, AreShownWithTheirOtherBytesEscaped)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool utf8;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"ASCII", "/src/main.c", true, "/src/main.c"},
+        {"UTF-8 stays", "/home/caf\xc3\xa9/main.c", true, "/home/caf\xc3\xa9/main.c"},
+        {"four-byte UTF-8 stays", "\xf0\x9f\x98\x80", true, "\xf0\x9f\x98\x80"},
+        {"Latin-1 byte", "/work/caf\xe9 dir/", false, "/work/caf\\xE9 dir/"},
+        {"sequence cut short", "a\xc3", false, "a\\xC3"},
+        {"overlong form", "\xc0\xaf", false, "\\xC0\\xAF"},
+        {"surrogate", "\xed\xa0\x80", false, "\\xED\\xA0\\x80"},
+        {"above U+10FFFF", "\xf4\x90\x80\x80", false, "\\xF4\\x90\\x80\\x80"},
+        {"UTF-8 beside a stray byte", "\xc3\xa9\xe9", false, "\xc3\xa9\\xE9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsUtf8Name(c.bytes), c.utf8);
+        EXPECT_EQ(NameForMessage(c.bytes), c.shown);
+    }
+}
+
+// A file dialog reads every name as UTF-8: asked to start in a folder whose name is not, it starts
+// in the nearest folder above that is, and the user is told which folder could not be shown.
+TEST_F(WorkbenchPaths, AFileDialogCannotShowAFolderThatIsNotUtf8AndSaysSo)
+{
+    const std::string folder = Folder() + "caf\xe9 dir/";
+    std::filesystem::create_directories(folder + "sub");
+    WriteTextFile(folder + "sub/main.c", "x");
+    ui.dialogAnswers.push_back("/x/chosen.c");
+    EXPECT_EQ(RunFileDialog(FileDialogRequest::Kind::Open, "Open", folder + "sub/main.c", "all (*.*)"), "/x/chosen.c");
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].startFolder, Folder());
+    EXPECT_EQ(ui.dialogs[0].proposedName, "main.c");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(Folder() + "caf\\xE9 dir/sub/main.c"), std::string::npos) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find("not UTF-8"), std::string::npos) << ui.messages[0].text;
+
+    // A UTF-8 folder goes to the dialog as it is, without a word.
+    EXPECT_EQ(RunFileDialog(FileDialogRequest::Kind::Open, "Open", Folder(), "all (*.*)"), "");
+    EXPECT_EQ(ui.dialogs.back().startFolder, Folder());
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 }  // namespace

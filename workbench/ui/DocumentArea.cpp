@@ -2,14 +2,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "workbench/ui/QuorbelDocument.h"
 #include "workbench/ui/QuorbelPrompts.h"
@@ -25,11 +26,15 @@ namespace {
 // Menu texts of recent files keep the file's name and shorten the folder beyond this length.
 constexpr std::size_t kRecentMenuTextLength = 50;
 
-QString CanonicalPath(const QString& path)
+// By the name's bytes: Qt's file classes read a name that is not UTF-8 as another.
+std::string CanonicalPath(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    const std::filesystem::path bytes(PathFromQt(path));
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(bytes, error);
+    if (!error)
+        return canonical.string();
+    return std::filesystem::absolute(bytes, error).lexically_normal().string();
 }
 
 QString DocumentFilter()
@@ -147,7 +152,7 @@ QuorbelView* DocumentArea::NewDocument()
 
 QuorbelDocument* DocumentArea::FindDocument(const QString& path) const
 {
-    const QString wanted = CanonicalPath(path);
+    const std::string wanted = CanonicalPath(path);
     for (QuorbelDocument* document : m_documents)
         if (!document->Path().isEmpty() && CanonicalPath(document->Path()) == wanted)
             return document;
@@ -178,7 +183,7 @@ QuorbelView* DocumentArea::OpenDocumentFile(const QString& path)
     auto document = std::make_unique<QuorbelDocument>(QString(), this);
     QString error;
     if (!document->Load(path, &error)) {
-        ShowWorkbenchMessage(TextFromQt(QStringLiteral("Cannot open %1:\n%2").arg(path, error)));
+        ShowWorkbenchMessage(TextFromQt(QStringLiteral("Cannot open %1:\n%2").arg(NameToShow(PathFromQt(path)), error)));
         return nullptr;
     }
     QuorbelView* view = AddView(RegisterDocument(document.release()));
@@ -264,7 +269,7 @@ bool DocumentArea::SaveDocument(QuorbelDocument* document)
         return SaveDocumentAs(document);
     QString error;
     if (!document->Save(document->Path(), &error)) {
-        ShowWorkbenchMessage(TextFromQt(QStringLiteral("Cannot save %1:\n%2").arg(document->Path(), error)));
+        ShowWorkbenchMessage(TextFromQt(QStringLiteral("Cannot save %1:\n%2").arg(NameToShow(PathFromQt(document->Path())), error)));
         return false;
     }
     return true;
@@ -283,7 +288,7 @@ bool DocumentArea::SaveDocumentAs(QuorbelDocument* document)
     }
     QString error;
     if (!document->Save(PathToQt(path), &error)) {
-        ShowWorkbenchMessage(TextFromQt(QStringLiteral("Cannot save %1:\n%2").arg(PathToQt(path), error)));
+        ShowWorkbenchMessage(TextFromQt(QStringLiteral("Cannot save %1:\n%2").arg(NameToShow(path), error)));
         return false;
     }
     AddRecentFile(document->Path());
@@ -387,7 +392,8 @@ void DocumentArea::FillWindowList()
         auto* action = new QAction(prefix + title, m_windowMenu);
         action->setCheckable(true);
         action->setChecked(view == active);
-        action->setStatusTip(view->Document()->Path().isEmpty() ? view->Document()->Title() : view->Document()->Path());
+        action->setStatusTip(view->Document()->Path().isEmpty() ? view->Document()->Title()
+                                                                : NameToShow(PathFromQt(view->Document()->Path())));
         QPointer<QuorbelView> target(view);
         connect(action, &QAction::triggered, this, [this, target] {
             if (target)

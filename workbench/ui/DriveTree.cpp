@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "workbench/ui/QuorbelText.h"
+#include "platform/ProgramFolder.h"
 #include "workbench/DirectoryTree.h"
 
 namespace {
@@ -173,9 +174,9 @@ PathSelectDialog::PathSelectDialog(QWidget* parent) : QDialog(parent)
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         m_path = item ? DriveTree::ItemPath(item) : QString();
-        m_pathLabel->setText(m_path);
-        m_pathLabel->setToolTip(m_path);
+        m_pathLabel->setText(NameToShow(PathFromQt(m_path)));
+        m_pathLabel->setToolTip(m_pathLabel->text());
     });
     m_tree->SetRootPath(QString(), false);
-    m_tree->OpenPath(QDir::currentPath());
+    m_tree->OpenPath(PathToQt(platform::CurrentFolder()));
 }

@@ -41,10 +41,14 @@ int CharWidth(const QWidget* widget, int count)
 }  // namespace
 
 ProjectDialog::ProjectDialog(CProjectInfo& project, int mode, QWidget* parent)
-    : QDialog(parent), m_project(project), m_mode(mode), m_files(project.Files())
+    : QDialog(parent), m_project(project), m_mode(mode), m_files(project.Files()), m_start(ProjectDialogStart(project))
 {
     setWindowTitle(TextToQt(ProjectDialogCaption(project, mode)));
-    const ProjectDialogFields fields = ProjectDialogStart(project);
+    const ProjectDialogFields& fields = m_start;
+    if (!IsUtf8Name(fields.projectDir))
+        ShowWorkbenchMessage("The project folder " + NameForMessage(fields.projectDir) +
+                             " is not UTF-8 text: its path field shows the other bytes escaped and keeps the folder "
+                             "as long as the field is not changed.");
 
     m_name = new QLineEdit(TextToQt(fields.name), this);
     m_version = new QLineEdit(TextToQt(fields.version), this);
@@ -55,7 +59,9 @@ ProjectDialog::ProjectDialog(CProjectInfo& project, int mode, QWidget* parent)
         m_lexFile->addItem(TextToQt(entry));
     m_lexFile->setEditText(TextToQt(fields.lexFile));
     m_mask = new QLineEdit(TextToQt(fields.fileMask), this);
-    m_path = new QLineEdit(PathToQt(fields.projectDir), this);
+    m_pathBytes = fields.projectDir;
+    m_pathShown = NameToShow(m_pathBytes);
+    m_path = new QLineEdit(m_pathShown, this);
     m_pathButton = MakeBrowseButton(QStringLiteral("select the project path"), this);
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(m_path, 1);
@@ -136,8 +142,13 @@ void ProjectDialog::keyPressEvent(QKeyEvent* event)
 
 ProjectDialogFields ProjectDialog::TakeFields() const
 {
-    return {TextFromQt(m_name->text()), TextFromQt(m_version->text()), TextFromQt(m_mask->text()),
-            PathFromQt(m_path->text()), TextFromQt(m_lexFile->currentText())};
+    // A field left as it was shown keeps the bytes it was shown for: OK without a change rewrites
+    // nothing, also a name that is not UTF-8.
+    return {KeptBytes(m_name->text(), TextToQt(m_start.name), m_start.name),
+            KeptBytes(m_version->text(), TextToQt(m_start.version), m_start.version),
+            KeptBytes(m_mask->text(), TextToQt(m_start.fileMask), m_start.fileMask),
+            KeptBytes(m_path->text(), m_pathShown, m_pathBytes),
+            KeptBytes(m_lexFile->currentText(), TextToQt(m_start.lexFile), m_start.lexFile)};
 }
 
 void ProjectDialog::FillFileList()
@@ -195,8 +206,11 @@ void ProjectDialog::SelectPath()
     PathSelectDialog dialog(this);
     QuorbelPrompts* prompts = CurrentPrompts();
     const int result = prompts ? prompts->ExecDialog(dialog) : dialog.exec();
-    if (result == QDialog::Accepted && !dialog.Path().isEmpty())
-        m_path->setText(dialog.Path());
+    if (result == QDialog::Accepted && !dialog.Path().isEmpty()) {
+        m_pathBytes = PathFromQt(dialog.Path());
+        m_pathShown = NameToShow(m_pathBytes);
+        m_path->setText(m_pathShown);
+    }
 }
 
 void ProjectDialog::EditTools()
@@ -310,10 +324,20 @@ void ToolsDialog::accept()
 {
     for (int tool = 0; tool < kToolCount; ++tool) {
         const ToolFields& f = m_fields[static_cast<std::size_t>(tool)];
-        m_project.SetToolField(tool, kToolCommand, TextFromQt(f.command->text()));
-        m_project.SetToolField(tool, kToolName, TextFromQt(f.name->text()));
-        m_project.SetToolField(tool, kToolParams, TextFromQt(f.params->text()));
-        m_project.SetToolField(tool, kToolMainFile, PathFromQt(f.mainFile->text()));
+        // A field left as it was shown keeps its bytes.
+        auto kept = [&](int field, const QLineEdit* edit) {
+            std::string start;
+            m_project.GetToolField(tool, field, start);
+            return KeptBytes(edit->text(), TextToQt(start), start);
+        };
+        const std::string command = kept(kToolCommand, f.command);
+        const std::string name = kept(kToolName, f.name);
+        const std::string params = kept(kToolParams, f.params);
+        const std::string mainFile = kept(kToolMainFile, f.mainFile);
+        m_project.SetToolField(tool, kToolCommand, command);
+        m_project.SetToolField(tool, kToolName, name);
+        m_project.SetToolField(tool, kToolParams, params);
+        m_project.SetToolField(tool, kToolMainFile, mainFile);
         m_project.SetToolField(tool, kToolUpdateDocs, f.updateDocs->isChecked() ? "1" : "0");
     }
     QDialog::accept();

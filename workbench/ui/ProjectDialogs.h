@@ -54,6 +54,10 @@ private:
     CProjectInfo& m_project;
     int m_mode;
     SourceFileList m_files;
+    ProjectDialogFields m_start;  // the fields as the dialog opened
+    // The project folder's bytes and the text the path field shows for them.
+    std::string m_pathBytes;
+    QString m_pathShown;
     QLineEdit* m_name;
     QLineEdit* m_version;
     QComboBox* m_lexFile;

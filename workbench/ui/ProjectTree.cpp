@@ -15,7 +15,7 @@ constexpr int kFileRole = Qt::UserRole;
 
 QString ProjectFileLabel(const QString& file)
 {
-    return PathToQt(BareFileName(PathFromQt(file)));
+    return TextToQt(BareFileName(PathFromQt(file)));
 }
 
 ProjectTree::ProjectTree(QWidget* parent) : QTreeWidget(parent)
@@ -63,7 +63,7 @@ void ProjectTree::FillTree(const CProjectInfo& project)
             continue;
         auto* item = new QTreeWidgetItem(QStringList{label});
         item->setData(0, kFileRole, path);
-        item->setToolTip(0, path);
+        item->setToolTip(0, NameToShow(file));
         item->setIcon(0, icons.icon(QFileIconProvider::File));
         // Sorted by label without regard to case, as the tree's own sorted insert does.
         int at = 0;

@@ -12,7 +12,12 @@ void InitialiseWorkbench(const std::string& currentFolder, const std::string& pr
 {
     SetStartDirectory(currentFolder);
     SetSettingsFile(programName);
-    ReadSettings();
+    // The program says why its settings are not kept; the settings read the same either way.
+    std::string failure;
+    ReadSettings(&failure);
+    if (!failure.empty())
+        ShowWorkbenchMessage("Cannot write the settings file " + NameForMessage(SettingsFile()) + ": " + failure +
+                             ". The settings are not kept.");
     ReadSearchWords(SearchWords);
     LoadStartupLexer(theIdeSettings.defLexFile, theIdeSettings.defToolFile);
 }

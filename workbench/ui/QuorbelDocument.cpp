@@ -3,11 +3,18 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/FileSave.h"
+#include "platform/ProgramFolder.h"
 #include "workbench/ui/QuorbelText.h"
 #include "workbench/ui/QuorbelView.h"
 
@@ -21,6 +28,21 @@ QsciScintilla::EolMode EolModeOf(const QByteArray& bytes)
     if (cr >= 0 && (at < 0 || cr < at))
         return cr + 1 < bytes.size() && bytes[cr + 1] == '\n' ? QsciScintilla::EolWindows : QsciScintilla::EolMac;
     return QsciScintilla::EolUnix;
+}
+
+// The absolute form of a file name, by its bytes: Qt's file classes would read a name that is not
+// UTF-8 as another.
+QString AbsolutePath(const QString& path)
+{
+    std::string bytes = PathFromQt(path);
+    if (bytes.empty() || bytes.front() != '/')
+        bytes = platform::CurrentFolder() + bytes;
+    return PathToQt(std::filesystem::path(bytes).lexically_normal().string());
+}
+
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 }  // namespace
@@ -41,8 +63,24 @@ QuorbelDocument::~QuorbelDocument() = default;
 
 bool QuorbelDocument::Load(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened by the name's bytes, then read through Qt.
+    const int descriptor = ::open(PathFromQt(path).c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    int failure = 0;
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0)
+        failure = errno;
+    else if (S_ISDIR(status.st_mode))
+        failure = EISDIR;
+    if (failure != 0) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        if (error)
+            *error = SystemError(failure);
+        return false;
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         if (error)
             *error = file.errorString();
         return false;
@@ -69,7 +107,7 @@ bool QuorbelDocument::Load(const QString& path, QString* error)
         view->setUtf8(buffer.isUtf8());
         view->setEolMode(static_cast<QsciScintilla::EolMode>(m_eolMode));
     }
-    m_path = QFileInfo(path).absoluteFilePath();
+    m_path = AbsolutePath(path);
     emit TitleChanged();
     return true;
 }
@@ -84,7 +122,7 @@ bool QuorbelDocument::Save(const QString& path, QString* error)
         return false;
     }
     m_buffer->setModified(false);
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = AbsolutePath(path);
     if (absolute != m_path) {
         m_path = absolute;
         emit TitleChanged();
@@ -94,7 +132,10 @@ bool QuorbelDocument::Save(const QString& path, QString* error)
 
 QString QuorbelDocument::Title() const
 {
-    return m_path.isEmpty() ? m_untitledTitle : QFileInfo(m_path).fileName();
+    if (m_path.isEmpty())
+        return m_untitledTitle;
+    const std::string path = PathFromQt(m_path);
+    return TextToQt(path.substr(path.find_last_of('/') + 1));
 }
 
 bool QuorbelDocument::IsModified() const

@@ -1,7 +1,6 @@
 // Quorbel: the source editor with projects and tools. Run with DEBRIX_SCREENSHOTS=<folder> it
 // tours its windows into PNG files and quits.
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "workbench/ui/QuorbelTour.h"
 #include "grlib/ui/GrQSettingsStore.h"
 #include "grlib/ui/GrScreenshotTour.h"
+#include "platform/ProgramFolder.h"
 #include "workbench/QuorbelStartup.h"
 #include "workbench/WorkbenchPaths.h"
 
@@ -37,10 +37,11 @@ int main(int argc, char** argv)
     std::unique_ptr<QuorbelPrompts> tourPrompts = screenshots.isEmpty() ? nullptr : MakeTourPrompts();
     SetCurrentPrompts(tourPrompts ? tourPrompts.get() : &boxes);
 
-    std::vector<std::string> arguments;
-    for (const QString& argument : QApplication::arguments().mid(1))
-        arguments.push_back(PathFromQt(argument));
-    const std::vector<ShellRequest> requests = CommandLineRequests(arguments, PathFromQt(QDir::currentPath()));
+    // Names are taken as bytes, from the arguments QApplication left (it takes its own options
+    // out) and from the system: Qt's texts would read a name that is not UTF-8 as another.
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    const std::string currentFolder = platform::CurrentFolder();
+    const std::vector<ShellRequest> requests = CommandLineRequests(arguments, currentFolder);
     // A Quorbel started with files while another runs hands them over; a tour runs on its own.
     QuorbelInstance instance;
     if (screenshots.isEmpty()) {
@@ -62,8 +63,8 @@ int main(int argc, char** argv)
 
     const QString programName = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
     // Started where no ini/ folder is (from the desktop), the shipped files beside the program serve.
-    SetProgramFolder(PathFromQt(QApplication::applicationDirPath()));
-    InitialiseWorkbench(PathFromQt(QDir::currentPath()), PathFromQt(programName));
+    SetProgramFolder(platform::ProgramFolder());
+    InitialiseWorkbench(currentFolder, PathFromQt(programName));
 
     // The window's placement and the recent files live in the desktop's settings store.
     GrQSettingsStore profile;
@@ -87,7 +88,7 @@ int main(int argc, char** argv)
     window.RestorePlacement();
     window.show();
 
-    OpenStartDocuments(window, CommandLineFiles(arguments, PathFromQt(QDir::currentPath())));
+    OpenStartDocuments(window, CommandLineFiles(arguments, currentFolder));
     for (const ShellRequest& request : requests)
         if (request.verb == ShellVerb::Print)
             CarryOutRequests(window, {request});

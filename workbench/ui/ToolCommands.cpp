@@ -1,9 +1,10 @@
 #include "workbench/ui/ToolCommands.h"
 
 #include <QAction>
-#include <QFileInfo>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "workbench/ui/DocumentArea.h"
 #include "workbench/ui/OutputWindow.h"
@@ -76,12 +77,14 @@ void ToolCommands::OpenFileAtLine(const QString& line)
     std::string name;
     if (!ParseToolMessageLine(TextFromQt(line), lineNumber, name))
         return;
-    const QString file = PathToQt(ResolveToolMessageFile(name, theProject.Files(), theProject.GetProjDir()));
-    if (!QFileInfo::exists(file)) {
-        ShowWorkbenchMessage(TextFromQt(QStringLiteral("File (%1) not found").arg(file)));
+    const std::string file = ResolveToolMessageFile(name, theProject.Files(), theProject.GetProjDir());
+    // Tested by the name's bytes: Qt's file classes read a name that is not UTF-8 as another.
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        ShowWorkbenchMessage(TextFromQt(QStringLiteral("File (%1) not found").arg(NameToShow(file))));
         return;
     }
-    QuorbelView* view = m_documents.OpenDocumentFile(file);
+    QuorbelView* view = m_documents.OpenDocumentFile(PathToQt(file));
     if (view == nullptr)
         return;
     QuorbelView* first = view->Document()->Views().front();

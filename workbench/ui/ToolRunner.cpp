@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -149,7 +151,24 @@ void ToolRunner::Run()
     // The shell starts from bytes made here, not from Qt's texts: the line and the values of the
     // macros reach it unchanged, UTF-8 or not. Between fork and exec the child only points at them.
     m_exec = MakeExecImage(m_launch);
-    m_process.setChildProcessModifier([argv = m_exec.argv.data(), envp = m_exec.envp.data()] {
+    // The working folder is changed to by its bytes too: Qt's own change reads the name as UTF-8,
+    // and a folder whose name is not would never be found.
+    const char* folder = m_launch.workingDirectory.empty() ? nullptr : m_launch.workingDirectory.c_str();
+    if (folder != nullptr) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(m_launch.workingDirectory, error)) {
+            const std::string reason = error ? error.message() : std::strerror(ENOTDIR);
+            ShowText(ToolErrorText(kCreateProcessFailedText, "chdir: " + reason));
+            return;
+        }
+    }
+    m_process.setChildProcessModifier([argv = m_exec.argv.data(), envp = m_exec.envp.data(), folder] {
+        if (folder != nullptr && ::chdir(folder) != 0) {
+            // The folder went between the test above and here.
+            static constexpr char kFailure[] = "chdir: the working folder is gone\n";
+            [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, kFailure, sizeof kFailure - 1);
+            ::_exit(127);
+        }
         platform::ResetSignalsForProgram();
         platform::BecomeProcessGroupLeader();
         ::execve(argv[0], argv, envp);
@@ -157,8 +176,6 @@ void ToolRunner::Run()
         // without them. The tool ends with the shell's status for a program that cannot run.
         ::_exit(127);
     });
-    if (!m_launch.workingDirectory.empty())
-        m_process.setWorkingDirectory(PathToQt(m_launch.workingDirectory));
     m_process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), TextToQt(m_launch.commandLine)});
     if (!m_process.waitForStarted(-1)) {
         ShowText(ToolErrorText(kCreateProcessFailedText, TextFromQt(m_process.errorString())));

@@ -9,14 +9,21 @@
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
+#include <QDir>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
 
 #include "workbench/ui/DocumentArea.h"
 #include "workbench/ui/FindReplaceDialogs.h"
 #include "workbench/ui/QuorbelCommands.h"
 #include "workbench/ui/QuorbelDocument.h"
 #include "workbench/ui/QuorbelPrompts.h"
+#include "workbench/ui/QuorbelText.h"
 #include "workbench/ui/QuorbelView.h"
 #include "workbench/SearchWord.h"
+#include "workbench/WorkbenchPaths.h"
 
 using Command = QuorbelCommand;
 
@@ -167,7 +174,21 @@ bool ViewCommands::PrintFile(const QString& path, QString* pdfPath)
         printer.setPrinterName(defaultPrinter.printerName());
     }
     printer.setDocName(view->Document()->Title());
+    // The printer opens its file by a UTF-8 name: beside a file whose name is not UTF-8 the PDF is
+    // made under a temporary name, then moved into place by its bytes.
+    const std::string pdfBytes = PathFromQt(pdf);
+    QTemporaryFile staged(QDir::tempPath() + QStringLiteral("/quorbel-XXXXXX.pdf"));
+    const bool byBytes = !pdf.isEmpty() && !IsUtf8Name(pdfBytes) && staged.open();
+    if (byBytes)
+        printer.setOutputFileName(staged.fileName());
     printer.printRange(view);
+    if (byBytes) {
+        std::error_code error;
+        std::filesystem::copy_file(PathFromQt(staged.fileName()), pdfBytes,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            ShowWorkbenchMessage("Cannot write " + NameForMessage(pdfBytes) + ": " + error.message());
+    }
     if (!wasOpen)
         m_documents.CloseDocument(view->Document());
     if (pdfPath)

@@ -15,7 +15,7 @@ class DMemViewModel;
 // file-dialog memories, extension programs and version text; the document's View pane and memory
 // window; command files, recording and capture; where DUMP and ASSEMBLE go on; TIME's last tick.
 // The windows (boxes, dialogs, panes) and the clock they reach through the dialog context's Ui() and
-// Clock(). DCommandContext implements it; a command never sees the frame or the application itself.
+// Clock(). The frame (CMainFrame) implements it; a command never sees the frame or the application.
 class DCommandContext : public DDialogContext {
 public:
     // --- The application ---

@@ -2,8 +2,6 @@
 #include <string>
 #include <vector>
 
-class CDebrixApp;
-
 // The texts of the About and Welcome boxes, without their windows.
 namespace about_text {
 
