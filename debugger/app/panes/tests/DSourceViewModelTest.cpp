@@ -25,7 +25,9 @@ TEST_F(SourceView, ScrollCodesMoveByTheirAmountsAndClamp)
     ASSERT_EQ(Run("MODE 0"), 0);
     ASSERT_EQ(Run("SOURCE 1000"), 0);
     ASSERT_EQ(View().FirstLine(), 0);
-    const int width = Store().TextWidth();
+    // Every line is one NOP: the right end is that of the widest of them.
+    const int width = Store().WidestLine();
+    ASSERT_GT(width, 20);
     struct Step {
         unsigned code;
         int position;
@@ -45,7 +47,7 @@ TEST_F(SourceView, ScrollCodesMoveByTheirAmountsAndClamp)
         {Code(A::kPageBack, A::kEndScroll), 0, 0, 1},
         {Code(A::kLineBack, A::kEndScroll), 0, 0, 0},
         {Code(A::kLineBack, A::kEndScroll), 0, 0, 0},
-        {Code(A::kEnd, A::kEndScroll), 0, 0, width + 1 - 20},  // limited to the text width
+        {Code(A::kEnd, A::kEndScroll), 0, 0, width + 1 - 20},  // limited to the widest line
         {Code(A::kThumbTrack, A::kEndScroll), 3, 0, 3},
         {Code(A::kStart, A::kEndScroll), 0, 0, 0},
         {Code(A::kEndScroll, A::kEndScroll), 0, 0, 0},  // nothing
