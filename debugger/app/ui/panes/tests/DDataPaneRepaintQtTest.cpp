@@ -142,11 +142,16 @@ private slots:
     void EndInTheDataPaneStillShowsText()
     {
         DTextPane& data = FillDataPane();
+        // One line wider than the pane, at the end.
+        const int wide = data.Model().VisibleColumns() + 40;
+        QLineEdit* box = m_main.window->CommandBar().Box()->lineEdit();
+        QTest::keyClicks(box, QStringLiteral("ECHO ") + QString(wide, QLatin1Char('w')));
+        QTest::keyClick(box, Qt::Key_Return);
         data.setFocus();
         QTest::keyClick(&data, Qt::Key_End);
         const GrScrollModel& view = data.Model();
-        QCOMPARE(view.FirstColumn(), view.MaxFirstColumn());
-        QVERIFY(view.FirstColumn() + view.VisibleColumns() - 1 <= data.TextLines()->WidestLine());
+        QCOMPARE(data.TextLines()->WidestLine(), wide);
+        QCOMPARE(view.FirstColumn(), wide + 1 - view.VisibleColumns());
         QVERIFY(TextPixels(data) > 0);
     }
 
