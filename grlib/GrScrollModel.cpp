@@ -11,25 +11,28 @@
 namespace {
 
 // Keys of the view. Columns: key, vertical action without and with Ctrl, horizontal action
-// without and with Ctrl; kEndScroll leaves an axis alone.
+// without and with Ctrl, then both actions with Alt; kEndScroll leaves an axis alone. With Alt a key
+// scrolls as it does from the command bar, so Alt+End shows the last lines wherever the keys are.
 struct KeyRow {
     GrScrollModel::Key key;
     GrScrollModel::Action vertical;
     GrScrollModel::Action verticalCtrl;
     GrScrollModel::Action horizontal;
     GrScrollModel::Action horizontalCtrl;
+    GrScrollModel::Action verticalAlt;
+    GrScrollModel::Action horizontalAlt;
 };
 using A = GrScrollModel::Action;
 using K = GrScrollModel::Key;
 constexpr KeyRow kKeyRows[] = {
-    {K::PageUp, A::kPageBack, A::kPageBack, A::kEndScroll, A::kEndScroll},
-    {K::PageDown, A::kPageForward, A::kPageForward, A::kEndScroll, A::kEndScroll},
-    {K::Home, A::kEndScroll, A::kStart, A::kStart, A::kStart},
-    {K::End, A::kEndScroll, A::kEnd, A::kEnd, A::kStart},
-    {K::Left, A::kEndScroll, A::kEndScroll, A::kLineBack, A::kPageBack},
-    {K::Right, A::kEndScroll, A::kEndScroll, A::kLineForward, A::kPageForward},
-    {K::Up, A::kLineBack, A::kLineBack, A::kEndScroll, A::kEndScroll},
-    {K::Down, A::kLineForward, A::kLineForward, A::kEndScroll, A::kEndScroll},
+    {K::PageUp, A::kPageBack, A::kPageBack, A::kEndScroll, A::kEndScroll, A::kPageBack, A::kEndScroll},
+    {K::PageDown, A::kPageForward, A::kPageForward, A::kEndScroll, A::kEndScroll, A::kPageForward, A::kEndScroll},
+    {K::Home, A::kEndScroll, A::kStart, A::kStart, A::kStart, A::kStart, A::kEndScroll},
+    {K::End, A::kEndScroll, A::kEnd, A::kEnd, A::kStart, A::kEnd, A::kEndScroll},
+    {K::Left, A::kEndScroll, A::kEndScroll, A::kLineBack, A::kPageBack, A::kEndScroll, A::kLineBack},
+    {K::Right, A::kEndScroll, A::kEndScroll, A::kLineForward, A::kPageForward, A::kEndScroll, A::kLineForward},
+    {K::Up, A::kLineBack, A::kLineBack, A::kEndScroll, A::kEndScroll, A::kLineBack, A::kEndScroll},
+    {K::Down, A::kLineForward, A::kLineForward, A::kEndScroll, A::kEndScroll, A::kLineForward, A::kEndScroll},
 };
 
 bool MatchesAt(const std::string& text, std::size_t at, const std::string& wanted, bool matchCase)
@@ -87,7 +90,9 @@ int GrScrollModel::CellsFor(int pixels, double cellPixels)
 
 void GrScrollModel::ReadExtent()
 {
-    m_extentColumns = m_store ? m_store->TextWidth() : 0;
+    // The widest line, not the store's wrap width: a view scrolled to the right end still shows the
+    // end of its longest line rather than empty columns.
+    m_extentColumns = m_store ? m_store->WidestLine() : 0;
     m_extentLines = m_store ? m_store->GetLineCount() : 0;
 }
 
@@ -121,6 +126,9 @@ bool GrScrollModel::Update(const GrTextLines* changed)
         ScrollTo(m_firstColumn, m_firstLine);  // the store may have shrunk
     if (changed)
         m_end = m_anchor;
+    // An emptied store holds nothing to select or copy.
+    if (m_extentLines == 0)
+        m_anchor = m_end = GrCell();
     return changed != nullptr;
 }
 
@@ -195,6 +203,21 @@ bool GrScrollModel::KeyPress(Key key, bool ctrl)
         return true;
     }
     return false;
+}
+
+unsigned GrScrollModel::AltKeyCode(Key key)
+{
+    for (const KeyRow& row : kKeyRows) {
+        if (row.key == key)
+            return Code(row.horizontalAlt, row.verticalAlt);
+    }
+    return Code(kEndScroll, kEndScroll);
+}
+
+bool GrScrollModel::AltKeyPress(Key key)
+{
+    Scroll(AltKeyCode(key), 0);
+    return true;
 }
 
 int GrScrollModel::WheelLines(int delta, int linesPerNotch) const

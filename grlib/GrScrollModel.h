@@ -104,6 +104,10 @@ public:
     // The view's keys (Ctrl read at the time of the key). False for a key the view does not use,
     // which then goes on to the main window.
     bool KeyPress(Key key, bool ctrl);
+    // A key with Alt held scrolls as the same key does from the command bar: the pages, the top and
+    // the bottom of the text, a line or a column.
+    bool AltKeyPress(Key key);
+    static unsigned AltKeyCode(Key key);
     // One turn of the wheel: `delta` in eighths of a degree (120 a notch, positive away from the
     // user), `linesPerNotch` the desktop's setting (kPagePerNotch for a page). False when the
     // setting is 0 (the wheel gets default handling) or nothing moved.
@@ -116,7 +120,7 @@ public:
 
     // Mouse: a press sets anchor and end to the cell, moving with the button held and the
     // release move the end; a double click selects the identifier that holds the cell.
-    void MousePress(const GrCell& cell);
+    virtual void MousePress(const GrCell& cell);
     void MouseMove(const GrCell& cell);
     void MouseRelease(const GrCell& cell) { MouseMove(cell); }
     void DoubleClick(const GrCell& cell);

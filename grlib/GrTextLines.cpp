@@ -164,6 +164,44 @@ char GrTextLines::CharAt(int lineIndex, int column) const
     return CharAt(m_lines[static_cast<size_t>(lineIndex)], column);
 }
 
+namespace {
+
+// The display columns of `line` when it is plain ASCII (tabs and switch bytes included); -1 when it
+// holds a byte the full character walk must judge.
+int AsciiLineCells(const std::string& line, int tabSize)
+{
+    int column = 0;
+    for (const char byte : line) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c == '\t')
+            column = (column / tabSize + 1) * tabSize;
+        else if (c >= 0x20 && c <= 0x7E)
+            ++column;
+        else if (c >= 0x7F)
+            return -1;
+    }
+    return column;
+}
+
+}  // namespace
+
+int GrTextLines::WidestLine() const
+{
+    int widest = 0;
+    for (const std::string& line : m_lines) {
+        int cells = AsciiLineCells(line, m_tabSize);
+        if (cells < 0) {
+            cells = 0;
+            ForEachCell(line, [&cells](int column, std::string_view, int) {
+                cells = column + 1;
+                return true;
+            });
+        }
+        widest = std::max(widest, cells);
+    }
+    return widest;
+}
+
 int GrTextLines::GetRangeText(std::string& text, int firstLine, int firstColumn, int lastLine, int lastColumn) const
 {
     text.clear();

@@ -40,6 +40,9 @@ public:
     int TabSize() const { return m_tabSize; }
     // The width the view scrolls over: the line width when one is set, else the longest appended line.
     int TextWidth() const { return m_textWidth; }
+    // The display columns of the widest line held (tabs expanded, switch bytes taking none): how far
+    // a view can scroll to the right and still show text.
+    int WidestLine() const;
     int GetLineCount() const { return static_cast<int>(m_lines.size()); }
     // Index that Append and PutChar write to; -1 while there is no line.
     int CurrentLine() const { return m_currentLine; }

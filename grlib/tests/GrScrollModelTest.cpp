@@ -109,6 +109,83 @@ TEST(GrScrollModel, KeysMoveAsTheTableSays)
     }
 }
 
+TEST(GrScrollModel, AltKeysScrollAsFromTheCommandBar)
+{
+    struct Case {
+        const char* name;
+        K key;
+        int firstColumn;
+        int firstLine;
+    };
+    // 100 lines, text width 40; 20 x 10 cells visible; starting at column 5, line 50.
+    const Case cases[] = {
+        {"Alt+End shows the last lines and keeps the column", K::End, 5, 91},
+        {"Alt+Home goes to the top and keeps the column", K::Home, 5, 0},
+        {"Alt+Page Up", K::PageUp, 5, 41},
+        {"Alt+Page Down", K::PageDown, 5, 59},
+        {"Alt+Up", K::Up, 5, 49},
+        {"Alt+Down", K::Down, 5, 51},
+        {"Alt+Left", K::Left, 4, 50},
+        {"Alt+Right", K::Right, 6, 50},
+    };
+    GrTextLines store;
+    FillLines(store, 100, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrScrollModel model(&store);
+        model.Resize(20, 10);
+        model.Scroll(GrScrollModel::Code(A::kThumbTrack, A::kThumbTrack), 5);
+        model.Scroll(GrScrollModel::Code(A::kEndScroll, A::kThumbTrack), 50);
+        EXPECT_TRUE(model.AltKeyPress(c.key));
+        EXPECT_EQ(model.FirstColumn(), c.firstColumn);
+        EXPECT_EQ(model.FirstLine(), c.firstLine);
+    }
+}
+
+TEST(GrScrollModel, TheRightEndOfAWrappingStoreStillShowsItsWidestLine)
+{
+    // An output store wraps at 300 columns, but its lines are short: End and the scroll bar stop
+    // where the widest line ends at the right edge, never in the empty columns after it.
+    GrTextLines store;
+    store.SetLimits(1000, 300);
+    FillLines(store, 30, 45);
+    store.NewLine(-1);
+    store.Append("\tx");  // a tab counts as the columns it fills: 9 in all
+    GrScrollModel model(&store);
+    model.Resize(20, 10);
+    EXPECT_EQ(store.WidestLine(), 45);
+    EXPECT_EQ(model.ExtentColumns(), 45);
+    EXPECT_TRUE(model.KeyPress(K::End, false));
+    EXPECT_EQ(model.FirstColumn(), 45 + 1 - 20);
+    const std::vector<GrTextRun> runs = model.LineRuns(0, model.FirstColumn(), model.VisibleColumns());
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back().column + runs.back().Cells(), 45);
+
+    // New output at the end that widens the text lets the view go further; clearing brings it back.
+    store.NewLine(-1);
+    store.Append(std::string(60, 'z'));
+    model.Update(&store);
+    EXPECT_TRUE(model.KeyPress(K::End, false));
+    EXPECT_EQ(model.FirstColumn(), 60 + 1 - 20);
+    store.Clear();
+    model.Update(&store);
+    EXPECT_EQ(model.FirstColumn(), 0);
+}
+
+TEST(GrScrollModel, AnEmptiedStoreLeavesNothingToCopy)
+{
+    GrTextLines store;
+    FillLines(store, 5);
+    GrScrollModel model(&store);
+    model.Resize(20, 10);
+    model.SelectAll();
+    ASSERT_TRUE(model.CanCopy());
+    store.Clear();
+    model.Update(nullptr);
+    EXPECT_FALSE(model.CanCopy());
+    EXPECT_EQ(model.SelectedText(), "");
+}
+
 TEST(GrScrollModel, WheelMovesByTheDesktopSetting)
 {
     struct Case {

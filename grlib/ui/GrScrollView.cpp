@@ -371,11 +371,12 @@ void GrScrollView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool alt = event->modifiers() & Qt::AltModifier;
     for (const KeyMapRow& row : kKeyMap) {
         if (row.qtKey != event->key())
             continue;
         const GrCell before{m_model->FirstColumn(), m_model->FirstLine()};
-        if (m_model->KeyPress(row.key, ctrl)) {
+        if (alt && !ctrl ? m_model->AltKeyPress(row.key) : m_model->KeyPress(row.key, ctrl)) {
             SyncScrollBars();
             RepaintScrolled(before);
         }

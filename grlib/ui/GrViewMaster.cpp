@@ -246,6 +246,10 @@ void GrViewMaster::ShowCurrent(bool activate)
         tab.bar->show();
     }
     update();
+    if (current != m_shownCurrent) {
+        m_shownCurrent = current;
+        emit currentChanged(current);
+    }
 }
 
 void GrViewMaster::FloatView(int index)

@@ -62,6 +62,8 @@ public:
 signals:
     // A Window-menu entry was chosen: its command id.
     void windowCommand(int commandId);
+    // Another tab came to the front (-1: none).
+    void currentChanged(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,6 +91,8 @@ private:
     std::vector<Tab> m_tabs;
     QPointer<QMenu> m_menu;
     int m_firstCommandId = 0;
+    // The tab last brought to the front, for currentChanged.
+    int m_shownCurrent = -1;
     // The application stored the states as it began to quit; its closing windows dock their tabs
     // afterwards, which is not stored.
     bool m_statesStoredAtQuit = false;

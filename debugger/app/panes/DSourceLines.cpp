@@ -135,6 +135,7 @@ void DSourceLines::Clear()
     m_records.reserve(200);
     m_shownFile = -1;
     m_insertionLine = 0;
+    m_mark = -1;
 }
 
 void DSourceLines::NewLine(int at)
@@ -142,9 +143,14 @@ void DSourceLines::NewLine(int at)
     const int before = GetLineCount();
     GrTextLines::NewLine(at);
     // At the line limit the base drops its oldest line: its record goes too.
-    if (GetLineCount() == before && !m_records.empty())
+    if (GetLineCount() == before && !m_records.empty()) {
         m_records.erase(m_records.begin());
+        if (m_mark >= 0)
+            --m_mark;
+    }
     const size_t index = static_cast<size_t>(CurrentLine());
+    if (m_mark >= CurrentLine())
+        ++m_mark;
     if (index > m_records.size())
         m_records.resize(index);
     m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(index), SourceLineRecord{});
@@ -500,8 +506,13 @@ void DSourceLines::RemoveDisassembly()
 {
     std::deque<std::string>& lines = Lines();
     size_t kept = 0;
+    int mark = -1;
     for (size_t line = 0; line < m_records.size(); ++line) {
-        if (m_records[line].kind == SourceLineRecord::kDisassembly)
+        const bool disassembly = m_records[line].kind == SourceLineRecord::kDisassembly;
+        // A marked instruction leaves the mark on the source line kept before it.
+        if (static_cast<int>(line) == m_mark)
+            mark = disassembly ? static_cast<int>(kept) - 1 : static_cast<int>(kept);
+        if (disassembly)
             continue;
         if (kept != line) {
             lines[kept] = std::move(lines[line]);
@@ -512,6 +523,7 @@ void DSourceLines::RemoveDisassembly()
     lines.resize(kept);
     m_records.resize(kept);
     m_insertionLine = std::min(m_insertionLine, static_cast<int>(kept));
+    m_mark = mark < static_cast<int>(kept) ? mark : -1;
 }
 
 int DSourceLines::NearestLineOfAddress(const MappedAddress& address) const

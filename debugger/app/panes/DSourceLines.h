@@ -82,6 +82,11 @@ public:
     // The record of a line; null out of range.
     const SourceLineRecord* Record(int line) const;
 
+    // The pane's current line (the caret's): kept on its text as disassembly goes in above it or
+    // comes out; a line taken out moves it to the source line before. -1 when none, and after Clear.
+    int Mark() const { return m_mark; }
+    void SetMark(int line) { m_mark = line >= 0 && line < GetLineCount() ? line : -1; }
+
 private:
     int LoadFile(int file);
     int DisassembleLine();
@@ -103,5 +108,6 @@ private:
     int m_mode = kDisassemblyOnly;
     int m_shownFile = -1;
     int m_insertionLine = 0;
+    int m_mark = -1;
     MappedAddress m_disassemblyAddress{0, 0};
 };

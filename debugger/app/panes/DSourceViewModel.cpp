@@ -87,6 +87,8 @@ int DSourceViewModel::ShowFile(int file)
         return rc;
     SetFirstCell(0, 0);
     ScrollToLine(0);
+    // The file from its top: the current line is the first one shown.
+    Lines().SetMark(-1);
     return 0;
 }
 
@@ -98,6 +100,8 @@ int DSourceViewModel::GotoLine(int lineNumber)
     if (line < 0)
         return line;
     ScrollToLine(line);
+    SetSelection({0, line}, {0, line});
+    Lines().SetMark(line);
     return 0;
 }
 
@@ -118,17 +122,36 @@ int DSourceViewModel::LineOfAddress(const MappedAddress& target) const
     return line;
 }
 
-void DSourceViewModel::PlaceCaretAt(const MappedAddress& address)
+int DSourceViewModel::MarkedLineOf(const MappedAddress& address) const
 {
     const int line = LineOfAddress(address);
+    return line >= 0 ? line : SourceLineHolding(address);
+}
+
+void DSourceViewModel::PlaceCaretAt(const MappedAddress& address)
+{
+    const int line = MarkedLineOf(address);
     if (line >= 0)
         SetSelection({0, line}, {0, line});
+    Lines().SetMark(line);
 }
 
 int DSourceViewModel::CurrentLine() const
 {
-    const int caret = End().line;
-    return caret >= 0 && caret < Lines().GetLineCount() ? caret : FirstLine();
+    // The store keeps the caret's line on its text while disassembly goes in or comes out.
+    const int caret = Lines().Mark();
+    return caret >= 0 ? caret : FirstLine();
+}
+
+void DSourceViewModel::MousePress(const GrCell& cell)
+{
+    GrScrollModel::MousePress(cell);
+    Lines().SetMark(cell.line);
+}
+
+bool DSourceViewModel::InWindow(int line) const
+{
+    return line >= FirstLine() && line < FirstLine() + VisibleLines() - 1;
 }
 
 int DSourceViewModel::ShowAddress(const MappedAddress& target)
@@ -137,8 +160,9 @@ int DSourceViewModel::ShowAddress(const MappedAddress& target)
     address.Normalize();
     DSourceLines& lines = Lines();
     int line = LineOfAddress(address);
-    if (line >= 0 && line >= FirstLine() && line < FirstLine() + VisibleLines() - 1) {
+    if (line >= 0 && InWindow(line)) {
         ReadExtent();
+        Lines().SetMark(MarkedLineOf(address));
         return 0;  // in the window already: only repainted
     }
     if (line < 0) {
@@ -147,7 +171,19 @@ int DSourceViewModel::ShowAddress(const MappedAddress& target)
         if (line < 0)
             return line;
     }
-    ScrollToLine(line);
+    // Near the end of the store the top line stops a window short of the end, and the disassembly
+    // made for the window then goes in above the line and pushes it down, out of the window. Each
+    // round disassembles more of the end, so the line soon stays.
+    for (int round = 0; round < kShowAddressRounds; ++round) {
+        ScrollToLine(line);
+        const int moved = LineOfAddress(address);
+        if (moved < 0 || InWindow(moved) || moved == line)
+            break;
+        line = moved;
+    }
+    // The line shown is the current one: a store rebuilt for another program or file holds
+    // nothing of the line the caret was on.
+    Lines().SetMark(MarkedLineOf(address));
     return 0;
 }
 
@@ -172,7 +208,8 @@ bool DSourceViewModel::Scroll(unsigned code, int position, bool doScroll)
 {
     const unsigned horizontal = code & 0xFF;
     const unsigned vertical = (code >> 8) & 0xFF;
-    const int textWidth = Lines().TextWidth();
+    // The widest line as last read, so that the right end still shows text.
+    const int textWidth = ExtentColumns();
     int column = FirstColumn();
     switch (horizontal) {
     case kLineBack: column -= 1; break;

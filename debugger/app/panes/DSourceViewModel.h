@@ -45,10 +45,13 @@ public:
     // line of the shown file; -1 when the store shows neither.
     int LineOfAddress(const MappedAddress& address) const;
     // The caret (an empty selection) goes to the start of the line that shows the address, when
-    // the store shows it: a stop puts it on the program counter's line.
+    // the store shows it: a stop puts it on the program counter's line, where the marker is.
     void PlaceCaretAt(const MappedAddress& address);
-    // The caret's line (where the user clicked, or the stop's line), else the top line.
+    // The current line, which the status bar names: the line of the stop, of SOURCE, of a load or
+    // Goto Line, or where the user clicked, whichever came last; else the top line.
     int CurrentLine() const;
+    // A click also makes the clicked line the current one.
+    void MousePress(const GrCell& cell) override;
     // Removes the breakpoint at the address, or sets one; a refusal (interface not usable, table
     // full, ...) is shown in an error box. The result code.
     int ToggleBreakpoint(const MappedAddress& address);
@@ -113,6 +116,13 @@ public:
     std::string StatusText() const;
 
 private:
+    // The line the program-counter marker would use for the address: its own line, else the
+    // source line whose code holds it; -1 when none.
+    int MarkedLineOf(const MappedAddress& address) const;
+    // Positioning rounds of ShowAddress before it gives up keeping the line in the window.
+    static constexpr int kShowAddressRounds = 8;
+    // The line lies in the window's whole lines.
+    bool InWindow(int line) const;
     // The text read as a typed value, whole, with the scope of the context line's function; the
     // current scope is left as it was.
     bool ParseInContextScope(const std::string& text, TypedValue& value) const;

@@ -111,6 +111,26 @@ TEST_F(SourceLines, MixedToSourceKeepsTheSourceLineAtTheTop)
     EXPECT_EQ(Records(3), (std::vector<Shown>{{S, 0x100, 1}, {S, kNone, 2}, {S, 0x110, 3}}));
 }
 
+TEST_F(SourceLines, TheMarkStaysOnItsTextAsDisassemblyComesAndGoes)
+{
+    ASSERT_EQ(Store().ShowFile(0, 20), 0);
+    // Source line 3, then mixed: the disassembly of line 1 goes in above it.
+    Store().SetMark(2);
+    ASSERT_EQ(Store().SetPreferredMode(DSourceLines::kMixed, 0, 20), 0);
+    ASSERT_EQ(Store().Mark(), Store().FindLineNumber(3));
+    EXPECT_EQ(Store().StatusText(Store().Mark()), "Line 3  in main.c");
+    // On an instruction of line 1, back to source: the mark goes to line 1.
+    Store().SetMark(3);
+    ASSERT_EQ(Store().Record(3)->kind, D);
+    ASSERT_EQ(Store().SetPreferredMode(DSourceLines::kSourceOnly, 0, 20), 0);
+    EXPECT_EQ(Store().Mark(), 0);
+    // Another file's lines hold nothing of it, nor does a line past the end.
+    Store().Clear();
+    EXPECT_EQ(Store().Mark(), -1);
+    Store().SetMark(0);
+    EXPECT_EQ(Store().Mark(), -1);
+}
+
 // A loop's test compiled below its body: line 2's code lies above line 3's. An address inside
 // line 2's code is shown mixed from line 2, not from line 3 (the last line whose address is lower),
 // whose code ends before the address is reached.

@@ -20,12 +20,15 @@ constexpr unsigned Code(A horizontal, A vertical)
 
 TEST_F(SourceView, ScrollCodesMoveByTheirAmountsAndClamp)
 {
-    // Disassembly only of NOPs from 1000: one line per byte, made as the pane moves down.
-    View().Resize(20, 10);
+    // Disassembly only of NOPs from 1000: one line per byte, made as the pane moves down. The
+    // window is narrower than the lines, so that it scrolls sideways.
+    View().Resize(8, 10);
     ASSERT_EQ(Run("MODE 0"), 0);
     ASSERT_EQ(Run("SOURCE 1000"), 0);
     ASSERT_EQ(View().FirstLine(), 0);
-    const int width = Store().TextWidth();
+    // Every line is one NOP: the right end is that of the widest of them.
+    const int width = Store().WidestLine();
+    ASSERT_GT(width, 16);
     struct Step {
         unsigned code;
         int position;
@@ -41,11 +44,11 @@ TEST_F(SourceView, ScrollCodesMoveByTheirAmountsAndClamp)
         {Code(A::kEndScroll, A::kThumbTrack), 5, 5, 0},
         {Code(A::kEndScroll, A::kStart), 0, 0, 0},
         {Code(A::kLineForward, A::kEndScroll), 0, 0, 1},
-        {Code(A::kPageForward, A::kEndScroll), 0, 0, 20},
+        {Code(A::kPageForward, A::kEndScroll), 0, 0, 8},
         {Code(A::kPageBack, A::kEndScroll), 0, 0, 1},
         {Code(A::kLineBack, A::kEndScroll), 0, 0, 0},
         {Code(A::kLineBack, A::kEndScroll), 0, 0, 0},
-        {Code(A::kEnd, A::kEndScroll), 0, 0, width + 1 - 20},  // limited to the text width
+        {Code(A::kEnd, A::kEndScroll), 0, 0, width + 1 - 8},  // limited to the widest line
         {Code(A::kThumbTrack, A::kEndScroll), 3, 0, 3},
         {Code(A::kStart, A::kEndScroll), 0, 0, 0},
         {Code(A::kEndScroll, A::kEndScroll), 0, 0, 0},  // nothing
@@ -179,8 +182,9 @@ TEST_F(SourceView, MarkersOfBreakpointsAndTheProgramCounter)
         EXPECT_EQ(markers.pcLine, c.line) << std::hex << c.pc;
         EXPECT_EQ(markers.pcShifted, c.line >= 0) << std::hex << c.pc;
     }
-    // Lines out of the window carry no markers.
-    View().Resize(40, 2);
+    // Lines out of the window carry no markers. The window is narrower than the lines, so that it
+    // scrolls sideways.
+    View().Resize(8, 2);
     View().ScrollToLine(3);
     SetPc(0x100);
     markers = View().VisibleMarkers();

@@ -108,6 +108,9 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
         UpdateTitle();
         RefreshMenuState();
     });
+    m_noteTimer.setSingleShot(true);
+    m_noteTimer.setInterval(kStatusNoteMs);
+    connect(&m_noteTimer, &QTimer::timeout, this, &DMainWindow::EndStatusNote);
     m_statusTimer.setInterval(kStatusIntervalMs);
     connect(&m_statusTimer, &QTimer::timeout, this, &DMainWindow::UpdateStatusPanes);
     m_statusTimer.start();
@@ -193,6 +196,8 @@ void DMainWindow::CreateClient()
     m_tabs->SelectView(DataTab, false);
     connect(m_tabs, &GrViewMaster::windowCommand, this,
             [this](int id) { SelectView(id - kFirstWindowCommand, true); });
+    // A note about the tab that was in front no longer applies.
+    connect(m_tabs, &GrViewMaster::currentChanged, this, &DMainWindow::EndStatusNote);
     m_splitter->addWidget(m_tabs);
     for (int row = 0; row < 3; ++row)
         m_splitter->setStretchFactor(row, row == 0 ? 0 : 1);
@@ -392,6 +397,24 @@ void DMainWindow::SetStatusText(const std::string& text)
     line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
     m_status[0]->setText(line);
     m_status[0]->repaint();
+    // Another text replaces the note: its timer must not clear it.
+    m_statusNote.clear();
+    m_noteTimer.stop();
+}
+
+void DMainWindow::ShowStatusNote(const QString& text)
+{
+    SetStatusText(GrTextFromQt(text));
+    m_statusNote = m_status[0]->text();
+    m_noteTimer.start();
+}
+
+void DMainWindow::EndStatusNote()
+{
+    m_noteTimer.stop();
+    if (!m_statusNote.isEmpty() && m_status[0] && m_status[0]->text() == m_statusNote)
+        m_status[0]->clear();
+    m_statusNote.clear();
 }
 
 void DMainWindow::AddRecentFile(const std::string& path)

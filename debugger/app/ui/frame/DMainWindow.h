@@ -54,6 +54,8 @@ public:
     static constexpr int kFirstWindowCommand = 101;
     // The status panes follow the lock keys and the current line this often.
     static constexpr int kStatusIntervalMs = 250;
+    // A note in the message pane (why a command is greyed) stays this long, or until the tab changes.
+    static constexpr int kStatusNoteMs = 6000;
     // F1.
     static constexpr int kHelpKeyCommand = 33033;
     // The Edit commands that act on a text pane.
@@ -108,6 +110,10 @@ public:
     int PaneWalks() const { return m_paneWalks; }
     int MenuEvaluations() const { return m_menuEvaluations; }
     void SetStatusText(const std::string& text);
+    // A passing note in the message pane: it goes after kStatusNoteMs, when the tab in front
+    // changes, or when another text takes the pane.
+    void ShowStatusNote(const QString& text);
+    const QTimer& StatusNoteTimer() const { return m_noteTimer; }
     void AddRecentFile(const std::string& path);
     bool IsFilePaneActive() const;
     // The scroll model of the active view when it is a text or source pane; null for none.
@@ -244,6 +250,9 @@ private:
     // Title and menu states follow document updates at idle time, once however many came.
     QTimer m_idleUpdate;
     QTimer m_statusTimer;
+    QTimer m_noteTimer;
+    QString m_statusNote;
+    void EndStatusNote();
     bool m_contextHelp = false;
     std::unique_ptr<platform::LockKeyReader> m_lockKeys;
     void EndContextHelp();

@@ -178,7 +178,7 @@ void DMainWindow::CreateMenus()
         note->setShortcuts(m_actions.at(id)->shortcuts());
         note->setShortcutContext(Qt::WindowShortcut);
         note->setEnabled(false);
-        connect(note, &QAction::triggered, this, [this, id] { SetStatusText(GrTextFromQt(EditUnavailableTip(id))); });
+        connect(note, &QAction::triggered, this, [this, id] { ShowStatusNote(EditUnavailableTip(id)); });
         addAction(note);
         m_editNotes[id] = note;
     }
@@ -448,8 +448,9 @@ QString DMainWindow::EditUnavailableTip(int id) const
     }
     QString title = tab >= 0 && tab < m_tabs->TabCount() ? GrTextToQt(m_tabs->Model().Title(tab)) : QString();
     title.remove(QLatin1Char('&'));
-    const QString what = id == kClearWindowCommand ? tr("Clear Window empties") : tr("Find searches");
-    return tr("Not in the %1 tab: %2 the text of the Data, Output and View tabs").arg(title, what);
+    // Short enough for the message pane of a small window beside the current line's pane.
+    const QString what = id == kClearWindowCommand ? tr("Clear Window") : tr("Find");
+    return tr("%1 tab: %2 works in Data, Output and View").arg(title, what);
 }
 
 void DMainWindow::EditFind()
@@ -457,7 +458,7 @@ void DMainWindow::EditFind()
     if (DTextPane* pane = EditTextPane())
         pane->OpenFind();
     else
-        SetStatusText(GrTextFromQt(EditUnavailableTip(kFindCommand)));
+        ShowStatusNote(EditUnavailableTip(kFindCommand));
 }
 
 void DMainWindow::EditFindNext()
@@ -465,7 +466,7 @@ void DMainWindow::EditFindNext()
     if (DTextPane* pane = EditTextPane())
         pane->FindNext();
     else
-        SetStatusText(GrTextFromQt(EditUnavailableTip(kFindCommand)));
+        ShowStatusNote(EditUnavailableTip(kFindCommand));
 }
 
 void DMainWindow::EditFindPrevious()
@@ -473,7 +474,7 @@ void DMainWindow::EditFindPrevious()
     if (DTextPane* pane = EditTextPane())
         pane->FindPrevious();
     else
-        SetStatusText(GrTextFromQt(EditUnavailableTip(kFindCommand)));
+        ShowStatusNote(EditUnavailableTip(kFindCommand));
 }
 
 void DMainWindow::EditClearWindow()
@@ -481,7 +482,7 @@ void DMainWindow::EditClearWindow()
     if (DTextPane* pane = EditTextPane())
         pane->ClearWindow();
     else
-        SetStatusText(GrTextFromQt(EditUnavailableTip(kClearWindowCommand)));
+        ShowStatusNote(EditUnavailableTip(kClearWindowCommand));
 }
 
 void DMainWindow::EditTargetCommunications()

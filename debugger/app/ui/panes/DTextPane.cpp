@@ -213,9 +213,10 @@ void DTextPane::ClearWindow()
 {
     if (m_kind == Kind::File && m_fileName)
         m_fileName().clear();
-    if (GrTextLines* store = TextLines())
-        store->Clear();
-    UpdateView(nullptr);
+    GrTextLines* store = TextLines();
+    store->Clear();
+    // Named as the store that changed: the selection goes with the text, so Copy is greyed.
+    UpdateView(store);
     viewport()->update();
     ReportStatus();
 }

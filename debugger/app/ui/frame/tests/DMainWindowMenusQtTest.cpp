@@ -439,7 +439,7 @@ private slots:
             QVERIFY(action->statusTip().contains(title));
         }
         QCOMPARE(find->statusTip(),
-                 QStringLiteral("Not in the %1 tab: Find searches the text of the Data, Output and View tabs").arg(title));
+                 QStringLiteral("%1 tab: Find works in Data, Output and View").arg(title));
 
         // Ctrl+F opens no Find dialog and says why in the status bar.
         QTest::keyClick(m_window->focusWidget() ? m_window->focusWidget() : m_window, Qt::Key_F, Qt::ControlModifier);

@@ -389,7 +389,7 @@ private slots:
         DSourceLines& store = frame->SourceText();
         const int line10 = store.FindLineNumber(10);
         // A pane of a few lines, so that line 10 can be the top one.
-        View()->resize(420, 70);
+        View()->resize(420, 3 * View()->LineHeight());
         View()->ScrollBy(GrScrollModel::Code(GrScrollModel::kEndScroll, GrScrollModel::kThumbTrack), line10);
         QCOMPARE(View()->Model().FirstLine(), line10);
         QCOMPARE(frame->InterpretCommand("BREAKPOINT 100"), 0);
