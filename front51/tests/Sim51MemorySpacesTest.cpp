@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "Sim51FrameSession.h"
+#include "Sim51TestSupport.h"
+#include "debugger/core/DDataInfo.h"
+#include "debugger/core/DParserLookup.h"
 #include "debugger/app/frame/CMainFrame.h"
 #include "debugger/core/MappedAddress.h"
 #include "debugger/target/DComm.h"
@@ -128,6 +131,34 @@ TEST_F(Sim51MemorySpaces, TheInterfaceReachesNoCellPastTheTop)
     EXPECT_EQ(Read(0, 0xFF, 2), (Bytes{0x00, 0x77}));
     // External data has 64 KB of its own.
     EXPECT_EQ(Read(0xD, 0x100, 1), Bytes{0x00});
+}
+
+// The README's walk-through: a command file that CDB2DBR wrote begins with CASE 2, which turns the
+// leading-digit rule on. 0:F8 is then no address, and 0:F0 the bit F0 read in page 0: the error and
+// the status bar say so.
+TEST(Sim51LeadingDigit, APlayedSdccCommandFileTurnsTheRuleOnAndWhatTheUserReadsSaysSo)
+{
+    if (!sim51test::ToolExists("sdcc"))
+        GTEST_SKIP() << "sdcc is needed";
+    const std::string folder = sim51test::MakeTempFolder("leading_digit");
+    for (const char* file : {"records.c", "console.h"})
+        std::filesystem::copy_file(std::string(DEBRIX_TEST_DATA_DIR) + "/" + file, folder + "/" + file);
+    const std::string build = "cd '" + folder + "' && sdcc -mmcs51 --debug records.c >sdcc.log 2>&1 && '" +
+                              DEBRIX_BIN_DIR + "/CDB2DBR' records.cdb >cdb2dbr.log 2>&1";
+    ASSERT_EQ(std::system(build.c_str()), 0) << "sdcc or CDB2DBR failed in " << folder;
+    sim51test::FrameSession session(folder);
+    ASSERT_TRUE(session.ok) << session.errors;
+    ASSERT_EQ(session.Run("PLAY records.dbr"), 0) << session.errors;
+    ASSERT_TRUE(CurrentDataInfo()->LeadingDigitRequired());
+    session.errors.clear();
+    EXPECT_EQ(session.Run("DUMP 0:F8 10"), GrError::NoSuchSymbol);
+    EXPECT_EQ(session.errors.rfind("No such symbol\r\n\r\nF8 is read as a name", 0), 0u) << session.errors;
+    EXPECT_NE(session.errors.find("a hex number needs a leading digit (0F8)."), std::string::npos) << session.errors;
+    EXPECT_EQ(session.Run("DUMP 0:0F8 10"), 0) << session.errors;
+    ASSERT_EQ(session.Run("FILL 0:F0 11 33"), 0) << session.errors;
+    EXPECT_EQ(session.Ui().StatusText(), "0:F0 is the symbol F0 (B:00D5) with its page replaced: 0:00D5");
+    EXPECT_EQ(Read(0, 0xD5, 0x11), Bytes(0x11, 0x33));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
