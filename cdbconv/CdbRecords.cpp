@@ -35,18 +35,23 @@ bool IsAnonymousStructName(const SmallString& name)
 // the field, so a wider base would read past the end of a structure whose last member is a one-byte
 // field. An unsigned base makes an unsigned field there ("uint" would be an alias, and an alias
 // makes a signed field); any other base a signed one.
-const char* UnsignedOfSize(int size)
+int StorageBytes(int size)
 {
     if (size <= 1)
-        return "U08";
-    return size == 2 ? "U16" : "U32";
+        return 1;
+    return size == 2 ? 2 : 4;
+}
+
+const char* UnsignedOfSize(int size)
+{
+    const int bytes = StorageBytes(size);
+    return bytes == 1 ? "U08" : bytes == 2 ? "U16" : "U32";
 }
 
 const char* SignedOfSize(int size)
 {
-    if (size <= 1)
-        return "S08";
-    return size == 2 ? "S16" : "S32";
+    const int bytes = StorageBytes(size);
+    return bytes == 1 ? "S08" : bytes == 2 ? "S16" : "S32";
 }
 
 // The debugger's register variable for sdcc's register list without its brackets ("r6,r7", least
@@ -160,7 +165,7 @@ bool ParseTypeChain(LineCursor& cursor, const SmallString& currentFile, int& siz
         SmallString structName;
         char ended;   // the character after the specifier's own text, already consumed
         switch (kind) {
-        case 'B':
+        case 'B': {
             if (cursor.Number(10, bitStart) != '$') {
                 messages << "Bad Bitfield\n";
                 return false;
@@ -169,7 +174,16 @@ bool ParseTypeChain(LineCursor& cursor, const SmallString& currentFile, int& siz
             if (!InIntRange(bitStart, 0, "Bit field start", messages) ||
                 !InIntRange(bitCount, 0, "Bit field width", messages))
                 return false;
+            // The field's last bit lies inside the base type that StorageBytes gives it: past it the
+            // debugger would refuse the type, and start and width each fitting an int does not
+            // make their sum fit one.
+            const long long bitEnd = static_cast<long long>(bitStart) + bitCount;
+            if (bitEnd > 8LL * StorageBytes(size)) {
+                messages << "Bit field end out of range: " << bitEnd << '\n';
+                return false;
+            }
             break;
+        }
         case 'T':
             ended = cursor.Token(":),", structName);
             break;

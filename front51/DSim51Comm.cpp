@@ -80,9 +80,23 @@ int DSim51Comm::GetTargetStatus(DTargetInfo& info)
     info.SetProcessorType(kProcessorType);
     info.SetBreakInstruction(&breakpoint, 1);
     info.SetTargetBufferSize(kTargetBufferSize);
-    info.SetMappedWindow(0, m_simulator.Settings().useMultipleAddressSpaces ? 0xFFFF : 0);
+    const bool apart = m_simulator.Settings().useMultipleAddressSpaces;
+    info.SetMappedWindow(0, apart ? 0xFFFF : 0);
+    info.SetMemorySpaces(apart ? MemorySpaces() : std::vector<DMemorySpace>{});
     info.SetTargetName(kTargetName);
     return 0;
+}
+
+std::vector<DMemorySpace> DSim51Comm::MemorySpaces()
+{
+    const uint32_t bytes256 = DSim51Cpu::kInternalRamTop + 1;
+    return {
+        {DSim51Cpu::kPageData, bytes256, "internal RAM"},
+        {DSim51Cpu::kPageBit, bytes256, "bit addresses"},
+        {DSim51Cpu::kPageCode, 0x10000, "code"},
+        {DSim51Cpu::kPageXdata, 0x10000, "external data"},
+        {DSim51Cpu::kPageDirect, bytes256, "direct addresses"},
+    };
 }
 
 int DSim51Comm::ReadPort(unsigned port, uint8_t* value)

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "debugger/core/DTargetInfo.h"
 #include "front51/DSim51Settings.h"
@@ -30,8 +31,11 @@ public:
     std::unique_ptr<DCommSettingsPage> CreateSettingsPage() override;
     int EndSettingsPage(std::unique_ptr<DCommSettingsPage>& page, int status) override;
     // Processor type 4, the one-byte breakpoint 0xA5, 128-byte transfers, the address window of the
-    // memory model, "Simulated 8051".
+    // memory model, its memory spaces when they are apart, "Simulated 8051".
     int GetTargetStatus(DTargetInfo& info) override;
+    // The pages of the 8051's memories with their sizes and names, as they are with multiple
+    // address spaces: internal RAM, the bits and the direct addresses have 256 each.
+    static std::vector<DMemorySpace> MemorySpaces();
     // The direct byte at the port's address (an SFR from 0x80).
     int ReadPort(unsigned port, uint8_t* value) override;
     int WritePort(unsigned port, uint8_t value) override;

@@ -618,10 +618,23 @@ int DSim51Cpu::PutRegisterBlock(const unsigned char* block, int size)
 
 // ---- debugger access by page ----
 
+bool DSim51Cpu::InternalRamApart() const
+{
+    return m_memory.WindowHigh() != 0;
+}
+
 int DSim51Cpu::ReadMemory(unsigned page, unsigned address, unsigned char* dst, int count)
 {
     switch (page) {
     case kPageData:
+        if (InternalRamApart()) {
+            // Internal RAM has 256 bytes: an address past FF reaches none beyond them.
+            for (int i = 0; i < count; ++i)
+                m_memory.Peek(page, (address + static_cast<unsigned>(i)) & kInternalRamTop, dst + i, 1);
+            return 0;
+        }
+        m_memory.Peek(page, address, dst, count);
+        return 0;
     case kPageCode:
     case kPageXdata:
         m_memory.Peek(page, address, dst, count);
@@ -633,7 +646,7 @@ int DSim51Cpu::ReadMemory(unsigned page, unsigned address, unsigned char* dst, i
         return 0;
     case kPageDirect:
         for (int i = 0; i < count; ++i)
-            dst[i] = PeekDirect((address + i) & 0xFFFF);
+            dst[i] = PeekDirect((address + i) & kInternalRamTop);
         return 0;
     default:
         // A space this processor does not have reads as zeros rather than leaving the caller's bytes.
@@ -646,6 +659,13 @@ int DSim51Cpu::WriteMemory(unsigned page, unsigned address, const unsigned char*
 {
     switch (page) {
     case kPageData:
+        if (InternalRamApart()) {
+            for (int i = 0; i < count; ++i)
+                m_memory.Write(page, (address + static_cast<unsigned>(i)) & kInternalRamTop, src + i, 1);
+            return 0;
+        }
+        m_memory.Write(page, address, src, count);
+        return 0;
     case kPageCode:
     case kPageXdata:
         m_memory.Write(page, address, src, count);
@@ -655,8 +675,9 @@ int DSim51Cpu::WriteMemory(unsigned page, unsigned address, const unsigned char*
             SetBit(address + i, src[i] != 0);
         return 0;
     case kPageDirect:
+        // 256 direct addresses: internal RAM below 80, the SFRs from 80; none past FF.
         for (int i = 0; i < count; ++i)
-            SetDirect((address + i) & 0xFFFF, src[i]);
+            SetDirect((address + i) & kInternalRamTop, src[i]);
         return 0;
     default:
         return 0;   // nothing to write in a space this processor does not have

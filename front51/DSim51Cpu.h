@@ -19,6 +19,8 @@ public:
     static constexpr unsigned kPageCode = 12;
     static constexpr unsigned kPageXdata = 13;
     static constexpr unsigned kPageDirect = 15;  // direct bytes: RAM below 0x80, SFRs from 0x80
+    // The last address of internal RAM, of the bits and of the direct bytes: each has 256.
+    static constexpr unsigned kInternalRamTop = 0xFF;
 
     static constexpr int kRegisterBlockSize = 19;
     static constexpr std::uint8_t kBreakpointOpcode = 0xA5;
@@ -92,6 +94,9 @@ private:
     template <std::size_t... Ops> static constexpr std::array<Routine, 256> MakeRoutines(std::index_sequence<Ops...>);
     static const std::array<Routine, 256> kRoutines;
 
+    // True while the memory image keeps pages apart: page 0 is then internal RAM alone, 256 bytes;
+    // with one shared space it is the whole 64 KB that code and external data share.
+    bool InternalRamApart() const;
     std::uint8_t Fetch() { return m_code[m_pc++]; }
     std::uint8_t& Psw() { return m_sfr[PSW - 0x80]; }
     std::uint8_t& Reg(unsigned n) { return m_iram[(m_sfr[PSW - 0x80] & 0x18) | n]; }

@@ -96,7 +96,14 @@ int GrParser::GetUINT(unsigned* value, int radix, bool leadingDigitRequired)
     return outcome;
 }
 
-int GrParser::GetUnsigned(uint64_t* value, uint64_t maximum, int radix, bool leadingDigitRequired)
+bool GrParser::IsNameCharacter(char c)
+{
+    return IsDecimalDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '$' || c == '?' ||
+           c == '_' || c == '#';
+}
+
+int GrParser::GetUnsigned(uint64_t* value, uint64_t maximum, int radix, bool leadingDigitRequired,
+                          bool nameMayFollow)
 {
     EatWhite();
     const char* restorePoint = m_pos;
@@ -174,6 +181,8 @@ int GrParser::GetUnsigned(uint64_t* value, uint64_t maximum, int radix, bool lea
     int outcome = count;
     if (hexSeen && radix == 10)
         outcome = startsWithDecimalDigit ? -26 : 0;
+    else if ((overflowed || result > maximum) && nameMayFollow && IsNameCharacter(*m_pos))
+        outcome = 0;  // the start of a name that reads like a number, not a number too large
     else if (overflowed || result > maximum)
         outcome = GrError::ValueTooLarge;
     if (outcome <= 0) {

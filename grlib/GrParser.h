@@ -45,7 +45,10 @@ public:
     // when a hex digit or prefix stands in a number that its suffix or radix makes decimal; -29 when
     // the number is above `maximum` (it never wraps). On 0 or less the position goes back to the first
     // character after the white space and *value is untouched.
-    int GetUnsigned(uint64_t* value, uint64_t maximum, int radix, bool leadingDigitRequired);
+    // With `nameMayFollow` (where a name may stand as well as a number) a number above `maximum` that
+    // goes on with a name character is no number (0): deadbeefcafe_count is a name, not too large.
+    int GetUnsigned(uint64_t* value, uint64_t maximum, int radix, bool leadingDigitRequired,
+                    bool nameMayFollow = false);
     // GetUnsigned up to 2^32 - 1.
     int GetUINT(unsigned* value, int radix, bool leadingDigitRequired);
 
@@ -53,6 +56,10 @@ public:
     // an int (-29 outside it). Returns GetUnsigned's result, plus one for a minus sign; on 0 or less
     // the position goes back to before the minus sign.
     int GetInteger(int* value, int radix, bool leadingDigitRequired);
+
+    // A character that may stand in a symbol's name after its first: a letter, a digit, $ ? _ or the
+    // # of a scope.
+    static bool IsNameCharacter(char c);
 
 private:
     const char* m_pos = nullptr;

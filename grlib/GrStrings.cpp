@@ -228,6 +228,13 @@ constexpr GrStringEntry kStrings[] = {
     {2079, "Refresh Watches e&very %u secconds"},
     {2080, "Refresh Watches e&very X seconds..."},
     {2081, "Waiting for the target's line to be quiet"},
+    // A region refused: the command with its address and size, the memory it lies in, its last address.
+    {2095, "%s runs past the top of %s, %s"},
+    {2096, "memory"},
+    // Why a word of hex digits was no number: the leading-digit rule made it a name.
+    {2097, "%s is read as a name while the leading-digit rule is on (LEADINGDIGIT 1, also set by CASE 2): a hex number needs a leading digit (0%s)."},
+    // An explicit page that replaced the page of a symbol of another memory.
+    {2098, "%s is the symbol %s (%s) with its page replaced: %s"},
     // 3000-3150: result codes; code -N has string 3000 + N. 3001 and 3002 frame the error box.
     {3000, "Normal"},
     {3001, "Unknown error with numerical value %i"},

@@ -141,6 +141,13 @@ const FailingChainCase kFailingChains[] = {
      "Bit field width out of range: 4294967297\nFailed definition of symbol x\n"},
     {"bit field start past 32 bits", "G$x$0$0({1}SB4294967296$1:U),E,0,0",
      "Bit field start out of range: 4294967296\nFailed definition of symbol x\n"},
+    // Start and width each fit an int; the field's end lies past its storage (and past an int).
+    {"bit field end past an int", "G$x$0$0({1}SB2147483647$1:U),E,0,0",
+     "Bit field end out of range: 2147483648\nFailed definition of symbol x\n"},
+    {"bit field end past a byte", "G$x$0$0({1}SB7$2:U),E,0,0",
+     "Bit field end out of range: 9\nFailed definition of symbol x\n"},
+    {"bit field end past a word", "G$x$0$0({2}SB2147483646$2:S),E,0,0",
+     "Bit field end out of range: 2147483648\nFailed definition of symbol x\n"},
     {"stack offset past 32 bits", "Lmain$p$1$1({1}SC:U),B,1,4294967292",
      "Stack offset out of range: 4294967292\nFailed definition of symbol p\n"},
 };

@@ -8,6 +8,7 @@
 #include "debugger/core/NativePath.h"
 #include "debugger/core/DDataInfo.h"
 #include "grlib/GrErrors.h"
+#include "grlib/GrStrings.h"
 
 namespace {
 
@@ -253,6 +254,7 @@ int DParser::ReadTerm(TypedValue* out, bool addressOnly, int64_t* exact, bool af
     EatWhite();
     if (IsEmpty())
         return GrError::OperandMissing;
+    const char* termStart = String();
 
     TypedValue value;
     value.value.Set(lookup.ExecutionPage(), 0);
@@ -272,16 +274,24 @@ int DParser::ReadTerm(TypedValue* out, bool addressOnly, int64_t* exact, bool af
     const bool negate = GetChar('-');
     bool found = false;
     bool isNumber = false;
+    bool tooLarge = false;
     uint64_t number = 0;
 
     {
         const char* start = String();
         // An exact expression takes numbers beyond the address width (a size of 100000000-FFFFFFFF).
         const uint64_t maximum = exact ? static_cast<uint64_t>(INT64_MAX) : UINT32_MAX;
-        const int rc = GetUnsigned(&number, maximum, m_radix, m_leadingDigitRequired);
-        if (rc < 0)
+        // A word that goes on with a name character after its digits is a name however large the
+        // number its start would be (deadbeefcafe_count).
+        const int rc = GetUnsigned(&number, maximum, m_radix, m_leadingDigitRequired, true);
+        if (rc == GrError::ValueTooLarge) {
+            // Too large as a number, but it may still be a symbol's name (a1234567890): it is
+            // refused as too large only when no symbol or register has that name.
+            tooLarge = true;
+            Set(start);
+        } else if (rc < 0) {
             return rc;
-        if (rc > 0 && (IsEmpty() || std::strchr(kNumberEnd, PeekChar()) != nullptr)) {
+        } else if (rc > 0 && (IsEmpty() || std::strchr(kNumberEnd, PeekChar()) != nullptr)) {
             value.value.SetAddress(static_cast<uint32_t>(number));
             found = true;
             isNumber = true;
@@ -320,6 +330,7 @@ int DParser::ReadTerm(TypedValue* out, bool addressOnly, int64_t* exact, bool af
     }
 
     int lastError = GrError::NoSuchSymbol;
+    bool isSymbol = false;
     if (!found) {
         // An apostrophe makes a name that reads as a number (ADD in radix 16) a symbol.
         GetChar('\'');
@@ -339,6 +350,7 @@ int DParser::ReadTerm(TypedValue* out, bool addressOnly, int64_t* exact, bool af
         if (!name.empty() && lookup.FindSymbol(name, symbol) == 0) {
             value = symbol;
             found = true;
+            isSymbol = true;
         } else if (!name.empty()) {
             const int index = lookup.RegisterIndex(name);
             if (index >= 0) {
@@ -348,12 +360,27 @@ int DParser::ReadTerm(TypedValue* out, bool addressOnly, int64_t* exact, bool af
                 found = true;
             }
         }
+        if (!found && !tooLarge && !name.empty()) {
+            // F8 is a name, not a number, while the rule is on: the message says so.
+            const bool hexDigitsOnly = name.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+            m_unknownName = m_leadingDigitRequired && hexDigitsOnly ? name : std::string();
+        }
     }
     if (!found)
-        return lastError;
+        return tooLarge ? GrError::ValueTooLarge : lastError;
 
-    if (hasPage)
+    if (hasPage) {
+        const MappedAddress own = value.value;
         value.value.SetPage(page);
+        // A symbol of another memory read in this page (0:F0, where F0 is a bit) is another
+        // address than the symbol's: the status bar says which.
+        if (isSymbol && own.Page() != value.value.Page() && value.value.IsMapped()) {
+            const std::string term(termStart, String());
+            const std::string name = term.substr(term.find(':') + 1);
+            m_pageReplacedNote = GrFormat(GrLoadString(StrId::PageReplacedNote),
+                                          {term, name, own.String(false), value.value.String(false)});
+        }
+    }
 
     for (;;) {
         const DParserLookup::TypeShape shape = lookup.ShapeOfType(value.typeIndex);
@@ -416,6 +443,13 @@ int DParser::ReadTerm(TypedValue* out, bool addressOnly, int64_t* exact, bool af
         value.value.SetAddress(0u - value.value.Address());
     *out = value;
     return 0;
+}
+
+std::string DParser::UnknownNameHint() const
+{
+    if (m_unknownName.empty())
+        return "";
+    return GrFormat(GrLoadString(StrId::LeadingDigitHint), {m_unknownName, m_unknownName});
 }
 
 int DParser::GetValidSymbolName(std::string& name)

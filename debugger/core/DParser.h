@@ -59,6 +59,15 @@ public:
     // variable is refused (-147). White space after the expression is skipped.
     int GetTypedValue(TypedValue* value, bool addressOnly);
 
+    // After a term failed with -106 (no such symbol): what to tell the user when the missing name is
+    // only hex digits, which the leading-digit rule made a name rather than a number ("F8 is read as
+    // a name ...: a hex number needs a leading digit (0F8)."); "" otherwise.
+    std::string UnknownNameHint() const;
+    // What the expressions read meant where it is not what it looks like, for the status bar: a
+    // symbol of another memory whose page an explicit page replaced ("0:F0 is the symbol F0 (B:00D5)
+    // with its page replaced: 0:00D5"). The last such term read; "" when there was none.
+    const std::string& PageReplacedNote() const { return m_pageReplacedNote; }
+
     // The next blank-separated token, checked against the naming rules; on failure the position
     // goes back to where the token began.
     int GetValidSymbolName(std::string& name);
@@ -92,6 +101,10 @@ private:
 
     int m_radix = 16;
     bool m_leadingDigitRequired = false;
+    // The name of the last term that was no symbol, when it is only hex digits read under the
+    // leading-digit rule; else "".
+    std::string m_unknownName;
+    std::string m_pageReplacedNote;
 };
 
 // The user's entry radix: that of the current data info, 16 without one.

@@ -39,6 +39,15 @@ void DTargetInfo::StatusAsString(std::string& out) const
         out += GrFormat(" %02X", {static_cast<unsigned>(m_breakBytes[i])});
 }
 
+const DMemorySpace* DTargetInfo::FindMemorySpace(uint32_t page) const
+{
+    for (const DMemorySpace& space : m_memorySpaces) {
+        if (space.page == page)
+            return &space;
+    }
+    return nullptr;
+}
+
 void DTargetInfo::SetInfo(const DTargetInfo& from)
 {
     *this = from;

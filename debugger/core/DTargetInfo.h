@@ -1,11 +1,21 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "debugger/core/MappedAddress.h"
 
 // Processor type codes: the name of code n is string 4100 + n.
 inline constexpr int kProcessor8051 = 4;
+
+// A memory space of the target that is smaller than the address range: its page, its size in bytes
+// (addresses 0 to size - 1) and its name for messages ("internal RAM").
+struct DMemorySpace {
+    uint32_t page = 0;
+    uint32_t size = 0;
+    std::string name;
+};
 
 // The connected target as its communications interface reports it.
 class DTargetInfo {
@@ -37,6 +47,14 @@ public:
         m_mappedHigh = high;
     }
 
+    // The pages whose memory ends below the top of the address range, or that have a name; each
+    // page of the list is apart from the others inside the mapped window. Other pages reach the top
+    // of the address range.
+    const std::vector<DMemorySpace>& MemorySpaces() const { return m_memorySpaces; }
+    void SetMemorySpaces(std::vector<DMemorySpace> spaces) { m_memorySpaces = std::move(spaces); }
+    // The space of `page`; null when the list has none.
+    const DMemorySpace* FindMemorySpace(uint32_t page) const;
+
     const std::string& TargetName() const { return m_targetName; }
     void SetTargetName(const std::string& name) { m_targetName = name; }
 
@@ -62,4 +80,5 @@ private:
     uint32_t m_mappedHigh = 0;
     std::string m_targetName;
     MappedAddress m_callAddress;
+    std::vector<DMemorySpace> m_memorySpaces;
 };

@@ -14,6 +14,7 @@
 #include "debugger/loaders/ProgramFiles.h"
 #include "debugger/loaders/ProgramInfo.h"
 #include "debugger/target/DComm.h"
+#include "debugger/target/DMemoryRegion.h"
 #include "debugger/target/DModel.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
@@ -184,7 +185,7 @@ int DHexLoader::WriteBytes(const MappedAddress& at, const char* hexText, int cou
         return GrError::CannotInitComms;
     // A record's address wraps with the address mask, but its bytes never run past the top of the
     // address space into its bottom: such a record is refused.
-    if (int rc = CheckAddressRange(at, static_cast<uint64_t>(count)); rc != 0)
+    if (int rc = CheckMemoryRegion(at, static_cast<uint64_t>(count)); rc != 0)
         return rc;
     // A record continues the queue when it starts where the queue ends, in the same page, on the same
     // side of the banked window's edge and without wrapping past the top of the address space.

@@ -11,6 +11,7 @@
 #include "debugger/loaders/DProgramFile.h"
 #include "debugger/loaders/ProgramInfo.h"
 #include "debugger/target/DComm.h"
+#include "debugger/target/DMemoryRegion.h"
 #include "debugger/target/DModel.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
@@ -715,7 +716,7 @@ int DIeee695Loader::WriteData(const std::vector<uint8_t>& data, CLongOperation& 
         return GrError::CannotInitComms;
     // Data that would run past the top of the address space into its bottom is refused before any
     // of it is written.
-    if (int rc = CheckAddressRange(m_loadAddress, repeats * data.size()); rc != 0)
+    if (int rc = CheckMemoryRegion(m_loadAddress, repeats * data.size()); rc != 0)
         return rc;
     DComm& comm = DModel::TargetComm();
     for (uint64_t i = 0; i < repeats; ++i) {

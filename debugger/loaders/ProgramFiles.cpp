@@ -8,6 +8,7 @@
 #include "debugger/loaders/DHexLoader.h"
 #include "debugger/loaders/DProgramFile.h"
 #include "debugger/target/DComm.h"
+#include "debugger/target/DMemoryRegion.h"
 #include "debugger/target/DModel.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrAscii.h"
@@ -80,7 +81,7 @@ int LoadBinaryImage(DProgramFile& file, const MappedAddress& offset, CommandCont
         return GrError::CannotInitComms;
     // An image that would run past the top of the address space into its bottom is refused before
     // a byte of it is written.
-    if (int rc = CheckAddressRange(offset, file.Length()); rc != 0)
+    if (int rc = CheckMemoryRegion(offset, file.Length()); rc != 0)
         return rc;
     DComm& comm = DModel::TargetComm();
     CLongOperation progress(StrId::Load, file.ProgressUnits(file.Length()));

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,8 @@ int DTypeExpression::Parse(DParser& parser, int* type, int nesting)
     }
     if (isBitField) {
         const int size = m_table.GetType(current)->size;
-        if (size < 1 || size > 4 || bitCount < 1 || bitCount > 32 || firstBit < 0 || firstBit + bitCount > size * 8)
+        if (size < 1 || size > 4 || bitCount < 1 || bitCount > 32 || firstBit < 0 ||
+            static_cast<int64_t>(firstBit) + bitCount > size * 8)
             return GrError::IllegalValue;
         if (lookupOnly) {
             const bool isUnsigned = current == DTypeTable::U08 || current == DTypeTable::U16 || current == DTypeTable::U32 ||

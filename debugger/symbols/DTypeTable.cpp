@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -339,7 +340,8 @@ int DTypeTable::MakeBitField(int bitCount, int firstBit, int base)
         return GrError::NoSuchDataType;
     const int size = record->size;
     // The bits must lie inside their container, an integer of 1 to 4 bytes.
-    if (size < 1 || size > 4 || bitCount < 1 || bitCount > 32 || firstBit < 0 || firstBit + bitCount > size * 8)
+    if (size < 1 || size > 4 || bitCount < 1 || bitCount > 32 || firstBit < 0 ||
+            static_cast<int64_t>(firstBit) + bitCount > size * 8)
         return GrError::IllegalValue;
     const bool isUnsigned = base == U08 || base == U16 || base == U32 || base == U24;
     return MakeDerived(isUnsigned ? UnsignedBits : SignedBits, firstBit, bitCount, size);

@@ -45,6 +45,8 @@ public:
         return rc;
     }
     CMainFrame& Frame() { return *m_frame; }
+    // The status bar's text and the rest of what the headless frame keeps.
+    const HeadlessFrameUi& Ui() const { return m_ui; }
     CDebrixApp& App() { return m_app; }
 
     bool ok = false;

@@ -203,6 +203,41 @@ TEST(GrParser, NumbersPastTheirRangeAreRefused)
     }
 }
 
+// Where a name may stand, a word whose digits make a number past the range but which goes on
+// with a name character is no number at all: the word is left whole to be read as a name. One
+// that ends after its digits (or goes on with an operator) is still too large.
+TEST(GrParser, ANumberTooLargeThatGoesOnAsANameIsNoNumber)
+{
+    struct Case {
+        const char* text;
+        int result;             // where a name may follow
+        int resultWithout;      // where only a number may stand
+        const char* rest;       // left after a read where a name may follow
+    };
+    const Case cases[] = {
+        {"deadbeefcafe_count", 0, -29, "deadbeefcafe_count"},
+        {"cafe12345x", 0, -29, "cafe12345x"},
+        {"decadeaccessed", 0, -29, "decadeaccessed"},
+        {"a1234567890$", 0, -29, "a1234567890$"},
+        {"a1234567890?", 0, -29, "a1234567890?"},
+        {"123456789012#x", 0, -29, "123456789012#x"},
+        {"deadbeefcafeh_x", 0, -29, "deadbeefcafeh_x"}, // after the suffix
+        {"a1234567890", -29, -29, "a1234567890"},      // ends there
+        {"deadbeefcafe+1", -29, -29, "deadbeefcafe+1"},
+        {"deadbeefcafe 1", -29, -29, "deadbeefcafe 1"},
+        {"deadbeef_count", 8, 8, "_count"},            // in range: the caller decides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GrParser parser(c.text);
+        uint64_t value = 7;
+        EXPECT_EQ(parser.GetUnsigned(&value, UINT32_MAX, 16, false, true), c.result);
+        EXPECT_STREQ(parser.String(), c.rest);
+        GrParser only(c.text);
+        EXPECT_EQ(only.GetUnsigned(&value, UINT32_MAX, 16, false), c.resultWithout);
+    }
+}
+
 struct IntegerCase {
     const char* name;
     const char* text;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "debugger/app/commands/DCommandContext.h"
+#include "debugger/app/commands/MemoryCommands.h"
 #include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DebuggerFileDialogs.h"
 #include "debugger/app/dialogs/DLoadFileDialogModel.h"
@@ -19,6 +20,7 @@
 #include "debugger/loaders/DProgramFile.h"
 #include "debugger/loaders/ProgramFiles.h"
 #include "debugger/symbols/DSourceManager.h"
+#include "debugger/target/DMemoryRegion.h"
 #include "debugger/target/DModel.h"
 #include "debugger/target/DTargetRegs.h"
 #include "grlib/CLongOperation.h"
@@ -177,11 +179,17 @@ int CmdSave(DCommandContext& frame)
         return GrError::NoFileSpecified;
     MappedAddress address;
     unsigned size = 0;
+    parser.EatWhite();
+    const char* addressText = parser.String();
     if (int rc = parser.GetRawMappedAddress(&address); rc != 0)
         return rc;
+    const char* sizeText = parser.String();
     if (int rc = parser.GetSize(&size, 16); rc != 0)
         return rc;
-    if (int rc = CheckAddressRange(address, size); rc != 0)
+    // Refused with the region as written: "SAVE 0:F0 11 runs past the top of internal RAM, 0:FF".
+    if (int rc = CheckNamedRegion(WrittenRegion(StrId::Save, addressText, sizeText, parser.String()), address, size,
+                                  frame.MessageArgument());
+        rc != 0)
         return rc;
     bool binary = IsBinaryFileName(name);
     bool intel = false;

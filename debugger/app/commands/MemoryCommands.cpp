@@ -1,18 +1,22 @@
 // Memory commands: DUMP (D), COPY, FILL, CHECKSUM (CHECK). COPY, FILL and CHECKSUM given without
 // arguments open their region dialog, which issues the completed command.
 // Each reads all of its arguments before it touches the target, so a command that fails to parse
-// changed nothing. A region of COPY, FILL or CHECKSUM must end inside the address space: one that
-// would run past the top into the bottom is refused; DUMP alone goes on from the bottom. They reach memory only through the model's interface, COPY, FILL and CHECKSUM in
-// pieces the target takes in one request, with progress and cancel after every piece.
+// changed nothing. A region of COPY, FILL or CHECKSUM must end inside its memory (a page's own
+// size, or the address range): one that would run past the top is refused with a message naming
+// it; DUMP alone goes on from the bottom of the same memory. They reach memory only through the
+// model's interface, COPY, FILL and CHECKSUM in pieces the target takes in one request, with
+// progress and cancel after every piece.
 #include "debugger/app/commands/MemoryCommands.h"
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "debugger/app/commands/DCommandContext.h"
 #include "debugger/app/dialogs/DMemoryRegionDialogModel.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DComm.h"
+#include "debugger/target/DMemoryRegion.h"
 #include "debugger/target/DModel.h"
 #include "grlib/CLongOperation.h"
 #include "grlib/GrErrors.h"
@@ -68,7 +72,22 @@ int NothingMore(int)
     return 0;
 }
 
+// The text of the command line from `from` up to `to`, without the blanks after it: an argument
+// as the user wrote it.
+std::string WrittenText(const char* from, const char* to)
+{
+    std::string text(from, to);
+    const size_t end = text.find_last_not_of(" \t\r\n");
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+
 }  // namespace
+
+std::string WrittenRegion(int commandId, const char* address, const char* size, const char* end)
+{
+    return GrLoadString(commandId) + " " + WrittenText(address, size) + " " + WrittenText(size, end);
+}
 
 int MemoryPieceSize()
 {
@@ -126,15 +145,26 @@ int CmdDump(DCommandContext& frame)
             return GrError::Aborted;
         const int count = static_cast<int>(std::min<uint32_t>(remaining, kDumpBytesPerLine));
         uint8_t bytes[kDumpBytesPerLine];
-        if (int rc = comm->ReadMemory(address, bytes, count); rc != 0)
+        // A line that reaches the top of its memory goes on from its bottom: two reads, so that no
+        // cell past the top is asked for.
+        const uint32_t top = MemoryTop(address);
+        const uint32_t toTop = top - std::min(address.Address(), top) + 1;
+        const int first = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(count), toTop));
+        if (int rc = comm->ReadMemory(address, bytes, first); rc != 0)
             return rc;
+        if (first < count) {
+            if (int rc = comm->ReadMemory(AdvanceInMemory(address, static_cast<uint32_t>(first)), bytes + first,
+                                          count - first);
+                rc != 0)
+                return rc;
+        }
         const std::string line = address.String(false) + "  " + FormatDumpLine(bytes, count);
         data.NewLine(-1);
         frame.Capture("\n");
         data.Append(line);
         frame.Capture(line);
         frame.UpdateViews(ViewNotice::Text(data, true));
-        address += count;
+        address = AdvanceInMemory(address, static_cast<uint32_t>(count));
         remaining -= static_cast<uint32_t>(count);
     }
     return 0;
@@ -148,15 +178,24 @@ int CmdCopy(DCommandContext& frame)
     MappedAddress source;
     MappedAddress destination;
     unsigned size = 0;
+    const char* sourceText = parser.String();
     if (int rc = parser.GetMappedAddress(&source); rc < 0)
         return rc;
+    const char* sizeText = parser.String();
     if (int rc = parser.GetSize(&size, 16); rc < 0)
         return rc;
+    const char* destinationText = parser.String();
     if (int rc = parser.GetMappedAddress(&destination); rc < 0)
         return rc;
-    if (int rc = CheckAddressRange(source, size); rc < 0)
+    if (int rc = CheckNamedRegion(WrittenRegion(StrId::Copy, sourceText, sizeText, destinationText), source, size,
+                                  frame.MessageArgument());
+        rc < 0)
         return rc;
-    if (int rc = CheckAddressRange(destination, size); rc < 0)
+    // The destination's refusal says which of the two regions it is: "COPY to FFFF 2".
+    const std::string destinationRegion = GrLoadString(StrId::Copy) + " to " +
+                                          WrittenText(destinationText, parser.String()) + " " +
+                                          WrittenText(sizeText, destinationText);
+    if (int rc = CheckNamedRegion(destinationRegion, destination, size, frame.MessageArgument()); rc < 0)
         return rc;
     DComm* comm = TargetCommOrNull();
     if (!comm)
@@ -187,13 +226,18 @@ int CmdFill(DCommandContext& frame)
     MappedAddress address;
     unsigned size = 0;
     unsigned value = 0;
+    const char* addressText = parser.String();
     if (int rc = parser.GetMappedAddress(&address); rc < 0)
         return rc;
+    const char* sizeText = parser.String();
     if (int rc = parser.GetSize(&size, 16); rc < 0)
         return rc;
+    const char* valueText = parser.String();
     if (int rc = parser.GetExpr(&value, 16); rc < 0)
         return rc;
-    if (int rc = CheckAddressRange(address, size); rc < 0)
+    if (int rc = CheckNamedRegion(WrittenRegion(StrId::Fill, addressText, sizeText, valueText), address, size,
+                                  frame.MessageArgument());
+        rc < 0)
         return rc;
     DComm* comm = TargetCommOrNull();
     if (!comm)
@@ -219,11 +263,15 @@ int CmdChecksum(DCommandContext& frame)
     const std::string argumentText = parser.String();
     MappedAddress address;
     unsigned size = 0;
+    const char* addressText = parser.String();
     if (int rc = parser.GetMappedAddress(&address); rc < 0)
         return rc;
+    const char* sizeText = parser.String();
     if (int rc = parser.GetSize(&size, 16); rc < 0)
         return rc;
-    if (int rc = CheckAddressRange(address, size); rc < 0)
+    if (int rc = CheckNamedRegion(WrittenRegion(StrId::Checksum, addressText, sizeText, parser.String()), address,
+                                  size, frame.MessageArgument());
+        rc < 0)
         return rc;
     DComm* comm = TargetCommOrNull();
     if (!comm)

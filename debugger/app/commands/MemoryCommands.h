@@ -17,3 +17,8 @@ std::string FormatDumpLine(const uint8_t* bytes, int count);
 
 // Bytes that COPY, FILL and CHECKSUM move per request: the target's buffer less 8, within 1..256.
 int MemoryPieceSize();
+
+// A region as the user wrote it, for the message that refuses it: the command's name, then the
+// address (the text from `address` to `size`) and the size (from `size` to `end`) without the
+// blanks after them: "FILL D:FFF8 9".
+std::string WrittenRegion(int commandId, const char* address, const char* size, const char* end);

@@ -6,6 +6,7 @@
 #include "debugger/app/dialogs/DDialogContext.h"
 #include "debugger/core/DParser.h"
 #include "debugger/target/DComm.h"
+#include "debugger/target/DMemoryRegion.h"
 #include "debugger/target/DModel.h"
 #include "debugger/symbols/DTypeTable.h"
 #include "grlib/GrErrors.h"
@@ -23,7 +24,7 @@ int WriteCurrentElement(const DTypedBuffer& buffer, const MappedAddress& at, DTa
     if (step.offset < 0 || size <= 0)
         return GrError::IllegalValue;
     // The element's bytes never run past the top of the address space into its bottom.
-    if (int rc = CheckAddressRange(at, static_cast<uint64_t>(step.offset) + static_cast<uint64_t>(size)); rc != 0)
+    if (int rc = CheckMemoryRegion(at, static_cast<uint64_t>(step.offset) + static_cast<uint64_t>(size)); rc != 0)
         return rc;
     MappedAddress element = at;
     element += step.offset;
@@ -53,7 +54,7 @@ int DMemoryEditModel::WriteValues(DTypedBuffer& buffer, TypedValue& target, DTar
             break;
         if (buffer.NextElement() != 0) {
             // The next value takes at least one byte: it must start below the top, not wrap to 0.
-            if (int rc = CheckAddressRange(target.value, static_cast<uint64_t>(buffer.Size()) + 1); rc != 0)
+            if (int rc = CheckMemoryRegion(target.value, static_cast<uint64_t>(buffer.Size()) + 1); rc != 0)
                 return rc;
             target.value += buffer.Size();
             if (int rc = SetBuffer(buffer, target, memory, skipRead); rc != 0)

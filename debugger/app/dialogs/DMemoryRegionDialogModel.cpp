@@ -5,6 +5,7 @@
 #include "debugger/core/DParser.h"
 #include "debugger/core/FrameUi.h"
 #include "debugger/loaders/ProgramFiles.h"
+#include "debugger/target/DMemoryRegion.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStringHistory.h"
 #include "grlib/GrStrings.h"
@@ -18,11 +19,22 @@ bool EndsWithBin(std::string name)
     return IsBinaryFileName(name);
 }
 
+// A field's text without the blanks around it, as it stands in a message.
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 enum class Operand { Address, Size, Value };
 
 // The field as the command will read it, so the dialog refuses what the command would. An address
-// goes to `address`, a size to `size`.
-int ParseOperand(const std::string& text, Operand operand, MappedAddress* address = nullptr, unsigned* size = nullptr)
+// goes to `address`, a size to `size`. When a name is no symbol, `hint` gets what the parser says
+// about it (a hex number written without its leading digit).
+int ParseOperand(const std::string& text, Operand operand, std::string& hint, MappedAddress* address = nullptr,
+                 unsigned* size = nullptr)
 {
     DParser parser(text.c_str());
     parser.EatWhite();
@@ -30,15 +42,21 @@ int ParseOperand(const std::string& text, Operand operand, MappedAddress* addres
         return GrError::OperandMissing;
     MappedAddress readAddress;
     unsigned value = 0;
+    int rc = 0;
     switch (operand) {
     case Operand::Address:
-        return parser.GetMappedAddress(address ? address : &readAddress);
+        rc = parser.GetMappedAddress(address ? address : &readAddress);
+        break;
     case Operand::Size:
-        return parser.GetSize(size ? size : &value, 16);
+        rc = parser.GetSize(size ? size : &value, 16);
+        break;
     case Operand::Value:
+        rc = parser.GetExpr(&value, 16);
         break;
     }
-    return parser.GetExpr(&value, 16);
+    if (rc == GrError::NoSuchSymbol)
+        hint = parser.UnknownNameHint();
+    return rc;
 }
 
 }  // namespace
@@ -144,33 +162,42 @@ std::vector<std::string> DMemoryRegionDialogModel::ThirdHistory() const
 
 int DMemoryRegionDialogModel::Validate(std::string& message, Field& field) const
 {
+    std::string argument;
+    std::string hint;
     auto fail = [&](int rc, Field which) {
-        message = GrErrorMessage(rc, "");
+        message = GrErrorMessage(rc, argument);
+        if (!hint.empty())
+            message += "\r\n\r\n" + hint;
         field = which;
         return rc;
     };
     MappedAddress start;
     unsigned size = 0;
-    if (int rc = ParseOperand(m_address, Operand::Address, &start); rc < 0)
+    if (int rc = ParseOperand(m_address, Operand::Address, hint, &start); rc < 0)
         return fail(rc, Field::Address);
-    if (int rc = ParseOperand(m_size, Operand::Size, nullptr, &size); rc < 0)
+    if (int rc = ParseOperand(m_size, Operand::Size, hint, nullptr, &size); rc < 0)
         return fail(rc, Field::Size);
-    // Only a dump goes on from the bottom of memory; every other region must end below the top.
+    // Only a dump goes on from the bottom of its memory; every other region must end at its top. The
+    // refusal names the region as the command would: "FILL D:FFF8 9 runs past the top of ...".
+    const std::string command = GrLoadString(CommandId());
     if (m_kind != Kind::Dump) {
-        if (int rc = CheckAddressRange(start, size); rc < 0)
+        if (int rc = CheckNamedRegion(command + " " + Trimmed(m_address) + " " + Trimmed(m_size), start, size, argument);
+            rc < 0)
             return fail(rc, Field::Size);
     }
     switch (m_kind) {
     case Kind::Copy: {
         MappedAddress destination;
-        if (int rc = ParseOperand(m_third, Operand::Address, &destination); rc < 0)
+        if (int rc = ParseOperand(m_third, Operand::Address, hint, &destination); rc < 0)
             return fail(rc, Field::Third);
-        if (int rc = CheckAddressRange(destination, size); rc < 0)
+        if (int rc = CheckNamedRegion(command + " to " + Trimmed(m_third) + " " + Trimmed(m_size), destination, size,
+                                      argument);
+            rc < 0)
             return fail(rc, Field::Third);
         break;
     }
     case Kind::Fill:
-        if (int rc = ParseOperand(m_third, Operand::Value); rc < 0)
+        if (int rc = ParseOperand(m_third, Operand::Value, hint); rc < 0)
             return fail(rc, Field::Third);
         break;
     case Kind::Save:

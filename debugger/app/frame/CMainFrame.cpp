@@ -114,6 +114,9 @@ int CMainFrame::Dispatch(const std::string& line)
     }
     // What the command wrote goes out before its error box.
     m_ui.CommandFinished();
+    // An address that is not what it looks like is named in the status bar, whatever the result.
+    if (!m_commandParser.PageReplacedNote().empty())
+        m_ui.SetStatusText(m_commandParser.PageReplacedNote());
 
     if (rc == GrError::Quit) {
         m_ui.RequestClose();
@@ -127,6 +130,8 @@ int CMainFrame::Dispatch(const std::string& line)
 void CMainFrame::ErrorBox(int code, const char* command)
 {
     std::string message = GrErrorMessage(code, m_messageArgument);
+    if (code == GrError::NoSuchSymbol && !m_commandParser.UnknownNameHint().empty())
+        message += "\r\n\r\n" + m_commandParser.UnknownNameHint();
     if (m_errorContext.empty() && m_commandFiles.Level() >= 0) {
         const GrCommandFileEntry* file = m_commandFiles.Current();
         m_errorContext = GrFormat(GrLoadString(StrId::LineInFile), {file->LineNumber(), ' ', file->FileName()});

@@ -9,6 +9,7 @@
 #include "debugger/symbols/DSourceManager.h"
 #include "debugger/symbols/DSymbolTable.h"
 #include "debugger/symbols/DTypeTable.h"
+#include "debugger/target/DMemoryRegion.h"
 #include "debugger/target/DModel.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
@@ -184,7 +185,7 @@ int DWatchItem::WriteBytes(int count)
         if (count <= 0)
             return 0;
         // A value that would run past the top of the address space into its bottom is not written.
-        if (int rc = CheckAddressRange(m_effectiveAddress, static_cast<uint64_t>(count)); rc != 0)
+        if (int rc = CheckMemoryRegion(m_effectiveAddress, static_cast<uint64_t>(count)); rc != 0)
             return rc;
         return DModel::Model().WriteMemory(m_effectiveAddress, m_bytes, count);
     }

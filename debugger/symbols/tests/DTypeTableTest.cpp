@@ -6,6 +6,7 @@
 
 #include "debugger/core/DParser.h"
 #include "debugger/core/DDataInfo.h"
+#include "debugger/symbols/DTypeExpression.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrTextLines.h"
 
@@ -144,6 +145,11 @@ TEST_F(DTypeTableTest, NonsenseTypeExpressionsAreRefused)
         {"bits leave the container", "U08:4@5", GrError::IllegalValue},
         {"first bit beyond 32", "U32:1@40", GrError::IllegalValue},
         {"negative first bit", "U16:2@-1", GrError::IllegalValue},
+        // The last bit is worked out wide: first bit and width add up past an int.
+        {"last bit past an int in a byte", "U08:1@2147483647", GrError::IllegalValue},
+        {"two bits past an int in a byte", "U08:2@2147483646", GrError::IllegalValue},
+        {"last bit past an int in a word", "U16:1@2147483647", GrError::IllegalValue},
+        {"widest field past an int", "U32:32@2147483616", GrError::IllegalValue},
         {"bit field of a structure-sized type", "U16[4]:1@0", GrError::IllegalValue},
         {"size overflows", "U32[1000000000][1000]", GrError::IllegalValue},
         {"eleven dimensions", "U08[1][1][1][1][1][1][1][1][1][1][1]", GrError::TooManyArrayDimensions},
@@ -156,7 +162,24 @@ TEST_F(DTypeTableTest, NonsenseTypeExpressionsAreRefused)
         EXPECT_EQ(Parse(c.text, &type), c.result);
     }
     EXPECT_EQ(m_types.MakeBitField(40, 0, DTypeTable::U32), GrError::IllegalValue);
+    EXPECT_EQ(m_types.MakeBitField(1, 2147483647, DTypeTable::U08), GrError::IllegalValue);
+    EXPECT_EQ(m_types.MakeBitField(2, 2147483646, DTypeTable::U16), GrError::IllegalValue);
     EXPECT_EQ(m_types.MakeArray(-2, DTypeTable::U08), GrError::IllegalValue);
+}
+
+TEST_F(DTypeTableTest, BitFieldsPastTheirContainerAreNotFoundEither)
+{
+    // Looking a type up checks the field as making it does, whatever fields the table holds.
+    int made = -1;
+    ASSERT_EQ(Parse("U08:1@7", &made), 0);
+    const char* const texts[] = {"U08:1@2147483647", "U08:2@2147483646", "U16:1@2147483647"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        DParser parser(text, false);
+        int type = -1;
+        EXPECT_EQ(DTypeExpression::LookUp(m_types, parser, &type), GrError::IllegalValue);
+        EXPECT_EQ(type, -1);
+    }
 }
 
 TEST_F(DTypeTableTest, DerivedTypesAreMadeOnce)

@@ -314,8 +314,8 @@ TEST(DbrPlay, NumbersAndRegionsThatWouldWrapEndThePlayWithTheirMessage)
         {"DEFINE xs 100\nWATCH xs %U08:4294967297@0", tooLarge},
         {"DELAY 4294967297", tooLarge},
         {"RADIX 4294967306", tooLarge},
-        {"FILL D:FFFF 2 55", tooLarge},
-        {"CHECKSUM D:FFFF 2", tooLarge},
+        {"FILL D:FFFF 2 55", "FILL D:FFFF 2 runs past the top of memory, FFFF"},
+        {"CHECKSUM D:FFFF 2", "CHECKSUM D:FFFF 2 runs past the top of memory, FFFF"},
         {"SAVE \"" + saved + "\" 0 1+ B", missing},
     };
     for (const auto& c : cases) {
@@ -327,6 +327,12 @@ TEST(DbrPlay, NumbersAndRegionsThatWouldWrapEndThePlayWithTheirMessage)
         EXPECT_EQ(run.out.find("not reached"), std::string::npos) << run.out;
     }
     EXPECT_FALSE(fs::exists(saved));
+    // On the simulated 8051 a memory ends where the chip's does: internal RAM at FF.
+    const std::string ram = WriteCommandFile("ram.dbr", "FILL 0:F0 10 55\nFILL 0:FF 2 55\nECHO not reached\n");
+    const RunResult onChip = RunDbrplay("--front 8051 \"" + ram + "\"");
+    EXPECT_EQ(onChip.status, 1);
+    EXPECT_EQ(onChip.err.rfind("FILL 0:FF 2 runs past the top of internal RAM, 0:FF", 0), 0u) << onChip.err;
+    EXPECT_EQ(onChip.out.find("not reached"), std::string::npos) << onChip.out;
     // A size below zero only on the way is worked out whole.
     const std::string file = WriteCommandFile("sum.dbr", "FILL 0 3 1\nCHECKSUM 0 1-2+3\n");
     const RunResult run = RunDbrplay("\"" + file + "\"");

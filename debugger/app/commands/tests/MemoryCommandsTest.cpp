@@ -97,7 +97,7 @@ TEST_F(MemoryCommandsTest, SizeOfTheWholeSpaceCoversTheWholeSpace)
     EXPECT_EQ(Peek(0xFFFF, 1), Bytes{0x01});
     ASSERT_EQ(Run("CHECKSUM 0 10000"), 0);
     // From anywhere else the whole space would run through the top of memory back to its bottom.
-    EXPECT_EQ(Run("CHECKSUM 8000 10000"), GrError::ValueTooLarge);
+    EXPECT_EQ(Run("CHECKSUM 8000 10000"), GrError::TextMessage);
     EXPECT_EQ(DataLines(), (std::vector<std::string>{"Checksum on 0 10000 is 10000"}));
     ui.errorBoxes.clear();
     comm->readSizes.clear();
@@ -225,7 +225,7 @@ TEST_F(MemoryCommandsTest, FillSetsTheLowByteUpToTheTopAndNeverWraps)
 {
     ASSERT_EQ(Run("FILL FFFE 2 1255"), 0);
     EXPECT_EQ(Peek(0xFFFD, 3), (Bytes{0x00, 0x55, 0x55}));
-    EXPECT_EQ(Run("FILL FFFE 4 1266"), GrError::ValueTooLarge);
+    EXPECT_EQ(Run("FILL FFFE 4 1266"), GrError::TextMessage);
     EXPECT_EQ(Peek(0xFFFD, 3), (Bytes{0x00, 0x55, 0x55}));
     EXPECT_EQ(Peek(0x0000, 3), (Bytes{0x00, 0x00, 0x00}));
 }

@@ -232,34 +232,65 @@ TEST_F(MemoryEditTest, RegionDialogRefusesTheSizesItsCommandRefuses)
     }
 }
 
-// A region that would run past the top of memory into its bottom is refused where its command
-// refuses it; only a dump goes on from the bottom.
+// A region that would run past the top of its memory is refused where its command refuses it, with
+// the command's message naming the region, the memory and its top; only a dump goes on from the
+// bottom. A page the target gave a size ends there.
 TEST_F(MemoryEditTest, RegionDialogRefusesARegionPastTheTopOfMemory)
 {
     using Kind = DMemoryRegionDialogModel::Kind;
     using Field = DMemoryRegionDialogModel::Field;
     struct Case {
         const char* name;
+        bool pagesApart;
         Kind kind;
         const char* address;
         const char* size;
         const char* third;
         int result;
         Field field;
+        const char* message;
     };
     const Case cases[] = {
-        {"fill past the top", Kind::Fill, "D:FFFF", "2", "55", GrError::ValueTooLarge, Field::Size},
-        {"fill up to the top", Kind::Fill, "FFFF", "1", "55", 0, Field::Address},
-        {"checksum past the top", Kind::Checksum, "8000", "10000", "", GrError::ValueTooLarge, Field::Size},
-        {"checksum of the whole space", Kind::Checksum, "0", "10000", "", 0, Field::Address},
-        {"copy from past the top", Kind::Copy, "FFFF", "2", "100", GrError::ValueTooLarge, Field::Size},
-        {"copy to past the top", Kind::Copy, "100", "2", "FFFF", GrError::ValueTooLarge, Field::Third},
-        {"save past the top", Kind::Save, "FFF0", "11", "x.hex", GrError::ValueTooLarge, Field::Size},
-        {"dump goes on from the bottom", Kind::Dump, "FFF0", "20", "", 0, Field::Address},
-        {"size worked out whole", Kind::Checksum, "0", "1-2+3", "", 0, Field::Address},
+        {"fill past the top", false, Kind::Fill, "D:FFFF", "2", "55", GrError::TextMessage, Field::Size,
+         "FILL D:FFFF 2 runs past the top of memory, FFFF"},
+        {"fill up to the top", false, Kind::Fill, "FFFF", "1", "55", 0, Field::Address, ""},
+        {"checksum past the top", false, Kind::Checksum, " 8000 ", "10000", "", GrError::TextMessage, Field::Size,
+         "CHECKSUM 8000 10000 runs past the top of memory, FFFF"},
+        {"checksum of the whole space", false, Kind::Checksum, "0", "10000", "", 0, Field::Address, ""},
+        {"copy from past the top", false, Kind::Copy, "FFFF", "2", "100", GrError::TextMessage, Field::Size,
+         "COPY FFFF 2 runs past the top of memory, FFFF"},
+        {"copy to past the top", false, Kind::Copy, "100", "2", "FFFF", GrError::TextMessage, Field::Third,
+         "COPY to FFFF 2 runs past the top of memory, FFFF"},
+        {"save past the top", false, Kind::Save, "FFF0", "11", "x.hex", GrError::TextMessage, Field::Size,
+         "SAVE FFF0 11 runs past the top of memory, FFFF"},
+        {"dump goes on from the bottom", false, Kind::Dump, "FFF0", "20", "", 0, Field::Address, ""},
+        {"size worked out whole", false, Kind::Checksum, "0", "1-2+3", "", 0, Field::Address, ""},
+        {"fill past a page's own top", true, Kind::Fill, "0:FF", "2", "55", GrError::TextMessage, Field::Size,
+         "FILL 0:FF 2 runs past the top of internal RAM, 0:FF"},
+        {"fill up to a page's own top", true, Kind::Fill, "0:F0", "10", "55", 0, Field::Address, ""},
+        {"fill past the top of a named page", true, Kind::Fill, "D:FFF8", "9", "55", GrError::TextMessage,
+         Field::Size, "FILL D:FFF8 9 runs past the top of external data, D:FFFF"},
+        {"checksum past a page's own top", true, Kind::Checksum, "0:0", "101", "", GrError::TextMessage,
+         Field::Size, "CHECKSUM 0:0 101 runs past the top of internal RAM, 0:FF"},
+        {"copy into a page past its top", true, Kind::Copy, "D:0", "20", "0:F0", GrError::TextMessage, Field::Third,
+         "COPY to 0:F0 20 runs past the top of internal RAM, 0:FF"},
+        {"save past a page's own top", true, Kind::Save, "0:F0", "11", "x.bin", GrError::TextMessage, Field::Size,
+         "SAVE 0:F0 11 runs past the top of internal RAM, 0:FF"},
+        {"a page without a size reaches the top", true, Kind::Fill, "C:FF", "2", "55", 0, Field::Address, ""},
+        {"dump goes on in its page", true, Kind::Dump, "0:F0", "20", "", 0, Field::Address, ""},
     };
+    // The mapped window is program-wide: the next test starts without one.
+    struct WindowReset {
+        ~WindowReset() { MappedAddress::SetMappedRange(0, 0); }
+    } windowReset;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        DTargetInfo info = DModel::TargetInfo();
+        info.SetMappedWindow(0, c.pagesApart ? 0xFFFF : 0);
+        info.SetMemorySpaces(c.pagesApart ? std::vector<DMemorySpace>{{0, 0x100, "internal RAM"},
+                                                                       {0xD, 0x10000, "external data"}}
+                                          : std::vector<DMemorySpace>{});
+        DModel::TargetInfo().SetInfo(info);
         DMemoryRegionDialogModel region(*frame, c.kind);
         region.AddressText() = c.address;
         region.SizeText() = c.size;
@@ -269,7 +300,7 @@ TEST_F(MemoryEditTest, RegionDialogRefusesARegionPastTheTopOfMemory)
         EXPECT_EQ(region.Validate(message, field), c.result);
         EXPECT_EQ(field, c.field);
         if (c.result != 0) {
-            EXPECT_EQ(message.rfind("The specified value is too large", 0), 0u) << message;
+            EXPECT_EQ(message, c.message);
         }
     }
 }
