@@ -77,7 +77,9 @@ inline QStringList Failures(const QWidget& dialog)
                             .arg(Describe(*button)).arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
         else if (!workArea.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
             failures << QStringLiteral("%1 is off the screen").arg(Describe(*button));
-        const QSize least = button->minimumSizeHint();
+        // A button made narrower than the style's least on purpose (a "<--" beside a field) keeps
+        // that width.
+        const QSize least = button->minimumSizeHint().boundedTo(button->maximumSize());
         if (button->width() < least.width() || button->height() < least.height())
             failures << QStringLiteral("%1 is squeezed to %2x%3 of %4x%5")
                             .arg(Describe(*button)).arg(button->width()).arg(button->height())
