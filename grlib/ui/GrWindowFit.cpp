@@ -126,8 +126,8 @@ QSize RoomFor(const QWidget& window, const QRect& rect)
 }
 
 // Sizes each dialog into the work area (and, where its texts wrap, to the height they need at its
-// width) before the desktop first shows it, and places it there
-// once Qt has put it over its parent (a message box takes its size only as it shows).
+// width) before the desktop first shows it, and places it there once Qt has put it over its
+// parent (a message box takes its size only as it shows).
 class DialogFit : public QObject {
 public:
     explicit DialogFit(QObject* parent) : QObject(parent) {}

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStringList>
 #include <QWidget>
@@ -86,6 +87,18 @@ inline QStringList Failures(const QWidget& dialog)
                             .arg(least.width()).arg(least.height());
     }
     return failures;
+}
+
+// With GR_DIALOG_PICTURES set to a folder, a picture of `dialog` goes there as <name>.png, for a
+// person to look at.
+inline void SavePictureIfAsked(QWidget& dialog, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("GR_DIALOG_PICTURES");
+    if (folder.isEmpty())
+        return;
+    QString file = name;
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("-"));
+    dialog.grab().save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
 }
 
 // The dialog that is up: the active modal one, else the newest visible dialog window.

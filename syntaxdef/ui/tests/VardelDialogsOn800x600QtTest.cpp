@@ -62,6 +62,7 @@ void VardelDialogsOn800x600QtTest::EveryDialogFits()
         // Placed once the desktop framed it.
         QTRY_VERIFY(gr_dialog_fit::WorkArea().contains(dialog->frameGeometry()));
         QCoreApplication::processEvents();
+        gr_dialog_fit::SavePictureIfAsked(*dialog, name);
         for (const QString& fault : gr_dialog_fit::Failures(*dialog))
             faults << name + QStringLiteral(": ") + fault;
     };
