@@ -22,7 +22,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_list.viewport() && event->type() == QEvent::Resize)
+        // Only as shown: before, the list has no width of its own yet.
+        if (watched == m_list.viewport() && event->type() == QEvent::Resize && m_list.isVisible())
             GrFitColumnsNow(m_list);
         return false;
     }
@@ -70,5 +71,6 @@ void GrFitColumnsNow(QTreeView& list)
 void GrShrinkColumnsToFit(QTreeView& list)
 {
     new ColumnFit(list);
-    GrFitColumnsNow(list);
+    if (list.isVisible())
+        GrFitColumnsNow(list);
 }
