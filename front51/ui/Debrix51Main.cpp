@@ -18,6 +18,7 @@
 #include "grlib/ui/GrPaneColors.h"
 #include "grlib/ui/GrQSettingsStore.h"
 #include "grlib/ui/GrScreenshotTour.h"
+#include "grlib/ui/GrWindowFit.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QString::fromStdString(title));
     QApplication::setDesktopFileName(QStringLiteral("Debrix51"));
     InstallDebrix51Icon();
+    GrKeepDialogsInsideWorkArea();
 
     GrQSettingsStore profile;
     profile.SetApplicationName(title);

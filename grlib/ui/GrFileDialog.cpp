@@ -17,6 +17,7 @@
 #include "grlib/GrConfigFile.h"
 #include "grlib/GrMessageUi.h"
 #include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrWindowFit.h"
 
 namespace {
 
@@ -125,12 +126,14 @@ void GrFileDialog::FitColumns()
     const int placesWidth = places ? places->sizeHintForColumn(0) + 2 * places->frameWidth() : 0;
     if (places && splitter && places->width() < placesWidth)
         grow += placesWidth - places->width();
-    // Wider, as far as the screen allows, rather than cut a column short.
+    // Wider, as far as the work area allows with the dialog's frame, rather than cut a column short.
     if (grow > 0 && isVisible()) {
-        const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-        const int most = shown ? shown->availableGeometry().width() : width() + grow;
+        const QRect workArea = GrWorkAreaFor(frameGeometry());
+        const QMargins frame = GrFrameMarginsOf(*this);
+        const int most = std::max(width(), workArea.width() - frame.left() - frame.right());
         const int before = width();
         resize(std::min(width() + grow, most), height());
+        GrKeepInsideWorkArea(*this);
         // The layouts share the new width out among their widgets: look again once they have.
         if (width() != before)
             m_fitColumns.start();

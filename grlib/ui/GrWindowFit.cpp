@@ -107,6 +107,67 @@ private:
     QMargins m_reckoned;
 };
 
+bool IsDialogWindow(const QObject* object)
+{
+    if (!object->isWidgetType())
+        return false;
+    const auto* widget = static_cast<const QWidget*>(object);
+    const Qt::WindowType type = widget->windowType();
+    return widget->isWindow() && (type == Qt::Dialog || type == Qt::Sheet);
+}
+
+// The room the work area has for the client area of `window` near `rect`.
+QSize RoomFor(const QWidget& window, const QRect& rect)
+{
+    const QRect workArea = GrWorkAreaFor(rect);
+    const QMargins frame = GrFrameMarginsOf(window);
+    return {std::max(1, workArea.width() - frame.left() - frame.right()),
+            std::max(1, workArea.height() - frame.top() - frame.bottom())};
+}
+
+// Sizes each dialog into the work area (and, where its texts wrap, to the height they need at its
+// width) before the desktop first shows it, and places it there once Qt has put it over its
+// parent (a message box takes its size only as it shows).
+class DialogFit : public QObject {
+public:
+    explicit DialogFit(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::ShowToParent) && !event->spontaneous() &&
+            IsDialogWindow(watched)) {
+            QWidget& dialog = *static_cast<QWidget*>(watched);
+            if (type == QEvent::Show)
+                ShrinkToRoom(dialog);
+            else if (!KeepsItsOwnSize(dialog))
+                GrKeepInsideWorkArea(dialog);
+        }
+        return false;
+    }
+
+private:
+    static void ShrinkToRoom(QWidget& dialog)
+    {
+        // Texts that wrap need the more height the narrower the dialog came out.
+        if (const QLayout* layout = dialog.layout(); layout && layout->hasHeightForWidth()) {
+            const int least = layout->totalMinimumHeightForWidth(dialog.width());
+            if (dialog.height() < least)
+                dialog.resize(dialog.width(), least);
+        }
+        const QWidget* over = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+        const QSize room = RoomFor(dialog, over ? over->frameGeometry() : dialog.geometry());
+        if (dialog.width() <= room.width() && dialog.height() <= room.height())
+            return;
+        if (dialog.minimumWidth() > room.width())
+            dialog.setMinimumWidth(room.width());
+        if (dialog.minimumHeight() > room.height())
+            dialog.setMinimumHeight(room.height());
+        dialog.resize(dialog.size().boundedTo(room));
+    }
+};
+
 }  // namespace
 
 GrFrameMargins GrFromQMargins(const QMargins& margins)
@@ -182,4 +243,18 @@ void GrCentreInsideWorkArea(QWidget& window, const QWidget* near)
     const QPoint corner(workArea.left() + (workArea.width() - outer.width()) / 2 + frame.left(),
                         workArea.top() + (workArea.height() - outer.height()) / 2 + frame.top());
     GrPlaceInsideWorkArea(window, QRect(corner, size));
+}
+
+void GrKeepInsideWorkArea(QWidget& window)
+{
+    GrPlaceInsideWorkArea(window, window.geometry());
+}
+
+void GrKeepDialogsInsideWorkArea()
+{
+    static QPointer<DialogFit> installed;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = new DialogFit(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(installed);
 }

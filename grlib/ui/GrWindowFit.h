@@ -29,4 +29,13 @@ void GrPlaceInsideWorkArea(QWidget& window, const QRect& client);
 // primary screen with none): for windows that have no stored place.
 void GrCentreInsideWorkArea(QWidget& window, const QWidget* near = nullptr);
 
+// GrPlaceInsideWorkArea where the window is now: for a window that grew after it was shown.
+void GrKeepInsideWorkArea(QWidget& window);
+
+// Every dialog of the program (its own, the message boxes, the file dialogs) opens as the main
+// windows do: no larger than the work area holds and, its frame included, inside it. Qt places a
+// dialog over its parent with no regard to the panels; each one is fitted as it shows. Call once the
+// application exists; calling again does nothing more.
+void GrKeepDialogsInsideWorkArea();
+
 GrFrameMargins GrFromQMargins(const QMargins& margins);

@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Vardel"));
     QApplication::setWindowIcon(VardelIcon());
     QApplication::setDesktopFileName(QStringLiteral("Vardel"));
+    GrKeepDialogsInsideWorkArea();
 
     // Lexer files named without a folder live in ini/ below the folder the program starts in.
     SetStartDirectory(QDir::currentPath().toStdString());

@@ -138,11 +138,13 @@ void FrameBars::RestorePlacement()
     LoadQuorbelPlacement(placement);
     const QRect available = m_window.screen() ? m_window.screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
     const GrRect rect = QuorbelOpeningRect(placement, RectOf(available));
-    // All of the window, its frame included, inside the work area, however large it was stored.
-    GrPlaceInsideWorkArea(m_window, QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    // The bars first: where they stand decides the least size the window can have, which the
+    // fitting below must know.
     if (!placement.dockState.empty())
         m_window.restoreState(QByteArray(reinterpret_cast<const char*>(placement.dockState.data()),
                                          static_cast<qsizetype>(placement.dockState.size())));
+    // All of the window, its frame included, inside the work area, however large it was stored.
+    GrPlaceInsideWorkArea(m_window, QRect(rect.left, rect.top, rect.Width(), rect.Height()));
     if (placement.IsMaximized())
         m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
 }

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+#include "grlib/ui/GrColumnFit.h"
+#include "grlib/ui/GrFitScrollArea.h"
 #include "workbench/ui/DriveTree.h"
 #include "workbench/ui/QuorbelPrompts.h"
 #include "workbench/ui/QuorbelText.h"
@@ -32,6 +34,9 @@ QLabel* Buddy(const QString& text, QWidget* field, QWidget* parent)
     label->setBuddy(field);
     return label;
 }
+
+// The least height of the dialog's two lists, in lines.
+constexpr int kLeastListRows = 4;
 
 int CharWidth(const QWidget* widget, int count)
 {
@@ -75,7 +80,8 @@ ProjectDialog::ProjectDialog(CProjectInfo& project, int mode, QWidget* parent)
     form->addRow(Buddy(QStringLiteral("Project-&Path:"), m_path, this), pathRow);
 
     m_fileList = new QListWidget(this);
-    m_fileList->setMinimumHeight(fontMetrics().height() * 6);
+    // Four rows at least: with the tools' list below, the dialog then fits a small screen.
+    m_fileList->setMinimumHeight(fontMetrics().height() * kLeastListRows);
     m_add = new QPushButton(QStringLiteral("&Add"), this);
     m_delete = new QPushButton(QStringLiteral("&Delete"), this);
     auto* fileButtons = new QVBoxLayout;
@@ -90,7 +96,7 @@ ProjectDialog::ProjectDialog(CProjectInfo& project, int mode, QWidget* parent)
     m_tools = new QTreeWidget(this);
     m_tools->setRootIsDecorated(false);
     m_tools->setUniformRowHeights(true);
-    m_tools->setMinimumHeight(fontMetrics().height() * 6);
+    m_tools->setMinimumHeight(fontMetrics().height() * kLeastListRows);
     QStringList titles;
     for (const char* title : kToolColumnTitles)
         titles << QString::fromLatin1(title);
@@ -127,6 +133,7 @@ ProjectDialog::ProjectDialog(CProjectInfo& project, int mode, QWidget* parent)
 
     FillFileList();
     FillToolList();
+    GrShrinkColumnsToFit(*m_tools);
     resize(CharWidth(this, 90), sizeHint().height());
 }
 
@@ -181,6 +188,9 @@ void ProjectDialog::FillToolList()
     if (ListColumnWidths(titles, percents, width, widths) == 0)
         for (std::size_t i = 0; i < widths.size(); ++i)
             m_tools->setColumnWidth(static_cast<int>(i), widths[i]);
+    // Into the list as it is shown now, on a small screen narrower than the shares above.
+    if (m_tools->isVisible())
+        GrFitColumnsNow(*m_tools);
 }
 
 void ProjectDialog::AddFile()
@@ -242,10 +252,16 @@ ToolsDialog::ToolsDialog(CProjectInfo& project, QWidget* parent) : QDialog(paren
 {
     setWindowTitle(QStringLiteral("Edit Tools"));
     auto* toolsBox = new QGroupBox(QStringLiteral("Tools"), this);
-    auto* toolsLayout = new QVBoxLayout(toolsBox);
+    // The three tools scroll inside the box on a screen too small for all of them.
+    auto* toolsContent = new QWidget;
+    auto* toolsLayout = new QVBoxLayout(toolsContent);
+    toolsLayout->setContentsMargins(0, 0, 0, 0);
+    QGroupBox* firstBox = nullptr;
     for (int tool = 0; tool < kToolCount; ++tool) {
         ToolFields& f = m_fields[static_cast<std::size_t>(tool)];
-        auto* box = new QGroupBox(QStringLiteral("Tool%1").arg(tool + 1), toolsBox);
+        auto* box = new QGroupBox(QStringLiteral("Tool%1").arg(tool + 1), toolsContent);
+        if (!firstBox)
+            firstBox = box;
         auto text = [&](int field) {
             std::string value;
             project.GetToolField(tool, field, value);
@@ -283,6 +299,11 @@ ToolsDialog::ToolsDialog(CProjectInfo& project, QWidget* parent) : QDialog(paren
         connect(f.browseCommand, &QPushButton::clicked, this, [this, tool] { BrowseCommand(tool); });
         connect(f.browseMainFile, &QPushButton::clicked, this, [this, tool] { BrowseMainFile(tool); });
     }
+
+    auto* toolsArea = new GrFitScrollArea(toolsContent, firstBox->sizeHint().height(), toolsBox);
+    toolsArea->setObjectName(QStringLiteral("tools"));
+    auto* toolsBoxLayout = new QVBoxLayout(toolsBox);
+    toolsBoxLayout->addWidget(toolsArea);
 
     auto* help = new QLabel(QString::fromLatin1(kToolMacroHelp), this);
     help->setAlignment(Qt::AlignTop | Qt::AlignLeft);

@@ -18,6 +18,7 @@
 #include "workbench/ui/QuorbelTour.h"
 #include "grlib/ui/GrQSettingsStore.h"
 #include "grlib/ui/GrScreenshotTour.h"
+#include "grlib/ui/GrWindowFit.h"
 #include "platform/ProgramFolder.h"
 #include "workbench/QuorbelStartup.h"
 #include "workbench/WorkbenchPaths.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     // windows and boxes name the program themselves.
     QApplication::setDesktopFileName(QStringLiteral("Quorbel"));
     QApplication::setWindowIcon(MakeQuorbelIcon(QuorbelIcon::Program));
+    GrKeepDialogsInsideWorkArea();
 
     const QString screenshots = GrScreenshotTour::RequestedFolder();
     // A tour never waits on a modal box: its prompts answer at once.

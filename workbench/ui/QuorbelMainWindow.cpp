@@ -37,6 +37,49 @@
 #include "workbench/IdeSettings.h"
 #include "workbench/WorkbenchPaths.h"
 
+#include <algorithm>
+
+namespace {
+
+// On a window too narrow for the whole toolbar the search box gives up width, down to half of its
+// own, before a button goes into the bar's overflow: the tools and Stop Tool stay on the bar.
+class SearchBoxGivesWay : public QObject {
+public:
+    SearchBoxGivesWay(QToolBar& bar, QWidget& box) : QObject(&bar), m_bar(bar), m_box(box)
+    {
+        bar.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_bar && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            Fit();
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        const int full = m_box.sizeHint().width();
+        int width = full;
+        if (m_bar.orientation() == Qt::Horizontal) {
+            // What the bar needs with the box at its full width, against what it has.
+            const int shown = std::min(full, m_box.maximumWidth());
+            const int needed = m_bar.sizeHint().width() - shown + full;
+            width = std::clamp(full - (needed - m_bar.width()), full / 2, full);
+        }
+        const int limit = width >= full ? QWIDGETSIZE_MAX : width;
+        if (m_box.maximumWidth() != limit)
+            m_box.setMaximumWidth(limit);
+    }
+
+    QToolBar& m_bar;
+    QWidget& m_box;
+};
+
+}  // namespace
+
 QuorbelMainWindow::QuorbelMainWindow(QWidget* parent)
     : QMainWindow(parent), m_actions(std::make_unique<QuorbelActions>(this))
 {
@@ -219,6 +262,7 @@ void QuorbelMainWindow::CreateToolBar()
     m_toolBar->addAction(Action(Command::Paste));
     m_toolBar->addSeparator();
     m_toolBar->addWidget(m_search->SearchBox());
+    new SearchBoxGivesWay(*m_toolBar, *m_search->SearchBox());
     m_toolBar->addAction(Action(Command::SearchWord));
     m_toolBar->addSeparator();
     for (Command tool : kToolCommands)

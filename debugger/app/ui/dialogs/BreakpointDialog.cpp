@@ -18,12 +18,15 @@
 #include "debugger/app/ui/dialogs/DialogLayout.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "grlib/GrStrings.h"
+#include "grlib/ui/GrColumnFit.h"
 #include "grlib/ui/GrMessageBoxes.h"
 #include "grlib/ui/GrSortListCtrl.h"
 
 namespace {
 
 constexpr int kHelpContext = 144;
+// The list is never narrower than this many characters.
+constexpr int kLeastListChars = 30;
 
 int CompareAddressRows(const GrSortListRow& a, const GrSortListRow& b, const GrSortListState& state)
 {
@@ -58,7 +61,7 @@ BreakpointDialog::BreakpointDialog(DBreakpointDialogModel& model, DebuggerWindow
         m_list->setColumnWidth(column, std::max(m_list->columnWidth(column), title));
         columnsWidth += m_list->columnWidth(column);
     }
-    m_list->setMinimumWidth(columnsWidth + 2 * m_list->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const int listWidth = columnsWidth + 2 * m_list->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     layout->addWidget(label);
     auto* middle = new QHBoxLayout;
     middle->addWidget(m_list, 1);
@@ -94,7 +97,13 @@ BreakpointDialog::BreakpointDialog(DBreakpointDialogModel& model, DebuggerWindow
     connect(m_reuse, &QCheckBox::toggled, this, [this](bool on) { m_model.SetReuseHardware(on); });
 
     const DListLayout& stored = m_model.Layout();
-    resize(sizeHint().expandedTo(QSize(0, fontMetrics().height() * 18)));
+    // Wide enough for every column at its stored width where the screen has the room; on a smaller
+    // screen the window is fitted to it and the columns narrow into the list.
+    m_list->setMinimumWidth(listWidth);
+    const QSize wanted = sizeHint().expandedTo(QSize(0, fontMetrics().height() * 18));
+    m_list->setMinimumWidth(fontMetrics().averageCharWidth() * kLeastListChars);
+    GrShrinkColumnsToFit(*m_list);
+    resize(wanted);
     setMinimumSize(size());
     const DWindowPlacement& place = stored.placement;
     if (place.HasSize())

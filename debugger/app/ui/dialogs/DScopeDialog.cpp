@@ -16,6 +16,7 @@
 #include "debugger/app/dialogs/DScopeListModel.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "grlib/GrStrings.h"
+#include "grlib/ui/GrColumnFit.h"
 #include "grlib/ui/GrSortListCtrl.h"
 
 namespace {
@@ -34,6 +35,8 @@ public:
         setWindowTitle(QObject::tr("Set File and Function Scope"));
         auto* layout = new QVBoxLayout(this);
         auto* scope = new QLabel(QString::fromStdString(m_model.ScopeText()), this);
+        // A long scope text wraps rather than widen the window past a small screen.
+        scope->setWordWrap(true);
         layout->addWidget(scope);
         layout->addWidget(m_list);
         m_list->setObjectName("scopeList");
@@ -64,6 +67,7 @@ public:
         int width = 0;
         for (int column = 0; column < DScopeListModel::kColumnCount; ++column)
             width += m_list->columnWidth(column);
+        GrShrinkColumnsToFit(*m_list);
         resize(std::max(width + 40, 420), 360);
         m_list->setFocus(Qt::OtherFocusReason);
     }

@@ -21,6 +21,7 @@
 #include "debugger/app/dialogs/DWatchDialogModels.h"
 #include "debugger/app/ui/dialogs/DExpressionCombo.h"
 #include "debugger/app/ui/dialogs/DialogLayout.h"
+#include "grlib/ui/GrColumnFit.h"
 #include "debugger/app/ui/frame/DebuggerWindows.h"
 #include "grlib/ui/GrHistoryCombo.h"
 #include "grlib/ui/GrMessageBoxes.h"
@@ -302,6 +303,9 @@ DSymbolListDialog::DSymbolListDialog(DSymbolListModel& model, DebuggerWindow& wi
             Watch();
     });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &DSymbolListDialog::UpdateButtons);
+    // The scope text wraps rather than widen the window past a small screen.
+    m_scope->setWordWrap(true);
+    GrShrinkColumnsToFit(*m_list);
     resize(m_list->header()->length() + 40, 420);
     Refill(0);
 }
