@@ -284,6 +284,7 @@ inline constexpr int UpdateAfterRun = 2078;
 inline constexpr int RefreshWatchesEvery = 2079;
 inline constexpr int RefreshWatchesEveryX = 2080;
 inline constexpr int WaitingForQuietLine = 2081;
+inline constexpr int WaitingForTarget = 2082;
 
 // Error texts: code -N has string ErrorBase + N.
 inline constexpr int ErrorBase = 3000;

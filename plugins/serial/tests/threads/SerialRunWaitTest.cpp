@@ -129,15 +129,16 @@ TEST_F(SerialRunWaitTest, TheWindowWorksWhileARunWaitsForAQuietLine)
              EXPECT_EQ(comm.StopTarget(), 0);
              comm.SetNotRunning();
          },
-         0, false},
+         GrError::HaltedBeforeStart, false},
         {"halt of a step", true, true,
          [](DSerialComm& comm) {
              EXPECT_EQ(comm.StopTarget(), 0);
              comm.SetNotRunning();
          },
-         0, false},
+         GrError::HaltedBeforeStart, false},
         // HALT of a target that cannot be stopped: the user says it stopped, and the run ends.
-        {"halt answered as stopped", true, false, [](DSerialComm& comm) { comm.SetNotRunning(); }, 0, false},
+        {"halt answered as stopped", true, false, [](DSerialComm& comm) { comm.SetNotRunning(); },
+         GrError::HaltedBeforeStart, false},
         {"cancel", true, false, [](DSerialComm&) { CLongOperation::RequestCancel(); }, GrError::Aborted, false},
         {"nothing: the line goes quiet", false, false, nullptr, 0, true},
         {"a read meanwhile", false, false,
@@ -160,9 +161,16 @@ TEST_F(SerialRunWaitTest, TheWindowWorksWhileARunWaitsForAQuietLine)
         EXPECT_GE(m_ui.pumps, 2);
         EXPECT_EQ(m_comm.IsRunning(), c.runGoesOut);
         if (c.runGoesOut) {
-            // After the requests the window sent meanwhile.
-            ASSERT_TRUE(m_monitor.WaitForRequests(before + (c.act ? 2 : 1)));
-            EXPECT_EQ(m_monitor.Requests().back(), (Bytes{0xFA, 0x00, 0x06}));
+            // After the fence (the owed reply never came), and the window's read with its own fence:
+            // the run request comes last.
+            const Bytes run{0xFA, 0x00, 0x06};
+            int count = before + 1;
+            for (; count < before + 12 && m_monitor.WaitForRequests(count); ++count) {
+                if (m_monitor.Requests()[static_cast<size_t>(count - 1)] == run)
+                    break;
+            }
+            ASSERT_LT(count, before + 12);
+            EXPECT_GE(count, before + (c.act ? 3 : 2));
         } else {
             EXPECT_EQ(m_monitor.RequestCount(), before);
             // Ended by the user, long before the wait's bound.
@@ -201,7 +209,8 @@ public:
 };
 
 // GO and HALT as the window issues them: GO waits for a quiet line, and the HALT the user gives
-// meanwhile ends the wait; the run request never goes out and the debugger is ready again.
+// meanwhile ends the wait; the run request never goes out, GO ends as at a stop, and the debugger is
+// ready again.
 TEST(SerialRunWaitFrame, HaltGivenWhileGoWaitsForAQuietLineEndsTheWait)
 {
     platform::testing::PtyPair line;
@@ -238,6 +247,8 @@ TEST(SerialRunWaitFrame, HaltGivenWhileGoWaitsForAQuietLineEndsTheWait)
     monitor.SetAnswer(nullptr);
 
     int halt = 1;
+    // The port read's wait let the window draw too: counted afresh for GO.
+    ui.pumps = 0;
     ui.actAt = 2;
     ui.act = [&] { halt = frame.InterpretCommand("HALT"); };
     const int before = monitor.RequestCount();
@@ -245,10 +256,9 @@ TEST(SerialRunWaitFrame, HaltGivenWhileGoWaitsForAQuietLineEndsTheWait)
     EXPECT_EQ(halt, 0);
     EXPECT_FALSE(comm.IsRunning());
     EXPECT_FALSE(TheGoCallback().IsBusy());
-    // HALT read the registers once; no run request went out.
-    const std::vector<Bytes> requests = monitor.Requests();
-    ASSERT_EQ(requests.size(), static_cast<size_t>(before + 1));
-    EXPECT_EQ(requests.back(), (Bytes{0xFC, 0x00, 0x04}));
+    // Nothing went out: the run was called off before it was sent, and as the target never ran,
+    // there was nothing to stop and no register to read again.
+    EXPECT_EQ(monitor.RequestCount(), before);
     // The debugger is ready for the next command.
     ASSERT_EQ(comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
 
