@@ -194,6 +194,36 @@ TEST_F(SerialRunWaitTest, TheWindowWorksWhileARunWaitsForAQuietLine)
     EXPECT_EQ(readMeanwhile, 0xA5);
 }
 
+// A request that waits for a board that does not answer lets the window go on drawing, and Cancel
+// ends the wait; the request after it is in step.
+TEST_F(SerialRunWaitTest, ARequestWaitingForASilentBoardKeepsTheWindowDrawingAndCanBeCancelled)
+{
+    struct Case {
+        const char* name;
+        bool cancel;
+        int result;
+    };
+    for (const Case& c : {Case{"left to fail", false, GrError::NoResponse}, Case{"cancelled", true, GrError::Aborted}}) {
+        SCOPED_TRACE(c.name);
+        m_monitor.SetAnswer([](const Bytes&, int) { return Bytes{}; });
+        m_ui.pumps = 0;
+        m_ui.actAt = 2;
+        m_ui.act = c.cancel ? std::function<void()>([] { CLongOperation::RequestCancel(); }) : nullptr;
+        const int before = m_monitor.RequestCount();
+        uint8_t value = 0;
+        EXPECT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), c.result);
+        EXPECT_GE(m_ui.pumps, 2);
+        // Cancelled during the first attempt: no retry went out.
+        if (c.cancel) {
+            EXPECT_LE(m_monitor.RequestCount(), before + 2);  // the fence's Status, its read
+        }
+        m_ui.act = nullptr;
+        m_monitor.SetAnswer(nullptr);
+        ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
+        EXPECT_EQ(value, 0xA5);
+    }
+}
+
 // The 8051 register block of the monitor: the accumulator first, the program counter at bytes 16 and 17.
 class MonitorRegs : public DTargetRegs {
 public:
@@ -261,6 +291,70 @@ TEST(SerialRunWaitFrame, HaltGivenWhileGoWaitsForAQuietLineEndsTheWait)
     EXPECT_EQ(monitor.RequestCount(), before);
     // The debugger is ready for the next command.
     ASSERT_EQ(comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
+
+    DModel::SetCommInterface(nullptr);
+    comm.Close();
+    DModel::Kill();
+    monitor.Stop();
+    GrProfileStore::SetCurrent(nullptr);
+}
+
+// A board that cannot be stopped: HALT while GO waits for its line calls the run off without asking
+// whether the board has stopped (it never started), sends nothing, and GO ends as at a stop.
+TEST(SerialRunWaitFrame, HaltOfABoardWithoutStopWhileGoWaitsAsksNothing)
+{
+    platform::testing::PtyPair line;
+    ASSERT_TRUE(line.IsOpen()) << "no pseudo-terminal available";
+    GrMemoryProfileStore profile;
+    GrProfileStore::SetCurrent(&profile);
+    profile.WriteString("Target\\DComSerial", "Port", line.SlaveName());
+    profile.WriteInteger("Target\\DComSerial", "Timeout msec", kTimeoutMs);
+    TestMonitor monitor(line);
+    {
+        std::lock_guard lock(monitor.Lock());
+        // No talking while running, so no stop request.
+        monitor.status = TestMonitor::StatusRecord(4, 16, 0x30, {0, 0, 0, 0}, {0xA5}, "Mute Monitor");
+    }
+    serial_test::LineClock clock;
+    monitor.UseClock(clock, kStepMs);
+    monitor.Start();
+    {
+        auto registers = std::make_unique<MonitorRegs>();
+        ASSERT_EQ(registers->Initialize(), 0);
+        auto info = std::make_unique<DTargetInfo>();
+        info->SetProcessorType(kProcessor8051);
+        DModel::Build(std::move(info), std::make_unique<DDataInfo>(true, "SP", false), std::move(registers));
+    }
+    PumpedUi ui;
+    std::vector<std::string> questions;
+    ui.SetQuestionSink([&](const std::string& text) { questions.push_back(text); });
+    ui.SetAnswerYes(true);
+    CLibraryApp services;
+    CMainFrame frame{ui, services, platform::TheSystemClock()};
+    auto* port = new serial_test::SteppedPort(monitor);
+    DSerialComm comm(kProcessor8051, clock, std::unique_ptr<platform::GrSerial>(port));
+    port->awaited = [&comm] { return comm.AwaitsTheLine(); };
+    ASSERT_EQ(comm.Open(ui), 0);
+    DModel::SetCommInterface(&comm);
+    ASSERT_EQ(frame.InterpretCommand("VERSION"), 0);
+    ASSERT_FALSE(comm.HasStop());
+    ASSERT_EQ(DModel::Registers().Read(true), 0);
+    monitor.SetAnswer([](const Bytes&, int) { return Bytes{}; });
+    uint8_t value = 0;
+    ASSERT_EQ(comm.ReadPort(0x10, &value), GrError::NoResponse);
+    monitor.SetAnswer(nullptr);
+
+    int halt = 1;
+    ui.pumps = 0;
+    ui.actAt = 2;
+    ui.act = [&] { halt = frame.InterpretCommand("HALT"); };
+    const int before = monitor.RequestCount();
+    EXPECT_EQ(frame.InterpretCommand("GO"), 0);
+    EXPECT_EQ(halt, 0);
+    EXPECT_TRUE(questions.empty()) << questions.front();
+    EXPECT_FALSE(comm.IsRunning());
+    EXPECT_FALSE(TheGoCallback().IsBusy());
+    EXPECT_EQ(monitor.RequestCount(), before);
 
     DModel::SetCommInterface(nullptr);
     comm.Close();
