@@ -79,7 +79,7 @@ TEST(GrErrorMessage, EveryErrorRangeHasItsTextsAndNoOthers)
 {
     for (int n = 1; n <= 200; ++n) {
         SCOPED_TRACE(n);
-        const bool expected = (n >= 7 && n <= 31) || (n >= 101 && n <= 150);
+        const bool expected = (n >= 7 && n <= 31) || (n >= 101 && n <= 152);
         EXPECT_EQ(GrErrorHasText(-n), expected);
     }
     EXPECT_EQ(GrErrorStringId(-21), 3021);
