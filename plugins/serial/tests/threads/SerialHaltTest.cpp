@@ -52,14 +52,13 @@ public:
 // The debugger's model, frame and serial interface on a test line; `clock` times the interface.
 class HaltFixture {
 public:
-    HaltFixture(platform::testing::PtyPair& line, TestMonitor& monitor, platform::Clock& clock, int timeoutMs,
+    HaltFixture(platform::testing::PtyPair& line, platform::Clock& clock, int timeoutMs,
                 std::unique_ptr<platform::GrSerial> port)
         : m_comm(kProcessor8051, clock, std::move(port))
     {
         GrProfileStore::SetCurrent(&m_profile);
         m_profile.WriteString("Target\\DComSerial", "Port", line.SlaveName());
         m_profile.WriteInteger("Target\\DComSerial", "Timeout msec", timeoutMs);
-        (void)monitor;
         auto registers = std::make_unique<MonitorRegs>();
         registers->Initialize();
         auto info = std::make_unique<DTargetInfo>();
@@ -188,7 +187,7 @@ TEST(SerialHalt, TheConsoleOutputBeforeTheStopReachesTheOutputPane)
         return Bytes{};
     });
     monitor.Start();
-    HaltFixture fixture(line, monitor, platform::TheSystemClock(), kTimeoutMs, nullptr);
+    HaltFixture fixture(line, platform::TheSystemClock(), kTimeoutMs, nullptr);
     ASSERT_EQ(fixture.Open(), 0);
     for (const int delayMs : {0, kTimeoutMs / 2, kTimeoutMs * 3 / 2}) {
         SCOPED_TRACE("stop reply " + std::to_string(delayMs) + " ms late");
@@ -231,7 +230,7 @@ TEST(SerialHalt, AStopReplyLaterThanTheTimeoutNeverAnswersTheRegisterRead)
     }
     monitor.Start();
     auto* port = new serial_test::SteppedPort(monitor);
-    HaltFixture fixture(line, monitor, clock, kTimeoutMs, std::unique_ptr<platform::GrSerial>(port));
+    HaltFixture fixture(line, clock, kTimeoutMs, std::unique_ptr<platform::GrSerial>(port));
     port->awaited = [&] { return fixture.m_comm.AwaitsTheLine(); };
     ASSERT_EQ(fixture.Open(), 0);
     int pc = 0x1000;
