@@ -81,6 +81,11 @@ inline constexpr int IllegalRegisterVariable = -147;
 inline constexpr int UnknownProcessorVariant = -148;
 inline constexpr int FlashEraseFailed = -149;
 inline constexpr int FlashProgramFailed = -150;
+// The wait for a quiet line before a run reached its bound: nothing was sent.
+inline constexpr int LineNeverQuiet = -151;
+// A run or step was halted while it waited to be sent: the target never started. Not an error to
+// show; the run's command ends as after a stop.
+inline constexpr int HaltedBeforeStart = -152;
 
 // The dispatcher's positive result for a word that is neither a command nor a command file.
 inline constexpr int UnknownCommandMessage = 3019;

@@ -150,7 +150,7 @@ constexpr GrStringEntry kStrings[] = {
     {1512, "Value of Expression"},
     {1515, "In order to execute a CALL, Debrix needs the address of a breakpoint instruction (%s) in code memory, or the address of %i byte(s) of executable RAM at which Debrix can place the instruction.\n\nPlease enter such an address."},
     {1516, "Call subroutine at address"},
-    // 2000-2081: messages, questions, column titles and labels of the panes and dialogs.
+    // 2000-2082: messages, questions, column titles and labels of the panes and dialogs.
     {2000, "\r\nTarget type %s.  Target buffer %i bytes"},
     {2001, "\r\nMapped from %04X - %04X"},
     {2002, "\r\nBreakpoint instruction:"},
@@ -228,6 +228,7 @@ constexpr GrStringEntry kStrings[] = {
     {2079, "Refresh Watches e&very %u secconds"},
     {2080, "Refresh Watches e&very X seconds..."},
     {2081, "Waiting for the target's line to be quiet"},
+    {2082, "Waiting for the target"},
     // A region refused: the command with its address and size, the memory it lies in, its last address.
     {2095, "%s runs past the top of %s, %s"},
     {2096, "memory"},
@@ -235,7 +236,7 @@ constexpr GrStringEntry kStrings[] = {
     {2097, "%s is read as a name while the leading-digit rule is on (LEADINGDIGIT 1, also set by CASE 2): a hex number needs a leading digit (0%s)."},
     // An explicit page that replaced the page of a symbol of another memory.
     {2098, "%s is the symbol %s (%s) with its page replaced: %s"},
-    // 3000-3150: result codes; code -N has string 3000 + N. 3001 and 3002 frame the error box.
+    // 3000-3152: result codes; code -N has string 3000 + N. 3001 and 3002 frame the error box.
     {3000, "Normal"},
     {3001, "Unknown error with numerical value %i"},
     {3002, "\r\n\r\nCommand was:\r\n"},
@@ -314,6 +315,8 @@ constexpr GrStringEntry kStrings[] = {
     {3148, "Unknown processor variant.  Please report this problem, specifying the exact target chip that you are using."},
     {3149, "Failed erase of Flash"},
     {3150, "Failed programming of Flash"},
+    {3151, "The line from the target never became quiet, so nothing was sent.  The target may still be sending, or the line may carry noise."},
+    {3152, "The target was halted before it started."},
     // 4000-4023: names of the 8051 target states (the state register's values).
     {4000, "RESET"},
     {4001, "Breakpoint"},

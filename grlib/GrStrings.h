@@ -284,6 +284,7 @@ inline constexpr int UpdateAfterRun = 2078;
 inline constexpr int RefreshWatchesEvery = 2079;
 inline constexpr int RefreshWatchesEveryX = 2080;
 inline constexpr int WaitingForQuietLine = 2081;
+inline constexpr int WaitingForTarget = 2082;
 inline constexpr int RegionPastTop = 2095;         // "%s runs past the top of %s, %s"
 inline constexpr int WholeMemory = 2096;           // "memory"
 inline constexpr int LeadingDigitHint = 2097;      // after "No such symbol" for a hex word read as a name

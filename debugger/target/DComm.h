@@ -95,6 +95,9 @@ public:
     // -136 makes the step logic fall back to a temporary breakpoint.
     virtual int StepOneInstruction(DCommCallback& callback);
     virtual int StopTarget();
+    // A run or step was asked for but its request has not gone out yet (the interface waits for the
+    // line): StopTarget then ends that wait, and the run reports GrError::HaltedBeforeStart.
+    virtual bool StartPending() const { return false; }
     virtual int ResetTarget(CommandContext& frame);
     // Around the loading of a program file (`path`); implementations must call the base.
     virtual int Loading(bool starting, const std::string& path, CommandContext& frame);

@@ -255,6 +255,8 @@ int DStepCallback::AfterStep(DComm&, bool go)
         result = Step();
         if (result == 0)
             result = 1;
+        else if (result == GrError::HaltedBeforeStart)
+            result = 0;  // halted before the next step went out: the sequence stops here
     }
     return result;
 }
@@ -339,6 +341,9 @@ int DGoCallback::TargetStopped(DComm& comm)
         if (result == 0)
             result = registers;
     }
+    // Halted before the next part of the run went out: the run ends here, as at a stop.
+    if (result == GrError::HaltedBeforeStart)
+        result = 0;
     EndRun(result);
     Clear();
     return result;

@@ -47,7 +47,7 @@ const MessageCase kMessageCases[] = {
     {"whole message is the argument", GrError::TextMessage, "Target said no", "Target said no"},
     {"number argument", GrError::HardwareBreakpointLimit, "2",
      "Breakpoint insertion failed: limited to 2 hardware breakpoint(s)"},
-    {"last code with a text", GrError::FlashProgramFailed, "", "Failed programming of Flash"},
+    {"last code with a text", GrError::HaltedBeforeStart, "", "The target was halted before it started."},
     {"text without %s ignores the argument", GrError::NoSuchRegister, "ignored", "No such register"},
     {"argument holding %s stays literal", GrError::CannotOpenFile, "%s%i%n.dbr",
      "Cannot open file %s%i%n.dbr. This may indicate that the file does not exist, or that it is locked or open "
@@ -62,7 +62,7 @@ const MessageCase kMessageCases[] = {
     {"-2 is not the command separator", -2, "", "Unknown error with numerical value -2"},
     {"codes -3 to -6 have no text", -5, "file", "Unknown error with numerical value -5"},
     {"gap between the two ranges", -32, "", "Unknown error with numerical value -32"},
-    {"code beyond the table", -151, "", "Unknown error with numerical value -151"},
+    {"code beyond the table", -153, "", "Unknown error with numerical value -153"},
     {"positive code that names no string", 2999, "", "Unknown error with numerical value 2999"},
     {"most negative code", INT_MIN, "", "Unknown error with numerical value -2147483648"},
 };
@@ -79,7 +79,7 @@ TEST(GrErrorMessage, EveryErrorRangeHasItsTextsAndNoOthers)
 {
     for (int n = 1; n <= 200; ++n) {
         SCOPED_TRACE(n);
-        const bool expected = (n >= 7 && n <= 31) || (n >= 101 && n <= 150);
+        const bool expected = (n >= 7 && n <= 31) || (n >= 101 && n <= 152);
         EXPECT_EQ(GrErrorHasText(-n), expected);
     }
     EXPECT_EQ(GrErrorStringId(-21), 3021);

@@ -61,7 +61,7 @@ TEST(GrStrings, FixedIdsHoldTheirTexts)
 
 TEST(GrStrings, MissingIdsAreEmptyAndToldApart)
 {
-    for (int id : {0, -1, 1100, 1228, 2007, 2046, 3003, 3032, 3100, 3151, 4024, 4117, 5002}) {
+    for (int id : {0, -1, 1100, 1228, 2007, 2046, 3003, 3032, 3100, 3153, 4024, 4117, 5002}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(GrHasString(id));
         EXPECT_FALSE(GrFindString(id).has_value());

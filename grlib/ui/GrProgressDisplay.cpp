@@ -51,6 +51,7 @@ void GrProgressDisplay::ShowProgress()
     m_startMs = m_clock.TickMs();
     m_bar->setValue(0);
     MaybeShow();
+    emit progressStarted();
 }
 
 void GrProgressDisplay::HideProgress()

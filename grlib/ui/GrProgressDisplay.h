@@ -47,6 +47,9 @@ public:
     QPushButton* CancelButton() const { return m_cancel; }
 
 signals:
+    // The first operation started: what the window offers may have changed meanwhile (a run that
+    // waits for its line can be halted).
+    void progressStarted();
     // An operation ended after a close request: the owner closes now (queued, after the command
     // that ran the operation has returned).
     void closeRequested();

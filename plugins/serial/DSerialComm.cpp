@@ -157,9 +157,33 @@ int DSerialComm::SetBreak(bool on)
 
 // ---- requests --------------------------------------------------------------------------------
 
+// Keeps the window drawing while a request waits for the board: once the wait has lasted a while,
+// it becomes a long operation whose progress display also offers Cancel.
+class DSerialComm::RequestWaiter : public DSerialTransaction::Waiter {
+public:
+    // How long a wait goes unseen, in ms: a prompt reply never shows the progress display.
+    static constexpr uint64_t kShowAfterMs = 100;
+
+    bool KeepWaiting(uint64_t elapsedMs, uint64_t boundMs) override
+    {
+        if (elapsedMs < kShowAfterMs && !m_operation)
+            return true;
+        if (!m_operation)
+            m_operation = std::make_unique<CLongOperation>(StrId::WaitingForTarget, Clamp(boundMs));
+        // Runs the window's waiting work: it may send other requests.
+        return m_operation->SetPos(Clamp(elapsedMs));
+    }
+
+private:
+    static int Clamp(uint64_t ms) { return static_cast<int>(std::min<uint64_t>(ms, INT_MAX)); }
+
+    std::unique_ptr<CLongOperation> m_operation;
+};
+
 int DSerialComm::Transact(DSerialRequest& request, int retries, bool waitForReply)
 {
-    return m_transaction.Transact(request, retries, waitForReply);
+    RequestWaiter waiter;
+    return m_transaction.Transact(request, retries, waitForReply, &waiter);
 }
 
 int DSerialComm::GetTargetStatus(DTargetInfo& info)
@@ -396,7 +420,7 @@ int DSerialComm::WritePort(unsigned port, uint8_t value)
     return WriteMemory(MappedAddress(0, port), &value, 1);
 }
 
-// Ends the wait for a quiet line before a run or step: the window goes on drawing and taking
+// Ends the wait for the line before a run or step: the window goes on drawing and taking
 // commands meanwhile (as a long operation, so that Esc, Cancel and a close request end it too), and
 // Halt ends it. The target counts as running during the wait, which is what enables Halt.
 class DSerialComm::RunWaiter : public DSerialTransaction::Waiter {
@@ -436,14 +460,14 @@ int DSerialComm::StartRun(uint8_t command, DCommCallback& callback)
     bool halted = false;
     {
         RunWaiter waiter(*this);
-        rc = m_transaction.AwaitQuietLine(&waiter);
+        rc = m_transaction.PrepareRun(&waiter);
         halted = waiter.Halted();
     }
     m_runWaiting = false;
     if (halted) {
-        // Halted before the request went out: the target never started.
+        // Halted before the request went out: the target never started, and no stop will come.
         SetNotRunning();
-        return 0;
+        return GrError::HaltedBeforeStart;
     }
     if (rc != 0) {
         SetNotRunning();
@@ -497,7 +521,7 @@ int DSerialComm::FinishRunTarget(uint8_t* block, int size)
 
 int DSerialComm::StopTarget()
 {
-    if (m_runWaiting && IsRunning() && !m_runSent.load()) {
+    if (StartPending()) {
         m_haltedBeforeStart = true;
         return 0;
     }
@@ -506,7 +530,12 @@ int DSerialComm::StopTarget()
     if (!m_hasTalkWhileRunning)
         return GrError::NotSupported;
     DSerialRequest request(SerialCommand::Stop);
-    return Transact(request, kStandardRetries, true);
+    const int rc = Transact(request, kStandardRetries, true);
+    // The console output before the stop packet is in the ring by now (the receive thread handles
+    // the line in order); it belongs to the run, whose callback the caller may clear next.
+    if (rc == 0 && m_pCallback)
+        GetTTY_Bytes();
+    return rc;
 }
 
 int DSerialComm::ResetTarget(CommandContext&)

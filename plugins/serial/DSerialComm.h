@@ -23,15 +23,17 @@ inline constexpr unsigned CM_SERIAL_RECEIVED = 15;
 // - the requests (this class, DSerialComm.cpp): the DComm operations, framing their requests and
 //   reading their replies; runs and steps share one path (StartRun);
 // - the transaction (DSerialTransaction): a request's attempts and retries, the replies still owed
-//   and the quiet-line rule;
+//   and the fence that keeps a late reply from answering another request;
 // - the receive thread (DSerialReceiver): reads the port, assembles replies, stamps them on the line's
 //   clock, and marks what came before an attempt as stale.
 //
 // Threads: the receive thread hands what it received to the user-interface thread through a queue. A
-// request waits for its reply on that queue alone, so no other posted work runs inside a request;
-// each queued message also posts CM_SERIAL_RECEIVED, which hands it to ProcessMessage when no
-// request took it first. The one wait that lets the window work meanwhile is the wait for a quiet
-// line before a run or step: the target counts as running then, so that Halt ends it.
+// request waits for its reply on that queue; each queued message also posts CM_SERIAL_RECEIVED, which
+// hands it to ProcessMessage when no request took it first. Every wait for the board is a long
+// operation once it lasts: the window goes on drawing and taking commands, and Cancel ends the wait.
+// A request the window sends meanwhile finds the waiting request's reply owed and fences the line
+// first, so neither takes the other's reply. The wait before a run or step counts the target as
+// running, so that Halt ends it; the run then reports that it was halted before it was sent.
 //
 // Time: every wait is measured on one clock, and what a request decides about the line (a reply late,
 // the line quiet, a wait over) it decides from the times the receive thread stamped on its messages,
@@ -65,9 +67,11 @@ public:
     int SendKeyHit(char key) override;
     int FinishRunTarget(uint8_t* block, int size) override;
     int StepOneInstruction(DCommCallback& callback) override;
-    // While a run or step still waits for a quiet line, ends that wait: nothing was sent, and nothing
-    // needs stopping.
+    // While a run or step still waits for the line, ends that wait: nothing was sent, and nothing
+    // needs stopping. Otherwise asks the target to stop, and hands the console output that came
+    // before its stop to the run.
     int StopTarget() override;
+    bool StartPending() const override { return m_runWaiting && IsRunning() && !m_runSent.load(); }
     int ResetTarget(CommandContext& frame) override;
     int SendCustom(uint8_t code, const uint8_t* output, int outputLength, uint8_t* reply, int& replyLength) override;
 
@@ -90,9 +94,11 @@ protected:
 
 private:
     class RunWaiter;
+    class RequestWaiter;
 
-    // Run (0xFA) or step (0xF5): the target counts as running from the start, waits for a quiet line
-    // while the window goes on working, and the request goes out unless Halt came first.
+    // Run (0xFA) or step (0xF5): the target counts as running from the start, waits for the line
+    // while the window goes on working, and the request goes out unless Halt came first
+    // (GrError::HaltedBeforeStart).
     int StartRun(uint8_t command, DCommCallback& callback);
     // Sends `request`; its reply is then Reply().
     int Transact(DSerialRequest& request, int retries, bool waitForReply);

@@ -102,7 +102,7 @@ bool DSerialReceiver::Take(DSerialReceived& message, uint64_t deadlineMs)
         m_requestWaits = false;
         // Bytes waiting in the port are not silence: the receive thread is about to take them.
         if (woken == std::cv_status::timeout && m_queue.empty() && m_port.InputPending() == 0) {
-            // Nothing came for a while: the line as it is now.
+            // Nothing came for a while: time passed (not a quiet line, see DSerialReceived::stamped).
             message = DSerialReceived{};
             message.kind = DSerialReceived::kLineIdle;
             message.generation = generation;
@@ -172,6 +172,7 @@ void DSerialReceiver::PostIdle()
     message.generation = m_assemblerGeneration;
     message.atMs = NowMs();
     message.lastByteMs = m_lastByteMs.load();
+    message.stamped = true;
     {
         std::lock_guard lock(m_queueLock);
         // Only a waiting request needs to know: kept otherwise, these would pile up while nobody asks.
@@ -180,6 +181,16 @@ void DSerialReceiver::PostIdle()
         m_queue.push_back(message);
     }
     m_queueChanged.notify_all();
+}
+
+void DSerialReceiver::DiscardInput()
+{
+    uint8_t scrap[256];
+    while (m_port.InputPending() > 0) {
+        if (m_port.Receive(scrap, sizeof scrap) <= 0)
+            break;
+        m_lastByteMs.store(NowMs());
+    }
 }
 
 void DSerialReceiver::ResetAssembler()
@@ -196,8 +207,9 @@ void DSerialReceiver::ReceiveLoop()
     while (m_threadRun.load()) {
         const unsigned generation = m_generation.load();
         if (generation != m_assemblerGeneration) {
-            // A request's attempt waits for this: whatever the line holds now came before it.
-            m_port.Flush();
+            // A request's attempt waits for this: whatever the line holds now came before it. Only
+            // the input goes: a request sent just before may still be on its way out.
+            DiscardInput();
             ResetAssembler();
             m_assemblerGeneration = generation;
             {

@@ -22,6 +22,10 @@ struct DSerialReceived {
     // When the receive thread made it, and when the line last carried a byte then, in clock ms.
     uint64_t atMs = 0;
     uint64_t lastByteMs = 0;
+    // An idle message of the receive thread itself, made after it stamped every byte it had read. One
+    // that a waiting request makes for itself only tells that time passed: the receive thread may hold
+    // bytes it has read but not stamped yet, so it never tells that the line was quiet.
+    bool stamped = false;
     // A packet message carries its packet, so the receive thread never writes a buffer that the
     // user-interface thread reads.
     DSerialPacket packet;
@@ -89,6 +93,8 @@ private:
     void ReceiveLoop();
     void ReceiveByte(uint8_t byte);
     void ResetAssembler();
+    // Reads and drops the bytes received so far.
+    void DiscardInput();
     void Post(unsigned kind, long value, const DSerialPacket* packet = nullptr);
     // Tells a waiting request that a read found the line idle.
     void PostIdle();

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Retries of the fence's Status request after its first attempt, as a Status request of its own has.
+constexpr int kFenceRetries = 3;
+
 // Counts a transaction or wait in progress for as long as it runs.
 class BusyScope {
 public:
@@ -19,6 +22,11 @@ private:
     int& m_busy;
 };
 
+bool Retryable(int result)
+{
+    return result == GrError::NoResponse || result == GrError::BadResponse || result == GrError::CannotInitComms;
+}
+
 }  // namespace
 
 DSerialTransaction::DSerialTransaction(DSerialReceiver& receiver, platform::GrSerial& port, Host& host)
@@ -29,8 +37,9 @@ DSerialTransaction::DSerialTransaction(DSerialReceiver& receiver, platform::GrSe
 void DSerialTransaction::Reset(bool waitForEcho)
 {
     m_waitForEcho = waitForEcho;
-    m_repliesOwed = 0;
-    m_giveUpOwedWhenQuiet = false;
+    m_statusOwed = 0;
+    m_otherOwed = 0;
+    m_statusBeforeOther = 0;
     m_stopRemembered = false;
 }
 
@@ -38,8 +47,9 @@ void DSerialTransaction::ForgetLine()
 {
     m_receiver.DropQueued();
     m_stopRemembered = false;
-    m_repliesOwed = 0;
-    m_giveUpOwedWhenQuiet = false;
+    m_statusOwed = 0;
+    m_otherOwed = 0;
+    m_statusBeforeOther = 0;
 }
 
 uint64_t DSerialTransaction::ReplyWaitLimitMs() const
@@ -49,69 +59,54 @@ uint64_t DSerialTransaction::ReplyWaitLimitMs() const
     return 3 * m_receiver.QuietMs() + 1000;
 }
 
-int DSerialTransaction::Transact(DSerialRequest& request, int retries, bool waitForReply)
+bool DSerialTransaction::KeepWaiting(Waiter* waiter, uint64_t startMs, uint64_t deadlineMs)
+{
+    if (waiter == nullptr)
+        return true;
+    const uint64_t now = m_receiver.NowMs();
+    return waiter->KeepWaiting(now - std::min(now, startMs), deadlineMs - std::min(deadlineMs, startMs));
+}
+
+int DSerialTransaction::Transact(DSerialRequest& request, int retries, bool waitForReply, Waiter* waiter)
 {
     BusyScope busy(m_busy);
     request.Frame();
     int result = 0;
     bool waitCursor = false;
-    // Set once an attempt went out while a reply to an earlier attempt could still come: one that
-    // timed out, or one of an earlier request. Whichever reply is taken may then be a late one.
-    bool lateRepliesMayFollow = false;
-    // Attempts of this request whose replies are owed: taking one of those for another attempt's is
-    // no harm, as they carry the same answer.
-    int ownOwed = 0;
-    for (int attempt = 0; attempt <= retries; ++attempt) {
+    // Replies owed to another request may still come: none of them may answer this one.
+    if (FenceNeeded())
+        result = Fence(waiter);
+    for (int attempt = 0; result == 0 || attempt > 0; ++attempt) {
+        if (attempt > retries)
+            break;
         if (attempt > 0) {
             m_host.ShowRetry(attempt, result);
             if (!waitCursor)
                 m_host.SetWaitCursor(true);
             waitCursor = true;
         }
+        m_receiver.SetTransactionStart(std::max<uint64_t>(m_receiver.NowMs(), 1));
         if (!m_host.TargetRuns()) {
-            // Whatever came before this attempt (a late reply to an earlier one) is not its reply.
-            // While running the line carries console output, which stays.
-            if (m_repliesOwed > 0)
-                lateRepliesMayFollow = true;
-            if (result = AwaitQuietLine(nullptr, ownOwed, nullptr); result != 0)
-                break;
-            m_receiver.SetTransactionStart(std::max<uint64_t>(m_receiver.NowMs(), 1));
+            // Whatever came before this attempt is not its reply; only the replies of this request's
+            // own attempts can still come, and they carry the same answer. While running the line
+            // carries console output, which stays.
             m_receiver.BeginAttempt(m_receiver.NowMs() + ReplyWaitLimitMs());
-        } else {
-            m_receiver.SetTransactionStart(std::max<uint64_t>(m_receiver.NowMs(), 1));
         }
         m_receiver.ShowTraffic(m_host.TrafficShown());
         m_host.TrafficDirection(true);
         ++m_attemptsSent;
-        result = SendPacket(request);
+        result = SendPacket(request, waiter);
         if (result != 0)
             break;
         m_host.TrafficDirection(false);
         if (!waitForReply)
             break;
-        if (!m_host.TargetRuns()) {
-            ++m_repliesOwed;
-            ++ownOwed;
-        }
-        result = WaitForReply(request.Command());
-        if (m_reply.Command() != 0) {
-            // A whole packet came: asking again gives the same. Unless a late reply could have been
-            // taken for it, the line is in step again; else every reply still on its way must come
-            // and match it, or the two cannot be told apart.
-            if (m_host.TargetRuns())
-                break;
-            if (lateRepliesMayFollow || m_repliesOwed > 0) {
-                if (int rc = AwaitQuietLine(&m_reply, 0, nullptr); rc != 0)
-                    result = rc;
-            }
-            break;
-        }
-        if (result != GrError::NoResponse && result != GrError::BadResponse && result != GrError::CannotInitComms)
+        ReplyOwed(request.Command());
+        result = WaitForReply(request.Command(), waiter);
+        // A whole packet came: asking again gives the same.
+        if (m_reply.Command() != 0 || !Retryable(result))
             break;
     }
-    // A request that failed while replies are owed leaves them to the next one's quiet line.
-    if (result != 0 && m_repliesOwed > 0)
-        m_giveUpOwedWhenQuiet = true;
     if (waitCursor)
         m_host.SetWaitCursor(false);
     m_host.TrafficEnd();
@@ -121,7 +116,38 @@ int DSerialTransaction::Transact(DSerialRequest& request, int retries, bool wait
     return result;
 }
 
-int DSerialTransaction::SendPacket(DSerialRequest& request)
+void DSerialTransaction::ReplyOwed(uint8_t command)
+{
+    if (command == SerialCommand::Status) {
+        ++m_statusOwed;
+        return;
+    }
+    ++m_otherOwed;
+    // The Status replies owed now were asked for before this request. Those beyond the retries of one
+    // fence count as lost: a board that never answered is not made to answer them all again.
+    m_statusBeforeOther = std::min(m_statusOwed, kFenceRetries);
+}
+
+bool DSerialTransaction::PacketArrived(const DSerialPacket& packet)
+{
+    if (packet.Command() != SerialCommand::Status) {
+        if (m_otherOwed > 0 && --m_otherOwed == 0) {
+            // Replies come in order: what was asked for before the last one owed has come, or never will.
+            m_statusBeforeOther = 0;
+        }
+        return false;
+    }
+    if (m_statusOwed > 0)
+        --m_statusOwed;
+    if (m_statusBeforeOther > 0) {
+        // The oldest Status reply owed: another request's reply may still follow it.
+        --m_statusBeforeOther;
+        return false;
+    }
+    return true;
+}
+
+int DSerialTransaction::SendPacket(DSerialRequest& request, Waiter* waiter)
 {
     if (!m_host.LineOpen())
         return GrError::CannotInitComms;
@@ -143,7 +169,7 @@ int DSerialTransaction::SendPacket(DSerialRequest& request)
             m_receiver.ExpectEcho(-1);
             return GrError::CannotInitComms;
         }
-        if (int rc = WaitForEcho(); rc != 0) {
+        if (int rc = WaitForEcho(waiter); rc != 0) {
             m_receiver.ExpectEcho(-1);
             return rc;
         }
@@ -151,9 +177,10 @@ int DSerialTransaction::SendPacket(DSerialRequest& request)
     return 0;
 }
 
-int DSerialTransaction::WaitForEcho()
+int DSerialTransaction::WaitForEcho(Waiter* waiter)
 {
-    const uint64_t deadline = m_receiver.NowMs() + ReplyWaitLimitMs();
+    const uint64_t start = m_receiver.NowMs();
+    const uint64_t deadline = start + ReplyWaitLimitMs();
     DSerialReceived message;
     while (m_receiver.Take(message, deadline)) {
         switch (message.kind) {
@@ -174,13 +201,16 @@ int DSerialTransaction::WaitForEcho()
         default:
             break;
         }
+        if (!KeepWaiting(waiter, start, deadline))
+            return GrError::Aborted;
     }
     return GrError::NoResponse;
 }
 
-int DSerialTransaction::WaitForReply(uint8_t command)
+int DSerialTransaction::WaitForReply(uint8_t command, Waiter* waiter)
 {
-    const uint64_t deadline = m_receiver.NowMs() + ReplyWaitLimitMs();
+    const uint64_t start = m_receiver.NowMs();
+    const uint64_t deadline = start + ReplyWaitLimitMs();
     m_reply.bytes[0] = 0;
     // The stop that a stop request asked for is its success, with or without a reply of its own.
     const auto noReply = [this, command](int error) {
@@ -197,16 +227,16 @@ int DSerialTransaction::WaitForReply(uint8_t command)
             m_host.TrafficByte(static_cast<uint8_t>(message.value));
             break;
         case CM_ERROR:
+            // A garbled packet pays no owed reply: nothing tells whose it was.
             m_reply.bytes[0] = 0;
-            // A garbled packet was a reply; after silence or a failing line it may come yet.
-            if (message.value == GrError::BadResponse && !m_host.TargetRuns())
-                ReplyArrived();
             return noReply(static_cast<int>(message.value));
         case CM_PACKET: {
             const DSerialPacket& packet = message.packet;
-            if (!m_host.TargetRuns())
-                ReplyArrived();
             if (message.value == 0) {
+                PacketArrived(packet);
+                // A Status reply is never the answer to another request: a late one is dropped.
+                if (packet.Command() == SerialCommand::Status && command != SerialCommand::Status)
+                    break;
                 m_reply = packet;
                 if (packet.Command() == command)
                     return 0;
@@ -230,112 +260,168 @@ int DSerialTransaction::WaitForReply(uint8_t command)
         default:
             break;
         }
+        if (!KeepWaiting(waiter, start, deadline))
+            return GrError::Aborted;
     }
     return noReply(GrError::NoResponse);
 }
 
-int DSerialTransaction::AwaitQuietLine(Waiter* waiter)
+int DSerialTransaction::Fence(Waiter* waiter)
 {
-    return AwaitQuietLine(nullptr, 0, waiter);
+    DSerialRequest status(SerialCommand::Status);
+    status.Frame();
+    int result = 0;
+    bool waitCursor = false;
+    for (int attempt = 0; attempt <= kFenceRetries; ++attempt) {
+        if (attempt > 0) {
+            m_host.ShowRetry(attempt, result);
+            if (!waitCursor)
+                m_host.SetWaitCursor(true);
+            waitCursor = true;
+        }
+        // No new generation: every packet still on its way must be seen and counted.
+        const uint64_t attemptStart = std::max<uint64_t>(m_receiver.NowMs(), 1);
+        m_receiver.SetTransactionStart(attemptStart);
+        m_receiver.ShowTraffic(m_host.TrafficShown());
+        m_host.TrafficDirection(true);
+        ++m_attemptsSent;
+        result = SendPacket(status, waiter);
+        m_host.TrafficDirection(false);
+        if (result != 0)
+            break;
+        ReplyOwed(SerialCommand::Status);
+        result = AwaitFenceReply(attemptStart, waiter);
+        if (result == 0) {
+            // Nothing asked for before the fence can follow its reply.
+            m_otherOwed = 0;
+            m_statusBeforeOther = 0;
+            break;
+        }
+        if (!Retryable(result))
+            break;
+    }
+    if (waitCursor)
+        m_host.SetWaitCursor(false);
+    // A board too slow for the fence is too slow for its timeout.
+    return result == GrError::BadResponse ? GrError::NoResponse : result;
 }
 
-int DSerialTransaction::AwaitQuietLine(const DSerialPacket* taken, int mayStayOwed, Waiter* waiter)
+int DSerialTransaction::AwaitFenceReply(uint64_t attemptStartMs, Waiter* waiter)
 {
-    if (m_host.TargetRuns())
-        return 0;
-    if (m_repliesOwed == 0 && taken == nullptr) {
-        m_giveUpOwedWhenQuiet = false;
-        return 0;
+    const uint64_t deadline = attemptStartMs + ReplyWaitLimitMs();
+    // The receive thread's silence notice counts from the attempt's start; an older one is stale.
+    const uint64_t silentFrom = attemptStartMs + m_receiver.QuietMs() * 9 / 10;
+    DSerialReceived message;
+    while (m_receiver.Take(message, deadline)) {
+        switch (message.kind) {
+        case CM_RUN_TIME:
+            if (message.atMs >= silentFrom) {
+                m_host.RunTime(message.value);
+                return GrError::NoResponse;
+            }
+            break;
+        case CM_SHOW_HEX:
+            m_host.TrafficDirection(false);
+            m_host.TrafficByte(static_cast<uint8_t>(message.value));
+            break;
+        case CM_ERROR:
+            if (message.value != GrError::BadResponse && message.atMs >= silentFrom)
+                return static_cast<int>(message.value);
+            break;
+        case CM_PACKET:
+            if (message.value == 1) {
+                // A stop packet: the run's end while running, else a late one (of a stop request
+                // that was asked again), which is dropped with the rest.
+                if (m_host.TargetRuns())
+                    RememberStop(message.packet);
+                break;
+            }
+            if (PacketArrived(message.packet))
+                return 0;
+            break;
+        default:
+            break;
+        }
+        if (!KeepWaiting(waiter, attemptStartMs, deadline))
+            return GrError::Aborted;
     }
+    return GrError::NoResponse;
+}
+
+int DSerialTransaction::PrepareRun(Waiter* waiter)
+{
+    if (m_host.TargetRuns() || !FenceNeeded())
+        return 0;
     BusyScope busy(m_busy);
-    // Quiet means no byte for one whole read timeout, counted from now: the attempt that timed out
-    // has only just given up on its reply. Decided on the receive thread's stamps, in its order.
+    if (int rc = AwaitQuietLine(waiter); rc != 0)
+        return rc;
+    if (!FenceNeeded())
+        return 0;
+    const int rc = Fence(waiter);
+    m_host.TrafficEnd();
+    m_receiver.SetTransactionStart(0);
+    return rc;
+}
+
+int DSerialTransaction::AwaitQuietLine(Waiter* waiter)
+{
+    // Quiet means no byte for one whole read timeout, counted from now. Decided on the receive
+    // thread's stamps, in its order.
     const uint64_t quietMs = m_receiver.QuietMs();
     uint64_t start = m_receiver.NowMs();
     uint64_t limit = start + ReplyWaitLimitMs();
     uint64_t lastByteMs = start;
     uint64_t attempts = m_attemptsSent;
-    // After a wait that ended at its bound, the owed replies are given up once the line is quiet.
-    bool onlyQuiet = m_giveUpOwedWhenQuiet && taken == nullptr;
     bool quiet = false;
-    int result = 0;
     DSerialReceived message;
-    for (;;) {
-        if (quiet && (onlyQuiet || m_repliesOwed <= mayStayOwed)) {
-            m_repliesOwed = std::min(m_repliesOwed, mayStayOwed);
-            m_giveUpOwedWhenQuiet = false;
-            return result;
-        }
+    while (!quiet) {
         if (!m_receiver.Take(message, limit))
-            break;
-        // Dropped, whatever it is: a late reply, a garbled packet, the receive thread's notice of
-        // silence; after a taken reply, a packet is first compared with it.
+            return GrError::LineNeverQuiet;
         switch (message.kind) {
         case DSerialReceived::kLineIdle:
             lastByteMs = std::max(lastByteMs, message.lastByteMs);
-            quiet = message.atMs >= lastByteMs + quietMs;
+            // Only the receive thread knows that every byte it read is stamped.
+            quiet = message.stamped && message.atMs >= lastByteMs + quietMs;
             break;
         case CM_SHOW_HEX:
             m_host.TrafficDirection(false);
             m_host.TrafficByte(static_cast<uint8_t>(message.value));
             break;
         case CM_PACKET:
-            ReplyArrived();
-            // The same bytes again answer a retry of the same request; other bytes mean that the
-            // taken reply may have been a late one, and nothing tells which it was.
-            if (taken != nullptr && !message.packet.SameAs(*taken))
-                result = GrError::BadResponse;
-            quiet = false;
+            // Counted, then dropped: a late reply.
+            if (message.value == 0)
+                PacketArrived(message.packet);
             lastByteMs = std::max(lastByteMs, message.atMs);
             break;
         case CM_ERROR:
-            if (message.value == GrError::BadResponse) {
-                ReplyArrived();
-                if (taken != nullptr)
-                    result = GrError::BadResponse;
-                quiet = false;
+            if (message.value == GrError::BadResponse)
                 lastByteMs = std::max(lastByteMs, message.atMs);
-            }
             break;
         default:
             break;
         }
-        // The message that makes the line quiet may come at the bound: the line is then quiet.
-        if (message.atMs >= limit && !(quiet && (onlyQuiet || m_repliesOwed <= mayStayOwed)))
+        if (quiet)
             break;
+        // The message that makes the line quiet may come at the bound: the line is then quiet.
+        if (message.atMs >= limit)
+            return GrError::LineNeverQuiet;
         if (waiter != nullptr) {
             const uint64_t now = m_receiver.NowMs();
             if (!waiter->KeepWaiting(now - start, limit - start))
                 return GrError::Aborted;
             if (m_attemptsSent != attempts) {
-                // Another request went out meanwhile (the window took a command): the line is measured
-                // afresh from here.
-                if (m_repliesOwed == 0) {
-                    m_giveUpOwedWhenQuiet = false;
+                // Another request went out meanwhile (the window took a command): it fenced the line
+                // when it had to; the line is measured afresh from here.
+                if (!FenceNeeded())
                     return 0;
-                }
                 attempts = m_attemptsSent;
                 start = m_receiver.NowMs();
                 limit = start + ReplyWaitLimitMs();
                 lastByteMs = start;
-                onlyQuiet = m_giveUpOwedWhenQuiet;
-                quiet = false;
             }
         }
     }
-    // The bound passed first. A line still carrying bytes never settles, and a request cannot go out
-    // on it; replies still owed on a quiet line may still come, and a request sent now could take
-    // one. Either way nothing goes out, and the next request waits for a quiet line only.
-    m_giveUpOwedWhenQuiet = true;
-    if (!quiet)
-        return GrError::BadResponse;
-    return result != 0 ? result : GrError::NoResponse;
-}
-
-void DSerialTransaction::ReplyArrived()
-{
-    if (m_repliesOwed > 0)
-        --m_repliesOwed;
+    return 0;
 }
 
 void DSerialTransaction::RememberStop(const DSerialPacket& packet)

@@ -6,18 +6,23 @@
 #include "plugins/serial/DSerialReceiver.h"
 
 // A request's transaction on the user-interface thread: its attempts and retries, the wait for the
-// echo and the reply, the replies still owed to attempts that went out, and the quiet-line rule that
-// keeps a late reply from answering a later request.
+// echo and the reply, the replies still owed to attempts that went out, and the fence that keeps a
+// late reply from answering a later request.
 //
-// The quiet-line rule. The protocol has no sequence numbers: while a reply is owed, the next packet
-// may be that one. So no request goes out while a reply to an earlier request may still come: before
-// it, every owed reply must have come and the line must have been quiet for a whole read timeout
-// (replies of the request's own earlier attempts may stay owed, as they carry the same answer). The
-// wait has a bound; when the bound passes first, the request fails (a line that never went quiet with
-// -102, owed replies that did not come with the timeout error -13) and sends nothing. After a request
-// that failed while replies were owed, the next one only waits until the line has been quiet for a
-// whole timeout, giving the owed replies up; it then checks every packet that comes until the line is
-// quiet again against the reply it took, and fails when one differs.
+// The fence. The protocol has no sequence numbers, but a monitor answers its requests in order. Each
+// attempt that waits for a reply owes one until a packet comes; a request may take the late reply of
+// one of its own earlier attempts, which carries the same answer. When a request ends, failed or not,
+// with replies still owed to another request, the next request first sends a Status request and
+// drops every packet until the Status reply has arrived whole: whatever was owed was sent before it,
+// so nothing older can follow. Only then does the request itself go out. The fence has its own
+// retries; when no Status reply comes within them the request fails with the timeout error (whose text
+// asks for a longer timeout) and sends nothing.
+//
+// Status replies all carry the same record, so a late Status reply is harmless except in one way:
+// taken by the fence, it must not be one that an earlier request asked for before some other request
+// whose reply may still come. Such Status replies are counted (up to the retries of one fence; more
+// than that count as lost), and the fence skips as many before it takes one. A request other than
+// Status never takes a Status reply.
 class DSerialTransaction {
 public:
     // What a transaction needs of the interface, on the user-interface thread.
@@ -44,7 +49,7 @@ public:
         ~Host() = default;
     };
 
-    // Asked between the messages of a wait for a quiet line: false ends the wait (-21).
+    // Asked between the messages of every wait for the board: false ends the wait (-21).
     class Waiter {
     public:
         virtual bool KeepWaiting(uint64_t elapsedMs, uint64_t boundMs) = 0;
@@ -60,22 +65,28 @@ public:
     // After the target was reset: what it owed or sent before is gone.
     void ForgetLine();
 
-    // Sends `request` (framing it) in up to 1 + `retries` attempts; with `waitForReply` waits for its
-    // reply, which then is Reply(). 0 or the error of the last attempt.
-    int Transact(DSerialRequest& request, int retries, bool waitForReply);
+    // Sends `request` (framing it) in up to 1 + `retries` attempts, after the fence when replies are
+    // owed; with `waitForReply` waits for its reply, which then is Reply(). 0 or the error of the last
+    // attempt. `waiter`, when given, is asked between messages and may end the request (-21).
+    int Transact(DSerialRequest& request, int retries, bool waitForReply, Waiter* waiter = nullptr);
     const DSerialPacket& Reply() const { return m_reply; }
 
-    // Before a run or step: waits until no reply is owed and the line is quiet, as a request would
-    // (above). `waiter`, when given, is asked between messages and may end the wait (-21).
-    int AwaitQuietLine(Waiter* waiter);
+    // Before a run or step, while replies are owed: waits until the line has been quiet for a whole
+    // read timeout (the run hands the line to the program, whose bytes must not mix with a late
+    // reply's), then sends the fence. A line that never goes quiet within the bound gives
+    // GrError::LineNeverQuiet; `waiter` may end the wait (-21). Nothing goes out but the fence.
+    int PrepareRun(Waiter* waiter);
+
+    // Replies may still come that the next request must not take: it sends the fence first.
+    bool FenceNeeded() const { return m_otherOwed > 0 || m_statusBeforeOther > 0; }
 
     // The last stop packet: the one that ended the run or step.
     const DSerialPacket& LastStop() const { return m_stop; }
     void KeepStop(const DSerialPacket& stop) { m_stop = stop; }
     void ForgetRememberedStop() { m_stopRemembered = false; }
 
-    // True while a transaction or a wait for a quiet line takes the receive thread's messages: they
-    // are then its own.
+    // True while a transaction or a wait for the line takes the receive thread's messages: they are
+    // then its own.
     bool Busy() const { return m_busy > 0; }
     // Counts attempts sent: a wait that sees it change knows that another request went out meanwhile.
     uint64_t AttemptsSent() const { return m_attemptsSent; }
@@ -83,19 +94,25 @@ public:
     uint64_t ReplyWaitLimitMs() const;
 
 private:
-    int SendPacket(DSerialRequest& request);
-    int WaitForReply(uint8_t command);
-    int WaitForEcho();
-    // The quiet-line rule (class comment). With `taken`, the reply a request took while late replies
-    // could still come: anything but the same packet again means the two cannot be told apart, -102.
-    // `mayStayOwed`: the owed replies of the request's own attempts.
-    int AwaitQuietLine(const DSerialPacket* taken, int mayStayOwed, Waiter* waiter);
-    // One reply of those owed came (a packet or a garbled one).
-    void ReplyArrived();
+    int SendPacket(DSerialRequest& request, Waiter* waiter);
+    int WaitForReply(uint8_t command, Waiter* waiter);
+    int WaitForEcho(Waiter* waiter);
+    // The fence (class comment): 0 once its Status reply arrived.
+    int Fence(Waiter* waiter);
+    // One attempt of the fence: 0 when its reply came, else the attempt's error.
+    int AwaitFenceReply(uint64_t attemptStartMs, Waiter* waiter);
+    int AwaitQuietLine(Waiter* waiter);
+    // An attempt that waits for a reply went out.
+    void ReplyOwed(uint8_t command);
+    // A whole packet came while stopped: it pays one owed reply. True when it is a Status reply that
+    // was asked for after every other reply still owed.
+    bool PacketArrived(const DSerialPacket& packet);
     // A stop packet that came while running, during a request for something else: reported once the
     // request is done.
     void RememberStop(const DSerialPacket& packet);
     void ReportRememberedStop();
+    // Asks the waiter; false when it ends the wait.
+    bool KeepWaiting(Waiter* waiter, uint64_t startMs, uint64_t deadlineMs);
 
     DSerialReceiver& m_receiver;
     platform::GrSerial& m_port;
@@ -105,11 +122,11 @@ private:
     DSerialPacket m_reply;  // the last reply a request took
     DSerialPacket m_stop;   // the last stop packet, for FinishRunTarget
     bool m_stopRemembered = false;
-    // Replies still owed to attempts that went out while stopped: each attempt owes one until a packet
-    // (or a garbled one) comes.
-    int m_repliesOwed = 0;
-    // A wait for owed replies ended at its bound: the next request waits for a quiet line only.
-    bool m_giveUpOwedWhenQuiet = false;
+    // Replies owed to attempts that went out and waited: Status replies, other replies, and the Status
+    // replies asked for before the last other request that is still owed a reply.
+    int m_statusOwed = 0;
+    int m_otherOwed = 0;
+    int m_statusBeforeOther = 0;
     int m_busy = 0;
     uint64_t m_attemptsSent = 0;
 };

@@ -71,6 +71,12 @@ int StartStep(DCommandContext& frame, int kind)
     const int rc = step.Step();
     if (rc != 0) {
         step.RemoveStepBreakpoints();
+        if (rc == GrError::HaltedBeforeStart) {
+            // Halted before the step went out: it ends as a stop where it began.
+            step.EndRun(0);
+            step.Clear();
+            return 0;
+        }
         step.Clear();
     }
     return rc;
@@ -165,11 +171,14 @@ int CmdGo(DCommandContext& frame)
     }
     if (rc != 0) {
         go.RemoveStepBreakpoints();
+        // Halted before the run went out: it ends as a stop where it began.
+        if (rc == GrError::HaltedBeforeStart)
+            go.EndRun(0);
         go.Clear();
         // The temporary breakpoint belonged to this run only.
         table.ClearTemporary();
     }
-    return rc;
+    return rc == GrError::HaltedBeforeStart ? 0 : rc;
 }
 
 int CmdStep(DCommandContext& frame)
@@ -194,6 +203,10 @@ int CmdHalt(DCommandContext& frame)
     DComm& comm = DModel::TargetComm();
     if (!comm.IsRunning())
         return 0;
+    // A run or step still waiting to be sent is called off: it ends itself as halted before it
+    // started, and nothing needs stopping or reading.
+    if (comm.StartPending())
+        return comm.StopTarget();
     DCommCallback* current = comm.CurrentCallback();
     DStepCallback* callback = IsRunControlCallback(current) ? static_cast<DStepCallback*>(current) : nullptr;
     // A stepping sequence ends after the step in progress; a second HALT stops it at once.

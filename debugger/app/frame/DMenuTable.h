@@ -134,6 +134,7 @@ enum : int {
     kExecute = 33047,
     kCancelLine = 33048,
     kGoHalt = 33057,
+    kHalt = 33032,
     kTimedRefresh = 33077,
     kAlwaysOnTop = 33076,
     kFirstRecentFile = 57616,

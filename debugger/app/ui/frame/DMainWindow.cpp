@@ -27,6 +27,7 @@
 #include "grlib/GrErrors.h"
 #include "grlib/GrStrings.h"
 #include "grlib/ui/GrMessageBoxes.h"
+#include "grlib/ui/GrProgressDisplay.h"
 #include "grlib/ui/GrViewMaster.h"
 #include "platform/LockKeys.h"
 
@@ -111,6 +112,9 @@ DMainWindow::DMainWindow(CDebrixApp& app, platform::Clock& clock, const std::str
     m_noteTimer.setSingleShot(true);
     m_noteTimer.setInterval(kStatusNoteMs);
     connect(&m_noteTimer, &QTimer::timeout, this, &DMainWindow::EndStatusNote);
+    // A command that runs a long operation has not returned yet, but the menus must show what can
+    // be done meanwhile (Halt of a run that waits for its line): they follow at the first pump.
+    connect(&m_ui.Progress(), &GrProgressDisplay::progressStarted, this, [this] { m_idleUpdate.start(); });
     m_statusTimer.setInterval(kStatusIntervalMs);
     connect(&m_statusTimer, &QTimer::timeout, this, &DMainWindow::UpdateStatusPanes);
     m_statusTimer.start();

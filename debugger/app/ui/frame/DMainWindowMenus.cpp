@@ -148,7 +148,9 @@ void DMainWindow::CreateMenus()
         for (const QString& key : QString::fromUtf8(row.keys).split(QLatin1Char(';'), Qt::SkipEmptyParts))
             keys.append(QKeySequence(key));
         action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
+        // Halt's keys work also while a long operation's progress display has the keys: a run that
+        // waits for its line is halted from there.
+        action->setShortcutContext(row.id == debrix_menu::kHalt ? Qt::ApplicationShortcut : Qt::WindowShortcut);
         action->setCheckable(row.check != debrix_menu::Check::None);
         action->setStatusTip(Prompt(row.id));
         if (row.radio) {

@@ -398,13 +398,14 @@ TEST_F(SerialProtocolTest, RepliesAfterTheTimeoutAreNeverTakenForALaterRequest)
         int lastRetry;              // the retry the status bar shows last
     };
     const Case cases[] = {
-        {"every reply 1.5 timeouts after its request", [](int) { return kTimeoutMs * 3 / 2; }, false, 3},
+        // The first retry takes the first attempt's reply; the second piece's fence drops the rest.
+        {"every reply 1.5 timeouts after its request", [](int) { return kTimeoutMs * 3 / 2; }, true, 1},
         {"every reply 1.9 timeouts after its request", [](int) { return kTimeoutMs * 19 / 10; }, false, 3},
         {"the first reply late, then prompt", [](int number) { return number == 0 ? kTimeoutMs * 3 / 2 : 0; }, true, 1},
         {"the second piece's first reply late", [](int number) { return number == 1 ? kTimeoutMs * 3 / 2 : 0; },
          true, 1},
         {"two late replies, the second one while the next piece waits",
-         [](int number) { return number == 0 ? kTimeoutMs * 3 / 2 : number == 1 ? kTimeoutMs * 6 / 5 : 0; }, true, 2},
+         [](int number) { return number == 0 ? kTimeoutMs * 3 / 2 : number == 1 ? kTimeoutMs * 6 / 5 : 0; }, true, 1},
     };
     OpenAndReadStatus();
     {
@@ -437,7 +438,8 @@ TEST_F(SerialProtocolTest, AMonitorAnsweringOneRequestAtATimeNeverShiftsAReply)
     };
     const Case cases[] = {
         {"2.5 timeouts late", kTimeoutMs * 5 / 2, true},
-        {"4.5 timeouts late", kTimeoutMs * 9 / 2, true},
+        // Later than the read's four attempts: it fails.
+        {"4.5 timeouts late", kTimeoutMs * 9 / 2, false},
         {"8.5 timeouts late: after the last retry", kTimeoutMs * 17 / 2, false},
     };
     OpenAndReadStatus();
@@ -457,32 +459,33 @@ TEST_F(SerialProtocolTest, AMonitorAnsweringOneRequestAtATimeNeverShiftsAReply)
         EXPECT_EQ(rc, c.firstReadRecovers ? 0 : GrError::NoResponse);
         for (int i = 0; rc == 0 && i < 0x20; ++i)
             EXPECT_EQ(dumped[static_cast<size_t>(i)], 0x80 + i) << "byte " << i;
-        // The replies still owed to the first read reach the next one: it gets its own byte or fails.
+        // The replies still owed to the first read come before the next one's fence is answered: it
+        // gets its own byte, or fails when the fence's reply is later than the fence's retries.
         uint8_t value = 0;
         const int next = m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1);
-        if (next == 0)
+        if (next == 0) {
             EXPECT_EQ(value, 0xA5);
-        else
-            EXPECT_EQ(next, GrError::BadResponse);
+        } else {
+            EXPECT_EQ(next, GrError::NoResponse);
+        }
         ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x136), &value, 1), 0);
         EXPECT_EQ(value, 0xB6);
     }
 }
 
-// After a request that got no reply, the next request's reply comes right behind something else:
-// a late reply with other bytes cannot be told from its own, and the request fails rather than show
-// either. The request after it gets its own reply.
-TEST_F(SerialProtocolTest, AReplyThatCannotBeToldFromALateOneFailsTheRequest)
+// After a request that got no reply, the next request's fence is answered right behind something
+// else: a late reply with other bytes, its own reply, a garbled packet. The fence drops it all, and
+// the request gets its own reply; so does the request after it.
+TEST_F(SerialProtocolTest, WhatComesBeforeTheFencesReplyNeverAnswersTheRequest)
 {
     struct Case {
         const char* name;
-        Bytes before;   // what the line carries just before the second request's own reply
+        Bytes before;   // what the line carries just before the reply to the second request's fence
         int result;
     };
     const Case cases[] = {
-        {"a late reply of an earlier read", Frame(0xFE, {0x11}), GrError::BadResponse},
+        {"a late reply of an earlier read", Frame(0xFE, {0x11}), 0},
         {"its own reply twice", Frame(0xFE, {0x22}), 0},
-        // Taken for the first attempt's reply: the retry goes out on a line emptied of the rest.
         {"a garbled packet", Bytes{0xFE, 0x01, 0x11, 0x00}, 0},
     };
     OpenAndReadStatus();
@@ -753,30 +756,40 @@ TEST_F(SerialProtocolTest, ARetrysReplyLongAfterATakenLateReplyNeverAnswersTheNe
     ExpectOwnBytesAndThenAnOwnReply(dumped);
 }
 
-// A line that carries a byte every 100 ms never goes quiet: while a reply is owed, the requests and
-// the run that must wait for a quiet line fail with an error after a bound instead of waiting for
-// ever, and send nothing. Once the noise ends, requests work again.
-TEST_F(SerialProtocolTest, NoiseOnTheLineEndsTheWaitForQuietWithAnError)
+// A line that carries a byte every 100 ms never goes quiet. A request after an owed reply needs no
+// quiet line: the fence's Status reply puts it in step, and it gets its own reply. A run, which must
+// wait for a quiet line while a reply is owed, fails after a bound with its own error instead of
+// waiting for ever, and sends nothing. Once the noise ends, the run goes out.
+TEST_F(SerialProtocolTest, NoiseOnTheLineEndsTheRunsWaitForQuietWithAnError)
 {
     OpenAndReadStatus();
-    m_monitor.SetAnswer([](const Bytes&, int) { return Bytes{}; });
-    uint8_t value = 0;
-    ASSERT_EQ(m_comm.ReadPort(0x10, &value), GrError::NoResponse);  // its reply is owed
-    m_monitor.SetAnswer(nullptr);
-    m_monitor.SetNoise('.', 100);
-    const int before = m_monitor.RequestCount();
-    EXPECT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), GrError::BadResponse);
-    RecordingCallback callback;
-    EXPECT_EQ(m_comm.RunTarget(callback), GrError::BadResponse);
-    EXPECT_FALSE(m_comm.IsRunning());
-    EXPECT_EQ(m_monitor.RequestCount(), before);
-    m_monitor.SetNoise(0, 0);
     {
         std::lock_guard lock(m_monitor.Lock());
         m_monitor.memory[0x125] = 0xA5;
     }
+    const auto oweAReply = [this] {
+        m_monitor.SetAnswer([](const Bytes&, int) { return Bytes{}; });
+        uint8_t value = 0;
+        ASSERT_EQ(m_comm.ReadPort(0x10, &value), GrError::NoResponse);  // its reply is owed
+        m_monitor.SetAnswer(nullptr);
+    };
+    oweAReply();
+    m_monitor.SetNoise('.', 100);
+    uint8_t value = 0;
     ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
     EXPECT_EQ(value, 0xA5);
+    oweAReply();
+    const int before = m_monitor.RequestCount();
+    RecordingCallback callback;
+    EXPECT_EQ(m_comm.RunTarget(callback), GrError::LineNeverQuiet);
+    EXPECT_FALSE(m_comm.IsRunning());
+    EXPECT_EQ(m_monitor.RequestCount(), before);
+    m_monitor.SetNoise(0, 0);
+    ASSERT_EQ(m_comm.RunTarget(callback), 0);
+    ASSERT_TRUE(m_monitor.WaitForRequests(before + 2));  // the fence, then the run
+    EXPECT_EQ(m_monitor.Requests().back(), (Bytes{0xFA, 0x00, 0x06}));
+    EXPECT_EQ(m_comm.StopTarget(), 0);
+    m_comm.SetNotRunning();
 }
 
 }  // namespace
@@ -820,24 +833,27 @@ TEST_F(SerialProtocolTest, ASlowMonitorNeverMovesBytesToAnotherAddress)
         m_monitor.SetReplyDelays([&c, first](int number) { return c.delay(number - first); });
         Bytes dumped(0x20, 0);
         const int rc = m_comm.ReadMemory(MappedAddress(0, 0x100), dumped.data(), 0x20);
-        if (c.mustFail)
+        if (c.mustFail) {
             EXPECT_EQ(rc, GrError::NoResponse);
-        else
+        } else {
             EXPECT_TRUE(rc == 0 || rc == GrError::NoResponse) << rc;
+        }
         // Each byte is its own address's, or was never read.
         for (size_t i = 0; i < dumped.size(); ++i) {
-            if (rc == 0 || dumped[i] != 0)
+            if (rc == 0 || dumped[i] != 0) {
                 EXPECT_EQ(dumped[i], 0x80 + i) << "byte " << i;
+            }
         }
         // A reply still on its way after that may reach the next request, which then gets its own
         // byte or fails; it never takes another address's byte. The request after it is in step.
         m_monitor.SetReplyDelays(nullptr);
         uint8_t value = 0;
         const int next = m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1);
-        if (next == 0)
+        if (next == 0) {
             EXPECT_EQ(value, 0xA5);
-        else
-            EXPECT_EQ(next, GrError::BadResponse);
+        } else {
+            EXPECT_TRUE(next == GrError::BadResponse || next == GrError::NoResponse) << next;
+        }
         ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x126), &value, 1), 0);
         EXPECT_EQ(value, 0xA6);
     }

@@ -129,15 +129,16 @@ TEST_F(SerialRunWaitTest, TheWindowWorksWhileARunWaitsForAQuietLine)
              EXPECT_EQ(comm.StopTarget(), 0);
              comm.SetNotRunning();
          },
-         0, false},
+         GrError::HaltedBeforeStart, false},
         {"halt of a step", true, true,
          [](DSerialComm& comm) {
              EXPECT_EQ(comm.StopTarget(), 0);
              comm.SetNotRunning();
          },
-         0, false},
+         GrError::HaltedBeforeStart, false},
         // HALT of a target that cannot be stopped: the user says it stopped, and the run ends.
-        {"halt answered as stopped", true, false, [](DSerialComm& comm) { comm.SetNotRunning(); }, 0, false},
+        {"halt answered as stopped", true, false, [](DSerialComm& comm) { comm.SetNotRunning(); },
+         GrError::HaltedBeforeStart, false},
         {"cancel", true, false, [](DSerialComm&) { CLongOperation::RequestCancel(); }, GrError::Aborted, false},
         {"nothing: the line goes quiet", false, false, nullptr, 0, true},
         {"a read meanwhile", false, false,
@@ -160,9 +161,16 @@ TEST_F(SerialRunWaitTest, TheWindowWorksWhileARunWaitsForAQuietLine)
         EXPECT_GE(m_ui.pumps, 2);
         EXPECT_EQ(m_comm.IsRunning(), c.runGoesOut);
         if (c.runGoesOut) {
-            // After the requests the window sent meanwhile.
-            ASSERT_TRUE(m_monitor.WaitForRequests(before + (c.act ? 2 : 1)));
-            EXPECT_EQ(m_monitor.Requests().back(), (Bytes{0xFA, 0x00, 0x06}));
+            // After the fence (the owed reply never came), and the window's read with its own fence:
+            // the run request comes last.
+            const Bytes run{0xFA, 0x00, 0x06};
+            int count = before + 1;
+            for (; count < before + 12 && m_monitor.WaitForRequests(count); ++count) {
+                if (m_monitor.Requests()[static_cast<size_t>(count - 1)] == run)
+                    break;
+            }
+            ASSERT_LT(count, before + 12);
+            EXPECT_GE(count, before + (c.act ? 3 : 2));
         } else {
             EXPECT_EQ(m_monitor.RequestCount(), before);
             // Ended by the user, long before the wait's bound.
@@ -186,6 +194,36 @@ TEST_F(SerialRunWaitTest, TheWindowWorksWhileARunWaitsForAQuietLine)
     EXPECT_EQ(readMeanwhile, 0xA5);
 }
 
+// A request that waits for a board that does not answer lets the window go on drawing, and Cancel
+// ends the wait; the request after it is in step.
+TEST_F(SerialRunWaitTest, ARequestWaitingForASilentBoardKeepsTheWindowDrawingAndCanBeCancelled)
+{
+    struct Case {
+        const char* name;
+        bool cancel;
+        int result;
+    };
+    for (const Case& c : {Case{"left to fail", false, GrError::NoResponse}, Case{"cancelled", true, GrError::Aborted}}) {
+        SCOPED_TRACE(c.name);
+        m_monitor.SetAnswer([](const Bytes&, int) { return Bytes{}; });
+        m_ui.pumps = 0;
+        m_ui.actAt = 2;
+        m_ui.act = c.cancel ? std::function<void()>([] { CLongOperation::RequestCancel(); }) : nullptr;
+        const int before = m_monitor.RequestCount();
+        uint8_t value = 0;
+        EXPECT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), c.result);
+        EXPECT_GE(m_ui.pumps, 2);
+        // Cancelled during the first attempt: no retry went out.
+        if (c.cancel) {
+            EXPECT_LE(m_monitor.RequestCount(), before + 2);  // the fence's Status, its read
+        }
+        m_ui.act = nullptr;
+        m_monitor.SetAnswer(nullptr);
+        ASSERT_EQ(m_comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
+        EXPECT_EQ(value, 0xA5);
+    }
+}
+
 // The 8051 register block of the monitor: the accumulator first, the program counter at bytes 16 and 17.
 class MonitorRegs : public DTargetRegs {
 public:
@@ -201,7 +239,8 @@ public:
 };
 
 // GO and HALT as the window issues them: GO waits for a quiet line, and the HALT the user gives
-// meanwhile ends the wait; the run request never goes out and the debugger is ready again.
+// meanwhile ends the wait; the run request never goes out, GO ends as at a stop, and the debugger is
+// ready again.
 TEST(SerialRunWaitFrame, HaltGivenWhileGoWaitsForAQuietLineEndsTheWait)
 {
     platform::testing::PtyPair line;
@@ -238,6 +277,8 @@ TEST(SerialRunWaitFrame, HaltGivenWhileGoWaitsForAQuietLineEndsTheWait)
     monitor.SetAnswer(nullptr);
 
     int halt = 1;
+    // The port read's wait let the window draw too: counted afresh for GO.
+    ui.pumps = 0;
     ui.actAt = 2;
     ui.act = [&] { halt = frame.InterpretCommand("HALT"); };
     const int before = monitor.RequestCount();
@@ -245,12 +286,75 @@ TEST(SerialRunWaitFrame, HaltGivenWhileGoWaitsForAQuietLineEndsTheWait)
     EXPECT_EQ(halt, 0);
     EXPECT_FALSE(comm.IsRunning());
     EXPECT_FALSE(TheGoCallback().IsBusy());
-    // HALT read the registers once; no run request went out.
-    const std::vector<Bytes> requests = monitor.Requests();
-    ASSERT_EQ(requests.size(), static_cast<size_t>(before + 1));
-    EXPECT_EQ(requests.back(), (Bytes{0xFC, 0x00, 0x04}));
+    // Nothing went out: the run was called off before it was sent, and as the target never ran,
+    // there was nothing to stop and no register to read again.
+    EXPECT_EQ(monitor.RequestCount(), before);
     // The debugger is ready for the next command.
     ASSERT_EQ(comm.ReadMemory(MappedAddress(0, 0x125), &value, 1), 0);
+
+    DModel::SetCommInterface(nullptr);
+    comm.Close();
+    DModel::Kill();
+    monitor.Stop();
+    GrProfileStore::SetCurrent(nullptr);
+}
+
+// A board that cannot be stopped: HALT while GO waits for its line calls the run off without asking
+// whether the board has stopped (it never started), sends nothing, and GO ends as at a stop.
+TEST(SerialRunWaitFrame, HaltOfABoardWithoutStopWhileGoWaitsAsksNothing)
+{
+    platform::testing::PtyPair line;
+    ASSERT_TRUE(line.IsOpen()) << "no pseudo-terminal available";
+    GrMemoryProfileStore profile;
+    GrProfileStore::SetCurrent(&profile);
+    profile.WriteString("Target\\DComSerial", "Port", line.SlaveName());
+    profile.WriteInteger("Target\\DComSerial", "Timeout msec", kTimeoutMs);
+    TestMonitor monitor(line);
+    {
+        std::lock_guard lock(monitor.Lock());
+        // No talking while running, so no stop request.
+        monitor.status = TestMonitor::StatusRecord(4, 16, 0x30, {0, 0, 0, 0}, {0xA5}, "Mute Monitor");
+    }
+    serial_test::LineClock clock;
+    monitor.UseClock(clock, kStepMs);
+    monitor.Start();
+    {
+        auto registers = std::make_unique<MonitorRegs>();
+        ASSERT_EQ(registers->Initialize(), 0);
+        auto info = std::make_unique<DTargetInfo>();
+        info->SetProcessorType(kProcessor8051);
+        DModel::Build(std::move(info), std::make_unique<DDataInfo>(true, "SP", false), std::move(registers));
+    }
+    PumpedUi ui;
+    std::vector<std::string> questions;
+    ui.SetQuestionSink([&](const std::string& text) { questions.push_back(text); });
+    ui.SetAnswerYes(true);
+    CLibraryApp services;
+    CMainFrame frame{ui, services, platform::TheSystemClock()};
+    auto* port = new serial_test::SteppedPort(monitor);
+    DSerialComm comm(kProcessor8051, clock, std::unique_ptr<platform::GrSerial>(port));
+    port->awaited = [&comm] { return comm.AwaitsTheLine(); };
+    ASSERT_EQ(comm.Open(ui), 0);
+    DModel::SetCommInterface(&comm);
+    ASSERT_EQ(frame.InterpretCommand("VERSION"), 0);
+    ASSERT_FALSE(comm.HasStop());
+    ASSERT_EQ(DModel::Registers().Read(true), 0);
+    monitor.SetAnswer([](const Bytes&, int) { return Bytes{}; });
+    uint8_t value = 0;
+    ASSERT_EQ(comm.ReadPort(0x10, &value), GrError::NoResponse);
+    monitor.SetAnswer(nullptr);
+
+    int halt = 1;
+    ui.pumps = 0;
+    ui.actAt = 2;
+    ui.act = [&] { halt = frame.InterpretCommand("HALT"); };
+    const int before = monitor.RequestCount();
+    EXPECT_EQ(frame.InterpretCommand("GO"), 0);
+    EXPECT_EQ(halt, 0);
+    EXPECT_TRUE(questions.empty()) << questions.front();
+    EXPECT_FALSE(comm.IsRunning());
+    EXPECT_FALSE(TheGoCallback().IsBusy());
+    EXPECT_EQ(monitor.RequestCount(), before);
 
     DModel::SetCommInterface(nullptr);
     comm.Close();
