@@ -19,6 +19,14 @@ class ColumnFit : public QObject {
 public:
     explicit ColumnFit(QTreeView& list) : QObject(&list), m_list(list) { list.viewport()->installEventFilter(this); }
 
+    // A column narrowed to fit: the width it had before (chosen by the user or stored) and the width
+    // it was given, which tells whether the user has resized it since.
+    struct Narrowed {
+        int wanted = 0;
+        int given = -1;
+    };
+    std::vector<Narrowed> narrowed;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -31,6 +39,15 @@ protected:
 private:
     QTreeView& m_list;
 };
+
+// The fitter GrShrinkColumnsToFit gave the list, if any.
+ColumnFit* FitOf(QTreeView& list)
+{
+    for (QObject* child : list.children())
+        if (auto* fit = dynamic_cast<ColumnFit*>(child))
+            return fit;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -53,6 +70,9 @@ void GrFitColumnsNow(QTreeView& list)
     }
     if (total <= room || totalSlack == 0 || room <= 0)
         return;
+    ColumnFit* fit = FitOf(list);
+    if (fit && fit->narrowed.size() < sizes.size())
+        fit->narrowed.resize(sizes.size());
     const int take = std::min(total - room, totalSlack);
     int taken = 0;
     int slackSeen = 0;
@@ -64,6 +84,12 @@ void GrFitColumnsNow(QTreeView& list)
         // Rounded so that the columns together give up exactly `take`.
         const int share = static_cast<int>(static_cast<long long>(take) * slackSeen / totalSlack) - taken;
         taken += share;
+        if (fit && share > 0) {
+            ColumnFit::Narrowed& was = fit->narrowed[i];
+            if (was.given != sizes[i])
+                was.wanted = sizes[i];
+            was.given = sizes[i] - share;
+        }
         header.resizeSection(column, sizes[i] - share);
     }
 }
@@ -73,4 +99,19 @@ void GrShrinkColumnsToFit(QTreeView& list)
     new ColumnFit(list);
     if (list.isVisible())
         GrFitColumnsNow(list);
+}
+
+void GrUnfitColumns(QTreeView& list)
+{
+    ColumnFit* fit = FitOf(list);
+    if (!fit)
+        return;
+    QHeaderView& header = *list.header();
+    for (int column = 0; column < header.count() && static_cast<std::size_t>(column) < fit->narrowed.size();
+         ++column) {
+        const ColumnFit::Narrowed& was = fit->narrowed[static_cast<std::size_t>(column)];
+        if (was.given >= 0 && header.sectionSize(column) == was.given)
+            header.resizeSection(column, was.wanted);
+    }
+    fit->narrowed.clear();
 }

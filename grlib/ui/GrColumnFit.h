@@ -10,3 +10,8 @@ void GrShrinkColumnsToFit(QTreeView& list);
 
 // Once now: what GrShrinkColumnsToFit does on each resize.
 void GrFitColumnsNow(QTreeView& list);
+
+// Puts back the widths the columns had before they were narrowed to fit, where the user has not
+// changed them since: a layout stored when the dialog closes keeps what the user chose, so a list
+// narrowed on a small screen does not reopen narrow on a larger one.
+void GrUnfitColumns(QTreeView& list);

@@ -119,6 +119,7 @@ BreakpointDialog::BreakpointDialog(DBreakpointDialogModel& model, DebuggerWindow
 
 BreakpointDialog::~BreakpointDialog()
 {
+    GrUnfitColumns(*m_list);
     DListLayout& stored = m_model.Layout();
     for (int column = 0; column < DBreakpointDialogModel::kColumnCount; ++column)
         m_model.SetColumnChars(column, m_list->GetColumnChars(column));

@@ -73,6 +73,7 @@ public:
     }
     ~DScopeDialog() override
     {
+        GrUnfitColumns(*m_list);
         DListLayout& stored = m_stored;
         for (int column = 0; column < DScopeListModel::kColumnCount; ++column)
             stored.columnChars[static_cast<size_t>(column)] = m_list->GetColumnChars(column);

@@ -312,6 +312,7 @@ DSymbolListDialog::DSymbolListDialog(DSymbolListModel& model, DebuggerWindow& wi
 
 DSymbolListDialog::~DSymbolListDialog()
 {
+    GrUnfitColumns(*m_list);
     // The widths go back into the shared layout.
     const int charWidth = m_list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int column = 0; column < DSymbolListModel::kColumnCount; ++column)

@@ -2,6 +2,8 @@
 // its frame included, inside the screen's work area, none of its controls squeezed, and every
 // button whole and in reach. The walk opens each dialog as the program's tour does, over the main
 // window.
+#include <vector>
+
 #include <QDialog>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -38,6 +40,7 @@ private slots:
     void EveryDialogFits();
     void BreakpointsFromALargerStoredPlace();
     void BreakpointColumnsShrinkIntoTheList();
+    void ColumnsNarrowedToFitAreStoredAtTheirOwnWidths();
 
 private:
     MainWindowFixture m_main;
@@ -118,6 +121,31 @@ void DialogsOn800x600QtTest::BreakpointColumnsShrinkIntoTheList()
         QVERIFY2(header.sectionSize(column) >= list.fontMetrics().horizontalAdvance(title),
                  qPrintable(QStringLiteral("%1: %2 px").arg(title).arg(header.sectionSize(column))));
     }
+}
+
+void DialogsOn800x600QtTest::ColumnsNarrowedToFitAreStoredAtTheirOwnWidths()
+{
+    // Narrowed on this screen, the columns keep their widths in the stored layout: on a larger
+    // screen the list opens as wide as before.
+    DBreakpointDialogModel model(m_main.Frame());
+    std::vector<int> before;
+    for (int column = 0; column < DBreakpointDialogModel::kColumnCount; ++column)
+        before.push_back(model.ColumnChars(column));
+    {
+        BreakpointDialog dialog(model, *m_main.window, m_main.window.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        GrSortListCtrl& list = *dialog.List();
+        QTRY_VERIFY(list.header()->length() <= list.viewport()->width());
+        int narrowed = 0;
+        for (int column = 0; column < DBreakpointDialogModel::kColumnCount; ++column)
+            narrowed += list.GetColumnChars(column) < before[static_cast<size_t>(column)] ? 1 : 0;
+        QVERIFY2(narrowed > 0, "no column was narrowed: the case shows nothing");
+    }
+    for (int column = 0; column < DBreakpointDialogModel::kColumnCount; ++column)
+        QVERIFY2(model.ColumnChars(column) >= before[static_cast<size_t>(column)],
+                 qPrintable(QStringLiteral("column %1: %2 characters stored, %3 before")
+                                .arg(column).arg(model.ColumnChars(column)).arg(before[static_cast<size_t>(column)])));
 }
 
 GR_SMALL_SCREEN_TEST_MAIN(DialogsOn800x600QtTest, 800, 600, 12)
