@@ -59,12 +59,6 @@ void DialogsOn800x600QtTest::EveryDialogFits()
         QTRY_VERIFY(gr_dialog_fit::WorkArea().contains(shown->frameGeometry()));
         QCoreApplication::processEvents();
         gr_dialog_fit::SavePictureIfAsked(*shown, name);
-        // The serial interface's settings page lays out its own fields (a check box of it is cut
-        // at every screen size); here the dialog around it is checked: placed inside the work area.
-        if (name == QLatin1String("target-communications-serial")) {
-            ++checked;
-            return;
-        }
         for (const QString& fault : gr_dialog_fit::Failures(*shown))
             faults << name + QStringLiteral(": ") + fault;
         ++checked;
