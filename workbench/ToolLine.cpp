@@ -5,6 +5,7 @@
 #include <set>
 
 #include "workbench/ProjectInfo.h"
+#include "workbench/WorkbenchPaths.h"
 
 namespace {
 
@@ -494,31 +495,11 @@ private:
         std::size_t start = last + 1;
         while (start > 0 && static_cast<unsigned char>(m_text[start - 1]) >= 0x80)
             --start;
+        const std::string_view text(m_text.data(), last + 1);
         for (std::size_t at = start; at <= last;) {
-            const auto lead = static_cast<unsigned char>(m_text[at]);
-            std::size_t length = 0;
-            unsigned char low = 0x80;
-            unsigned char high = 0xBF;
-            if (lead >= 0xC2 && lead <= 0xDF) {
-                length = 2;
-            } else if (lead >= 0xE0 && lead <= 0xEF) {
-                length = 3;
-                low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-                high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-            } else if (lead >= 0xF0 && lead <= 0xF4) {
-                length = 4;
-                low = lead == 0xF0 ? 0x90 : 0x80;
-                high = lead == 0xF4 ? 0x8F : 0xBF;
-            } else {
+            const std::size_t length = Utf8SequenceLength(text, at);
+            if (length == 0)
                 return false;
-            }
-            if (at + length - 1 > last)
-                return false;
-            for (std::size_t i = 1; i < length; ++i) {
-                const auto byte = static_cast<unsigned char>(m_text[at + i]);
-                if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF))
-                    return false;
-            }
             at += length;
         }
         return true;
