@@ -9,7 +9,7 @@
 #include "front51/DSim51Cpu.h"
 #include "front51/DSim51Comm.h"
 #include "front51/DTargetRegs51.h"
-#include "grlib/GrCommand.h"
+#include "debugger/app/commands/DCommandTable.h"
 #include "grlib/GrStrings.h"
 
 CDebrix51App::CDebrix51App() = default;

@@ -7,8 +7,13 @@
 
 namespace {
 
-// The table hands the frame through without looking into it, so the tests use a stand-in object and
-// check that the handler got that very reference.
+// The table hands its context through without looking into it, so the tests run it on a stand-in
+// object of their own and check that the handler got that very reference.
+struct FrameStandIn;
+using GrCommandDescription = GrCommandDescriptionOf<FrameStandIn>;
+using GrCommand = GrCommandOf<FrameStandIn>;
+using GrCommandTable = GrCommandTableOf<FrameStandIn>;
+
 struct Calls {
     int count = 0;
     int lastCommand = 0;
@@ -20,11 +25,11 @@ struct FrameStandIn {
     Calls& calls = g_calls;
     int callCount() const { return calls.count; }
     int lastCommand() const { return calls.lastCommand; }
-    DCommandContext& frame() { return *reinterpret_cast<DCommandContext*>(this); }
+    FrameStandIn& frame() { return *this; }
 };
 
 template <int Tag>
-int Handler(DCommandContext& frame)
+int Handler(FrameStandIn& frame)
 {
     ++g_calls.count;
     g_calls.lastCommand = Tag;
@@ -72,7 +77,7 @@ TEST(GrCommandTable, FindsWholeWordsIgnoringCaseFirstMatchWins)
     ASSERT_TRUE(table.Add(kRows));
     ASSERT_EQ(table.Count(), 7);
     FrameStandIn standIn;
-    DCommandContext& frame = standIn.frame();
+    FrameStandIn& frame = standIn.frame();
     for (const FindCase& c : kFindCases) {
         SCOPED_TRACE(c.name);
         int index = table.Find(c.word);
@@ -101,7 +106,7 @@ TEST(GrCommandTable, CommandsCarryTheirTextsFlagAndResult)
     EXPECT_FALSE(line.Flag());
 
     FrameStandIn standIn;
-    DCommandContext& frame = standIn.frame();
+    FrameStandIn& frame = standIn.frame();
     int before = standIn.callCount();
     EXPECT_EQ(table.Invoke(table.Find("q"), frame), GrError::Quit);
     EXPECT_EQ(table.FindId(StrId::Go), -1);

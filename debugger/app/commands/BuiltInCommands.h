@@ -1,5 +1,5 @@
 #pragma once
-#include "grlib/GrCommand.h"
+#include "debugger/app/commands/DCommandTable.h"
 
 class DCommandContext;
 

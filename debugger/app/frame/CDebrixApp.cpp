@@ -10,7 +10,7 @@
 #include "debugger/core/FrameUi.h"
 #include "debugger/target/DFakeComm.h"
 #include "debugger/target/DModel.h"
-#include "grlib/GrCommand.h"
+#include "debugger/app/commands/DCommandTable.h"
 #include "grlib/GrErrors.h"
 #include "grlib/GrHelpers.h"
 #include "grlib/GrStrings.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "debugger/app/commands/DCommandTable.h"
 #include "debugger/app/dialogs/DDialogMemory.h"
 #include "debugger/app/dialogs/DAppOptions.h"
 #include "debugger/app/dialogs/DebuggerFileDialogs.h"
@@ -14,7 +15,6 @@
 #include "platform/ChildProcess.h"
 
 class CMainFrame;
-class GrCommandTable;
 
 // The engine side of the debugger's application: the four hooks through which a front end makes the
 // library a debugger for its processor, and the start-up and shut-down steps that use them. The

@@ -9,7 +9,7 @@
 #include "debugger/app/commands/DCommandContext.h"
 #include "debugger/core/DialogModel.h"
 #include "debugger/core/MappedAddress.h"
-#include "grlib/GrCommand.h"
+#include "debugger/app/commands/DCommandTable.h"
 #include "grlib/GrCommandFileStack.h"
 #include "platform/Clock.h"
 

@@ -10,7 +10,7 @@
 
 #include "debugger/app/frame/DCommandHistory.h"
 #include "debugger/app/frame/DStartupCommandLine.h"
-#include "grlib/GrCommand.h"
+#include "debugger/app/commands/DCommandTable.h"
 #include "grlib/GrStrings.h"
 
 namespace {
