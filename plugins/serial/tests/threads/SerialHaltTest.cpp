@@ -144,6 +144,9 @@ public:
 private:
     void Print()
     {
+        // Taken before the board's lock: the monitor calls StopAsked with its own lock held, so the
+        // board never asks for the monitor's lock while it holds its own.
+        const Bytes stop = Join(m_monitor.StopPacket(0xFA), Frame(0xF4, {}));
         std::unique_lock lock(m_lock);
         for (int i = 0; !m_done; ++i) {
             const char letter = static_cast<char>('a' + i % 26);
@@ -151,7 +154,7 @@ private:
                 std::chrono::steady_clock::now() >= m_stopAskedAt + std::chrono::milliseconds(m_stopDelayMs)) {
                 m_printed += letter;
                 const Bytes last{static_cast<uint8_t>(letter)};
-                m_monitor.Write(Join(last, Join(m_monitor.StopPacket(0xFA), Frame(0xF4, {}))));
+                m_monitor.Write(Join(last, stop));
                 return;
             }
             m_printed += letter;
