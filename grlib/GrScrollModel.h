@@ -147,7 +147,7 @@ public:
     // without wrapping around. A match becomes the selection and is scrolled into view; false,
     // with the selection unchanged, when no line holds `text` (or `text` is empty). Without
     // `matchCase` ASCII letters compare without regard to case.
-    bool FindString(const std::string& text, bool forward, bool matchCase);
+    virtual bool FindString(const std::string& text, bool forward, bool matchCase);
 
     // The lines a paint of the clip rows [clipTop, clipTop + clipHeight) in pixels covers:
     // [first, last) as store line indexes, within the store.

@@ -157,6 +157,10 @@ bool ChildProcess::IsRunning()
     m_reaped = true;
     if (rc == m_pid && WIFEXITED(status))
         m_exitCode = WEXITSTATUS(status);
+    // Reaped here, the group may never be waited for: its id is not kept to be signalled later.
+    if (m_groupRegistered)
+        ForgetGroupAtProgramEnd(m_pid);
+    m_groupRegistered = false;
     return false;
 }
 

@@ -365,6 +365,11 @@ bool IsWritableFile(const std::string& path)
     int code = 0;
     if (!ResolveLinks(path, target, code))
         return false;
+    // Nothing but a plain file is opened, not even to look: opening a device for writing can
+    // change it. The check on the descriptor below stands against a swap in between.
+    struct stat named {};
+    if (::lstat(target.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+        return false;
     ReachStep(FileSaveStep::WritableCheckOpen, target);
     // Opening to append changes nothing, and asks the system whether this program may write. It
     // never waits (a FIFO put at the name opens at once or fails) and never follows a link put

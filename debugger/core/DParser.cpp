@@ -331,9 +331,11 @@ int DParser::ReadTerm(TypedValue* out, bool addressOnly, int64_t* exact, bool af
 
     int lastError = GrError::NoSuchSymbol;
     bool isSymbol = false;
+    // Only the term that failed last may explain its failure.
+    m_unknownName.clear();
     if (!found) {
         // An apostrophe makes a name that reads as a number (ADD in radix 16) a symbol.
-        GetChar('\'');
+        const bool quoted = GetChar('\'');
         std::string name;
         const char* hash = std::strchr(String(), '#');
         if (hash != nullptr) {
@@ -360,7 +362,7 @@ int DParser::ReadTerm(TypedValue* out, bool addressOnly, int64_t* exact, bool af
                 found = true;
             }
         }
-        if (!found && !tooLarge && !name.empty()) {
+        if (!found && !tooLarge && !quoted && !name.empty()) {
             // F8 is a name, not a number, while the rule is on: the message says so.
             const bool hexDigitsOnly = name.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
             m_unknownName = m_leadingDigitRequired && hexDigitsOnly ? name : std::string();

@@ -150,6 +150,13 @@ TEST_F(Sim51SourcePane, TheStatusBarNamesTheLineOfTheStop)
     ASSERT_EQ(Run("LINE " + std::to_string(lineNumber)), 0) << m_session->errors;
     EXPECT_EQ(View().StatusText(), "Line " + std::to_string(lineNumber) + "  in " + Sources().FileName(stop.file));
 
+    // Find: the line found.
+    ASSERT_TRUE(View().FindString("void finish(void)", true, true));
+    const auto* found = Store().Record(View().End().line);
+    ASSERT_NE(found, nullptr);
+    ASSERT_NE(found->lineNumber, lineNumber);
+    EXPECT_EQ(View().StatusText(), "Line " + std::to_string(found->lineNumber) + "  in " + Sources().FileName(stop.file));
+
     // Back at the stop, then a second program run to its stop and the first played again: its
     // load shows the code at the program counter, and the status names the line the marker is on.
     ASSERT_EQ(m_session->Frame().RefreshSourceView(), 0);

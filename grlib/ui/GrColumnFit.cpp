@@ -1,6 +1,7 @@
 #include "grlib/ui/GrColumnFit.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -31,8 +32,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Only as shown: before, the list has no width of its own yet.
-        if (watched == m_list.viewport() && event->type() == QEvent::Resize && m_list.isVisible())
-            GrFitColumnsNow(m_list);
+        // Only a change of width: a column the user widens past the list brings a scroll bar that
+        // makes the list lower, and must not be narrowed again for it.
+        if (watched == m_list.viewport() && event->type() == QEvent::Resize && m_list.isVisible()) {
+            const auto* resize = static_cast<QResizeEvent*>(event);
+            if (resize->size().width() != resize->oldSize().width())
+                GrFitColumnsNow(m_list);
+        }
         return false;
     }
 

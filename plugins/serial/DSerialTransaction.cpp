@@ -95,7 +95,9 @@ int DSerialTransaction::Transact(DSerialRequest& request, int retries, bool wait
         m_receiver.ShowTraffic(m_host.TrafficShown());
         m_host.TrafficDirection(true);
         ++m_attemptsSent;
-        result = SendPacket(request, waiter);
+        // The window waits while the frame goes out: a command given meanwhile could put its
+        // bytes between this frame's.
+        result = SendPacket(request, nullptr);
         if (result != 0)
             break;
         m_host.TrafficDirection(false);
@@ -285,7 +287,7 @@ int DSerialTransaction::Fence(Waiter* waiter)
         m_receiver.ShowTraffic(m_host.TrafficShown());
         m_host.TrafficDirection(true);
         ++m_attemptsSent;
-        result = SendPacket(status, waiter);
+        result = SendPacket(status, nullptr);
         m_host.TrafficDirection(false);
         if (result != 0)
             break;

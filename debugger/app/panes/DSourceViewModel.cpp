@@ -149,6 +149,14 @@ void DSourceViewModel::MousePress(const GrCell& cell)
     Lines().SetMark(cell.line);
 }
 
+bool DSourceViewModel::FindString(const std::string& text, bool forward, bool matchCase)
+{
+    if (!GrScrollModel::FindString(text, forward, matchCase))
+        return false;
+    Lines().SetMark(End().line);
+    return true;
+}
+
 bool DSourceViewModel::InWindow(int line) const
 {
     return line >= FirstLine() && line < FirstLine() + VisibleLines() - 1;

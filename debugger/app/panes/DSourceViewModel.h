@@ -52,6 +52,8 @@ public:
     int CurrentLine() const;
     // A click also makes the clicked line the current one.
     void MousePress(const GrCell& cell) override;
+    // So does the line Find selects.
+    bool FindString(const std::string& text, bool forward, bool matchCase) override;
     // Removes the breakpoint at the address, or sets one; a refusal (interface not usable, table
     // full, ...) is shown in an error box. The result code.
     int ToggleBreakpoint(const MappedAddress& address);

@@ -52,6 +52,7 @@ TEST_F(LeadingDigitNotesTest, NoSuchSymbolForAHexWordSaysANumberNeedsALeadingDig
         {"DUMP 10+fe 1", "fe"},           // inside an expression
         {"DUMP nosuch 1", nullptr},       // a name that is no number in any case
         {"DUMP 0:F8x 10", nullptr},
+        {"DUMP 'F8 10", nullptr},         // written as a name on purpose
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
